@@ -40,22 +40,21 @@ function(vrlm_test)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 60)
   endif()
-  add_executable(${A_NAME} ${A_SOURCES})
+  add_executable(${A_NAME} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  # The test main exports these as VRLM_SOURCE_DIR, VRLM_BINARY_DIR and VRLM_TEST_DATA, and sets
+  # QT_QPA_PLATFORM=offscreen, unless the environment has them already.
+  target_compile_definitions(${A_NAME} PRIVATE VRLM_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VRLM_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   vrlm_warnings(${A_NAME})
-  set(env "VRLM_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data" "VRLM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-          "VRLM_BINARY_DIR=${PROJECT_BINARY_DIR}")
-  if(A_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-  endif()
-  set(props ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+  set(props TIMEOUT ${A_TIMEOUT})
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
   endif()
   if(A_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${A_NAME}."
     PROPERTIES ${props})
 endfunction()

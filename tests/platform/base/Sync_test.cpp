@@ -1,0 +1,72 @@
+#include "platform/base/Sync.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+TEST(Sync, WaitsOnSeveralEventsWithAutoAndManualReset) {
+  Event manual(true, false), automatic(false, false);
+  HANDLE both[2] = {manual.Handle(), automatic.Handle()};
+  EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 0), WAIT_TIMEOUT);
+  automatic.Set();
+  EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 0), WAIT_OBJECT_0 + 1);
+  EXPECT_EQ(automatic.Wait(0), WAIT_TIMEOUT);  // the wait reset it
+  std::thread setter([&] { manual.Set(); });
+  EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, INFINITE), WAIT_OBJECT_0);
+  setter.join();
+  EXPECT_EQ(manual.Wait(0), WAIT_OBJECT_0);  // manual stays set
+  EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 0), WAIT_TIMEOUT);
+  automatic.Set();
+  EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 0), WAIT_OBJECT_0);
+  HANDLE closed = CreateEvent(TRUE, TRUE);
+  CloseHandle(closed);
+  EXPECT_EQ(WaitForSingleObject(closed, 0), WAIT_FAILED);
+}
+
+TEST(Sync, NamedMutexExcludesOthersAndIsFreedWhenItsHolderDies) {
+  char folder[] = "/tmp/vrlm-lock-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  setenv("VRLM_LOCK_DIR", folder, 1);
+  const std::string name = "test";
+  NamedMutex a, b;
+  ASSERT_EQ(a.Create(name), ERROR_SUCCESS);
+  ASSERT_EQ(b.Create(name), ERROR_SUCCESS);
+  EXPECT_EQ(a.Create("bad/name"), ERROR_INVALID_NAME);
+  ASSERT_EQ(a.Create(name), ERROR_SUCCESS);
+  ASSERT_EQ(a.Wait(0), WAIT_OBJECT_0);
+  EXPECT_EQ(b.Wait(10), WAIT_TIMEOUT);
+  EXPECT_TRUE(a.Release());
+  EXPECT_EQ(b.Wait(0), WAIT_OBJECT_0);
+  b.Release();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    NamedMutex c;
+    c.Create(name);
+    c.Wait(INFINITE);
+    pause();
+    _exit(0);
+  }
+  // Wait until the child holds it, then kill it: the mutex comes free.
+  while (a.Wait(0) == WAIT_OBJECT_0) {
+    a.Release();
+    usleep(1000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(a.Wait(5000), WAIT_OBJECT_0);
+  a.Close();
+  b.Close();
+  unlink((std::string(folder) + "/vrlm-test.lock").c_str());
+  rmdir(folder);
+  unsetenv("VRLM_LOCK_DIR");
+}
+
+}  // namespace
