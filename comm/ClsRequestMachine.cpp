@@ -1,0 +1,1264 @@
+// The request machine: Demand checks, step send operations, the step handlers with their
+// retries and time-outs, the connect, modem and disconnect sequences and the worker threads.
+//
+// Locking: m_lock guards the machine's state. Handlers run on the receive thread with the lock
+// held and release it only for the fixed pauses; the device threads and the USB callback never
+// take it (they touch only atomics, the codec's lists and the log queue), so closing a device
+// under the lock cannot deadlock with its threads.
+#include "comm/ClsRequestMachine.h"
+
+#include "comm/ClsLogoutThread.h"
+#include "comm/ClsModemDevice.h"
+#include "comm/ClsRecvThread.h"
+#include "comm/ClsRegKey.h"
+#include "comm/ClsRs232cDevice.h"
+#include "comm/ClsSendThread.h"
+#include "comm/ClsTimerThread.h"
+#include "comm/ClsUsbDevice.h"
+#include "comm/CommMessages.h"
+#include "platform/base/Clock.h"
+#include "platform/base/MessageQueue.h"
+#include "platform/base/Trace.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+using namespace comm;
+
+#ifndef VRLM_USB_HARDWARE_ID
+#define VRLM_USB_HARDWARE_ID "USB\\VID_0A5A&PID_0420"
+#endif
+
+namespace {
+
+constexpr const char* kCommKey = "Software\\Orvanta\\VR-LMD420 Maintenance Console\\COMM";
+constexpr const char* kLogKey = "Software\\Orvanta\\VR-LMD420 Maintenance Console\\LOG";
+
+// Fixed time-outs (polls of 10 ms) of the steps that do not use the connection's; 0 = the
+// connection time-out, kNoTimeout = none.
+constexpr DWORD kNoTimeout = 0xFFFFFFFFu;
+
+enum class Fail : BYTE { End, ErrDisc, ErrDiscFrame };
+
+// One row per step that awaits an answer: its time-out, the results that resend it, the
+// refusals that end it with their own code, and how a failure ends the request.
+struct SStepDesc {
+  BYTE step;
+  DWORD polls;
+  WORD timeoutResult;
+  WORD badLength;
+  WORD badCheck;
+  std::array<WORD, 5> resend;
+  std::array<WORD, 2> ends;
+  Fail failure;      // failures of the connect steps always disconnect
+  Fail refusal;      // how the `ends` codes end the request
+  Fail exhausted;    // resends used up
+  bool exhausted175; // resends used up end with 175 instead of the step's code
+};
+
+constexpr std::array<SStepDesc, 20> kSteps{{
+    {kStepMdmInitialize, 1000, 208, 0, 0, {}, {}, Fail::End, Fail::End, Fail::End, false},
+    {kStepMdmOffHook, 1000, 210, 0, 0, {}, {}, Fail::End, Fail::End, Fail::End, false},
+    {kStepMdmDial, 6000, 212, 0, 0, {}, {}, Fail::End, Fail::End, Fail::End, false},
+    {kStepMdmInit, 1000, 209, 0, 0, {}, {}, Fail::End, Fail::End, Fail::End, false},
+    {kStepMdmOnline, 6000, 211, 0, 0, {}, {}, Fail::End, Fail::End, Fail::End, false},
+    {kStepMdmEscape, 1000, 213, 0, 0, {}, {}, Fail::End, Fail::End, Fail::End, false},
+    {kStepMdmOnHook, 1000, 214, 0, 0, {}, {}, Fail::End, Fail::End, Fail::End, false},
+    {kStepWake, 0, 54, 52, 53, {}, {50, 51}, Fail::ErrDisc, Fail::ErrDisc, Fail::ErrDisc, false},
+    {kStepPassword, 0, 60, 58, 59, {56, 57}, {55}, Fail::ErrDisc, Fail::ErrDiscFrame, Fail::ErrDiscFrame, false},
+    {kStepVersion, 0, 66, 64, 65, {62, 63}, {61}, Fail::ErrDisc, Fail::ErrDiscFrame, Fail::ErrDiscFrame, false},
+    {kStepBootVersion, 0, 162, 160, 161, {}, {157}, Fail::End, Fail::End, Fail::End, false},
+    {kStepDownloadStart, 3000, 102, 100, 101, {98, 99}, {96, 97}, Fail::End, Fail::End, Fail::End, false},
+    {kStepDownloadData, 0, 111, 109, 110, {103, 104, 106, 107, 108}, {105}, Fail::End, Fail::End, Fail::End, true},
+    {kStepDownloadEnd, 0, 118, 116, 117, {114, 115}, {112, 113}, Fail::End, Fail::End, Fail::End, false},
+    {kStepEdit, 0, 73, 71, 72, {69, 70}, {68}, Fail::End, Fail::End, Fail::End, false},
+    {kStepShow, 0, 87, 85, 86, {}, {82}, Fail::End, Fail::End, Fail::End, false},
+    {kStepShowAck, 0, 92, 90, 91, {88, 89}, {}, Fail::End, Fail::End, Fail::End, false},
+    {kStepModel, 0, 156, 154, 155, {}, {151}, Fail::End, Fail::End, Fail::End, false},
+    {kStepReset, 0, 150, 148, 149, {146, 147}, {145}, Fail::End, Fail::End, Fail::End, false},
+    {kStepMemoryRead, 0, 130, 128, 129, {126, 127}, {125}, Fail::End, Fail::End, Fail::End, false},
+}};
+constexpr std::array<SStepDesc, 4> kStepsMore{{
+    {kStepMemoryWrite, 0, 124, 122, 123, {}, {119}, Fail::End, Fail::End, Fail::End, false},
+    {kStepTrace, 0, 136, 134, 135, {}, {131}, Fail::End, Fail::End, Fail::End, false},
+    {kStepTraceAck, 0, 141, 139, 140, {137, 138}, {}, Fail::End, Fail::End, Fail::End, false},
+    {kStepAliveAnswer, kNoTimeout, 0, 163, 164, {}, {}, Fail::End, Fail::End, Fail::End, false},
+}};
+
+const SStepDesc* FindStep(int step) {
+  for (const auto& d : kSteps) {
+    if (d.step == step) return &d;
+  }
+  for (const auto& d : kStepsMore) {
+    if (d.step == step) return &d;
+  }
+  return nullptr;
+}
+
+template <std::size_t N>
+bool In(const std::array<WORD, N>& codes, int r) {
+  return r != 0 && std::find(codes.begin(), codes.end(), static_cast<WORD>(r)) != codes.end();
+}
+
+// The code of a modem step that could not be started.
+int ModemStartFailure(int step) {
+  switch (step) {
+    case kStepMdmInitialize: return 217;
+    case kStepMdmOffHook: return 219;
+    case kStepMdmDial: return 220;
+    case kStepMdmInit: return 221;
+    case kStepMdmOnline: return 218;
+    case kStepMdmEscape: return 223;
+    case kStepMdmOnHook: return 222;
+    default: return COMM_ERR_COMMUNICATION;
+  }
+}
+
+bool IsConnectStep(int step) { return step >= kStepWake && step <= kStepVersion; }
+
+// Packs a time-out arming into the WM_COMM_TIMER lParam and a receive token into WM_COMM_RECEIVE.
+constexpr LPARAM PackTimer(DWORD polls, unsigned gen) {
+  return static_cast<LPARAM>((static_cast<ULONGLONG>(gen) << 32) | polls);
+}
+constexpr unsigned kTokenSend = 0;
+
+std::atomic<CClsRequestMachine*> g_instance{nullptr};
+
+bool ReadDiskLen(DWORD* value) {
+  CClsRegKey key;
+  if (!key.Open(HKEY_LOCAL_MACHINE, kLogKey)) return false;
+  return key.ReadDword("CommLogDiskLen", *value);
+}
+
+}  // namespace
+
+CClsRequestMachine* CClsRequestMachine::Instance() { return g_instance.load(); }
+
+CClsRequestMachine::CClsRequestMachine() {
+  m_trace.reserve(kTraceBufferSize);
+  LoadSettings();
+  m_sendThread = std::make_unique<CClsSendThread>(*this);
+  m_recvThread = std::make_unique<CClsRecvThread>(*this);
+  m_timerThread = std::make_unique<CClsTimerThread>(*this);
+  m_logThread = std::make_unique<CClsLogoutThread>(*this);
+  m_sendThread->Start();
+  m_recvThread->Start();
+  m_timerThread->Start();
+  m_logThread->Start();
+  g_instance.store(this);
+}
+
+CClsRequestMachine::~CClsRequestMachine() {
+  {
+    Lock lk(m_lock);
+    m_requestWnd = 0;
+    m_mainWnd = 0;
+    m_errorLatch = true;  // nothing more is posted
+    m_timerState = kTimerIdle;
+    m_timerCancel.Set();
+    ++m_requestGen;
+  }
+  m_stopEvent.Set();
+  std::shared_ptr<CClsDevice> device;
+  {
+    Lock lk(m_lock);
+    device = std::move(m_device);
+    m_connState = kConnNone;
+  }
+  if (device) device->Close();
+  device.reset();
+  m_sendThread->Stop();
+  m_recvThread->Stop();
+  m_timerThread->Stop();
+  m_logThread->Stop();
+  CClsRequestMachine* self = this;
+  g_instance.compare_exchange_strong(self, nullptr);
+}
+
+void CClsRequestMachine::LoadSettings() {
+  SCommSettings s;
+  CClsRegKey key;
+  if (key.Open(HKEY_LOCAL_MACHINE, kCommKey)) {
+    DWORD a = 0, b = 0, c = 0;
+    // The three time-outs take their defaults together.
+    if (key.ReadDword("CommTimeOutRs232c", a) && key.ReadDword("CommTimeOutUsb", b) &&
+        key.ReadDword("CommTimeOutModem", c)) {
+      s.timeOutRs232c = a;
+      s.timeOutUsb = b;
+      s.timeOutModem = c;
+    }
+    DWORD v = 0;
+    if (key.ReadDword("CommRetryMax", v)) s.retryMax = v;
+    if (key.ReadDword("CommRetryBT", v)) s.retryBT = v;
+    std::string id;
+    if (key.ReadString("CommUSBHardId", id) && !id.empty()) s.usbHardId = id;
+  }
+  if (s.usbHardId.empty()) s.usbHardId = VRLM_USB_HARDWARE_ID;
+  m_settings = s;
+
+  SCommLogSettings log;
+  CClsRegKey logKey;
+  if (logKey.Open(HKEY_LOCAL_MACHINE, kLogKey)) {
+    DWORD flag = 0, len = 0;
+    std::string path;
+    if (logKey.ReadDword("CommLogFlg", flag) && logKey.ReadString("CommLogPath", path) &&
+        logKey.ReadDword("CommLogLen", len) && !path.empty()) {
+      log.on = flag != 0;
+      log.path = path;
+      log.maxLength = len;
+    }
+  }
+  m_log.Configure(log);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+bool CClsRequestMachine::Pause(Lock& lk, DWORD ms) {
+  const unsigned gen = m_requestGen;
+  lk.unlock();
+  Sleep(ms);
+  lk.lock();
+  return gen == m_requestGen;
+}
+
+DWORD CClsRequestMachine::StepTimeout(int step) const {
+  const SStepDesc* d = FindStep(step);
+  if (!d || d->polls == kNoTimeout) return 0;
+  return d->polls ? d->polls : m_connTimeout;
+}
+
+void CClsRequestMachine::PostReceive(int step, int result, unsigned token) {
+  const LPARAM lp = static_cast<LPARAM>((static_cast<ULONGLONG>(token) << 16) | (static_cast<DWORD>(result) & 0xFFFF));
+  m_recvThread->PostThreadMessage(WM_COMM_RECEIVE, static_cast<WPARAM>(step), lp);
+}
+
+void CClsRequestMachine::Notify(Lock& lk) { NotifyWith(lk, m_message, m_wParam, m_lParam); }
+
+void CClsRequestMachine::NotifyWith(Lock& /*lk*/, UINT message, WPARAM wParam, LPARAM lParam) {
+  m_answerResult = m_result.load();
+  if (m_errorLatch) return;
+  if (message < WM_USER + 110 || message > WM_USER + 124) message = WM_USER + 110;
+  if (m_requestWnd) {
+    ::PostMessage(m_requestWnd, message, wParam, lParam);
+  } else if (m_mainWnd) {
+    ::PostMessage(m_mainWnd, message, static_cast<WPARAM>(m_result.load()), 0);
+  }
+  VRLM_TRACE("comm", "notify msg=%u result=%d w=%lu l=%ld", message - WM_USER, m_result.load(),
+             static_cast<unsigned long>(wParam), static_cast<long>(lParam));
+  if (m_result == COMM_ERR_COMMUNICATION) m_errorLatch = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time-out timer
+
+bool CClsRequestMachine::CommTimmerThreadStart(Lock& lk, int step, DWORD polls) {
+  if (polls == 0) return true;
+  if (m_connState == kConnNone) {
+    m_timerState = kTimerIdle;
+    m_timerCancel.Set();
+    Pause(lk, 30);
+    return false;
+  }
+  if (m_timerState == kTimerRunning) {
+    const bool disconnect = m_timerStep == kStepDisconnect;
+    m_timerState = kTimerIdle;
+    m_timerCancel.Set();
+    Pause(lk, 30);
+    if (!disconnect) return false;
+  }
+  m_timerState = kTimerRunning;
+  m_timerStep = step;
+  ++m_timerGen;
+  m_timerThread->PostThreadMessage(WM_COMM_TIMER, static_cast<WPARAM>(step), PackTimer(polls, m_timerGen));
+  return true;
+}
+
+void CClsRequestMachine::CommTimmerThreadEnd() {
+  if (m_timerState != kTimerIdle) {
+    m_timerState = kTimerIdle;
+    m_timerCancel.Set();
+  }
+}
+
+void CClsRequestMachine::OnTimer(int step, LPARAM packed) {
+  const DWORD polls = static_cast<DWORD>(packed & 0xFFFFFFFF);
+  const unsigned gen = static_cast<unsigned>(static_cast<ULONGLONG>(packed) >> 32);
+  // A deadline, not a count of sleeps: the time-out ends when its time has passed, and a cancel
+  // is seen at once.
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(polls) * 10;
+  const HANDLE handles[2] = {m_timerCancel.Handle(), m_stopEvent.Handle()};
+  for (;;) {
+    Lock lk(m_lock);
+    if (m_timerState == kTimerIdle || m_timerGen != gen) return;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) {
+      m_timerState = kTimerExpired;
+      const SStepDesc* d = FindStep(step);
+      if (m_result == 0) m_result = d ? d->timeoutResult : COMM_ERR_COMMUNICATION;
+      const int r = m_result;
+      lk.unlock();
+      PostReceive(step, r, ((gen & 0x7FFFFFFFu) << 1) | 1u);
+      return;
+    }
+    const DWORD remaining = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 0x7FFFFFFF));
+    lk.unlock();
+    if (WaitForMultipleObjects(2, handles, FALSE, remaining) == WAIT_OBJECT_0 + 1) return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sending
+
+bool CClsRequestMachine::CommSendStep(Lock& lk, int step, DWORD polls, bool fresh) {
+  const bool report = step == kStepLengthErr || step == kStepCheckErr;
+  m_result = 0;
+  if (!report) m_step = step;
+  if (step == kStepWake) m_connState = kConnUp;  // the connection is up from the wake on
+  if (polls && (m_retryCount == 0 || fresh)) {
+    if (!CommTimmerThreadStart(lk, m_step, polls)) {
+      m_result = IsModemStep(step) ? ModemStartFailure(step) : COMM_ERR_COMMUNICATION;
+      return false;
+    }
+  }
+  CommFrame frame;
+  switch (step) {
+    case kStepMdmInitialize:
+    case kStepMdmOffHook:
+    case kStepMdmDial:
+    case kStepMdmInit:
+    case kStepMdmOnline:
+    case kStepMdmEscape:
+    case kStepMdmOnHook: {
+      const std::string text = CClsFrameCodec::BuildModemCommand(step, m_info);
+      frame.assign(text.begin(), text.end());
+      break;
+    }
+    case kStepWake:
+      m_codec.ResetWake();
+      frame = CClsFrameCodec::BuildWake();
+      break;
+    case kStepPassword:
+      frame = CClsFrameCodec::BuildPassword(m_info.Password, sizeof m_info.Password);
+      break;
+    case kStepVersion: frame = CClsFrameCodec::BuildVersion(); break;
+    case kStepBootVersion: frame = CClsFrameCodec::BuildBootVersion(); break;
+    case kStepDisconnect: frame = CClsFrameCodec::BuildDisconnect(); break;
+    case kStepDownloadStart: frame = CClsFrameCodec::BuildDownloadStart(m_downloadParam); break;
+    case kStepDownloadData:
+      if (m_downloadFrames.empty()) {
+        m_downloadFrames = CClsFrameCodec::BuildDownloadData(m_image.data(), static_cast<DWORD>(m_image.size()));
+        m_downloadIndex = 0;
+      }
+      if (m_downloadIndex < m_downloadFrames.size()) frame = m_downloadFrames[m_downloadIndex];
+      break;
+    case kStepDownloadEnd: frame = CClsFrameCodec::BuildDownloadEnd(m_downloadSum); break;
+    case kStepEdit: frame = CClsFrameCodec::BuildEdit(m_commandParam, m_commandText); break;
+    case kStepShow:
+      m_codec.StartMultiBlock();
+      frame = CClsFrameCodec::BuildShow(m_commandParam, m_commandText);
+      break;
+    case kStepShowAck: frame = CClsFrameCodec::BuildShowAck(m_ackStatus, m_codec.LastBlockNumber()); break;
+    case kStepModel: frame = CClsFrameCodec::BuildModel(m_model); break;
+    case kStepReset: frame = CClsFrameCodec::BuildReset(m_resetKind); break;
+    case kStepMemoryRead:
+      frame = CClsFrameCodec::BuildMemoryRead(m_memoryAddress, static_cast<BYTE>(m_memoryLength));
+      break;
+    case kStepMemoryWrite:
+      frame = CClsFrameCodec::BuildMemoryWrite(m_memoryAddress, m_memoryData, static_cast<BYTE>(m_memoryLength));
+      break;
+    case kStepTrace:
+      m_codec.StartMultiBlock();
+      frame = CClsFrameCodec::BuildTrace();
+      break;
+    case kStepTraceAck: frame = CClsFrameCodec::BuildTraceAck(m_ackStatus, m_codec.LastBlockNumber()); break;
+    case kStepAliveAnswer: frame = CClsFrameCodec::BuildAliveAnswer(); break;
+    case kStepLengthErr: frame = CClsFrameCodec::BuildLengthErr(m_errClass, m_errCmd); break;
+    case kStepCheckErr: frame = CClsFrameCodec::BuildCheckErr(m_errClass, m_errCmd); break;
+    default:
+      break;
+  }
+  if (frame.empty()) {
+    // An unknown step (or nothing left to send): a failure of the step.
+    m_result = COMM_ERR_COMMUNICATION;
+    PostReceive(m_step, COMM_ERR_COMMUNICATION, kTokenSend);
+    return true;
+  }
+  // The frame is built here, under the lock, so that what goes out is the state of this step
+  // even when the caller starts the next request before the send thread runs.
+  m_sendQueue.push_back({step, std::move(frame)});
+  m_sendThread->PostThreadMessage(WM_COMM_SEND, static_cast<WPARAM>(step), 0);
+  return true;
+}
+
+bool CClsRequestMachine::CommSendReport(Lock& lk, bool checkError, BYTE cls, BYTE cmd, DWORD polls) {
+  m_errClass = cls;
+  m_errCmd = cmd;
+  return CommSendStep(lk, checkError ? kStepCheckErr : kStepLengthErr, polls, polls != 0);
+}
+
+void CClsRequestMachine::OnSend() {
+  Lock lk(m_lock);
+  if (m_sendQueue.empty()) return;
+  SPendingFrame pending = std::move(m_sendQueue.front());
+  m_sendQueue.pop_front();
+  std::shared_ptr<CClsDevice> device = m_device;
+  const bool report = pending.step == kStepLengthErr || pending.step == kStepCheckErr;
+  if (report) {
+    m_codec.PushOutgoingFront(pending.frame);
+  } else {
+    m_codec.PushOutgoing(pending.frame);
+  }
+  const bool connected = m_connState != kConnNone;
+  lk.unlock();
+
+  if (m_log.Queue(CClsCommLog::kTypeSent, pending.frame.data(), pending.frame.size(), 0)) {
+    m_logThread->PostThreadMessage(WM_COMM_LOG, 0, 0);
+  }
+  VRLM_TRACE("comm", "send step=%d len=%zu", pending.step, pending.frame.size());
+  int rc = COMM_ERR_COMMUNICATION;
+  if (device && connected) rc = device->Send(pending.frame.data(), pending.frame.size());
+
+  lk.lock();
+  if (pending.step >= kStepAliveAnswer && pending.step <= kStepCheckErr && m_timerState != kTimerRunning) {
+    m_timerState = kTimerSendOnly;
+  }
+  if (rc != 0) {
+    if (m_result == 0) m_result = rc;
+    const int step = report ? m_step.load() : pending.step;
+    const int r = m_result;
+    lk.unlock();
+    PostReceive(step, r, kTokenSend);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Retries, ends and disconnects
+
+int CClsRequestMachine::CommRetryCntCheck(Lock& lk) {
+  ++m_retryCount;
+  // During download data the data block stays queued; only what arrived is dropped.
+  CommMsgQueInit(m_step == kStepDownloadData ? kQueRecvAll : kQueAll);
+  if (m_retryCount > static_cast<int>(m_settings.retryMax)) {
+    m_retryCount = 0;
+    CommMsgQueInit(kQueHeads);
+    return 0;
+  }
+  return Pause(lk, m_settings.retryBT) ? 1 : -1;
+}
+
+int CClsRequestMachine::EndRequest(Lock& lk, int result) {
+  // The timer sees a cancel at once (its generation and event), so the end needs no pause for
+  // the timer thread to notice it before the answer is posted.
+  m_result = result;
+  CommTimmerThreadEnd();
+  CommMsgQueInit(kQueAll);
+  m_retryCount = 0;
+  m_requestRunning = false;
+  m_lastEndResult = result;
+  return 1;
+}
+
+int CClsRequestMachine::FailRequest(Lock& lk, int how, int result) {
+  m_result = result;
+  switch (static_cast<Fail>(how)) {
+    case Fail::ErrDisc: return CommErrDisconnect(lk, false);
+    case Fail::ErrDiscFrame: return CommErrDisconnect(lk, true);
+    case Fail::End:
+    default: return EndRequest(lk, result);
+  }
+}
+
+void CClsRequestMachine::CommSendDisConnect(Lock& lk, bool sendFrame) {
+  CommMsgQueInit(kQueAll);
+  const int keep = m_result;
+  m_step = kStepDisconnect;
+  if (sendFrame && m_device) {
+    CommSendStep(lk, kStepDisconnect, 0);
+    m_result = keep;
+    Pause(lk, 1000);
+  }
+  m_result = keep;
+}
+
+void CClsRequestMachine::CloseDeviceNow(Lock& lk) {
+  std::shared_ptr<CClsDevice> device = m_device;
+  const bool modem = device && device->IsModemLine();
+  m_connState = kConnNone;
+  m_modemInitialised = false;
+  if (device) device->Close();
+  if (device && !modem) Pause(lk, 1000);
+  m_connState = kConnNone;
+}
+
+int CClsRequestMachine::CommErrDisconnect(Lock& lk, bool sendFrame) {
+  CommTimmerThreadEnd();
+  CommMsgQueInit(kQueHeads);
+  m_retryCount = 0;
+  if (m_result == 0) m_result = COMM_ERR_COMMUNICATION;
+  const int keep = m_result;
+  const bool modem = m_device && m_device->IsModemLine();
+  if (modem && !m_modemFailed) {
+    // The first error disconnect of a modem line hangs up (escape, on-hook); the end of the
+    // hang-up posts the result.
+    m_modemFailed = true;
+    m_hangUpPending = true;
+    m_hangUpResult = keep;
+    CommSendDisConnect(lk, sendFrame);
+    if (CommSendStep(lk, kStepMdmEscape, StepTimeout(kStepMdmEscape))) return 0;
+    return HangUpDone(lk, 0);
+  }
+  CommSendDisConnect(lk, sendFrame);
+  CloseDeviceNow(lk);
+  CommTimmerThreadEnd();
+  m_result = keep;
+  m_requestRunning = false;
+  m_lastEndResult = keep;
+  return 1;
+}
+
+int CClsRequestMachine::HangUpDone(Lock& lk, int failure) {
+  CommTimmerThreadEnd();
+  CommMsgQueInit(kQueAll);
+  CloseDeviceNow(lk);
+  m_requestRunning = false;
+  m_retryCount = 0;
+  if (m_hangUpPending) {
+    m_hangUpPending = false;
+    m_result = m_hangUpResult;
+    m_lastEndResult = m_hangUpResult;
+    return 1;
+  }
+  if (failure) {
+    m_result = failure;
+    return 1;
+  }
+  return 0;
+}
+
+void CClsRequestMachine::CommDiscconectDevice(Lock& lk) {
+  const bool modem = m_device && m_device->IsModemLine();
+  if (!modem || m_modemFailed || m_connState == kConnNone) {
+    CloseDeviceNow(lk);
+    return;
+  }
+  // Hang-up: escape, then on-hook; each "OK" drops the list heads. Runs on the receive thread.
+  m_hangUpPending = false;
+  m_requestRunning = true;
+  ++m_requestGen;
+  if (!CommSendStep(lk, kStepMdmEscape, StepTimeout(kStepMdmEscape))) {
+    if (HangUpDone(lk, 0)) Notify(lk);
+  }
+}
+
+int CClsRequestMachine::SetDeviceRoot(Lock& lk) {
+  if (m_connState != kConnNone && m_device) {
+    CommSendDisConnect(lk, false);
+    CloseDeviceNow(lk);
+  } else if (m_device) {
+    m_device->Close();
+  }
+  m_device.reset();
+  switch (m_info.ConnectKind) {
+    case kKindUsb: m_device = std::make_shared<CClsUsbDevice>(*this); break;
+    case kKindModem: m_device = std::make_shared<CClsModemDevice>(*this); break;
+    default: m_device = std::make_shared<CClsRs232cDevice>(*this); break;
+  }
+  if (m_testPort) m_device->UsePort(m_testPort);
+  return m_device->Open(m_info, m_initialiseOnly);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Receiving and the step handlers
+
+void CClsRequestMachine::OnReceive(WPARAM wStep, LPARAM lParam) {
+  Lock lk(m_lock);
+  const int step = static_cast<int>(wStep);
+  const int error = static_cast<int>(lParam & 0xFFFF);
+  const unsigned token = static_cast<unsigned>(static_cast<ULONGLONG>(lParam) >> 16);
+  if (error && m_log.IsOn()) {
+    lk.unlock();
+    if (m_log.Queue(CClsCommLog::kTypeEvent, nullptr, 0, static_cast<DWORD>(error))) {
+      m_logThread->PostThreadMessage(WM_COMM_LOG, 1, error);
+    }
+    lk.lock();
+  }
+  if (m_connState == kConnNone) {
+    CommMsgQueInit(kQueRecvAll);
+    return;
+  }
+  if (step != 0) {
+    // A send failure or a time-out of `step`; late messages of an earlier arming are dropped.
+    if (token & 1u) {
+      if (m_timerState != kTimerExpired || (m_timerGen & 0x7FFFFFFFu) != (token >> 1)) return;
+    } else if (step != m_step) {
+      return;
+    }
+    if (m_result == 0) m_result = error;
+    if (CommRecvData(lk, step)) Notify(lk);
+    return;
+  }
+  if (error) {
+    // The device failed.
+    m_result = COMM_ERR_COMMUNICATION;
+    if (m_timerState == kTimerIdle && !m_requestRunning) {
+      // Between requests: reported at once.
+      m_lastEndResult = COMM_ERR_COMMUNICATION;
+      Notify(lk);
+      return;
+    }
+    if (CommRecvData(lk, m_step)) Notify(lk);
+    return;
+  }
+  std::optional<CommFrame> head = m_codec.ReceivedHead();
+  if (!head) return;
+  CommMsgQueInit(kQueRecvHead);
+  const CommFrame& f = *head;
+  const int current = m_step;
+  if (IsModemStep(current)) {
+    m_decoded = CClsFrameCodec::DecodeModem(f.data(), f.size(), current);
+  } else {
+    const int answered = CClsFrameCodec::Classify(f.data(), f.size(), current, m_timerState);
+    if (m_result == COMM_ERR_COMMUNICATION) {
+      if (CommRecvData(lk, current)) Notify(lk);
+      return;
+    }
+    const bool aliveAnswerable = answered == kStepAliveAnswer &&
+                                 (m_timerState != kTimerIdle || !m_requestRunning);
+    if (answered != current && !aliveAnswerable) return;  // answers another step: dropped
+    CClsFrameCodec::SContext ctx;
+    ctx.currentStep = current;
+    ctx.memoryAddress = m_memoryAddress;
+    ctx.memoryLength = m_memoryLength;
+    ctx.sentBlock = m_downloadIndex < m_downloadFrames.size()
+                        ? static_cast<WORD>(m_downloadFrames[m_downloadIndex][3] | (m_downloadFrames[m_downloadIndex][4] << 8))
+                        : 0;
+    ctx.traceCount = m_trace.size();
+    ctx.lineCount = m_answerLines.size();
+    m_decoded = m_codec.Decode(f.data(), f.size(), answered, ctx);
+    if (m_decoded.reportError) {
+      m_errClass = m_decoded.errClass;
+      m_errCmd = m_decoded.errCmd;
+    }
+    if (answered == kStepAliveAnswer) {
+      // The PBX's alive check is answered beside the request; the request keeps its result.
+      const int before = m_result;
+      m_result = m_decoded.result;
+      if (CommRecvData(lk, kStepAliveAnswer)) {
+        Notify(lk);
+      } else {
+        m_result = before;
+      }
+      return;
+    }
+  }
+  switch (m_timerState) {
+    case kTimerRunning:
+    case kTimerSendOnly:
+      if (m_result == 0) m_result = m_decoded.result;
+      if (CommRecvData(lk, current)) Notify(lk);
+      break;
+    default:
+      // Idle: nothing awaited. Expired: the time-out's own message runs the handler.
+      break;
+  }
+}
+
+int CClsRequestMachine::CommRecvData(Lock& lk, int step) {
+  const int r = m_result;
+  VRLM_TRACE("comm", "handler step=%d result=%d", step, r);
+  if (IsModemStep(step)) return ModemStepDone(lk, step);
+  const SStepDesc* d = FindStep(step);
+  if (!d) return 0;  // steps 12, 27 to 29: nothing handles their answers
+  const bool connect = IsConnectStep(step);
+  const bool success = connect ? (r >= 0 && r <= 2) : r == 0;
+
+  if (step == kStepAliveAnswer) {
+    if (r != 0) {
+      if (r == d->badLength || r == d->badCheck) {
+        CommMsgQueInit(kQueHeads);
+        if (!CommSendReport(lk, r == d->badCheck, m_errClass, m_errCmd, 0)) return EndRequest(lk, COMM_ERR_COMMUNICATION);
+      }
+      return 0;
+    }
+    const int keepStep = m_step;
+    if (!Pause(lk, 250)) return 0;
+    m_retryCount = 0;
+    if (!CommSendStep(lk, kStepAliveAnswer, 0)) return EndRequest(lk, 224);
+    m_step = keepStep;  // the alive answer does not change the step of a request
+    if (!Pause(lk, 250)) return 0;
+    CommMsgQueInit(kQueSendHead);
+    return 0;
+  }
+
+  if (success) {
+    switch (step) {
+      case kStepWake:
+        m_version.PbxType = m_decoded.pbxType;
+        CommTimmerThreadEnd();
+        CommMsgQueInit(kQueHeads);
+        m_retryCount = 0;
+        if (!Pause(lk, 300)) return 0;
+        if (!CommSendStep(lk, kStepPassword, m_connTimeout)) return CommErrDisconnect(lk, false);
+        return 0;
+      case kStepPassword:
+        CommTimmerThreadEnd();
+        m_retryCount = 0;
+        if (!Pause(lk, 300)) return 0;
+        if (!CommSendStep(lk, kStepVersion, m_connTimeout)) return CommErrDisconnect(lk, false);
+        return 0;
+      case kStepVersion: {
+        m_version.VersionCode = m_decoded.versionCode;
+        m_version.VersionText = m_decoded.text;
+        m_version.VersionDetail = m_decoded.detail;
+        CommTimmerThreadEnd();
+        if (!Pause(lk, 300)) return 0;
+        return EndRequest(lk, r);
+      }
+      case kStepBootVersion:
+        m_version.VersionDetail = m_decoded.text;
+        return EndRequest(lk, 0);
+      case kStepShow:
+      case kStepTrace:
+        // The command is taken: wait for the first block with the connection time-out.
+        CommTimmerThreadEnd();
+        m_retryCount = 0;
+        m_codec.AcceptCommand(step);
+        if (step == kStepShow) {
+          m_answerLines.clear();
+          m_showMap.clear();
+        }
+        m_step = step == kStepShow ? kStepShowAck : kStepTraceAck;
+        if (!CommTimmerThreadStart(lk, m_step, m_connTimeout)) return EndRequest(lk, COMM_ERR_COMMUNICATION);
+        m_result = 0;
+        m_answerResult = 0;
+        if (step == kStepShow) {
+          NotifyWith(lk, m_message, 0, 0);
+          return 0;
+        }
+        return 0;
+      case kStepShowAck:
+      case kStepTraceAck:
+        return BlockDone(lk, step);
+      case kStepDownloadStart:
+        CommTimmerThreadEnd();
+        m_retryCount = 0;
+        m_downloadFrames.clear();
+        if (!CommSendStep(lk, kStepDownloadData, m_connTimeout)) return EndRequest(lk, COMM_ERR_COMMUNICATION);
+        return 0;
+      case kStepDownloadData: {
+        CommTimmerThreadEnd();
+        m_retryCount = 0;
+        ++m_downloadIndex;
+        if (m_downloadIndex < m_downloadFrames.size()) {
+          if (!CommSendStep(lk, kStepDownloadData, m_connTimeout)) return EndRequest(lk, COMM_ERR_COMMUNICATION);
+          const DWORD sent = static_cast<DWORD>(std::min<std::size_t>(m_downloadIndex * kDownloadBlock, m_image.size()));
+          NotifyWith(lk, WM_COMM_DOWNLOAD_PROGRESS, sent, static_cast<LPARAM>(m_image.size()));
+          return 0;
+        }
+        if (!CommSendStep(lk, kStepDownloadEnd, m_connTimeout)) return EndRequest(lk, COMM_ERR_COMMUNICATION);
+        return 0;
+      }
+      case kStepMemoryRead:
+        std::memset(m_memoryData, 0, sizeof m_memoryData);
+        std::copy(m_decoded.data.begin(), m_decoded.data.begin() + std::min<std::size_t>(m_decoded.data.size(), kMemoryMax),
+                  m_memoryData);
+        return EndRequest(lk, 0);
+      default:  // edit, download end, model, reset, memory write
+        return EndRequest(lk, 0);
+    }
+  }
+  if (step == kStepWake && (r == 168 || r == 172)) return FailRequest(lk, static_cast<int>(Fail::ErrDiscFrame), r);
+  if (step == kStepWake && (r == d->timeoutResult || r == COMM_ERR_COMMUNICATION)) {
+    return FailRequest(lk, static_cast<int>(Fail::ErrDisc), r);
+  }
+  if (In(d->ends, r)) return FailRequest(lk, static_cast<int>(d->refusal), r);
+  if (In(d->resend, r)) {
+    if (step == kStepShowAck || step == kStepTraceAck) m_ackStatus = m_decoded.ackStatus;
+    const int rc = CommRetryCntCheck(lk);
+    if (rc < 0) return 0;
+    if (rc == 0) {
+      return FailRequest(lk, static_cast<int>(d->exhausted), d->exhausted175 ? COMM_ERR_COMMUNICATION : r);
+    }
+    if (!CommSendStep(lk, step, StepTimeout(step))) return FailRequest(lk, static_cast<int>(d->failure), COMM_ERR_COMMUNICATION);
+    return 0;
+  }
+  if (r == d->badLength || r == d->badCheck) {
+    // The PBX is asked for its answer again; the step's time-out goes on.
+    CommMsgQueInit(kQueHeads);
+    if (step == kStepShowAck || step == kStepTraceAck) m_ackStatus = 0;
+    if (!CommSendReport(lk, r == d->badCheck, m_errClass, m_errCmd, 0)) {
+      return FailRequest(lk, static_cast<int>(d->failure), COMM_ERR_COMMUNICATION);
+    }
+    return 0;
+  }
+  if (r == d->timeoutResult) return CommTimeOutRetry(lk, step);
+  return FailRequest(lk, static_cast<int>(d->failure), COMM_ERR_COMMUNICATION);
+}
+
+int CClsRequestMachine::BlockDone(Lock& lk, int step) {
+  const bool show = step == kStepShowAck;
+  const CClsFrameCodec::SDecoded& d = m_decoded;
+  const long first = static_cast<long>(m_answerLines.size());
+  if (show) {
+    m_answerLines.insert(m_answerLines.end(), d.lines.begin(), d.lines.end());
+    m_showMap[first] = static_cast<int>(d.lines.size());
+  } else {
+    m_trace.insert(m_trace.end(), d.data.begin(), d.data.end());
+  }
+  const bool stop = show ? m_stopShow : m_stopTrace;
+  const bool last = !d.moreBlocks || stop;
+  m_ackStatus = stop ? 0x10 : 0;
+  m_retryCount = 0;
+  CommTimmerThreadEnd();
+  if (last) {
+    if (!CommSendStep(lk, step, 0)) return EndRequest(lk, COMM_ERR_COMMUNICATION);
+    const int result = stop ? COMM_RESULT_STOPPED : 0;
+    if (!EndRequest(lk, result)) return 0;
+    m_wParam = show ? 2 : 0;
+    m_lParam = show ? first : 0;
+    return 1;
+  }
+  if (!CommSendStep(lk, step, m_connTimeout)) return EndRequest(lk, COMM_ERR_COMMUNICATION);
+  if (show) NotifyWith(lk, m_message, 1, first);
+  return 0;
+}
+
+int CClsRequestMachine::CommTimeOutRetry(Lock& lk, int step) {
+  if (!Pause(lk, 30)) return 0;
+  if (m_device && !m_device->IsUsb()) m_device->ClearReassembly();
+  const int timeoutResult = m_result;
+  const int rc = CommRetryCntCheck(lk);
+  if (rc < 0) return 0;
+  const Fail failure = IsConnectStep(step) ? Fail::ErrDiscFrame : Fail::End;
+  if (rc == 0) return FailRequest(lk, static_cast<int>(failure), timeoutResult);
+  BYTE cls = 0, cmd = 0;
+  if (!CClsFrameCodec::AwaitedAnswer(step, cls, cmd)) return FailRequest(lk, static_cast<int>(failure), timeoutResult);
+  const DWORD polls = step == kStepDownloadStart ? 3000 : m_connTimeout;
+  if (!CommSendReport(lk, true, cls, cmd, polls)) return CommErrDisconnect(lk, false);
+  return 0;
+}
+
+int CClsRequestMachine::ModemStepDone(Lock& lk, int step) {
+  const int r = m_result;
+  if (step == kStepMdmEscape || step == kStepMdmOnHook) {
+    if (r == 0 && step == kStepMdmEscape) {
+      CommMsgQueInit(kQueHeads);
+      CommTimmerThreadEnd();
+      if (CommSendStep(lk, kStepMdmOnHook, StepTimeout(kStepMdmOnHook))) return 0;
+      return HangUpDone(lk, 222);
+    }
+    if (r == 0) {
+      CommMsgQueInit(kQueHeads);
+      return HangUpDone(lk, 0);
+    }
+    return HangUpDone(lk, step == kStepMdmOnHook ? 222 : 0);
+  }
+  if (r != 0) {
+    // Any failed modem step closes the device and ends the request with its code.
+    CommTimmerThreadEnd();
+    CloseDeviceNow(lk);
+    return EndRequest(lk, r);
+  }
+  CommTimmerThreadEnd();
+  CommMsgQueInit(kQueHeads);
+  switch (step) {
+    case kStepMdmInitialize:
+      m_modemInitialised = true;
+      return EndRequest(lk, 0);
+    case kStepMdmOffHook:
+      if (!Pause(lk, 1000)) return 0;
+      if (!CommSendStep(lk, kStepMdmOnline, StepTimeout(kStepMdmOnline))) {
+        CloseDeviceNow(lk);
+        return EndRequest(lk, 218);
+      }
+      return 0;
+    case kStepMdmInit:
+      if (!Pause(lk, 1000)) return 0;
+      if (!CommSendStep(lk, kStepMdmDial, StepTimeout(kStepMdmDial))) {
+        CloseDeviceNow(lk);
+        return EndRequest(lk, 220);
+      }
+      return 0;
+    case kStepMdmDial:
+    case kStepMdmOnline:
+      m_modemInitialised = true;
+      if (!Pause(lk, 1000)) return 0;
+      if (!CommSendStep(lk, kStepWake, m_connTimeout)) {
+        CloseDeviceNow(lk);
+        return EndRequest(lk, COMM_ERR_COMMUNICATION);
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int CClsRequestMachine::StartModemDialogue(Lock& lk) {
+  m_connState = kConnModemSetup;
+  if (m_device) m_device->ClearReassembly();
+  int step = 0;
+  int missing = 0;
+  if (m_initialiseOnly) {
+    if (m_info.ModemInitString[0] == 0) missing = COMM_ERR_NO_INIT_STRING;
+    step = kStepMdmInitialize;
+  } else if (m_modemInitialised) {
+    step = m_info.PhoneNumber[0] ? kStepMdmDial : kStepMdmOffHook;
+  } else {
+    if (m_info.PhoneNumber[0] == 0) missing = COMM_ERR_NO_PHONE_NUMBER;
+    step = kStepMdmInit;
+  }
+  if (missing || !CommSendStep(lk, step, StepTimeout(step))) {
+    const int result = missing ? missing : m_result.load();
+    CloseDeviceNow(lk);
+    if (EndRequest(lk, result)) Notify(lk);
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The interface
+
+int CClsRequestMachine::CommSetMainWnd(HWND wnd) {
+  Lock lk(m_lock);
+  m_mainWnd = wnd;
+  return 1;
+}
+
+void CClsRequestMachine::CommWinHandleClear() {
+  Lock lk(m_lock);
+  m_requestWnd = 0;
+}
+
+bool CClsRequestMachine::DemandCheck(Lock& lk) {
+  // Another request under way, also in the pauses between its steps: refused with 175. The
+  // refusal is handed to the caller's Answer; the running request's own result is not touched.
+  if (m_requestRunning || (m_timerState == kTimerRunning && m_timerStep != kStepDisconnect)) {
+    m_answerResult = COMM_ERR_COMMUNICATION;
+    return false;
+  }
+  m_result = 0;
+  m_answerResult = 0;
+  if (m_connState == kConnNone) {
+    m_result = m_answerResult = COMM_ERR_COMMUNICATION;
+    return false;
+  }
+  if (m_timerState != kTimerIdle) {
+    const bool running = m_timerState == kTimerRunning;
+    CommTimmerThreadEnd();
+    if (running) Pause(lk, 30);
+  }
+  CommMsgQueInit(kQueAll);
+  m_retryCount = 0;
+  if (m_device && !m_device->IsUsb()) m_device->ClearReassembly();
+  if (m_connState != kConnUp) return false;
+  return true;
+}
+
+void CClsRequestMachine::StartRequest(HWND wnd, UINT message) {
+  m_requestWnd = wnd;
+  m_message = message;
+  // The end of a show request is wParam 2 (lParam the last block's first line, or 0).
+  m_wParam = message == WM_COMM_SHOWDATA_ANSWER ? 2 : 0;
+  m_lParam = 0;
+  m_requestRunning = true;
+  ++m_requestGen;
+}
+
+int CClsRequestMachine::Begin(Lock& lk, int step) {
+  if (CommSendStep(lk, step, StepTimeout(step))) return 1;
+  m_requestRunning = false;
+  m_result = m_answerResult = COMM_ERR_COMMUNICATION;
+  return 0;
+}
+
+int CClsRequestMachine::DemandConnect(HWND wnd, const SConnectInfo& info, int initialiseOnly) {
+  Lock lk(m_lock);
+  if (m_requestRunning) {
+    m_answerResult = COMM_ERR_COMMUNICATION;
+    return 0;
+  }
+  m_result = 0;
+  m_answerResult = 0;
+  CommMsgQueInit(kQueAll);
+  m_version = SVersionInfo{};
+  m_retryCount = 0;
+  m_errorLatch = false;
+  m_requestWnd = wnd;
+  m_message = WM_COMM_CONNECT_ANSWER;
+  m_wParam = m_lParam = 0;
+  m_info = info;
+  m_info.Password[sizeof m_info.Password - 1] = 0;
+  m_info.ModemInitString[sizeof m_info.ModemInitString - 1] = 0;
+  m_info.PhoneNumber[sizeof m_info.PhoneNumber - 1] = 0;
+  m_info.PortName[sizeof m_info.PortName - 1] = 0;
+  m_initialiseOnly = initialiseOnly;
+  m_modemFailed = false;
+  ++m_requestGen;
+  switch (info.ConnectKind) {
+    case kKindUsb: m_connTimeout = m_settings.timeOutUsb; break;
+    case kKindRs232c: m_connTimeout = m_settings.timeOutRs232c; break;
+    case kKindModem: m_connTimeout = m_settings.timeOutModem; break;
+    default:
+      m_result = m_answerResult = COMM_ERR_COMMUNICATION;
+      return 0;
+  }
+  bool reuse = false;
+  if (info.ConnectKind == kKindModem) {
+    Pause(lk, 1500);
+    if (m_connState == kConnUp) {
+      m_result = m_answerResult = COMM_ERR_COMMUNICATION;
+      Pause(lk, 5000);
+      return 0;
+    }
+    if (initialiseOnly) {
+      m_modemInitialised = false;
+    } else if (m_modemInitialised && m_connState == kConnModemSetup && m_device && m_device->IsModemLine() &&
+               m_device->IsOpen()) {
+      reuse = true;
+    }
+  }
+  m_requestRunning = true;
+  if (!reuse) {
+    const int rc = SetDeviceRoot(lk);
+    if (rc != 0) {
+      m_device.reset();
+      m_connState = kConnNone;
+      m_requestRunning = false;
+      m_result = m_answerResult = rc;
+      return 0;
+    }
+  }
+  if (info.ConnectKind == kKindModem) return StartModemDialogue(lk);
+  if (!CommSendStep(lk, kStepWake, m_connTimeout)) {
+    CloseDeviceNow(lk);
+    m_requestRunning = false;
+    m_answerResult = m_result;
+    return 0;
+  }
+  return 1;
+}
+
+int CClsRequestMachine::AnswerConnect(int& result, SVersionInfo& info, bool bootVersion) {
+  Lock lk(m_lock);
+  result = m_answerResult;
+  m_answerResult = 0;
+  m_result = 0;
+  info.PbxType = m_version.PbxType;
+  info.VersionCode = m_version.VersionCode;
+  const bool ok = bootVersion ? result == 0 : (result >= 0 && result <= 2);
+  if (ok) {
+    info.VersionText = m_version.VersionText;
+    info.VersionDetail = m_version.VersionDetail;
+  }
+  return ok ? 1 : 0;
+}
+
+int CClsRequestMachine::DemandDisConnect(int sendFrame) {
+  Lock lk(m_lock);
+  m_requestWnd = 0;
+  CommMsgQueInit(kQueAll);
+  m_retryCount = 0;
+  if (m_connState == kConnNone) {
+    if (m_device) m_device->Close();
+    return 1;
+  }
+  CommTimmerThreadEnd();
+  m_requestRunning = false;
+  ++m_requestGen;
+  CommSendDisConnect(lk, sendFrame != 0 && m_lastEndResult < COMM_ERR_COMMUNICATION && m_connState == kConnUp);
+  CommDiscconectDevice(lk);
+  return 1;
+}
+
+int CClsRequestMachine::DemandVersion(HWND wnd) {
+  Lock lk(m_lock);
+  if (!DemandCheck(lk)) return 0;
+  StartRequest(wnd, WM_COMM_CONNECT_ANSWER);
+  return Begin(lk, kStepVersion);
+}
+
+int CClsRequestMachine::DemandBootVersion(HWND wnd) {
+  Lock lk(m_lock);
+  if (!DemandCheck(lk)) return 0;
+  StartRequest(wnd, WM_COMM_BOOTVERSION_ANSWER);
+  return Begin(lk, kStepBootVersion);
+}
+
+int CClsRequestMachine::DemandEditData(HWND wnd, const std::vector<std::string>& lines, BYTE param) {
+  Lock lk(m_lock);
+  if (!DemandCheck(lk)) return 0;
+  std::string text;
+  for (const auto& l : lines) {
+    text += l;
+    if (text.size() >= kCommandTextLimit) return 0;
+  }
+  m_commandText = std::move(text);
+  m_commandParam = param;
+  StartRequest(wnd, WM_COMM_EDITDATA_ANSWER);
+  return Begin(lk, kStepEdit);
+}
+
+int CClsRequestMachine::DemandShowData(HWND wnd, const std::vector<std::string>& lines, int param) {
+  Lock lk(m_lock);
+  if (!DemandCheck(lk)) return 0;
+  std::string text;
+  for (const auto& l : lines) {
+    text += l;
+    if (text.size() >= kCommandTextLimit) return 0;
+  }
+  m_commandText = std::move(text);
+  m_commandParam = static_cast<BYTE>(param & 0xFF);
+  m_answerLines.clear();
+  m_showMap.clear();
+  m_stopShow = false;
+  StartRequest(wnd, WM_COMM_SHOWDATA_ANSWER);
+  return Begin(lk, kStepShow);
+}
+
+int CClsRequestMachine::DemandStop(bool show) {
+  Lock lk(m_lock);
+  if (m_connState != kConnUp) return 0;
+  (show ? m_stopShow : m_stopTrace) = true;
+  return 1;
+}
+
+int CClsRequestMachine::AnswerShowData(int& result, std::vector<std::string>& lines, long firstLine) {
+  Lock lk(m_lock);
+  result = m_answerResult;
+  m_answerResult = 0;
+  m_result = 0;
+  lines.clear();
+  const auto it = m_showMap.find(firstLine);
+  if (it == m_showMap.end() || it->second <= 0 || firstLine < 0) return 0;
+  const std::size_t from = static_cast<std::size_t>(firstLine);
+  const std::size_t to = std::min(m_answerLines.size(), from + static_cast<std::size_t>(it->second));
+  if (from >= to) return 0;
+  lines.assign(m_answerLines.begin() + static_cast<std::ptrdiff_t>(from), m_answerLines.begin() + static_cast<std::ptrdiff_t>(to));
+  return (result == 0 || result == 1) ? 1 : 0;
+}
+
+int CClsRequestMachine::DemandDownLoad(HWND wnd, int param, DWORD length, const BYTE* image, WORD sum) {
+  Lock lk(m_lock);
+  if (!DemandCheck(lk)) return 0;
+  if (length == 0 || image == nullptr) return 0;
+  m_image.assign(image, image + length);
+  m_downloadFrames.clear();
+  m_downloadIndex = 0;
+  m_downloadParam = static_cast<BYTE>(param & 0xFF);
+  m_downloadSum = sum;
+  StartRequest(wnd, WM_COMM_DOWNLOAD_ANSWER);
+  return Begin(lk, kStepDownloadStart);
+}
+
+int CClsRequestMachine::DemandMemoryWrite(HWND wnd, DWORD address, int length, const BYTE* data) {
+  Lock lk(m_lock);
+  if (!DemandCheck(lk)) return 0;
+  if (length < 0 || length > kMemoryMax || (length > 0 && data == nullptr)) return 0;
+  m_memoryAddress = address;
+  m_memoryLength = length;
+  std::memset(m_memoryData, 0, sizeof m_memoryData);
+  if (length > 0) std::memcpy(m_memoryData, data, static_cast<std::size_t>(length));
+  StartRequest(wnd, WM_COMM_MEMORYWRITE_ANSWER);
+  return Begin(lk, kStepMemoryWrite);
+}
+
+int CClsRequestMachine::DemandMemoryRead(HWND wnd, DWORD address, int length) {
+  Lock lk(m_lock);
+  if (!DemandCheck(lk)) return 0;
+  if (length < 0 || length > kMemoryMax) return 0;
+  m_memoryAddress = address;
+  m_memoryLength = length;
+  std::memset(m_memoryData, 0, sizeof m_memoryData);
+  StartRequest(wnd, WM_COMM_MEMORYREAD_ANSWER);
+  return Begin(lk, kStepMemoryRead);
+}
+
+int CClsRequestMachine::AnswerMemoryRead(int& result, BYTE* data) {
+  Lock lk(m_lock);
+  result = m_answerResult;
+  m_answerResult = 0;
+  m_result = 0;
+  if (result == 0 && data) std::memcpy(data, m_memoryData, sizeof m_memoryData);
+  return result == 0 ? 1 : 0;
+}
+
+int CClsRequestMachine::DemandTraceData(HWND wnd) {
+  Lock lk(m_lock);
+  if (!DemandCheck(lk)) return 0;
+  m_trace.clear();
+  m_showMap.clear();
+  m_stopTrace = false;
+  StartRequest(wnd, WM_COMM_TRACEDATA_ANSWER);
+  return Begin(lk, kStepTrace);
+}
+
+int CClsRequestMachine::AnswerTraceData(int& result, BYTE* buffer, DWORD* count) {
+  Lock lk(m_lock);
+  result = m_answerResult;
+  m_answerResult = 0;
+  m_result = 0;
+  const std::size_t n = std::min(m_trace.size(), kTraceBufferSize);
+  if (buffer && n) std::memcpy(buffer, m_trace.data(), n);
+  if (count) *count = static_cast<DWORD>(n);
+  return (result == 0 || result == 1) ? 1 : 0;
+}
+
+int CClsRequestMachine::DemandReset(HWND wnd, int kind) {
+  Lock lk(m_lock);
+  if (!DemandCheck(lk)) return 0;
+  m_resetKind = static_cast<BYTE>(kind & 0xFF);
+  StartRequest(wnd, WM_COMM_RESET_ANSWER);
+  return Begin(lk, kStepReset);
+}
+
+int CClsRequestMachine::DemandModelSetting(HWND wnd, BYTE model) {
+  Lock lk(m_lock);
+  if (!DemandCheck(lk)) return 0;
+  m_model = model;
+  StartRequest(wnd, WM_COMM_MODELSETTING_ANSWER);
+  return Begin(lk, kStepModel);
+}
+
+int CClsRequestMachine::AnswerPlain(int& result) {
+  Lock lk(m_lock);
+  result = m_answerResult;
+  m_answerResult = 0;
+  m_result = 0;
+  return result == 0 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Devices and the log
+
+void CClsRequestMachine::DeviceDeliver(const BYTE* data, std::size_t count, int error) {
+  if (error) {
+    // A device error while the request already failed is not reported again.
+    if (m_result == COMM_ERR_COMMUNICATION) return;
+    PostReceive(0, error, 0);
+    return;
+  }
+  if (!data || count == 0) return;
+  m_codec.PushReceived(data, count);
+  PostReceive(0, 0, 0);
+}
+
+bool CClsRequestMachine::DeviceInModemStep() const { return IsModemStep(m_step.load()); }
+
+void CClsRequestMachine::DeviceLineFailed() { m_modemFailed = true; }
+
+void CClsRequestMachine::DeviceLog(int type, const BYTE* data, std::size_t count, DWORD value) {
+  if (m_log.Queue(type, data, count, value)) m_logThread->PostThreadMessage(WM_COMM_LOG, static_cast<WPARAM>(type), value);
+}
+
+void CClsRequestMachine::DeviceUsbEvent(int kind, BYTE event, DWORD value) {
+  if (m_log.QueueUsbEvent(kind, event, value)) m_logThread->PostThreadMessage(WM_COMM_LOG, 3, value);
+}
+
+void CClsRequestMachine::OnLog() { m_log.WriteOne(&ReadDiskLen); }
+
+void CClsRequestMachine::SetTestPort(ISerialPort* port) {
+  Lock lk(m_lock);
+  m_testPort = port;
+}

@@ -1,0 +1,9 @@
+// Thread messages between the communication library's worker threads.
+#pragma once
+
+#include "platform/base/MessageIds.h"
+
+constexpr UINT WM_COMM_SEND = WM_USER + 125;     // send thread: wParam step
+constexpr UINT WM_COMM_RECEIVE = WM_USER + 126;  // receive thread: wParam step (0: arrival), lParam result
+constexpr UINT WM_COMM_TIMER = WM_USER + 127;    // timer thread: wParam step, lParam polls and arming
+constexpr UINT WM_COMM_LOG = WM_USER + 128;      // log thread: one queued record

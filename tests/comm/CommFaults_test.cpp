@@ -1,0 +1,170 @@
+// Faults injected by the PBX simulator, one occurrence at a time (the Nth frame of a kind, for
+// N = 1, 2, ... until no fault fires): every run either ends as without the fault or reports
+// one of the library's result codes, and never hangs.
+#include "tests/comm/CommTestSupport.h"
+
+using namespace commtest;
+
+namespace {
+
+const char* FaultName(EPbxSimFault f) {
+  switch (f) {
+    case EPbxSimFault::Drop: return "drop";
+    case EPbxSimFault::Corrupt: return "corrupt";
+    case EPbxSimFault::BadCheck: return "bad check";
+    case EPbxSimFault::BadLength: return "bad length";
+    case EPbxSimFault::WrongBlockNumber: return "wrong block number";
+    case EPbxSimFault::WrongBlockKind: return "wrong block kind";
+    case EPbxSimFault::Refuse: return "refuse";
+    case EPbxSimFault::NoAnswer: return "no answer";
+    case EPbxSimFault::ReportCheckError: return "PBX check-error report";
+    case EPbxSimFault::ReportLengthError: return "PBX length-error report";
+    default: return "other";
+  }
+}
+
+}  // namespace
+
+class CommFaults : public CCommFixture {
+ protected:
+  void SetUp() override {
+    CCommFixture::SetUp();
+    // Shorter answer time-outs (5 s of the scaled clock) keep the time-out paths quick.
+    SetDword(kCommKey, "CommTimeOutRs232c", 500);
+  }
+};
+
+// Show blocks arriving broken are asked for again (error report or acknowledge) and the data
+// comes complete.
+TEST_F(CommFaults, ShowBlockFaultsAreRecovered) {
+  SPbxSimConfig config;
+  config.lines = ManyLines(40);
+  StartSim(config);
+  ASSERT_EQ(Connect(Rs232c()), 0);
+  const std::vector<std::string> all = sim_->GetLines();
+  for (EPbxSimFault kind : {EPbxSimFault::Corrupt, EPbxSimFault::BadCheck, EPbxSimFault::BadLength,
+                            EPbxSimFault::WrongBlockNumber, EPbxSimFault::WrongBlockKind, EPbxSimFault::Drop}) {
+    for (int nth = 1;; ++nth) {
+      sim_->SetFaults({{kind, 0x02, 0x13, nth, 1, 1}});
+      sim_->ResetCounters();
+      std::vector<std::string> lines;
+      const int r = Show({}, lines);
+      const int fired = sim_->GetCounters().faultsFired;
+      EXPECT_EQ(r, 0) << FaultName(kind) << " at block " << nth;
+      EXPECT_EQ(lines, all) << FaultName(kind) << " at block " << nth;
+      if (fired == 0) break;
+      ASSERT_LT(nth, 40);
+    }
+  }
+}
+
+// Faults on single answers and on the console's frames: recovered by a resend, or the request
+// ends with the step's result code.
+TEST_F(CommFaults, AnswerFaultsAreRecoveredOrReported) {
+  struct {
+    EPbxSimFault kind;
+    BYTE cls;
+    BYTE cmd;
+    int value;
+    int edit;    // result of an edit under the fault
+    int memory;  // result of a memory read under the fault
+  } cases[] = {
+      // First, while the PBX has sent no answer of these kinds yet: the console's frame is lost,
+      // the PBX has nothing to send again, the check-error reports after each time-out go
+      // unanswered and the time-out is reported.
+      {EPbxSimFault::NoAnswer, PBXSIM_ANY, PBXSIM_ANY, 1, 73, 130},
+      {EPbxSimFault::Drop, 0x02, 0x02, 1, 0, 0},
+      {EPbxSimFault::Corrupt, 0x05, 0x02, 1, 0, 0},
+      {EPbxSimFault::BadCheck, PBXSIM_ANY, PBXSIM_ANY, 1, 0, 0},
+      {EPbxSimFault::BadLength, PBXSIM_ANY, PBXSIM_ANY, 1, 0, 0},
+      {EPbxSimFault::Refuse, PBXSIM_ANY, PBXSIM_ANY, 1, 68, 125},
+      {EPbxSimFault::ReportCheckError, PBXSIM_ANY, PBXSIM_ANY, 1, 0, 0},
+      {EPbxSimFault::ReportLengthError, PBXSIM_ANY, PBXSIM_ANY, 1, 0, 0},
+  };
+  StartSim({});
+  ASSERT_EQ(Connect(Rs232c()), 0);
+  for (const auto& c : cases) {
+    sim_->SetFaults({{c.kind, c.cls, c.cmd, 1, 1, c.value}});
+    ASSERT_TRUE(comm_->DemandEditData(win_.Handle(), {"001S05/EDITED/"}, 0));
+    EXPECT_EQ(Finish(WM_COMM_EDITDATA_ANSWER, [&](int& r) { comm_->AnswerEditData(r); }), c.edit)
+        << FaultName(c.kind);
+    sim_->SetFaults({{c.kind, c.cls, c.cmd, 1, 1, c.value}});
+    BYTE data[COMM_MEMORY_DATA_SIZE];
+    ASSERT_TRUE(comm_->DemandMemoryRead(win_.Handle(), 0x40, 8));
+    EXPECT_EQ(Finish(WM_COMM_MEMORYREAD_ANSWER, [&](int& r) { comm_->AnswerMemoryRead(r, data); }), c.memory)
+        << FaultName(c.kind);
+    if (c.memory == 0) {
+      EXPECT_EQ(data[0], 0x40) << FaultName(c.kind);
+    }
+  }
+}
+
+// During the logon: a lost answer is asked for again, a lost wake answer ends the connect.
+TEST_F(CommFaults, LogonFaults) {
+  struct {
+    const char* name;
+    SPbxSimFault fault;
+    int result;
+  } cases[] = {
+      {"password answer dropped", {EPbxSimFault::Drop, 0x00, 0x02, 1, 1, 1}, 0},
+      {"version answer with bad check", {EPbxSimFault::BadCheck, 0x03, 0x02, 1, 1, 1}, 0},
+      {"version answer dropped", {EPbxSimFault::Drop, 0x03, 0x02, 1, 1, 1}, 0},
+      {"PBX reports the password frame", {EPbxSimFault::ReportCheckError, 0x00, 0x01, 1, 1, 1}, 0},
+      {"PBX reports every password frame", {EPbxSimFault::ReportLengthError, 0x00, 0x01, 1, 0, 1}, 56},
+      {"wake answer dropped", {EPbxSimFault::Drop, 0x00, 0x00, 1, 1, 1}, 54},
+      {"version never answered", {EPbxSimFault::NoAnswer, 0x03, 0x01, 1, 0, 1}, 66},
+  };
+  for (const auto& c : cases) {
+    SPbxSimConfig config;
+    config.faults = {c.fault};
+    StartSim(config);
+    EXPECT_EQ(Connect(Rs232c()), c.result) << c.name;
+    comm_->DemandDisConnect(win_.Handle(), 1);
+    sim_->Stop();
+  }
+}
+
+// A download whose blocks meet faults: resent, or ended with the download's result code.
+TEST_F(CommFaults, DownloadFaults) {
+  StartSim({});
+  ASSERT_EQ(Connect(Rs232c()), 0);
+  std::vector<BYTE> image(600);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<BYTE>(i * 31);
+  WORD sum = 0;
+  for (BYTE b : image) sum = static_cast<WORD>(sum + b);
+  for (EPbxSimFault kind : {EPbxSimFault::BadCheck, EPbxSimFault::WrongBlockNumber, EPbxSimFault::Drop}) {
+    for (int nth = 1;; ++nth) {
+      sim_->SetFaults({{kind, 0x01, 0x04, nth, 1, 1}});
+      sim_->ResetCounters();
+      ASSERT_TRUE(comm_->DemandDownLoad(win_.Handle(), 0, static_cast<DWORD>(image.size()), image.data(), sum));
+      SPosted p;
+      ASSERT_TRUE(win_.WaitFor(WM_COMM_DOWNLOAD_ANSWER, p)) << FaultName(kind) << " " << nth;
+      int r = -1;
+      comm_->AnswerDownLoad(r);
+      EXPECT_EQ(r, 0) << FaultName(kind) << " at block " << nth;
+      EXPECT_EQ(sim_->GetDownloadImage(), std::vector<std::uint8_t>(image.begin(), image.end()));
+      if (sim_->GetCounters().faultsFired == 0) break;
+      ASSERT_LT(nth, 10);
+    }
+  }
+}
+
+TEST_F(CommFaults, WithoutRetriesTheFirstPbxReportEndsTheRequest) {
+  SetDword(kCommKey, "CommRetryMax", 0);
+  StartSim({});
+  ASSERT_EQ(Connect(Rs232c()), 0);
+  sim_->SetFaults({{EPbxSimFault::ReportCheckError, 0x02, 0x01, 1, 1, 1}});
+  ASSERT_TRUE(comm_->DemandEditData(win_.Handle(), {"001S00/X/"}, 0));
+  EXPECT_EQ(Finish(WM_COMM_EDITDATA_ANSWER, [&](int& r) { comm_->AnswerEditData(r); }), 70);
+  EXPECT_EQ(sim_->GetReceivedCount(0x02, 0x01), 1);
+}
+
+TEST_F(CommFaults, ModemCarrierLostDuringARequest) {
+  StartSim({}, true);
+  ASSERT_EQ(Connect(Modem()), 0);
+  sim_->SetFaults({{EPbxSimFault::NoCarrier, 0x02, 0x11, 1, 1, 1}});
+  std::vector<std::string> lines;
+  EXPECT_EQ(Show({}, lines), 175);
+  comm_->DemandDisConnect(win_.Handle(), 1);
+  EXPECT_EQ(sim_->GetCounters().escapes, 0);
+}

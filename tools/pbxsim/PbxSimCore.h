@@ -1,0 +1,111 @@
+// The PBX's side of the maintenance frames: reassembly, frame checks, the logon state machine and
+// the answers of every request, with the fault plan applied to what comes in and goes out.
+#pragma once
+
+#include "tools/pbxsim/PbxSim.h"
+#include "tools/pbxsim/PbxSimFaults.h"
+#include "tools/pbxsim/PbxSimLines.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+using PbxSimBytes = std::vector<std::uint8_t>;
+
+// What one call of the core gives the transport.
+struct SPbxSimOutput {
+  std::vector<PbxSimBytes> frames;  // to the line, in order
+  bool dropCarrier = false;         // modem: the carrier drops after the frames
+};
+
+class CPbxSimCore {
+ public:
+  explicit CPbxSimCore(CPbxSimFaults& faults);
+
+  void Configure(const SPbxSimConfig& config);  // all but the lines and the faults
+  const SPbxSimConfig& Config() const { return m_config; }
+  // The PBX data, and the lines that a reset to default brings back.
+  CPbxSimLines& Lines() { return m_lines; }
+  const CPbxSimLines& Lines() const { return m_lines; }
+  void SetDefaultLines(const std::vector<std::string>& lines) { m_defaultLines = lines; }
+
+  // Bytes of a byte-stream line (RS-232C, modem data mode); times in µs of a monotonic clock.
+  void OnBytes(const std::uint8_t* data, std::size_t length, std::int64_t nowUs, SPbxSimOutput& out);
+  // One whole message of the USB unit: one frame or the wake sequence.
+  void OnMessage(const std::uint8_t* data, std::size_t length, std::int64_t nowUs, SPbxSimOutput& out);
+  // Time-driven work: a frame begun and never completed, the periodic alive check.
+  void OnTick(std::int64_t nowUs, SPbxSimOutput& out);
+  void SendAliveCheck(SPbxSimOutput& out);
+  bool AtFrameBoundary() const { return m_buffer.empty(); }
+  // A new call or a lost line: the PBX waits for a wake again; partial input and block answers go.
+  void ResetLink();
+
+  PbxSimBytes ReadMemory(std::uint32_t address, std::size_t length) const;
+  void WriteMemory(std::uint32_t address, const std::uint8_t* data, std::size_t length);
+  const PbxSimBytes& TraceData() const { return m_traceData; }
+  void SetTraceData(const PbxSimBytes& bytes) { m_traceData = bytes; }
+  const PbxSimBytes& DownloadImage() const { return m_download.image; }
+
+  const SPbxSimCounters& Counters() const { return m_counters; }
+  int ReceivedCount(std::uint8_t frameClass, std::uint8_t command) const;
+  const std::deque<PbxSimBytes>& ReceivedFrames() const { return m_received; }
+  void ResetCounters();
+
+ private:
+  enum class EState { Asleep, Woken, LoggedOn };
+  struct SBlocks {  // a show or trace answer in blocks
+    bool active = false;
+    std::uint8_t command = 0;  // 0x13 show (class 2), 0x07 trace (class 5)
+    std::uint8_t frameClass = 0;
+    std::vector<PbxSimBytes> payloads;
+    std::size_t sent = 0;  // index of the block last sent
+  };
+  struct SDownload {
+    bool active = false;
+    std::uint32_t nextIndex = 0;  // blocks accepted
+    PbxSimBytes image;
+  };
+
+  void TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSimOutput& out);
+  void Record(const PbxSimBytes& frame);
+  void Handle(const PbxSimBytes& frame, SPbxSimOutput& out);
+  void Emit(PbxSimBytes frame, SPbxSimOutput& out);
+  void EmitFrame(std::uint8_t frameClass, std::uint8_t command, const PbxSimBytes& params, SPbxSimOutput& out);
+  void Report(std::uint8_t reportCommand, std::uint8_t frameClass, std::uint8_t command, SPbxSimOutput& out);
+  void SendBlock(SBlocks& blocks, std::size_t index, SPbxSimOutput& out);
+  void OnAcknowledge(SBlocks& blocks, const PbxSimBytes& frame, SPbxSimOutput& out);
+  void StartBlocks(SBlocks& blocks, std::uint8_t frameClass, std::uint8_t command,
+                   std::vector<PbxSimBytes> payloads, SPbxSimOutput& out);
+
+  void OnWake(SPbxSimOutput& out);
+  void OnPassword(const PbxSimBytes& frame, SPbxSimOutput& out);
+  void OnEdit(const PbxSimBytes& frame, SPbxSimOutput& out);
+  void OnShow(const PbxSimBytes& frame, SPbxSimOutput& out);
+  void OnDownloadData(const PbxSimBytes& frame, SPbxSimOutput& out);
+  void OnDownloadEnd(const PbxSimBytes& frame, SPbxSimOutput& out);
+  void OnMemoryRead(const PbxSimBytes& frame, SPbxSimOutput& out);
+  void OnMemoryWrite(const PbxSimBytes& frame, SPbxSimOutput& out);
+  void OnTrace(SPbxSimOutput& out);
+  void OnResend(const PbxSimBytes& frame, SPbxSimOutput& out);
+
+  CPbxSimFaults& m_faults;
+  SPbxSimConfig m_config;
+  CPbxSimLines m_lines;
+  std::vector<std::string> m_defaultLines;
+  EState m_state = EState::Asleep;
+  PbxSimBytes m_buffer;           // reassembly of a byte-stream line
+  std::int64_t m_lastByteUs = 0;
+  std::int64_t m_lastActivityUs = 0;
+  bool m_activityKnown = false;
+  SBlocks m_show;
+  SBlocks m_trace;
+  SDownload m_download;
+  std::map<std::uint32_t, std::uint8_t> m_memory;
+  PbxSimBytes m_traceData;
+  std::map<std::uint16_t, PbxSimBytes> m_lastSent;  // by class << 8 | command, before faults
+  SPbxSimCounters m_counters;
+  std::map<std::uint16_t, int> m_receivedCounts;
+  std::deque<PbxSimBytes> m_received;
+};

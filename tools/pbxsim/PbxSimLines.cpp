@@ -1,0 +1,129 @@
+// The PBX data of the simulator: program lines keyed by their header, in the order first seen.
+#include "tools/pbxsim/PbxSimLines.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+std::string CPbxSimLines::HeaderOf(const std::string& line) {
+  const std::size_t slash = line.find('/');
+  return slash == std::string::npos ? std::string() : line.substr(0, slash);
+}
+
+namespace {
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+bool MatchFrom(const std::string& request, std::size_t r, const std::string& header, std::size_t h) {
+  while (r < request.size()) {
+    if (request[r] == '*') {
+      if (h < header.size() && header[h] == '*' && MatchFrom(request, r + 1, header, h + 1)) return true;
+      std::size_t end = h;
+      while (end < header.size() && IsDigit(header[end])) {
+        ++end;
+        if (MatchFrom(request, r + 1, header, end)) return true;
+      }
+      return false;
+    }
+    if (h >= header.size() || header[h] != request[r]) return false;
+    ++r;
+    ++h;
+  }
+  return h == header.size();
+}
+
+}  // namespace
+
+bool CPbxSimLines::RequestNames(const std::string& request, const std::string& header) {
+  return !request.empty() && MatchFrom(request, 0, header, 0);
+}
+
+bool CPbxSimLines::LoadFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (HeaderOf(line).empty()) {
+      std::ostringstream text;
+      text << path << ":" << number << ": line without a header";
+      error = text.str();
+      return false;
+    }
+    lines.push_back(line);
+  }
+  if (in.bad()) {
+    error = "read error in " + path;
+    return false;
+  }
+  Set(lines);
+  return true;
+}
+
+void CPbxSimLines::Set(const std::vector<std::string>& lines) {
+  m_lines.clear();
+  m_index.clear();
+  for (const std::string& line : lines) Put(line);
+}
+
+bool CPbxSimLines::Put(const std::string& line) {
+  const std::string header = HeaderOf(line);
+  if (header.empty()) return false;
+  const auto found = m_index.find(header);
+  if (found != m_index.end()) {
+    m_lines[found->second] = line;
+  } else {
+    m_index.emplace(header, m_lines.size());
+    m_lines.push_back(line);
+  }
+  return true;
+}
+
+bool CPbxSimLines::Get(const std::string& header, std::string& line) const {
+  const auto found = m_index.find(header);
+  if (found == m_index.end()) return false;
+  line = m_lines[found->second];
+  return true;
+}
+
+std::vector<std::string> CPbxSimLines::Answer(const std::string& showText) const {
+  std::vector<std::string> requests;
+  std::string current;
+  for (char c : showText) {
+    if (c == '\r' || c == '\n') {
+      if (!current.empty()) requests.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) requests.push_back(current);
+  if (requests.empty()) return m_lines;
+
+  // Each line once, where it is first named ("009S00" and "009S*" both name 009S00).
+  std::vector<std::string> answer;
+  std::vector<bool> named(m_lines.size(), false);
+  auto take = [&](std::size_t index) {
+    if (named[index]) return;
+    named[index] = true;
+    answer.push_back(m_lines[index]);
+  };
+  for (const std::string& request : requests) {
+    if (request.find('*') == std::string::npos) {
+      const auto found = m_index.find(request);
+      if (found != m_index.end()) take(found->second);
+      continue;
+    }
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+      if (RequestNames(request, HeaderOf(m_lines[i]))) take(i);
+    }
+  }
+  return answer;
+}
