@@ -1,0 +1,112 @@
+// The in-place editor of combo cells.
+#include "platform/grid/GridInPlaceList.h"
+
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/grid/GridCtrl.h"
+#include "platform/grid/GridPrivate.h"
+
+CGridInPlaceList::CGridInPlaceList(CGridCtrl* pGrid, int nRow, int nCol, DWORD dwStyle,
+                                   const std::vector<std::string>& options, const std::string& text)
+    : m_pGrid(pGrid), m_nRow(nRow), m_nCol(nCol), m_dwStyle(dwStyle), m_options(options), m_strInitText(text) {}
+
+CGridInPlaceList::~CGridInPlaceList() {
+  m_bEnding = true;
+  DestroyWindow();
+}
+
+BOOL CGridInPlaceList::Start(const RECT& rect, UINT nFirstChar) {
+  if (!m_pGrid || !m_pGrid->IsWindow()) return FALSE;
+  const DWORD kind = (m_dwStyle & 0x3) == CBS_DROPDOWN ? CBS_DROPDOWN : CBS_DROPDOWNLIST;
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | kind | (m_dwStyle & CBS_SORT) | CBS_AUTOHSCROLL;
+  RECT dropped = rect;
+  dropped.bottom = rect.top + (rect.bottom - rect.top) + 200;  // the height includes the list
+  if (!Create(style, dropped, m_pGrid, IDC_INPLACE_CONTROL)) return FALSE;
+  if (QWidget* w = GetWidget()) {
+    if (m_pGrid->GetWidget()) w->setFont(m_pGrid->GetWidget()->font());
+    w->setGeometry(rect.left, rect.top, rect.right - rect.left, std::max(w->sizeHint().height(), int(rect.bottom - rect.top)));
+  }
+  for (const std::string& option : m_options) AddString(option.c_str());
+  const int index = FindStringExact(-1, m_strInitText.c_str());
+  SetCurSel(index);
+  if (kind == CBS_DROPDOWN) SetWindowText(m_strInitText.c_str());
+  SetFocus();
+  if (nFirstChar >= 32 && nFirstChar <= 255 && nFirstChar != VK_SPACE) {
+    const char prefix[2] = {static_cast<char>(nFirstChar), 0};
+    const int found = FindString(-1, prefix);
+    if (found >= 0) SetCurSel(found);
+  } else if (nFirstChar == VK_LBUTTON) {
+    ShowDropDown(TRUE);
+  }
+  return TRUE;
+}
+
+std::string CGridInPlaceList::GetText() const {
+  if ((m_dwStyle & 0x3) == CBS_DROPDOWN) return GetWindowTextString();
+  const int sel = GetCurSel();
+  if (sel < 0) return m_strInitText;
+  std::string text;
+  GetLBText(sel, text);
+  return text;
+}
+
+void CGridInPlaceList::EndEdit() {
+  if (m_bEnding) return;
+  m_bEnding = true;
+  if (GetDroppedState()) ShowDropDown(FALSE);
+  const std::string text = GetText();
+  if (m_pGrid) m_pGrid->InPlaceEditClosed(this, m_nRow, m_nCol, text, m_nLastKey);
+}
+
+void CGridInPlaceList::OnCloseUp() {
+  if (m_bEnding) return;
+  if (GetText() != m_strInitText) EndEdit();
+}
+
+UINT CGridInPlaceList::OnGetDlgCode() { return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB; }
+
+LRESULT CGridInPlaceList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      switch (static_cast<UINT>(wParam)) {
+        case VK_ESCAPE:
+          SetCurSel(FindStringExact(-1, m_strInitText.c_str()));
+          if ((m_dwStyle & 0x3) == CBS_DROPDOWN) SetWindowText(m_strInitText.c_str());
+          m_nLastKey = VK_ESCAPE;
+          EndEdit();
+          return 0;
+        case VK_TAB:
+        case VK_RETURN:
+          m_nLastKey = static_cast<UINT>(wParam);
+          EndEdit();
+          return 0;
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_LEFT:
+        case VK_RIGHT:
+          if (grid_detail::CtrlHeld()) {
+            m_nLastKey = static_cast<UINT>(wParam);
+            EndEdit();
+            return 0;
+          }
+          break;
+        default:
+          break;
+      }
+      break;
+    case WM_CHAR:
+      if (wParam == 27 || wParam == 9 || wParam == 13) return 0;
+      break;
+    case WM_KILLFOCUS: {
+      const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
+      grid_detail::EndWhenFocusLeft(this, m_alive);
+      return result;
+    }
+    default:
+      break;
+  }
+  return CComboBox::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,581 @@
+// File, colour and printer dialogs, the printers, clipboard, drag and drop, the browser and
+// program start without a shell, and the single-instance lock with its hand-over channel.
+#include "platform/ui/CommonDialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QMimeData>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <map>
+#include <unistd.h>
+
+#include "platform/ui/App.h"
+#include "platform/ui/UiPrivate.h"
+
+using namespace ui_detail;
+
+// --- file dialog -----------------------------------------------------------------------------------
+CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName, DWORD flags,
+                         const char* filter, CWnd* parent)
+    : CDialog(0, parent), m_open(openFileDialog != FALSE), m_defaultExt(defaultExt ? defaultExt : ""),
+      m_fileName(fileName ? fileName : ""), m_filter(filter ? filter : ""), m_flags(flags) {}
+
+CFileDialog::~CFileDialog() = default;
+
+std::string CFileDialog::ConvertFilter(const char* filter) {
+  // "Name (*.a)|*.a|All (*.*)|*.*||" -> "Name (*.a);;All (*)"
+  std::string f = filter ? filter : "";
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : f) {
+    if (c == '|') {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  std::string out;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].empty()) break;
+    std::string name = parts[i];
+    std::string patterns = parts[i + 1];
+    for (char& c : patterns) {
+      if (c == ';') c = ' ';
+    }
+    size_t pos = 0;
+    while ((pos = patterns.find("*.*", pos)) != std::string::npos) patterns.replace(pos, 3, "*");
+    size_t paren = name.find('(');
+    std::string label = paren == std::string::npos ? name : name.substr(0, paren);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    if (!out.empty()) out += ";;";
+    out += label + " (" + patterns + ")";
+  }
+  return out;
+}
+
+INT_PTR CFileDialog::DoModal() {
+  CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+  QFileDialog dialog(parent && parent->GetWidget() ? parent->GetWidget()->window() : nullptr);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(m_open ? ((m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile) : QFileDialog::AnyFile);
+  if (!m_open && !(m_flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  std::string filters = ConvertFilter(m_filter.c_str());
+  if (!filters.empty()) dialog.setNameFilter(ToQString(filters));
+  if (!m_defaultExt.empty()) dialog.setDefaultSuffix(ToQString(m_defaultExt));
+  if (!m_initialDir.empty()) dialog.setDirectory(ToQString(m_initialDir));
+  if (!m_title.empty()) dialog.setWindowTitle(ToQString(m_title));
+  if (!m_fileName.empty()) dialog.selectFile(ToQString(m_fileName));
+  // A window of the layer stands for the dialog, so that other code can end it.
+  m_result = IDCANCEL;
+  m_ended = false;
+  CreateEx(0, "#32770", m_title.c_str(), WS_POPUP, RECT{0, 0, 1, 1}, nullptr, 0);
+  m_dialog = &dialog;
+  int r = dialog.exec();
+  m_dialog = nullptr;
+  if (m_hWnd) DestroyWindow();
+  if (m_ended && m_result != IDOK) return m_result;
+  if (r != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
+  m_path = FromQString(QDir::toNativeSeparators(dialog.selectedFiles().front()));
+  return IDOK;
+}
+
+LRESULT CFileDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    EndDialog(IDCANCEL);
+    return 0;
+  }
+  return CDialog::DefWindowProc(message, wParam, lParam);
+}
+
+// EndDialog (also from IDCANCEL and WM_CLOSE sent by other code) closes the Qt dialog.
+void CFileDialog::OnEndDialog() {
+  if (m_dialog) m_dialog->reject();
+}
+
+std::string CFileDialog::GetFileName() const { return FromQString(QFileInfo(ToQString(m_path)).fileName()); }
+std::string CFileDialog::GetFileExt() const { return FromQString(QFileInfo(ToQString(m_path)).suffix()); }
+std::string CFileDialog::GetFileTitle() const { return FromQString(QFileInfo(ToQString(m_path)).completeBaseName()); }
+std::string CFileDialog::GetFolderPath() const { return FromQString(QFileInfo(ToQString(m_path)).absolutePath()); }
+
+
+// --- colour dialog --------------------------------------------------------------------------------------
+CColorDialog::CColorDialog(COLORREF initial, DWORD, CWnd* parent) : CDialog(0, parent), m_color(initial) {}
+
+INT_PTR CColorDialog::DoModal() {
+  CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+  QColorDialog dialog(ToQColor(m_color), parent && parent->GetWidget() ? parent->GetWidget()->window() : nullptr);
+  dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+  if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+  m_color = FromQColor(dialog.selectedColor());
+  return IDOK;
+}
+
+// --- printers ----------------------------------------------------------------------------------------
+const char* const PDF_PRINTER_NAME = "PDF file";
+
+namespace {
+std::string g_pdfFile;
+}
+
+std::vector<std::string> EnumPrinterNames() {
+  std::vector<std::string> names;
+  for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(FromQString(n));
+  names.emplace_back(PDF_PRINTER_NAME);
+  return names;
+}
+
+std::string GetDefaultPrinterName() {
+  QString d = QPrinterInfo::defaultPrinterName();
+  return d.isEmpty() ? std::string(PDF_PRINTER_NAME) : FromQString(d);
+}
+
+void SetPdfPrinterFile(const std::string& path) { g_pdfFile = path; }
+std::string GetPdfPrinterFile() { return g_pdfFile; }
+
+CPrintDialog::CPrintDialog(BOOL, DWORD, CWnd* parent) : CDialog(0, parent), m_printer(GetDefaultPrinterName()) {}
+
+INT_PTR CPrintDialog::DoModal() {
+  CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+  QDialog dialog(parent && parent->GetWidget() ? parent->GetWidget()->window() : nullptr);
+  dialog.setWindowTitle(QStringLiteral("Print"));
+  auto* form = new QFormLayout(&dialog);
+  auto* printers = new QComboBox(&dialog);
+  for (const auto& n : EnumPrinterNames()) printers->addItem(ToQString(n));
+  printers->setCurrentText(ToQString(m_printer));
+  auto* orientation = new QComboBox(&dialog);
+  orientation->addItem(QStringLiteral("Portrait"));
+  orientation->addItem(QStringLiteral("Landscape"));
+  orientation->setCurrentIndex(m_landscape ? 1 : 0);
+  auto* copies = new QSpinBox(&dialog);
+  copies->setRange(1, 99);
+  copies->setValue(m_copies);
+  form->addRow(QStringLiteral("Printer:"), printers);
+  form->addRow(QStringLiteral("Orientation:"), orientation);
+  form->addRow(QStringLiteral("Copies:"), copies);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  form->addRow(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+  m_printer = FromQString(printers->currentText());
+  m_landscape = orientation->currentIndex() == 1;
+  m_copies = copies->value();
+  return IDOK;
+}
+
+CDC* CPrintDialog::CreatePrinterDC() const {
+  auto* dc = new CDC;
+  if (!dc->CreatePrinterDC(m_printer, m_landscape)) {
+    delete dc;
+    return nullptr;
+  }
+  return dc;
+}
+
+// --- clipboard ----------------------------------------------------------------------------------------
+namespace {
+std::map<std::string, UINT>& Formats() {
+  static std::map<std::string, UINT> formats;
+  return formats;
+}
+QString MimeOf(UINT format) {
+  if (format == CF_TEXT) return QStringLiteral("text/plain");
+  for (const auto& f : Formats()) {
+    if (f.second == format) return QStringLiteral("application/x-vrlm-") + QString::fromStdString(f.first);
+  }
+  return QStringLiteral("application/x-vrlm-format-%1").arg(format);
+}
+QMimeData* g_pending = nullptr;  // built between OpenClipboard and CloseClipboard
+bool g_open = false;
+
+void PutInto(QMimeData* mime, UINT format, const std::string& bytes) {
+  if (format == CF_TEXT) {
+    // Text up to its terminator, in the process code page.
+    std::string text = bytes.substr(0, bytes.find('\0'));
+    mime->setText(ToQString(text));
+    mime->setData(QStringLiteral("application/x-vrlm-cf-text"), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  } else {
+    mime->setData(MimeOf(format), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  }
+}
+
+bool TakeFrom(const QMimeData* mime, UINT format, std::string& bytes) {
+  if (!mime) return false;
+  if (format == CF_TEXT) {
+    if (mime->hasFormat(QStringLiteral("application/x-vrlm-cf-text"))) {
+      QByteArray raw = mime->data(QStringLiteral("application/x-vrlm-cf-text"));
+      bytes.assign(raw.constData(), static_cast<size_t>(raw.size()));
+      return true;
+    }
+    if (!mime->hasText()) return false;
+    bytes = FromQString(mime->text());
+    bytes.push_back('\0');
+    return true;
+  }
+  QString m = MimeOf(format);
+  if (!mime->hasFormat(m)) return false;
+  QByteArray raw = mime->data(m);
+  bytes.assign(raw.constData(), static_cast<size_t>(raw.size()));
+  return true;
+}
+}  // namespace
+
+UINT RegisterClipboardFormat(const char* name) {
+  std::string n = name ? name : "";
+  if (n.empty()) return 0;
+  for (char& c : n) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') c = '_';
+  }
+  auto it = Formats().find(n);
+  if (it != Formats().end()) return it->second;
+  UINT id = 0xC000u + static_cast<UINT>(Formats().size());
+  Formats()[n] = id;
+  return id;
+}
+
+BOOL OpenClipboard(CWnd*) {
+  if (g_open) return FALSE;
+  g_open = true;
+  return TRUE;
+}
+
+BOOL CloseClipboard() {
+  if (!g_open) return FALSE;
+  g_open = false;
+  if (g_pending && qApp) {
+    QApplication::clipboard()->setMimeData(g_pending);
+    g_pending = nullptr;
+  }
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  delete g_pending;
+  g_pending = new QMimeData;
+  if (!g_open && qApp) QApplication::clipboard()->clear();
+  return TRUE;
+}
+
+BOOL SetClipboardData(UINT format, const std::string& bytes) {
+  if (!qApp) return FALSE;
+  if (g_open) {
+    if (!g_pending) g_pending = new QMimeData;
+    PutInto(g_pending, format, bytes);
+    return TRUE;
+  }
+  auto* mime = new QMimeData;
+  PutInto(mime, format, bytes);
+  QApplication::clipboard()->setMimeData(mime);
+  return TRUE;
+}
+
+BOOL GetClipboardData(UINT format, std::string& bytes) {
+  if (!qApp) return FALSE;
+  return TakeFrom(QApplication::clipboard()->mimeData(), format, bytes) ? TRUE : FALSE;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+  std::string dummy;
+  return GetClipboardData(format, dummy);
+}
+
+// --- drag and drop --------------------------------------------------------------------------------------
+void CDataObject::SetData(UINT format, const std::string& bytes) {
+  for (auto& d : m_data) {
+    if (d.first == format) {
+      d.second = bytes;
+      return;
+    }
+  }
+  m_data.emplace_back(format, bytes);
+}
+
+BOOL CDataObject::IsDataAvailable(UINT format) const {
+  for (const auto& d : m_data) {
+    if (d.first == format) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CDataObject::GetData(UINT format, std::string& bytes) const {
+  for (const auto& d : m_data) {
+    if (d.first == format) {
+      bytes = d.second;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+namespace {
+QMimeData* ToMime(const CDataObject& data) {
+  auto* mime = new QMimeData;
+  for (const auto& d : data.m_data) PutInto(mime, d.first, d.second);
+  return mime;
+}
+
+CDataObject FromMime(const QMimeData* mime) {
+  CDataObject data;
+  std::string bytes;
+  if (TakeFrom(mime, CF_TEXT, bytes)) data.SetData(CF_TEXT, bytes);
+  for (const auto& f : Formats()) {
+    if (TakeFrom(mime, f.second, bytes)) data.SetData(f.second, bytes);
+  }
+  return data;
+}
+
+Qt::DropActions ToActions(DWORD effects) {
+  Qt::DropActions a;
+  if (effects & DROPEFFECT_COPY) a |= Qt::CopyAction;
+  if (effects & DROPEFFECT_MOVE) a |= Qt::MoveAction;
+  if (effects & DROPEFFECT_LINK) a |= Qt::LinkAction;
+  return a;
+}
+
+DWORD FromAction(Qt::DropAction a) {
+  switch (a) {
+    case Qt::CopyAction: return DROPEFFECT_COPY;
+    case Qt::MoveAction: return DROPEFFECT_MOVE;
+    case Qt::LinkAction: return DROPEFFECT_LINK;
+    default: return DROPEFFECT_NONE;
+  }
+}
+
+Qt::DropAction ToAction(DWORD effect) {
+  if (effect & DROPEFFECT_MOVE) return Qt::MoveAction;
+  if (effect & DROPEFFECT_COPY) return Qt::CopyAction;
+  if (effect & DROPEFFECT_LINK) return Qt::LinkAction;
+  return Qt::IgnoreAction;
+}
+
+DWORD KeyState(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+  DWORD k = 0;
+  if (b & Qt::LeftButton) k |= MK_LBUTTON;
+  if (b & Qt::RightButton) k |= MK_RBUTTON;
+  if (m & Qt::ShiftModifier) k |= MK_SHIFT;
+  if (m & Qt::ControlModifier) k |= MK_CONTROL;
+  return k;
+}
+
+class DropFilter : public QObject {
+ public:
+  explicit DropFilter(CDropTarget* target) : m_target(target) {}
+  bool eventFilter(QObject* watched, QEvent* ev) override {
+    CWnd* wnd = m_target->m_wnd;
+    if (!wnd || watched != wnd->GetWidget()) return false;
+    switch (ev->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* de = static_cast<QDragMoveEvent*>(ev);
+        CDataObject data = FromMime(de->mimeData());
+        QPoint p = de->position().toPoint();
+        DWORD e = ev->type() == QEvent::DragEnter
+                      ? m_target->OnDragEnter(wnd, data, KeyState(de->buttons(), de->modifiers()), POINT{p.x(), p.y()})
+                      : m_target->OnDragOver(wnd, data, KeyState(de->buttons(), de->modifiers()), POINT{p.x(), p.y()});
+        if (e == DROPEFFECT_NONE) {
+          de->ignore();
+        } else {
+          de->setDropAction(ToAction(e));
+          de->accept();
+        }
+        return true;
+      }
+      case QEvent::DragLeave:
+        m_target->OnDragLeave(wnd);
+        return true;
+      case QEvent::Drop: {
+        auto* de = static_cast<QDropEvent*>(ev);
+        CDataObject data = FromMime(de->mimeData());
+        QPoint p = de->position().toPoint();
+        if (m_target->OnDrop(wnd, data, FromAction(de->dropAction()), POINT{p.x(), p.y()})) {
+          de->acceptProposedAction();
+        } else {
+          de->ignore();
+        }
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+  CDropTarget* m_target;
+};
+}  // namespace
+
+DWORD DoDragDrop(CWnd* source, const CDataObject& data, DWORD allowedEffects) {
+  if (!source || !source->GetWidget()) return DROPEFFECT_NONE;
+  auto* drag = new QDrag(source->GetWidget());
+  drag->setMimeData(ToMime(data));
+  return FromAction(drag->exec(ToActions(allowedEffects)));
+}
+
+CDropTarget::~CDropTarget() { Revoke(); }
+
+BOOL CDropTarget::Register(CWnd* wnd) {
+  if (!wnd || !wnd->GetWidget() || m_wnd) return FALSE;
+  m_wnd = wnd;
+  wnd->GetWidget()->setAcceptDrops(true);
+  m_filter = new DropFilter(this);
+  wnd->GetWidget()->installEventFilter(m_filter);
+  return TRUE;
+}
+
+void CDropTarget::Revoke() {
+  if (m_wnd && CWnd::FromHandle(m_wnd->m_hWnd) && m_wnd->GetWidget() && m_filter) m_wnd->GetWidget()->removeEventFilter(m_filter);
+  delete m_filter;
+  m_filter = nullptr;
+  m_wnd = nullptr;
+}
+
+DWORD CDropTarget::OnDragEnter(CWnd*, const CDataObject&, DWORD, POINT) { return DROPEFFECT_NONE; }
+DWORD CDropTarget::OnDragOver(CWnd*, const CDataObject&, DWORD, POINT) { return DROPEFFECT_NONE; }
+BOOL CDropTarget::OnDrop(CWnd*, const CDataObject&, DWORD, POINT) { return FALSE; }
+
+// --- shell -----------------------------------------------------------------------------------------------
+namespace {
+ShellHook g_shellHook;
+}
+
+void SetShellHookForTest(ShellHook hook) { g_shellHook = std::move(hook); }
+
+BOOL OpenInBrowser(const std::string& pageOrUrl) {
+  if (g_shellHook) return g_shellHook("", {pageOrUrl});
+  if (pageOrUrl.empty()) return FALSE;
+  QString s = ToQString(pageOrUrl);
+  QUrl url = QUrl(s, QUrl::StrictMode);
+  if (!url.isValid() || url.scheme().size() <= 1) url = QUrl::fromLocalFile(QDir::fromNativeSeparators(s));
+  return QDesktopServices::openUrl(url) ? TRUE : FALSE;
+}
+
+BOOL StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  if (g_shellHook) return g_shellHook(program, arguments);
+  if (program.empty()) return FALSE;
+  QStringList args;
+  for (const auto& a : arguments) args << ToQString(a);
+  return QProcess::startDetached(ToQString(program), args) ? TRUE : FALSE;
+}
+
+// --- single instance ------------------------------------------------------------------------------------
+struct CSingleInstance::Impl {
+  std::string name;
+  std::unique_ptr<QLockFile> lock;
+  std::unique_ptr<QLocalServer> server;
+  std::function<void(const std::string&)> handler;
+};
+
+namespace {
+QString UserTag() { return QString::number(static_cast<qulonglong>(getuid())); }
+QString SafeName(const std::string& name) {
+  QString n = QString::fromStdString(name);
+  for (QChar& c : n) {
+    if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_')) c = QLatin1Char('_');
+  }
+  return n;
+}
+QString LockDir() {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dir.isEmpty()) dir = QDir::tempPath();
+  return dir;
+}
+}  // namespace
+
+CSingleInstance::CSingleInstance(const std::string& name) : m_impl(std::make_unique<Impl>()) { m_impl->name = name; }
+
+CSingleInstance::~CSingleInstance() {
+  if (m_impl->server) m_impl->server->close();
+}
+
+std::string CSingleInstance::LockPath() const {
+  return (LockDir() + QStringLiteral("/") + SafeName(m_impl->name) + QStringLiteral("-") + UserTag() + QStringLiteral(".lock")).toStdString();
+}
+
+std::string CSingleInstance::ChannelName() const {
+  return (SafeName(m_impl->name) + QStringLiteral("-") + UserTag()).toStdString();
+}
+
+BOOL CSingleInstance::Acquire() {
+  m_impl->lock = std::make_unique<QLockFile>(QString::fromStdString(LockPath()));
+  m_impl->lock->setStaleLockTime(0);
+  if (!m_impl->lock->tryLock(0)) {
+    m_impl->lock.reset();
+    return FALSE;
+  }
+  m_impl->server = std::make_unique<QLocalServer>();
+  m_impl->server->setSocketOptions(QLocalServer::UserAccessOption);
+  QString channel = QString::fromStdString(ChannelName());
+  QLocalServer::removeServer(channel);  // a channel left by a crashed first instance
+  m_impl->server->listen(channel);
+  Impl* impl = m_impl.get();
+  QObject::connect(m_impl->server.get(), &QLocalServer::newConnection, m_impl->server.get(), [impl] {
+    while (QLocalSocket* s = impl->server->nextPendingConnection()) {
+      QObject::connect(s, &QLocalSocket::readyRead, s, [impl, s] {
+        QByteArray all = s->property("vrlmBuffer").toByteArray() + s->readAll();
+        // One message: a 4-byte length and that many bytes; anything longer than 64 KiB is refused.
+        if (all.size() >= 4) {
+          quint32 n = static_cast<quint32>(static_cast<unsigned char>(all[0])) | (static_cast<quint32>(static_cast<unsigned char>(all[1])) << 8) |
+                      (static_cast<quint32>(static_cast<unsigned char>(all[2])) << 16) | (static_cast<quint32>(static_cast<unsigned char>(all[3])) << 24);
+          if (n > 65536) {
+            s->disconnectFromServer();
+            return;
+          }
+          if (static_cast<quint32>(all.size()) >= 4 + n) {
+            std::string message(all.constData() + 4, n);
+            s->write("OK", 2);
+            s->flush();
+            s->disconnectFromServer();
+            if (impl->handler) impl->handler(message);
+            return;
+          }
+        }
+        s->setProperty("vrlmBuffer", all);
+      });
+      QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+    }
+  });
+  return TRUE;
+}
+
+void CSingleInstance::SetHandOverHandler(std::function<void(const std::string&)> handler) { m_impl->handler = std::move(handler); }
+
+BOOL CSingleInstance::HandOver(const std::string& name, const std::string& message, int timeoutMs) {
+  if (message.size() > 65536) return FALSE;
+  CSingleInstance probe(name);
+  QLocalSocket socket;
+  socket.connectToServer(QString::fromStdString(probe.ChannelName()));
+  if (!socket.waitForConnected(timeoutMs)) return FALSE;
+  QByteArray data;
+  quint32 n = static_cast<quint32>(message.size());
+  data.append(static_cast<char>(n & 0xFF));
+  data.append(static_cast<char>((n >> 8) & 0xFF));
+  data.append(static_cast<char>((n >> 16) & 0xFF));
+  data.append(static_cast<char>((n >> 24) & 0xFF));
+  data.append(message.data(), static_cast<qsizetype>(message.size()));
+  socket.write(data);
+  if (!socket.waitForBytesWritten(timeoutMs)) return FALSE;
+  if (!socket.waitForReadyRead(timeoutMs)) return FALSE;
+  return socket.readAll().startsWith("OK") ? TRUE : FALSE;
+}

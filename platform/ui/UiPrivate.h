@@ -1,0 +1,70 @@
+// Internals shared by the sources of the window layer (not for callers).
+#pragma once
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+#include "platform/ui/Dc.h"
+#include "platform/ui/UiPlatform.h"
+#include "platform/ui/Wnd.h"
+
+struct IconHandle {
+  QImage image;        // the icon's picture with transparency
+  QCursor cursor;
+  bool isCursor = false;
+  bool shared = false;  // loaded by resource id: never freed by DestroyIcon
+};
+
+namespace ui_detail {
+
+inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF FromQColor(const QColor& c) {
+  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+}
+inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+inline RECT FromQRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+// Raises and activates a top-level window (the offscreen platform has no stacking to change).
+void RaiseWindow(QWidget* window);
+// The window object nearest to a widget (the widget itself or its closest bound ancestor).
+CWnd* NearestWnd(const QWidget* widget);
+// Marks a widget as bound to a handle.
+void BindWidget(QWidget* widget, HWND hwnd);
+// The font of a LOGFONT for a device of a dpi (heights are pixels of that device).
+QFont FontFromLogFont(const LOGFONT& lf);
+// The Qt key of a VK code and back.
+UINT VkFromQtKey(int key);
+int QtKeyFromVk(UINT vk);
+// The painting target of WM_PAINT being handled now on this thread (set by the event bridge).
+struct PaintContext {
+  QWidget* widget = nullptr;
+  QRect rect;
+};
+PaintContext*& CurrentPaint();
+// Walks PreTranslateMessage from the target up to its top-level window.
+BOOL WalkPreTranslateTree(CWnd* target, MSG* msg);
+// The keyboard of dialogs for a dialog-like window (dialog or form view).
+BOOL HandleDialogKeys(CWnd* dialog, MSG* msg, UINT defId);
+// Installs the application-wide filter that feeds PreTranslateMessage (once per QApplication).
+void EnsureAppFilter();
+// Sends the message through the handle of a window (the top object of a subclass chain).
+LRESULT SendToTop(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Builds the controls of a dialog template as children of a window; returns the base units.
+struct DialogBuild {
+  SIZE baseUnits{8, 16};
+  CFont* font = nullptr;  // made for the template font; owned by the caller
+};
+BOOL BuildTemplateControls(CWnd* owner, const struct DialogTemplate& tpl, DialogBuild& build);
+SIZE TemplateBaseUnits(const struct DialogTemplate& tpl, CFont** fontOut);
+// Builds the Qt menu of a model menu; the chosen command id lands in *chosen.
+}  // namespace ui_detail
+class QMenu;
+class CMenu;
+void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen);
+namespace ui_detail {
+}  // namespace ui_detail
