@@ -1,0 +1,57 @@
+// The show- and edit-command logs.
+#include "console/connect/ClsTransferLog.h"
+
+#include "console/connect/ClsProgramLines.h"
+#include "console/core/ClsFileAccess.h"
+#include "console/core/TextFormat.h"
+#include "platform/base/Clock.h"
+
+std::string CClsTransferLog::DateLine() {
+  static constexpr const char* kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  return FormatText("%d/%02d/%02d %s  %02d:%02d:%02d.%03d", static_cast<int>(t.wYear),
+                    static_cast<int>(t.wMonth), static_cast<int>(t.wDay),
+                    std::string(kDays[t.wDayOfWeek % 7]), static_cast<int>(t.wHour),
+                    static_cast<int>(t.wMinute), static_cast<int>(t.wSecond),
+                    static_cast<int>(t.wMilliseconds));
+}
+
+int CClsTransferLog::IsPasswordItem(DWORD id) {
+  return id == 0x10000002u || id == 0x10030012u || id == 0x10040006u ? 1 : 0;
+}
+
+std::string CClsTransferLog::MaskLine(std::string_view line) {
+  const std::size_t first = line.find('/');
+  if (first == std::string_view::npos) return std::string(line);
+  int index1 = -1;
+  int index2 = -1;
+  const DWORD id = CClsProgramLines::ItemIdOfHeader(line.substr(0, first), index1, index2);
+  if (IsPasswordItem(id) == 0) return std::string(line);
+  std::size_t last = line.rfind('/');
+  if (last == first) last = line.size();
+  std::string masked(line);
+  for (std::size_t i = first + 1; i < last; ++i) {
+    if (masked[i] != '\r' && masked[i] != '\n') masked[i] = '*';
+  }
+  return masked;
+}
+
+void CClsTransferLog::Append(const std::string& path, const std::string& dateLine,
+                             const std::vector<std::string>& lines) {
+  if (path.empty()) return;
+  CClsFileAccess file;
+  file.SetPrivate(true);
+  if (file.Open(path, kFileAppendText, 0) != kFileOk &&
+      file.Open(path, kFileCreateText, 0) != kFileOk) {
+    return;
+  }
+  std::string entry = dateLine + "\n";
+  for (const std::string& line : lines) {
+    std::string text = MaskLine(line);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    entry += text + "\n";
+  }
+  file.WriteString(entry);
+  file.Close();
+}

@@ -1,0 +1,71 @@
+// What the logon dialog and the connect dialog share on screen: the profile choice, the system
+// password, the port radios and their setup dialogs, and the connect request run through one
+// CClsConnectSequence. The two dialogs derive from it and add their own texts and endings.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/connect/ClsConnectSequence.h"
+#include "console/connect/ClsProfileManager.h"
+#include "console/connect/ConnectRecords.h"
+#include "platform/ui/Dialog.h"
+
+class CClsConnectHost;
+
+class CDlgConnectBase : public CDialog {
+ public:
+  static constexpr int kUseProfile = 1067, kProfileList = 1069, kPasswordLabel = 1070,
+                       kPassword = 1071, kRs232c = 1072, kUsb = 1073, kModem = 1074, kSetup = 1075;
+
+  CDlgConnectBase(UINT templateId, CWnd* parent, const SConnectTexts& texts, int setupKey);
+  ~CDlgConnectBase() override;
+
+  bool IsRequestRunning() const { return m_requestRunning; }
+  const SConnectInfo& GetRequest() const { return m_request; }
+  // The port radio: 0 RS-232C, 1 USB, 2 modem.
+  int GetPortKind() const;
+
+  BOOL PreTranslateMessage(MSG* msg) override;
+  // The system password takes digits only (typed or pasted; the others are dropped at once).
+  static void KeepDigits(CWnd* dialog, int id);
+
+ protected:
+  // Opening of the connection part (steps shared by both dialogs); FALSE when the last
+  // profile could not be loaded.
+  BOOL InitConnectPart();
+  void EnableStates();
+  virtual void UpdateOk();
+  bool PasswordLengthOk() const;
+  bool LoadSelectedProfile();
+  void ShowProfile();
+  void WriteLastChoice(int connectToPbx);
+  // Builds and sends the request; false when it was refused at once (told already).
+  bool StartConnect();
+  // The answer's checks done; the outcome (EConnectOutcome) for the dialog's ending.
+  virtual void OnConnectOutcome(int outcome) = 0;
+
+  void OnUseProfile();
+  void OnProfileChange();
+  void OnPasswordChange();
+  void OnUsbRadio();
+  void OnPortRadio();
+  void OnSetup();
+  LRESULT OnConnectAnswer(WPARAM wParam, LPARAM lParam);
+  void EndRequest();
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  CClsConnectHost* m_host;
+  CClsConnectSequence m_sequence;
+  int m_setupKey;
+  std::unique_ptr<CClsProfileManager> m_profiles;
+  std::vector<std::string> m_names;
+  SLastConnectChoice m_lastChoice;
+  SCommPortSettings m_ports;
+  SProfileInfo m_profile;
+  SConnectInfo m_request{};
+  bool m_requestRunning = false;
+  std::unique_ptr<CFont> m_font;
+};

@@ -1,0 +1,507 @@
+// The system data file: round trip, conversion of older data, refusal of bad files without
+// touching the open document, saves that fail or are killed half-way, and the two transfers.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FakeAppServices.h"
+#include "FakeDataStoreHost.h"
+#include "FakeDataTransfer.h"
+#include "StoreTestEnv.h"
+#include "console/core/ClsFileAccess.h"
+#include "console/core/ClsSystemData.h"
+
+namespace {
+
+constexpr int kDefaultSeed = 100;
+constexpr int kSavedWrites = 3 + 3 * 362;  // two headers, the count, three fields per item
+
+struct DataFile : ::testing::Test {
+  DataFile() {
+    app.mode = 3;
+    host.defaultPath = dir.File("Default.vzd");
+    FullDataFile(3, kDefaultSeed).WriteTo(host.defaultPath);
+  }
+  // New: the default data as the open document.
+  void New() { ASSERT_EQ(data.LoadFile(host.defaultPath, 1), kDataDone); }
+  std::vector<BYTE> Held(DWORD id) {
+    std::vector<BYTE> b(static_cast<std::size_t>(ItemSizeOf(3, id)));
+    EXPECT_EQ(data.GetCurrentStore().GetItem(id, b.data(), static_cast<int>(b.size())), 1) << std::hex << id;
+    return b;
+  }
+  void Write(DWORD id, int seed) {
+    const std::vector<BYTE> b = ItemBytes(id, ItemSizeOf(3, id), seed);
+    ASSERT_EQ(data.WriteItems({id}, b.data(), TRUE), kDataDone);
+  }
+  // Every item of the open document, read through ReadItems in id order.
+  std::vector<BYTE> ReadEverything() {
+    CClsItemIdList ids;
+    int size = 0;
+    ForEachItemId(kItemSizesV2, [&](DWORD id, int n) {
+      ids.AddTail(id);
+      size += n;
+    });
+    std::vector<BYTE> buffer(static_cast<std::size_t>(size));
+    EXPECT_EQ(data.ReadItems(ids, buffer.data(), TRUE), kDataDone);
+    return buffer;
+  }
+  // A small good user file of the version in force.
+  static RawDataFile SmallFile() {
+    RawDataFile f;
+    f.Header(1, 0, "3.000", "3.000", 1).PbxHeader(0xFFFF, 0xFFFF, "", "").Int(2);
+    f.Record(ProgramItemId(0), ItemBytes(ProgramItemId(0), 12, 5));
+    f.Record(ProgramItemId(9), ItemBytes(ProgramItemId(9), 100, 5));
+    return f;
+  }
+
+  StoreTestDir dir;
+  FakeAppServices app;
+  FakeDataStoreHost host;
+  FakeDataTransfer transfer;
+  CClsSystemData data{&host, &transfer};
+};
+
+TEST_F(DataFile, ChangedNewFileSavedAndLoadedReadsBackByteForByte) {
+  New();
+  EXPECT_EQ(data.GetCurrentStore().GetCount(), 362);
+  Write(ProgramItemId(1), 1);
+  Write(0x10030001u, 2);
+  Write(ProgramItemId(999), 3);  // a command item: never stored
+  const std::vector<BYTE> expected = ReadEverything();
+  const std::string path = dir.File("Site.vzd");
+  ASSERT_EQ(data.SaveFile(path), kDataDone);
+  EXPECT_EQ(static_cast<int>(ReadAllBytes(path).size()), 64 + 4 + 362 * 8 + 106468);
+
+  data.Reset();
+  ASSERT_EQ(data.LoadFile(path, 1), kDataDone);
+  EXPECT_EQ(ReadEverything(), expected);
+  EXPECT_EQ(Held(ProgramItemId(1)), ItemBytes(ProgramItemId(1), 3200, 1));
+  EXPECT_EQ(DataFileText(data.GetFileHeader().dataVersion), "3.000");
+  EXPECT_EQ(data.GetFileHeader().level, 1);
+  EXPECT_EQ(app.recentFiles, std::vector<std::string>{path});
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(dir.Files().size(), 2u);  // no temporary file left beside them
+}
+
+TEST_F(DataFile, HeaderTextsOfEightCharactersKeepEveryCharacter) {
+  RawDataFile f = SmallFile();
+  std::memcpy(f.bytes.data() + 32 + 12, "ABCDEFGH", 8);  // firmware text without terminator
+  std::memcpy(f.bytes.data() + 32 + 20, "12345678", 8);  // ROM text right behind it
+  const std::string path = dir.File("Eight.vzd");
+  f.WriteTo(path);
+  ASSERT_EQ(data.LoadFile(path, 1), kDataDone);
+  EXPECT_EQ(DataFileText(data.GetPbxHeader().firmwareVersion), "ABCDEFGH");
+  EXPECT_EQ(DataFileText(data.GetPbxHeader().romVersion), "12345678");
+  ASSERT_EQ(data.SaveFile(dir.path + "\\Eight.vzd"), kDataDone);  // stored paths use "\\"
+  const std::vector<BYTE> saved = ReadAllBytes(path);
+  EXPECT_EQ(std::string(saved.begin() + 44, saved.begin() + 60), "ABCDEFGH12345678");
+  EXPECT_EQ(dir.Files().size(), 2u);
+}
+
+TEST_F(DataFile, OlderFileIsConvertedIntoTheChosenVersion) {
+  RawDataFile old = FullDataFile(1, 7);
+  old.bytes[64] = 0x41;  // count 321: the v1 items and one record v1 does not know
+  old.bytes[65] = 1;
+  old.Record(ProgramItemId(154), ItemBytes(ProgramItemId(154), 4, 7));
+  const std::string path = dir.File("Old.vzd");
+  old.WriteTo(path);
+  New();
+  const int appliedBefore = host.versionApplied;
+
+  host.selectAnswer = 0;  // Cancel in the version selection: nothing changes
+  EXPECT_EQ(data.LoadFile(path, 1), kDataFailed);
+  EXPECT_EQ(host.offeredPaths.back(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Held(ProgramItemId(154)), ItemBytes(ProgramItemId(154), 4, kDefaultSeed));
+
+  host.selectAnswer = -1;  // the preselected highest version
+  ASSERT_EQ(data.LoadFile(path, 1), kDataDone);
+  EXPECT_EQ(data.GetCurrentStore().GetCount(), 362);
+  EXPECT_EQ(host.version.GetCurrent(), 3);
+  EXPECT_EQ(host.versionApplied, appliedBefore + 1);
+  EXPECT_EQ(DataFileText(data.GetFileHeader().dataVersion), "3.000");
+  ForEachItemId(kItemSizesV2, [&](DWORD id, int size) {
+    const bool inOld = ItemSizeOf(1, id) != 0;
+    EXPECT_EQ(Held(id), ItemBytes(id, size, inOld ? 7 : kDefaultSeed)) << std::hex << id;
+  });
+}
+
+// Item tables of an imagined older and newer version in which items changed size.
+constexpr SItemSizeRange kOlderSizes[] = {{ProgramItemId(100), ProgramItemId(100), 16},
+                                          {ProgramItemId(101), ProgramItemId(101), 48},
+                                          {ProgramItemId(102), ProgramItemId(102), 8}};
+constexpr SItemSizeRange kNewerSizes[] = {{ProgramItemId(100), ProgramItemId(103), 32}};
+
+TEST(DataConversion, ResizedItemsArePrefixCopiedAndZeroFilled) {
+  CClsDataBlockStore old;
+  CClsDataBlockStore defaults;
+  CClsDataBlockStore target;
+  old.SelectSizeTable(kOlderSizes);
+  defaults.SelectSizeTable(kNewerSizes);
+  target.SelectSizeTable(kNewerSizes);
+  for (DWORD id : {ProgramItemId(100), ProgramItemId(101)}) {
+    const std::vector<BYTE> b = ItemBytes(id, old.GetItemSize(id), 1);
+    old.SetItem(id, b.data(), static_cast<int>(b.size()));
+  }
+  for (int p = 100; p <= 103; ++p) {
+    const std::vector<BYTE> b(32, 0xEE);
+    defaults.SetItem(ProgramItemId(p), b.data(), 32);
+  }
+  CClsSystemData::ConvertItems(target, defaults, old);
+  ASSERT_EQ(target.GetCount(), 4);
+  std::vector<BYTE> got(32);
+  target.GetItem(ProgramItemId(100), got.data(), 32);  // grown: 16 old bytes, then zeros
+  std::vector<BYTE> expect = ItemBytes(ProgramItemId(100), 16, 1);
+  expect.resize(32, 0);
+  EXPECT_EQ(got, expect);
+  target.GetItem(ProgramItemId(101), got.data(), 32);  // shrunk: the first 32 old bytes
+  expect = ItemBytes(ProgramItemId(101), 48, 1);
+  expect.resize(32);
+  EXPECT_EQ(got, expect);
+  for (int p : {102, 103}) {  // known but not in the old data / unknown to the old table
+    target.GetItem(ProgramItemId(p), got.data(), 32);
+    EXPECT_EQ(got, std::vector<BYTE>(32, 0xEE)) << p;
+  }
+}
+
+TEST_F(DataFile, BadFilesAreRefusedWithTheirCodesAndTheDocumentStays) {
+  auto prefix = [](std::size_t n) {
+    RawDataFile f = SmallFile();
+    f.bytes.resize(n);
+    return f;
+  };
+  auto withInt = [](std::size_t at, INT v) {
+    RawDataFile f = SmallFile();
+    for (int i = 0; i < 4; ++i) f.bytes[at + static_cast<std::size_t>(i)] = static_cast<BYTE>(static_cast<DWORD>(v) >> (8 * i));
+    return f;
+  };
+  auto withHeader = [](INT kind, INT model, const std::string& version) {
+    RawDataFile f;
+    f.Header(kind, model, "3.000", version, 1).PbxHeader(0xFFFF, 0xFFFF, "", "");
+    RawDataFile good = SmallFile();
+    f.bytes.insert(f.bytes.end(), good.bytes.begin() + 64, good.bytes.end());
+    return f;
+  };
+  constexpr std::size_t kCount = 64;
+  constexpr std::size_t kSecond = 68 + 8 + 12;  // the second record
+  RawDataFile text;
+  const std::string words = "This is a note, not system data. It is long enough for both headers and more.";
+  text.bytes.assign(words.begin(), words.end());
+  struct Case {
+    const char* what;
+    RawDataFile file;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"cut in the first header", prefix(20), "01031A01"},
+      {"cut in the second header", prefix(50), "01031A02"},
+      {"no count", prefix(kCount), "01031A04"},
+      {"count of 0", withInt(kCount, 0), "012F1A05"},
+      {"negative count", withInt(kCount, -1), "01031A04"},
+      {"count that cannot fit", withInt(kCount, 0x7FFFFFFF), "01031A04"},
+      {"cut in an id", prefix(kSecond + 2), "01031A06"},
+      {"cut in a size", prefix(kSecond + 6), "01031A07"},
+      {"cut in the bytes", prefix(kSecond + 8 + 50), "01031A07"},
+      {"negative size", withInt(kSecond + 4, -100), "01031A07"},
+      {"size beyond the file", withInt(kSecond + 4, 0x10000000), "01031A07"},
+      {"another PBX kind", withHeader(7, 0, "3.000"), "012F1A0B"},
+      {"a newer data version", withHeader(1, 0, "4.000"), "012F1A03"},
+      {"no data version", withHeader(1, 0, "abc"), "012F1A03"},
+      {"an unknown model", withHeader(1, 27, "3.000"), "012F1A0C"},
+      {"not a data file", text, "012F1A0B"},
+  };
+  New();
+  Write(ProgramItemId(9), 1);
+  const std::vector<BYTE> before = ReadEverything();
+  const SDataFileHeader header = data.GetFileHeader();
+  const std::string path = dir.File("Bad.vzd");
+  for (const Case& c : cases) {
+    host.messages.clear();
+    c.file.WriteTo(path);
+    EXPECT_EQ(data.LoadFile(path, 1), kDataFailed) << c.what;
+    EXPECT_EQ(host.Codes(), std::vector<std::string>{c.code}) << c.what;
+    EXPECT_EQ(data.GetCurrentStore().GetCount(), 362) << c.what;
+    EXPECT_TRUE(data.IsModified()) << c.what;
+    EXPECT_EQ(std::memcmp(&data.GetFileHeader(), &header, sizeof header), 0) << c.what;
+  }
+  EXPECT_EQ(ReadEverything(), before);
+
+  host.messages.clear();
+  EXPECT_EQ(data.LoadFile(dir.File("Missing.vzd"), 1), kDataFailed);
+  EXPECT_EQ(host.Codes(), std::vector<std::string>{"01021A0E"});
+  EXPECT_EQ(host.removedRecent, std::vector<std::string>{dir.File("Missing.vzd")});
+}
+
+TEST_F(DataFile, CompatibleModelsAskFirst) {
+  RawDataFile f;
+  f.Header(1, 4, "3.000", "3.000", 1).PbxHeader(0xFFFF, 0xFFFF, "", "");
+  RawDataFile good = SmallFile();
+  f.bytes.insert(f.bytes.end(), good.bytes.begin() + 64, good.bytes.end());
+  const std::string path = dir.File("Model4.vzd");
+  f.WriteTo(path);
+  host.questionAnswer = kStoreIdNo;
+  EXPECT_EQ(data.LoadFile(path, 1), kDataFailed);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].buttons, 4);
+  host.questionAnswer = kStoreIdYes;
+  EXPECT_EQ(data.LoadFile(path, 2), kDataDone);  // kind 1 file, console of kind 2: loose match
+  EXPECT_EQ(data.GetCurrentStore().GetCount(), 2);
+}
+
+TEST_F(DataFile, EveryFailedWriteOfASaveLeavesTheOldFileWhole) {
+  New();
+  const std::string path = dir.File("Site.vzd");
+  ASSERT_EQ(data.SaveFile(path), kDataDone);
+  const std::vector<BYTE> old = ReadAllBytes(path);
+  Write(ProgramItemId(1), 9);
+  const std::vector<BYTE> expected = ReadEverything();
+  int n = 1;
+  for (;; ++n) {
+    host.messages.clear();
+    data.SetWriteFaultHook([n](int write) { return write == n ? kFileNoSpace : kFileOk; });
+    if (data.SaveFile(path) == kDataDone) break;
+    ASSERT_EQ(ReadAllBytes(path), old) << "write " << n;
+    ASSERT_EQ(host.messages.size(), 1u);
+    ASSERT_EQ(host.messages[0].code.substr(0, 4), "0105") << n;
+    ASSERT_EQ(dir.Files().size(), 2u) << "write " << n;
+  }
+  EXPECT_EQ(n, kSavedWrites + 1);
+  data.SetWriteFaultHook({});
+  data.Reset();
+  ASSERT_EQ(data.LoadFile(path, 1), kDataDone);
+  EXPECT_EQ(ReadEverything(), expected);
+}
+
+TEST_F(DataFile, SaveWithoutTheFreeSpaceSettingLeavesTheOldFile) {
+  New();
+  const std::string path = dir.File("Site.vzd");
+  ASSERT_EQ(data.SaveFile(path), kDataDone);
+  const std::vector<BYTE> old = ReadAllBytes(path);
+  Write(ProgramItemId(1), 9);
+  HKEY key = 0;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, kProgramKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  RegDeleteValue(key, "CheckDiskSize");  // without it no write has room
+  RegCloseKey(key);
+  EXPECT_EQ(data.SaveFile(path), kDataFailed);
+  EXPECT_EQ(host.Codes(), std::vector<std::string>{"01061A10"});
+  EXPECT_EQ(ReadAllBytes(path), old);
+}
+
+TEST_F(DataFile, SaveOfAnEmptyDocumentOrIntoAMissingFolderFails) {
+  EXPECT_EQ(data.SaveFile(dir.File("Empty.vzd")), kDataFailed);
+  EXPECT_EQ(host.Codes(), std::vector<std::string>{"012F1A15"});
+  EXPECT_EQ(FileExists(dir.File("Empty.vzd")), 0);
+  New();
+  host.messages.clear();
+  EXPECT_EQ(data.SaveFile(dir.File("no/such/folder/Site.vzd")), kDataFailed);
+  EXPECT_EQ(host.Codes(), std::vector<std::string>{"01021A1E"});
+}
+
+// Runs a save in a child process that is killed at the given write (0: at some moment).
+void SaveKilledInChild(CClsSystemData& data, const std::string& path, int atWrite) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    data.SetWriteFaultHook([atWrite](int write) {
+      if (write == atWrite) raise(SIGKILL);
+      return kFileOk;
+    });
+    for (;;) data.SaveFile(path);  // ends only by the kill
+  }
+  if (atWrite == 0) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  if (atWrite == 0) kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_F(DataFile, AProcessKilledDuringASaveLeavesTheOldFileWhole) {
+  New();
+  const std::string path = dir.File("Site.vzd");
+  ASSERT_EQ(data.SaveFile(path), kDataDone);
+  const std::vector<BYTE> old = ReadAllBytes(path);
+  Write(ProgramItemId(1), 9);
+  for (int at : {1, 2, 4, 500, kSavedWrites}) {
+    SaveKilledInChild(data, path, at);
+    ASSERT_EQ(ReadAllBytes(path), old) << "killed at write " << at;
+  }
+  // Killed at any moment of saving the changed data over and over: the file is the old or
+  // the new data, whole.
+  ASSERT_EQ(data.SaveFile(dir.File("New.vzd")), kDataDone);
+  const std::vector<BYTE> changed = ReadAllBytes(dir.File("New.vzd"));
+  SaveKilledInChild(data, path, 0);
+  const std::vector<BYTE> after = ReadAllBytes(path);
+  EXPECT_TRUE(after == old || after == changed);
+}
+
+TEST_F(DataFile, TransferFromPbxWritesANewFileOnlyWhenAllWent) {
+  const std::string path = dir.File("Pbx.vzd");
+  FullDataFile(3, 1).WriteTo(path);
+  const std::vector<BYTE> old = ReadAllBytes(path);
+  host.pbx.SetModel(4);  // compatible with the console's 0: the load below asks first
+  host.pbx.SetPbxType(1);
+  host.pbx.SetFirmwareVersion("3.000");
+  host.pbx.SetRomVersion("ROM-12345678");
+  app.model = 0;
+
+  struct Case {
+    int mode;
+    FakeDataTransfer::Ending ending;
+    int faultAt;
+    int result;
+    const char* code;  // nullptr: no box
+  };
+  const Case cases[] = {
+      {7, FakeDataTransfer::Done(), 0, kDataFailed, nullptr},
+      {2, FakeDataTransfer::Done(), 0, kDataFailed, "012F1A4B"},
+      {5, FakeDataTransfer::Cancelled(), 0, kDataFailed, ""},
+      {5, FakeDataTransfer::Failed(175), 0, kDataCommFailed, nullptr},
+      {6, FakeDataTransfer::Failed(-1), 0, kDataFailed, "012F1A4A"},
+      {5, FakeDataTransfer::Failed(40), 0, kDataFailed, "00281A4F"},
+      {5, FakeDataTransfer::Done(), 5, kDataFailed, "01051A47"},
+      {5, FakeDataTransfer::Done(), 702, kDataFailed, "01051A48"},
+  };
+  for (const Case& c : cases) {
+    host.messages.clear();
+    app.mode = c.mode;
+    transfer.script = {c.ending};
+    const int at = c.faultAt;
+    data.SetWriteFaultHook([at](int write) { return write == at ? kFileNoSpace : kFileOk; });
+    EXPECT_EQ(data.ReadPbxToFile(path, FALSE), c.result) << c.code;
+    EXPECT_EQ(host.Codes(), c.code ? std::vector<std::string>{c.code} : std::vector<std::string>{});
+    EXPECT_EQ(ReadAllBytes(path), old) << c.code;
+    EXPECT_EQ(dir.Files().size(), 2u);
+  }
+  int code = 0;
+  int place = 0;
+  EXPECT_EQ(data.TakeLastError(code, place), TRUE);
+  EXPECT_EQ(place, kPlaceReadPbx);
+
+  host.messages.clear();
+  data.SetWriteFaultHook({});
+  app.mode = 5;
+  transfer.seed = 42;
+  ASSERT_EQ(data.ReadPbxToFile(path, FALSE), kDataDone);
+  EXPECT_EQ(transfer.gets.back().allData, TRUE);
+  EXPECT_EQ(transfer.gets.back().noCancel, FALSE);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].icon, 64);
+  const std::vector<BYTE> file = ReadAllBytes(path);
+  EXPECT_EQ(std::string(file.begin() + 44, file.begin() + 60), std::string("3.000\0\0\0ROM-1234", 16));
+  EXPECT_EQ(file[36], 4);  // the connected PBX's model
+  EXPECT_EQ(Held(ProgramItemId(13)), FakeDataTransfer::Pattern(ProgramItemId(13), 216, 42));
+
+  app.mode = 4;
+  data.Reset();
+  ASSERT_EQ(data.LoadFile(path, 1), kDataDone);
+  ForEachItemId(kItemSizesV2, [&](DWORD id, int size) {
+    EXPECT_EQ(Held(id), FakeDataTransfer::Pattern(id, size, 42)) << std::hex << id;
+  });
+
+  // Quiet: no message and no cancel.
+  host.messages.clear();
+  app.mode = 6;
+  transfer.script = {FakeDataTransfer::Failed(40)};
+  EXPECT_EQ(data.ReadPbxToFile(path, TRUE), kDataFailed);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(transfer.gets.back().noCancel, TRUE);
+}
+
+TEST_F(DataFile, TransferToPbxSendsTheFileAsAPbxOfKindTwoTakesIt) {
+  app.pbxType = 2;
+  app.mode = 5;
+  host.pbx.SetPbxType(2);
+  host.pbx.SetFirmwareVersion("3.000");
+  RawDataFile f;
+  f.Header(2, 0, "3.000", "3.000", 1).PbxHeader(0xFFFF, 0xFFFF, "", "").Int(3);
+  f.Record(ProgramItemId(3), RawDataFile().Int(5).Int(4).bytes);
+  std::vector<BYTE> b414 = RawDataFile().Int(6).Int(1).Int(5).Int(2).bytes;
+  b414.resize(64, 0);
+  f.Record(ProgramItemId(414), b414);
+  std::vector<BYTE> sn71(864, 0);
+  sn71[0] = 9;
+  std::memcpy(sn71.data() + 4, "725", 3);
+  sn71[36] = 8;
+  std::memcpy(sn71.data() + 40, "7250", 4);
+  f.Record(0x10030001u, sn71);
+  const std::string path = dir.File("Send.vzd");
+  f.WriteTo(path);
+
+  ASSERT_EQ(data.SendFileToPbx(path, FALSE), kDataDone);
+  ASSERT_EQ(transfer.sets.size(), 1u);
+  EXPECT_EQ(transfer.sets[0].allData, TRUE);
+  EXPECT_EQ(transfer.sets[0].allIds.size(), 3u);
+  EXPECT_EQ(transfer.pbx[ProgramItemId(3)], (RawDataFile().Int(0).Int(4).bytes));
+  std::vector<BYTE> sent414 = RawDataFile().Int(0).Int(0).Int(5).Int(2).bytes;
+  sent414.resize(64, 0);
+  EXPECT_EQ(transfer.pbx[ProgramItemId(414)], sent414);
+  EXPECT_EQ(std::count(transfer.pbx[0x10030001u].begin(), transfer.pbx[0x10030001u].begin() + 36, 0), 36);
+  EXPECT_EQ(transfer.pbx[0x10030001u][36], 8);
+  EXPECT_EQ(data.GetCurrentStore().GetCount(), 3);
+  EXPECT_EQ(host.messages.size(), 1u);
+
+  struct Case {
+    FakeDataTransfer::Ending ending;
+    int result;
+    const char* code;
+  };
+  const Case cases[] = {
+      {FakeDataTransfer::Failed(73), kDataCommFailed, nullptr},
+      {FakeDataTransfer::Failed(-1), kDataFailed, "012F1A5A"},
+      {FakeDataTransfer::Failed(5), kDataFailed, "00051A5F"},
+  };
+  for (const Case& c : cases) {
+    host.messages.clear();
+    transfer.script = {c.ending};
+    EXPECT_EQ(data.SendFileToPbx(path, FALSE), c.result);
+    EXPECT_EQ(host.Codes(), c.code ? std::vector<std::string>{c.code} : std::vector<std::string>{});
+  }
+  host.messages.clear();
+  app.mode = 4;
+  EXPECT_EQ(data.SendFileToPbx(path, FALSE), kDataFailed);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(DataFile, OlderFileSentToThePbxIsConvertedFirst) {
+  app.mode = 6;
+  host.pbx.SetPbxType(1);
+  host.pbx.SetFirmwareVersion("3.000");
+  const std::string path = dir.File("Old.vzd");
+  FullDataFile(1, 7).WriteTo(path);
+  ASSERT_EQ(data.SendFileToPbx(path, TRUE), kDataDone);
+  EXPECT_EQ(transfer.sets.back().allIds.size(), 362u);
+  EXPECT_EQ(transfer.sets.back().noCancel, TRUE);
+  EXPECT_EQ(transfer.pbx[ProgramItemId(154)], ItemBytes(ProgramItemId(154), 4, kDefaultSeed));
+  EXPECT_EQ(transfer.pbx[ProgramItemId(153)], ItemBytes(ProgramItemId(153), 4, 7));
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(DataFile, DefaultFileItemsAndABrokenDefaultFile) {
+  const CClsItemIdList ids = {ProgramItemId(9), 0x10040008u};
+  std::vector<BYTE> buffer(100 + 288);
+  ASSERT_EQ(data.ReadDefaultItems(ids, buffer.data()), 1);
+  std::vector<BYTE> expected = ItemBytes(ProgramItemId(9), 100, kDefaultSeed);
+  const std::vector<BYTE> last = ItemBytes(0x10040008u, 288, kDefaultSeed);
+  expected.insert(expected.end(), last.begin(), last.end());
+  EXPECT_EQ(buffer, expected);
+  EXPECT_EQ(data.ReadDefaultItems({ProgramItemId(124)}, buffer.data()), 0);
+
+  for (INT count : {0, -1, -400}) {
+    RawDataFile broken = FullDataFile(3, kDefaultSeed);
+    for (int i = 0; i < 4; ++i) broken.bytes[64 + static_cast<std::size_t>(i)] = static_cast<BYTE>(static_cast<DWORD>(count) >> (8 * i));
+    broken.WriteTo(host.defaultPath);
+    EXPECT_EQ(data.LoadDefaultFile(), 0) << count;
+    EXPECT_EQ(data.ReadDefaultItems(ids, buffer.data()), 0) << count;
+    EXPECT_EQ(data.LoadFile(host.defaultPath, 1), kDataFailed) << count;
+  }
+}
+
+}  // namespace
