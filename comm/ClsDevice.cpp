@@ -27,6 +27,16 @@ bool EndsInCrLf(const std::vector<BYTE>& b) {
 bool OnlyLineEnds(const std::vector<BYTE>& b) {
   return std::all_of(b.begin(), b.end(), [](BYTE c) { return c == '\r' || c == '\n'; });
 }
+// DSR read up to five times, 10 ms apart: a line that only flickers is not taken as lost.
+bool DsrOn(ISerialPort& port) {
+  for (int i = 0; i < 5; ++i) {
+    DWORD status = 0;
+    if (port.GetModemStatus(&status) == ERROR_SUCCESS && (status & MS_DSR_ON)) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
 }  // namespace
 
 CClsDevice::CClsDevice(IDeviceOwner& owner, bool modemLine) : m_owner(owner), m_modemLine(modemLine) {
@@ -79,13 +89,7 @@ int CClsDevice::Open(const SConnectInfo& info, int /*initialiseOnly*/) {
   }
   if (m_external && port->Configure(s) != ERROR_SUCCESS) return COMM_ERR_PORT_SETTINGS;
   if (m_checkDsr) {
-    bool dsr = false;
-    for (int i = 0; i < 5 && !dsr; ++i) {
-      DWORD status = 0;
-      if (port->GetModemStatus(&status) == ERROR_SUCCESS && (status & MS_DSR_ON)) dsr = true;
-      if (!dsr) Sleep(10);
-    }
-    if (!dsr) {
+    if (!DsrOn(*port)) {
       if (m_port) {
         m_port->Close();
         m_port.reset();
@@ -215,14 +219,8 @@ void CClsDevice::ReaderMain() {
     }
     if (rc == ERROR_TIMEOUT) {
       if (m_checkDsr) {
-        // DSR lost on a connected line: read up to five times, 10 ms apart.
-        bool dsr = false;
-        for (int i = 0; i < 5 && !dsr; ++i) {
-          DWORD status = 0;
-          if (port->GetModemStatus(&status) == ERROR_SUCCESS && (status & MS_DSR_ON)) dsr = true;
-          if (!dsr) Sleep(10);
-        }
-        if (!dsr) {
+        // DSR lost on a connected line.
+        if (!DsrOn(*port)) {
           m_owner.DeviceLog(3, nullptr, 0, COMM_ERR_LINE);
           m_owner.DeviceDeliver(nullptr, 0, COMM_ERR_COMMUNICATION);
           return;

@@ -25,6 +25,7 @@ struct SAnswerDesc {
   LenRule rule;
   WORD badLength;
   WORD badCheck;
+  WORD refused = 0;  // answers whose status alone decides: the result of a nonzero status
 };
 
 constexpr std::array<SAnswerDesc, 19> kAnswers{{
@@ -35,14 +36,14 @@ constexpr std::array<SAnswerDesc, 19> kAnswers{{
     {0x01, 0x02, kStepDownloadStart, 5, kExact, 100, 101},
     {0x01, 0x04, kStepDownloadData, 7, kExact, 109, 110},
     {0x01, 0x06, kStepDownloadEnd, 5, kExact, 116, 117},
-    {0x02, 0x02, kStepEdit, 5, kExact, 71, 72},
-    {0x02, 0x12, kStepShow, 5, kExact, 85, 86},
+    {0x02, 0x02, kStepEdit, 5, kExact, 71, 72, 68},
+    {0x02, 0x12, kStepShow, 5, kExact, 85, 86, 82},
     {0x02, 0x13, kStepShowAck, 7, kMoreThan, 90, 91},
-    {0x04, 0x04, kStepModel, 5, kExact, 154, 155},
-    {0x04, 0x02, kStepReset, 5, kExact, 148, 149},
+    {0x04, 0x04, kStepModel, 5, kExact, 154, 155, 151},
+    {0x04, 0x02, kStepReset, 5, kExact, 148, 149, 145},
     {0x05, 0x02, kStepMemoryRead, 10, kMoreThan, 128, 129},
-    {0x05, 0x04, kStepMemoryWrite, 5, kExact, 122, 123},
-    {0x05, 0x06, kStepTrace, 5, kExact, 134, 135},
+    {0x05, 0x04, kStepMemoryWrite, 5, kExact, 122, 123, 119},
+    {0x05, 0x06, kStepTrace, 5, kExact, 134, 135, 131},
     {0x05, 0x07, kStepTraceAck, 7, kMoreThan, 139, 140},
     {0xF0, 0x01, kStepAliveAnswer, 5, kExact, 163, 164},
     {0xF0, 0xFD, kStepNone, 6, kExact, 167, 168},
@@ -413,18 +414,6 @@ CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t co
     case 0x0106:
       out.result = status == 0 ? 0 : status == 1 ? 112 : 113;
       break;
-    case 0x0202:
-      out.result = status != 0 ? 68 : 0;
-      break;
-    case 0x0212:
-      out.result = status != 0 ? 82 : 0;
-      break;
-    case 0x0404:
-      out.result = status != 0 ? 151 : 0;
-      break;
-    case 0x0402:
-      out.result = status != 0 ? 145 : 0;
-      break;
     case 0x0502: {  // memory read: status, address, length, data
       if (status != 0) {
         out.result = 125;
@@ -441,12 +430,6 @@ CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t co
       out.result = 0;
       break;
     }
-    case 0x0504:
-      out.result = status != 0 ? 119 : 0;
-      break;
-    case 0x0506:
-      out.result = status != 0 ? 131 : 0;
-      break;
     case 0x0213:    // show answer block
     case 0x0507: {  // trace block
       const bool show = d->cmd == 0x13;
@@ -503,8 +486,8 @@ CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t co
     case 0xF0FE:
       out.result = ReportResult(d->cmd == 0xFE, data[3], data[4]);
       break;
-    default:
-      out.result = COMM_ERR_COMMUNICATION;
+    default:  // the answers whose status alone decides
+      out.result = d->refused == 0 ? COMM_ERR_COMMUNICATION : status != 0 ? d->refused : 0;
       break;
   }
   return out;

@@ -131,6 +131,16 @@ bool ReadDiskLen(DWORD* value) {
   return key.ReadDword("CommLogDiskLen", *value);
 }
 
+// The lines of a program's command joined into the one text a frame carries; false when the
+// text reaches the frame's limit (the demand is refused then).
+bool JoinCommandLines(const std::vector<std::string>& lines, std::string& text) {
+  for (const auto& l : lines) {
+    text += l;
+    if (text.size() >= kCommandTextLimit) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CClsRequestMachine* CClsRequestMachine::Instance() { return g_instance.load(); }
@@ -1090,10 +1100,7 @@ int CClsRequestMachine::DemandEditData(HWND wnd, const std::vector<std::string>&
   Lock lk(m_lock);
   if (!DemandCheck(lk)) return 0;
   std::string text;
-  for (const auto& l : lines) {
-    text += l;
-    if (text.size() >= kCommandTextLimit) return 0;
-  }
+  if (!JoinCommandLines(lines, text)) return 0;
   m_commandText = std::move(text);
   m_commandParam = param;
   StartRequest(wnd, WM_COMM_EDITDATA_ANSWER);
@@ -1104,10 +1111,7 @@ int CClsRequestMachine::DemandShowData(HWND wnd, const std::vector<std::string>&
   Lock lk(m_lock);
   if (!DemandCheck(lk)) return 0;
   std::string text;
-  for (const auto& l : lines) {
-    text += l;
-    if (text.size() >= kCommandTextLimit) return 0;
-  }
+  if (!JoinCommandLines(lines, text)) return 0;
   m_commandText = std::move(text);
   m_commandParam = static_cast<BYTE>(param & 0xFF);
   m_answerLines.clear();

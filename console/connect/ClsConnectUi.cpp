@@ -58,6 +58,24 @@ int CClsConnectUi::Message(CClsConnectHost& host, int icon, UINT text, const std
   return host.ShowMessage(message);
 }
 
+void CClsConnectUi::RetakeWaitState(CWnd* dialog) {
+  if (dialog == nullptr) return;
+  dialog->SetCapture();
+  // The window layer keeps the wait cursor as a count; showing the wait shape again leaves the
+  // count alone, so the EndWaitCursor of the request still ends it.
+  SetCursor(LoadStandardCursor(IDC_WAIT));
+}
+
+void CClsConnectUi::SnapCursorToButton(const RECT& button) {
+  if (SystemParametersInfoSnapToDefButton() == FALSE) return;
+  SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+}
+
+int CClsConnectUi::OpenDialogCount() {
+  CClsAppServices* app = CClsAppServices::Get();
+  return app != nullptr ? app->GetOpenDialogCount() : 0;
+}
+
 CClsConnectUi::CRegistration::CRegistration(int key, HWND wnd) : m_key(key) {
   if (CClsAppServices* app = CClsAppServices::Get()) m_serial = app->RegisterDialog(key, wnd);
 }

@@ -27,6 +27,15 @@ class CClsConnectUi {
   // A coded message through the host: icon 16 stop, 48 exclamation, 64 information.
   static int Message(CClsConnectHost& host, int icon, UINT text, const std::string& code);
 
+  // A dialog activated again while its request runs takes the mouse capture back and shows the
+  // wait cursor again (a message box on the way may have set the arrow).
+  static void RetakeWaitState(CWnd* dialog);
+  // With the user's "snap to default button" option on, the pointer goes to the middle of the
+  // button's rectangle (screen coordinates).
+  static void SnapCursorToButton(const RECT& button);
+  // Number of dialogs that the window manager lists as open (0 without application services).
+  static int OpenDialogCount();
+
   // Registers a window with the window manager under a key while it lives.
   class CRegistration {
    public:

@@ -5,8 +5,10 @@
 #include "console/connect/ClsConnectFiles.h"
 #include "console/connect/ClsConnectHost.h"
 #include "console/connect/ClsConnectUi.h"
+#include "console/connect/ClsOpenWindows.h"
 #include "console/connect/DlgSetupModemInfo.h"
 #include "console/connect/DlgSetupRs232cInfo.h"
+#include "console/core/EditMask.h"
 
 BEGIN_MESSAGE_MAP(CDlgConnectBase, CDialog)
   ON_BN_CLICKED(CDlgConnectBase::kUseProfile, &CDlgConnectBase::OnUseProfile)
@@ -17,6 +19,7 @@ BEGIN_MESSAGE_MAP(CDlgConnectBase, CDialog)
   ON_BN_CLICKED(CDlgConnectBase::kModem, &CDlgConnectBase::OnPortRadio)
   ON_BN_CLICKED(CDlgConnectBase::kSetup, &CDlgConnectBase::OnSetup)
   ON_MESSAGE(WM_COMM_CONNECT_ANSWER, &CDlgConnectBase::OnConnectAnswer)
+  ON_MESSAGE(WM_ACTIVATE, &CDlgConnectBase::OnActivate)
 END_MESSAGE_MAP()
 
 // The host must be installed before a connection dialog is made.
@@ -71,7 +74,9 @@ void CDlgConnectBase::ShowProfile() {
 }
 
 BOOL CDlgConnectBase::InitConnectPart() {
-  if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kPassword))) edit->LimitText(7);
+  if (m_passwordEdit.m_hWnd == 0) m_passwordEdit.SubclassDlgItem(kPassword, this);
+  m_passwordEdit.SetMask(CEditMask::kDigits);
+  m_passwordEdit.LimitText(7);
   CheckRadioButton(kRs232c, kModem, kRs232c);
   CClsConnectUi::ApplyFont(this, m_font);
   m_lastChoice = CClsConnectFiles::ReadLastChoice(m_host->GetLastCommPath());
@@ -129,25 +134,7 @@ void CDlgConnectBase::OnProfileChange() {
   EnableStates();
 }
 
-void CDlgConnectBase::OnPasswordChange() {
-  KeepDigits(this, kPassword);
-  UpdateOk();
-}
-
-void CDlgConnectBase::KeepDigits(CWnd* dialog, int id) {
-  auto* edit = dynamic_cast<CEdit*>(dialog->GetDlgItem(id));
-  if (edit == nullptr) return;
-  const std::string text = edit->GetWindowTextString();
-  std::string digits;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') digits.push_back(c);
-  }
-  if (digits == text) return;
-  std::size_t caret = 0;
-  while (caret < digits.size() && digits[caret] == text[caret]) ++caret;
-  edit->SetWindowText(digits);
-  edit->SetSel(static_cast<int>(caret), static_cast<int>(caret));
-}
+void CDlgConnectBase::OnPasswordChange() { UpdateOk(); }
 
 void CDlgConnectBase::OnUsbRadio() {
   if (CWnd* setup = GetDlgItem(kSetup)) setup->EnableWindow(FALSE);
@@ -163,11 +150,13 @@ void CDlgConnectBase::OnSetup() {
     CDlgSetupRs232cInfo setup(this);
     setup.SetPortSettings(&m_ports);
     CClsConnectUi::CRegistration registered(m_setupKey, m_hWnd);
+    CClsOpenWindows::CEntry listed(CClsOpenWindows::Connection(), &setup);
     setup.DoModal();
   } else if (kind == 2) {
     CDlgSetupModemInfo setup(this);
     setup.SetPortSettings(&m_ports);
     CClsConnectUi::CRegistration registered(m_setupKey, m_hWnd);
+    CClsOpenWindows::CEntry listed(CClsOpenWindows::Connection(), &setup);
     setup.DoModal();
   }
 }
@@ -223,6 +212,23 @@ LRESULT CDlgConnectBase::OnConnectAnswer(WPARAM, LPARAM) {
   }
   OnConnectOutcome(outcome);
   return 0;
+}
+
+LRESULT CDlgConnectBase::OnActivate(WPARAM wParam, LPARAM) {
+  if (m_requestRunning && LOWORD(static_cast<DWORD>(wParam)) != WA_INACTIVE) {
+    CClsConnectUi::RetakeWaitState(this);
+  }
+  return Default();
+}
+
+void CDlgConnectBase::OnCancel() {
+  CClsOpenWindows& open = CClsOpenWindows::Connection();
+  if (open.Count() > 0) {
+    open.CloseLast();
+    PostMessage(WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  CDialog::OnCancel();
 }
 
 BOOL CDlgConnectBase::PreTranslateMessage(MSG* msg) {

@@ -10,6 +10,7 @@
 #include "console/connect/ClsConnectSequence.h"
 #include "console/connect/ClsProfileManager.h"
 #include "console/connect/ConnectRecords.h"
+#include "console/core/ui/EditCtrlEx.h"
 #include "platform/ui/Dialog.h"
 
 class CClsConnectHost;
@@ -28,8 +29,12 @@ class CDlgConnectBase : public CDialog {
   int GetPortKind() const;
 
   BOOL PreTranslateMessage(MSG* msg) override;
-  // The system password takes digits only (typed or pasted; the others are dropped at once).
-  static void KeepDigits(CWnd* dialog, int id);
+  // Cancelled from outside (the console ending its dialogs after a communication failure) while
+  // a setup dialog or a message of it is open: those close first, one per posted cancel, the
+  // innermost first; then the dialog itself.
+  void OnCancel() override;
+  // The system password edit: a masked edit of digits (typed or pasted, the others are dropped).
+  CEditCtrlEx& PasswordEdit() { return m_passwordEdit; }
 
  protected:
   // Opening of the connection part (steps shared by both dialogs); FALSE when the last
@@ -53,6 +58,8 @@ class CDlgConnectBase : public CDialog {
   void OnPortRadio();
   void OnSetup();
   LRESULT OnConnectAnswer(WPARAM wParam, LPARAM lParam);
+  // Activated while a request runs: the capture and the wait cursor come back.
+  LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
   void EndRequest();
   DECLARE_MESSAGE_MAP()
 
@@ -67,5 +74,6 @@ class CDlgConnectBase : public CDialog {
   SProfileInfo m_profile;
   SConnectInfo m_request{};
   bool m_requestRunning = false;
+  CEditCtrlEx m_passwordEdit;
   std::unique_ptr<CFont> m_font;
 };

@@ -1,10 +1,14 @@
 // The data-getting dialog.
 #include "console/connect/DlgDataGetting.h"
 
-#include "console/connect/ClsConnectHost.h"
 #include "console/connect/ClsConnectUi.h"
+#include "console/connect/ClsTransferProgress.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
+
+BEGIN_MESSAGE_MAP(CDlgDataGetting, CDialog)
+  ON_MESSAGE(CDlgDataGetting::kSnapPointer, &CDlgDataGetting::OnSnapPointer)
+END_MESSAGE_MAP()
 
 CDlgDataGetting::CDlgDataGetting(CWnd* parent) : CDialog(kTemplateId, parent) {}
 
@@ -18,34 +22,17 @@ int CDlgDataGetting::SetDataBuffer(CClsDataBlockStore* store) {
 
 BOOL CDlgDataGetting::OnInitDialog() {
   CDialog::OnInitDialog();
-  CClsConnectHost* host = CClsConnectHost::Get();
+  const auto onProgress = [this](int position) { ShowProgress(position); };
+  if (!CClsTransferProgress::Begin(this, m_getter, m_request, kAnimation, onProgress)) return TRUE;
   CClsAppServices* app = CClsAppServices::Get();
-  if (host == nullptr || app == nullptr) {
-    EndDialog(kTransferFailed);
-    return TRUE;
-  }
-  m_getter = std::make_unique<CClsDataGetter>(host->GetLink(), app->GetMode(), app->GetModel());
-  m_getter->onProgress = [this](int position) { ShowProgress(position); };
-  m_getter->onFinished = [this](int result) {
-    if (auto* clip = dynamic_cast<CAnimateCtrl*>(GetDlgItem(kAnimation))) {
-      clip->Stop();
-      clip->Close();
-    }
-    EndDialog(result);
-  };
-  if (m_getter->Setup(m_request) == 0 || m_getter->Start() == 0) {
-    EndDialog(kTransferFailed);
-    return TRUE;
-  }
   if (m_request.shown == 0) {
+    // A silent read: below every other window, and never shown.
+    SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(SW_HIDE);
     return TRUE;
   }
   CClsConnectUi::ApplyFont(this, m_font);
-  if (auto* bar = dynamic_cast<CProgressCtrl*>(GetDlgItem(kProgress))) {
-    bar->SetRange32(0, 1000);
-    bar->SetPos(0);
-  }
+  CClsTransferProgress::ResetBar(this, kProgress);
   const bool all = m_request.allData != 0;
   CClsTextTable& texts = app->GetTextTable();
   SetDlgItemText(kLabel, texts.GetText(all ? 11956 : 13009).c_str());
@@ -59,20 +46,26 @@ BOOL CDlgDataGetting::OnInitDialog() {
     if (CWnd* caution = GetDlgItem(kCaution)) caution->ShowWindow(SW_HIDE);
   }
   SetWindowText(texts.GetText(all ? 11955 : 13008));
-  if (auto* clip = dynamic_cast<CAnimateCtrl*>(GetDlgItem(kAnimation))) {
-    // The clip is decoration only: when neither resource is there, nothing plays.
-    if (clip->Open(280) != FALSE || clip->Open(213) != FALSE) clip->Play(0, static_cast<UINT>(-1), static_cast<UINT>(-1));
-  }
+  CClsTransferProgress::PlayClip(this, kAnimation, 280);
   CClsConnectUi::CenterWithin(this);
+  // The pointer goes to the default button (Cancel) when the user's option asks for it; posted,
+  // because the window layer places the dialog finally only when it shows it.
+  PostMessage(kSnapPointer, 0, 0);
   return TRUE;
+}
+
+LRESULT CDlgDataGetting::OnSnapPointer(WPARAM, LPARAM) {
+  if (CWnd* cancel = GetDlgItem(IDCANCEL); cancel != nullptr && IsWindowVisible()) {
+    RECT r;
+    cancel->GetWindowRect(&r);
+    CClsConnectUi::SnapCursorToButton(r);
+  }
+  return 0;
 }
 
 void CDlgDataGetting::ShowProgress(int position) {
   if (m_request.shown == 0) return;
-  if (auto* bar = dynamic_cast<CProgressCtrl*>(GetDlgItem(kProgress))) bar->SetPos(position);
-  if (CClsAppServices* app = CClsAppServices::Get()) {
-    SetDlgItemText(kPercent, app->GetTextTable().FormatText(13010, position / 10).c_str());
-  }
+  CClsTransferProgress::ShowPosition(this, kProgress, kPercent, TextNo(13010), position);
 }
 
 void CDlgDataGetting::OnOK() { OnCancel(); }

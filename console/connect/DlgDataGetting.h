@@ -31,6 +31,11 @@ class CDlgDataGetting : public CDialog {
   void OnOK() override;      // Enter on the dialog itself: as Cancel
   void OnCancel() override;  // a cancel request; the read ends the dialog
 
+ protected:
+  static constexpr UINT kSnapPointer = WM_USER + 301;  // posted by the opening
+  LRESULT OnSnapPointer(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
  private:
   void ShowProgress(int position);
 

@@ -3,6 +3,8 @@
 
 #include "console/connect/ClsConnectHost.h"
 #include "console/connect/ClsConnectUi.h"
+#include "console/connect/ClsOpenWindows.h"
+#include "console/core/EditMask.h"
 #include "console/connect/DlgConnectBase.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
@@ -10,7 +12,7 @@
 BEGIN_MESSAGE_MAP(CDlgEditProfile, CDialog)
   ON_BN_CLICKED(CDlgEditProfile::kSave, &CDlgEditProfile::OnSave)
   ON_EN_CHANGE(CDlgEditProfile::kName, &CDlgEditProfile::OnNameChange)
-  ON_EN_CHANGE(CDlgEditProfile::kPassword, &CDlgEditProfile::OnPasswordChange)
+  ON_MESSAGE(WM_ACTIVATE, &CDlgEditProfile::OnActivate)
   ON_NOTIFY(TCN_SELCHANGE, CDlgEditProfile::kTab, &CDlgEditProfile::OnTabChange)
   ON_BN_CLICKED(CDlgEditProfile::kHelp, &CDlgEditProfile::OnHelpButton)
 END_MESSAGE_MAP()
@@ -47,7 +49,9 @@ BOOL CDlgEditProfile::OnInitDialog() {
       {kSave, TextNo(12209)}, {IDCANCEL, TextNo(12210)}, {kHelp, TextNo(12211)}};
   for (const auto& [id, text] : kTexts) CClsConnectUi::ApplyText(this, id, text);
   if (auto* name = dynamic_cast<CEdit*>(GetDlgItem(kName))) name->LimitText(20);
-  if (auto* password = dynamic_cast<CEdit*>(GetDlgItem(kPassword))) password->LimitText(7);
+  if (m_passwordEdit.m_hWnd == 0) m_passwordEdit.SubclassDlgItem(kPassword, this);
+  m_passwordEdit.SetMask(CEditMask::kDigits);
+  m_passwordEdit.LimitText(7);
   CheckRadioButton(kRs232c, kModem, kRs232c);
   if (auto* tab = dynamic_cast<CTabCtrl*>(GetDlgItem(kTab))) {
     tab->InsertItem(0, CClsConnectUi::TextOr(12171, "RS-232C").c_str());
@@ -75,8 +79,6 @@ void CDlgEditProfile::OnNameChange() {
   const bool usable = name.find_first_not_of(' ') != std::string::npos;
   if (CWnd* save = GetDlgItem(kSave)) save->EnableWindow(usable ? TRUE : FALSE);
 }
-
-void CDlgEditProfile::OnPasswordChange() { CDlgConnectBase::KeepDigits(this, kPassword); }
 
 void CDlgEditProfile::OnTabChange(NMHDR*, LRESULT* result) {
   auto* tab = dynamic_cast<CTabCtrl*>(GetDlgItem(kTab));
@@ -115,11 +117,19 @@ void CDlgEditProfile::OnSave() {
   message.icon = 48;
   message.text = host->GetText(12214) + "\n" + host->GetText(12215);
   message.code = "01212601";
-  host->ShowMessage(message);
+  CClsOpenWindows::ShowMessage(CClsOpenWindows::Profiles(), *host, message);
   if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kName))) {
     edit->SetFocus();
     edit->SetSel(0, -1);
   }
+}
+
+LRESULT CDlgEditProfile::OnActivate(WPARAM wParam, LPARAM) {
+  // The modem page's test holds the capture and the wait cursor for the whole editor.
+  if (m_modemPage.IsTestRunning() && LOWORD(static_cast<DWORD>(wParam)) != WA_INACTIVE) {
+    CClsConnectUi::RetakeWaitState(&m_modemPage);
+  }
+  return Default();
 }
 
 BOOL CDlgEditProfile::PreTranslateMessage(MSG* msg) {

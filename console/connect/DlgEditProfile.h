@@ -8,6 +8,7 @@
 #include "console/connect/ClsProfileManager.h"
 #include "console/connect/TabPageEditProfileModem.h"
 #include "console/connect/TabPageEditProfileRs232c.h"
+#include "console/core/ui/EditCtrlEx.h"
 #include "platform/ui/Dialog.h"
 
 class CDlgEditProfile : public CDialog {
@@ -26,11 +27,12 @@ class CDlgEditProfile : public CDialog {
   BOOL PreTranslateMessage(MSG* msg) override;
   CTabPageEditProfileRs232c& Rs232cPage() { return m_rs232cPage; }
   CTabPageEditProfileModem& ModemPage() { return m_modemPage; }
+  CEditCtrlEx& PasswordEdit() { return m_passwordEdit; }
 
  protected:
   void OnSave();
   void OnNameChange();
-  void OnPasswordChange();
+  LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
   void OnTabChange(NMHDR* header, LRESULT* result);
   void OnHelpButton();
   DECLARE_MESSAGE_MAP()
@@ -43,5 +45,6 @@ class CDlgEditProfile : public CDialog {
   std::string* m_newName = nullptr;
   CTabPageEditProfileRs232c m_rs232cPage;
   CTabPageEditProfileModem m_modemPage;
+  CEditCtrlEx m_passwordEdit;  // digits only
   std::unique_ptr<CFont> m_font;
 };

@@ -133,6 +133,11 @@ void CDlgLogon::OnConnectOutcome(int outcome) {
   EndDialog(IDOK);
 }
 
+BOOL CDlgLogon::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && CClsConnectUi::OpenDialogCount() > 0) return TRUE;
+  return CDlgConnectBase::PreTranslateMessage(msg);
+}
+
 BOOL CDlgLogon::OnHelpInfo(HELPINFO*) {
   OnHelpButton();
   return TRUE;

@@ -20,6 +20,9 @@ class CDlgLogon : public CDlgConnectBase {
   BOOL OnInitDialog() override;
   void OnOK() override;
   BOOL OnHelpInfo(HELPINFO* info) override;
+  // Besides the keys under a running request, a key press is dropped while the window manager
+  // lists any open dialog.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   void UpdateOk() override;

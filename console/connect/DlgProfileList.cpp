@@ -5,6 +5,7 @@
 
 #include "console/connect/ClsConnectHost.h"
 #include "console/connect/ClsConnectUi.h"
+#include "console/connect/ClsOpenWindows.h"
 #include "console/connect/DlgEditProfile.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
@@ -29,7 +30,7 @@ CDlgProfileList::CDlgProfileList(CWnd* parent) : CDialog(kTemplateId, parent) {
   CClsConnectHost* host = CClsConnectHost::Get();
   m_manager = std::make_unique<CClsProfileManager>(host != nullptr ? host->GetProfilePath() : std::string(),
       [host](UINT text, const std::string& code) {
-        if (host != nullptr) CClsConnectUi::Message(*host, 16, text, code);
+        if (host != nullptr) CClsOpenWindows::Message(CClsOpenWindows::Profiles(), *host, 16, text, code);
       });
 }
 
@@ -75,10 +76,8 @@ int CDlgProfileList::RunEditor(int mode, const std::string& name, std::string& n
   CDlgEditProfile editor(this);
   editor.SetMode(mode, name, m_manager.get(), &newName);
   CClsConnectUi::CRegistration registered(4104, m_hWnd);
-  m_openEditor = &editor;
-  const int result = static_cast<int>(editor.DoModal());
-  m_openEditor = nullptr;
-  return result;
+  CClsOpenWindows::CEntry listed(CClsOpenWindows::Profiles(), &editor);
+  return static_cast<int>(editor.DoModal());
 }
 
 void CDlgProfileList::OnNew() {
@@ -118,7 +117,7 @@ void CDlgProfileList::OnDelete() {
   // The name goes in as text, never as a format.
   const std::size_t at = format.find("%s");
   question.text = at == std::string::npos ? format : format.substr(0, at) + "\"" + name + "\"" + format.substr(at + 2);
-  if (host->ShowMessage(question) != kStoreIdYes) return;
+  if (CClsOpenWindows::ShowMessage(CClsOpenWindows::Profiles(), *host, question) != kStoreIdYes) return;
   m_manager->Delete(name);
   FillList();
   const int count = list->GetCount();
@@ -140,8 +139,9 @@ void CDlgProfileList::OnTimer(UINT_PTR id) {
     return;
   }
   KillTimer(1);
-  if (m_openEditor != nullptr) {
-    m_openEditor->EndDialog(IDCANCEL);
+  // One window per tick, the innermost first, so that each ends inside its own loop.
+  CClsOpenWindows& open = CClsOpenWindows::Profiles();
+  if (open.CloseLast() && open.Count() > 0) {
     SetTimer(1, 0);
     return;
   }

@@ -43,7 +43,6 @@ class CDlgProfileList : public CDialog {
  private:
   int RunEditor(int mode, const std::string& name, std::string& newName);
   std::unique_ptr<CClsProfileManager> m_manager;
-  CDialog* m_openEditor = nullptr;  // the editor while it runs (closed first on a failure)
   std::vector<std::string> m_names;
   std::unique_ptr<CFont> m_font;
 };

@@ -1,11 +1,9 @@
 // The modem setup dialog.
 #include "console/connect/DlgSetupModemInfo.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "comm/ClsCommunication.h"
-#include "console/connect/ClsCommLink.h"
 #include "console/connect/ClsConnectFiles.h"
 #include "console/connect/ClsConnectHost.h"
 #include "console/connect/ClsConnectSequence.h"
@@ -14,14 +12,6 @@
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 
-namespace {
-std::string Code(const char* format, int result) {
-  char code[16] = {};
-  std::snprintf(code, sizeof(code), format, static_cast<unsigned>(result) & 0xFFu);
-  return code;
-}
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CDlgSetupModemInfo, CDialog)
   ON_BN_CLICKED(9, &CDlgSetupModemInfo::OnHelpButton)
   ON_BN_CLICKED(CClsModemControls::kDefault, &CDlgSetupModemInfo::OnDefault)
@@ -29,7 +19,12 @@ BEGIN_MESSAGE_MAP(CDlgSetupModemInfo, CDialog)
   ON_EN_CHANGE(CClsModemControls::kPhone, &CDlgSetupModemInfo::OnPhoneChange)
   ON_BN_CLICKED(CClsModemControls::kTest, &CDlgSetupModemInfo::OnTest)
   ON_MESSAGE(WM_COMM_CONNECT_ANSWER, &CDlgSetupModemInfo::OnConnectAnswer)
+  ON_MESSAGE(WM_ACTIVATE, &CDlgSetupModemInfo::OnActivate)
 END_MESSAGE_MAP()
+
+CDlgSetupModemInfo::CDlgSetupModemInfo(CWnd* parent)
+    : CDialog(kTemplateId, parent),
+      m_test({&CClsOpenWindows::Connection, TextNo(12213), TextNo(12146), TextNo(12147), "4501", "4502", false}) {}
 
 SConnectInfo CDlgSetupModemInfo::BuildTestRequest(const SModemInfo& modem) {
   SConnectInfo info;
@@ -58,7 +53,7 @@ void CDlgSetupModemInfo::OnCustom() { CClsModemControls::OnCustom(this); }
 void CDlgSetupModemInfo::OnPhoneChange() { CClsModemControls::OnPhoneChange(this); }
 
 void CDlgSetupModemInfo::OnOK() {
-  if (m_testRunning) return;
+  if (m_test.IsRunning()) return;
   if (m_settings != nullptr) {
     CClsModemControls::Take(this, m_settings->Modem, false);
     if (CClsConnectHost* host = CClsConnectHost::Get()) {
@@ -69,54 +64,23 @@ void CDlgSetupModemInfo::OnOK() {
 }
 
 void CDlgSetupModemInfo::OnCancel() {
-  if (!m_testRunning) CDialog::OnCancel();
+  if (!m_test.IsRunning()) CDialog::OnCancel();
 }
 
-void CDlgSetupModemInfo::OnTest() {
-  CClsConnectHost* host = CClsConnectHost::Get();
-  if (host == nullptr || m_testRunning) return;
-  SModemInfo modem;
-  CClsModemControls::Take(this, modem, false);
-  if (GetField(modem.InitString).empty()) SetField(modem.InitString, kDefaultModemInit);
-  m_testRunning = true;
-  BeginWaitCursor();
-  SetCapture();
-  CClsCommLink& link = host->GetLink();
-  if (link.DemandConnect(m_hWnd, BuildTestRequest(modem), 1) == 0) {
-    link.CommWinHandleClear();
-    int result = 0;
-    SVersionInfo version;
-    link.AnswerConnect(result, version);
-    EndTest();
-    CClsConnectUi::Message(*host, 48, TextNo(12213), Code("00%02X4501", result));
-  }
-}
-
-void CDlgSetupModemInfo::EndTest() {
-  m_testRunning = false;
-  EndWaitCursor();
-  ReleaseCapture();
-}
+void CDlgSetupModemInfo::OnTest() { m_test.Start(this); }
 
 LRESULT CDlgSetupModemInfo::OnConnectAnswer(WPARAM, LPARAM) {
-  CClsConnectHost* host = CClsConnectHost::Get();
-  if (host == nullptr || !m_testRunning) return 0;
-  EndTest();
-  CClsCommLink& link = host->GetLink();
-  link.CommWinHandleClear();
-  int result = -1;
-  SVersionInfo version;
-  link.AnswerConnect(result, version);
-  if (result >= 0 && result <= 2) {
-    CClsConnectUi::Message(*host, 64, TextNo(12146), "");
-  } else {
-    CClsConnectUi::Message(*host, 48, TextNo(12147), Code("00%02X4502", result));
-  }
+  m_test.OnConnectAnswer();
   return 0;
 }
 
+LRESULT CDlgSetupModemInfo::OnActivate(WPARAM wParam, LPARAM) {
+  if (m_test.IsRunning() && LOWORD(static_cast<DWORD>(wParam)) != WA_INACTIVE) CClsConnectUi::RetakeWaitState(this);
+  return Default();
+}
+
 BOOL CDlgSetupModemInfo::PreTranslateMessage(MSG* msg) {
-  if (m_testRunning && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) return TRUE;
+  if (m_test.IsRunning() && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) return TRUE;
   return CDialog::PreTranslateMessage(msg);
 }
 

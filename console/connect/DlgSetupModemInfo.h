@@ -5,15 +5,16 @@
 #include <memory>
 
 #include "comm/CommTypes.h"
+#include "console/connect/ClsModemTest.h"
 #include "console/connect/ConnectRecords.h"
 #include "platform/ui/Dialog.h"
 
 class CDlgSetupModemInfo : public CDialog {
  public:
   static constexpr UINT kTemplateId = 219;
-  explicit CDlgSetupModemInfo(CWnd* parent = nullptr) : CDialog(kTemplateId, parent) {}
+  explicit CDlgSetupModemInfo(CWnd* parent = nullptr);
   void SetPortSettings(SCommPortSettings* settings) { m_settings = settings; }
-  bool IsTestRunning() const { return m_testRunning; }
+  bool IsTestRunning() const { return m_test.IsRunning(); }
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -32,12 +33,11 @@ class CDlgSetupModemInfo : public CDialog {
   void OnPhoneChange();
   void OnTest();
   LRESULT OnConnectAnswer(WPARAM wParam, LPARAM lParam);
+  LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
-  void EndTest();
-
   SCommPortSettings* m_settings = nullptr;
-  bool m_testRunning = false;
+  CClsModemTest m_test;
   std::unique_ptr<CFont> m_font;
 };

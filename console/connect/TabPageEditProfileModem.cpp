@@ -1,24 +1,12 @@
 // The profile editor's modem page.
 #include "console/connect/TabPageEditProfileModem.h"
 
-#include <cstdio>
 
 #include "comm/ClsCommunication.h"
-#include "console/connect/ClsCommLink.h"
-#include "console/connect/ClsConnectHost.h"
 #include "console/connect/ClsConnectUi.h"
 #include "console/connect/ClsModemControls.h"
-#include "console/connect/DlgSetupModemInfo.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
-
-namespace {
-std::string Code(const char* format, int result) {
-  char code[16] = {};
-  std::snprintf(code, sizeof(code), format, static_cast<unsigned>(result) & 0xFFu);
-  return code;
-}
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CTabPageEditProfileModem, CDialog)
   ON_BN_CLICKED(CClsModemControls::kDefault, &CTabPageEditProfileModem::OnDefault)
@@ -27,6 +15,10 @@ BEGIN_MESSAGE_MAP(CTabPageEditProfileModem, CDialog)
   ON_BN_CLICKED(CClsModemControls::kTest, &CTabPageEditProfileModem::OnTest)
   ON_MESSAGE(WM_COMM_CONNECT_ANSWER, &CTabPageEditProfileModem::OnConnectAnswer)
 END_MESSAGE_MAP()
+
+CTabPageEditProfileModem::CTabPageEditProfileModem()
+    : CDialog(kTemplateId, nullptr),
+      m_test({&CClsOpenWindows::Profiles, TextNo(12213), TextNo(12212), TextNo(12213), "7401", "7402", true}) {}
 
 BOOL CTabPageEditProfileModem::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -52,49 +44,14 @@ void CTabPageEditProfileModem::TakeControls(SProfileInfo& profile) {
   CClsModemControls::Take(this, profile.Modem, true);
 }
 
-void CTabPageEditProfileModem::OnTest() {
-  CClsConnectHost* host = CClsConnectHost::Get();
-  if (host == nullptr || m_testRunning) return;
-  SModemInfo modem;
-  CClsModemControls::Take(this, modem, true);
-  m_testRunning = true;
-  BeginWaitCursor();
-  SetCapture();
-  CClsCommLink& link = host->GetLink();
-  if (link.DemandConnect(m_hWnd, CDlgSetupModemInfo::BuildTestRequest(modem), 1) == 0) {
-    link.CommWinHandleClear();
-    int result = 0;
-    SVersionInfo version;
-    link.AnswerConnect(result, version);
-    EndTest();
-    CClsConnectUi::Message(*host, 48, TextNo(12213), Code("00%02X7401", result));
-  }
-}
-
-void CTabPageEditProfileModem::EndTest() {
-  m_testRunning = false;
-  EndWaitCursor();
-  ReleaseCapture();
-}
+void CTabPageEditProfileModem::OnTest() { m_test.Start(this); }
 
 LRESULT CTabPageEditProfileModem::OnConnectAnswer(WPARAM, LPARAM) {
-  CClsConnectHost* host = CClsConnectHost::Get();
-  if (host == nullptr || !m_testRunning) return 0;
-  EndTest();
-  CClsCommLink& link = host->GetLink();
-  link.CommWinHandleClear();
-  int result = -1;
-  SVersionInfo version;
-  link.AnswerConnect(result, version);
-  if (result >= 0 && result <= 2) {
-    CClsConnectUi::Message(*host, 64, TextNo(12212), "");
-  } else {
-    CClsConnectUi::Message(*host, 48, TextNo(12213), Code("00%02X7402", result));
-  }
+  m_test.OnConnectAnswer();
   return 0;
 }
 
 BOOL CTabPageEditProfileModem::PreTranslateMessage(MSG* msg) {
-  if (m_testRunning && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) return TRUE;
+  if (m_test.IsRunning() && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) return TRUE;
   return CDialog::PreTranslateMessage(msg);
 }

@@ -3,16 +3,17 @@
 
 #include <memory>
 
+#include "console/connect/ClsModemTest.h"
 #include "console/connect/ConnectRecords.h"
 #include "platform/ui/Dialog.h"
 
 class CTabPageEditProfileModem : public CDialog {
  public:
   static constexpr UINT kTemplateId = 216;
-  CTabPageEditProfileModem() : CDialog(kTemplateId, nullptr) {}
+  CTabPageEditProfileModem();
   void SetProfile(const SProfileInfo& profile) { m_profile = profile; }
   void TakeControls(SProfileInfo& profile);
-  bool IsTestRunning() const { return m_testRunning; }
+  bool IsTestRunning() const { return m_test.IsRunning(); }
 
   BOOL OnInitDialog() override;
   void OnOK() override {}
@@ -28,8 +29,7 @@ class CTabPageEditProfileModem : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void EndTest();
   SProfileInfo m_profile;
-  bool m_testRunning = false;
+  CClsModemTest m_test;
   std::unique_ptr<CFont> m_font;
 };

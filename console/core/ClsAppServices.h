@@ -41,6 +41,9 @@ class CClsAppServices {
   // display scaling of layout lengths.
   virtual int RegisterDialog(int key, HWND dialog) = 0;
   virtual void UnregisterDialog(int key, int serial) = 0;
+  // Number of dialogs registered now (keyed and anonymous); the logon drops key presses while
+  // any is open. The default suits services without a window manager.
+  virtual int GetOpenDialogCount() const { return 0; }
   virtual int Scale(int length) const = 0;
   virtual void SetHelpId(int helpId) = 0;
 

@@ -1,6 +1,8 @@
 // Identity of the PBX in use (see ClsPbxIdentity.h).
 #include "console/core/ClsPbxIdentity.h"
 
+#include <utility>
+
 namespace {
 std::string Trimmed(const std::string& text) {
   const char* blanks = " \t\r\n";
@@ -10,6 +12,16 @@ std::string Trimmed(const std::string& text) {
   }
   const std::size_t last = text.find_last_not_of(blanks);
   return text.substr(first, last - first + 1);
+}
+
+// A version text is stored trimmed; a blank one is refused (0) and the held one stays.
+int StoreTrimmed(std::string& field, const std::string& text) {
+  std::string t = Trimmed(text);
+  if (t.empty()) {
+    return 0;
+  }
+  field = std::move(t);
+  return 1;
 }
 }  // namespace
 
@@ -27,23 +39,9 @@ int CClsPbxIdentity::SetModel(int index) {
   return 1;
 }
 
-int CClsPbxIdentity::SetRomVersion(const std::string& text) {
-  std::string t = Trimmed(text);
-  if (t.empty()) {
-    return 0;
-  }
-  romVersion_ = std::move(t);
-  return 1;
-}
+int CClsPbxIdentity::SetRomVersion(const std::string& text) { return StoreTrimmed(romVersion_, text); }
 
-int CClsPbxIdentity::SetFirmwareVersion(const std::string& text) {
-  std::string t = Trimmed(text);
-  if (t.empty()) {
-    return 0;
-  }
-  firmwareVersion_ = std::move(t);
-  return 1;
-}
+int CClsPbxIdentity::SetFirmwareVersion(const std::string& text) { return StoreTrimmed(firmwareVersion_, text); }
 
 const char* CClsPbxIdentity::GetRomVersion() const {
   return romVersion_.empty() ? nullptr : romVersion_.c_str();

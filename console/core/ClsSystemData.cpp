@@ -47,25 +47,38 @@ const SErrorStyle& StyleOf(int textNumber) {
 
 constexpr DWORD kAlwaysFetched[] = {0x10000000u, 0x10000257u, 0x10000328u, 0x100003E3u, 0x100003E7u};
 
-INT LoadInt32(const BYTE* p) {
-  return static_cast<INT>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-                          (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
-}
-
-void StoreInt32(BYTE* p, INT v) {
-  const DWORD u = static_cast<DWORD>(v);
-  p[0] = static_cast<BYTE>(u);
-  p[1] = static_cast<BYTE>(u >> 8);
-  p[2] = static_cast<BYTE>(u >> 16);
-  p[3] = static_cast<BYTE>(u >> 24);
-}
-
 int AppMode() {
   const CClsAppServices* app = CClsAppServices::Get();
   return app != nullptr ? app->GetMode() : 0;
 }
 
+constexpr STransferFailure kReadItemsFailure = {true, kPlaceReadItems, TextNo(10227), kCodeReadDialogNoCode,
+                                                TextNo(13012)};
+constexpr STransferFailure kWriteItemsFailure = {false, kPlaceWriteItems, TextNo(10227), kCodeWriteDialogNoCode,
+                                                 TextNo(13017)};
+
 }  // namespace
+
+int CClsSystemData::EndFailedTransfer(const STransferFailure& how, int code, BOOL show) {
+  const bool lineLost = how.getting ? (code == 87 || code == 92 || code == 175) : (code == 73 || code == 175);
+  if (lineLost) {
+    lastResult_ = code;
+    lastPlace_ = how.place;
+    return kDataCommFailed;
+  }
+  if (code == -1) {
+    if (show != 0) {
+      ShowError(how.noCodeText, how.noCode);
+    }
+    return kDataFailed;
+  }
+  lastResult_ = code;
+  lastPlace_ = how.place;
+  if (show != 0) {
+    ShowError(how.text, static_cast<long long>(code) * 0x10000 + how.place);
+  }
+  return kDataFailed;
+}
 
 CClsSystemData::CClsSystemData(CClsDataStoreHost* host, CClsDataTransfer* transfer,
                                const std::string& consoleVersionText)
@@ -227,23 +240,7 @@ int CClsSystemData::ReadItems(const CClsItemIdList& ids, void* buffer, BOOL show
       return kDataFailed;
     }
     if (result != kTransferDone) {
-      if (code == 87 || code == 92 || code == 175) {
-        lastResult_ = code;
-        lastPlace_ = kPlaceReadItems;
-        return kDataCommFailed;
-      }
-      if (code == -1) {
-        if (shown != 0) {
-          ShowError(TextNo(10227), kCodeReadDialogNoCode);
-        }
-        return kDataFailed;
-      }
-      lastResult_ = code;
-      lastPlace_ = kPlaceReadItems;
-      if (shown != 0) {
-        ShowError(TextNo(13012), static_cast<long long>(code) * 0x10000 + kPlaceReadItems);
-      }
-      return kDataFailed;
+      return EndFailedTransfer(kReadItemsFailure, code, shown);
     }
   }
   BYTE* out = static_cast<BYTE*>(buffer);
@@ -306,23 +303,7 @@ int CClsSystemData::WriteItems(const CClsItemIdList& ids, const void* buffer, BO
       return kDataFailed;
     }
     if (result != kTransferDone) {
-      if (code == 73 || code == 175) {
-        lastResult_ = code;
-        lastPlace_ = kPlaceWriteItems;
-        return kDataCommFailed;
-      }
-      if (code == -1) {
-        if (shown != 0) {
-          ShowError(TextNo(10227), kCodeWriteDialogNoCode);
-        }
-        return kDataFailed;
-      }
-      lastResult_ = code;
-      lastPlace_ = kPlaceWriteItems;
-      if (shown != 0) {
-        ShowError(TextNo(13017), static_cast<long long>(code) * 0x10000 + kPlaceWriteItems);
-      }
-      return kDataFailed;
+      return EndFailedTransfer(kWriteItemsFailure, code, shown);
     }
     modified_ = TRUE;
   }
@@ -347,8 +328,8 @@ int CClsSystemData::ClearCallStatesFor599() {
     }
     for (int e = 0; e < 10; ++e) {
       BYTE* entry = block.data() + e * 12;
-      if (LoadInt32(entry) == 3) {
-        StoreInt32(entry + 8, 0);
+      if (LoadLe32(entry) == 3) {
+        StoreLe32(entry + 8, 0);
       }
     }
     if (current_.SetItem(id, block.data(), size) == 0) {
@@ -409,15 +390,15 @@ void CClsSystemData::SanitizeForPbxType2(DWORD id, BYTE* block) const {
   }
   if (id == 0x10000003u || id == 0x10000004u) {
     for (int i = 0; i < 2; ++i) {
-      if (LoadInt32(block + i * 4) > 4) {
-        StoreInt32(block + i * 4, 0);
+      if (LoadLe32(block + i * 4) > 4) {
+        StoreLe32(block + i * 4, 0);
       }
     }
   } else if (id >= 0x1000019Eu && id <= 0x100001A0u) {  // 414 to 416: eight pairs
     for (int i = 0; i < 8; ++i) {
-      if (LoadInt32(block + i * 8) >= 6) {
-        StoreInt32(block + i * 8, 0);
-        StoreInt32(block + i * 8 + 4, 0);
+      if (LoadLe32(block + i * 8) >= 6) {
+        StoreLe32(block + i * 8, 0);
+        StoreLe32(block + i * 8 + 4, 0);
       }
     }
   } else if (id == 0x10030001u) {  // 24 entries of an int32 and a 32-byte text

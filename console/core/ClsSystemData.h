@@ -14,6 +14,7 @@
 
 class CClsDataStoreHost;
 class CClsDataTransfer;
+struct STransferFailure;
 
 // Results of ReadItems, WriteItems and the file operations.
 constexpr int kDataDone = 1;
@@ -92,6 +93,8 @@ class CClsSystemData {
   int ClearCallStatesFor599();
   int CheckModels(int m, int a, int b, BOOL userFile, BOOL report, long long refusedCode);
   int CurrentMajor() const;
+  // The end of a transfer that failed (see STransferFailure): kDataCommFailed or kDataFailed.
+  int EndFailedTransfer(const STransferFailure& how, int code, BOOL show);
 
   CClsDataStoreHost* host_;
   CClsDataTransfer* transfer_;

@@ -31,54 +31,45 @@ namespace {
 constexpr int kHeaderSize = 32;
 constexpr int kRecordHeadSize = 8;  // int32 id, int32 size
 
-void PutInt32(BYTE* p, INT v) {
-  const DWORD u = static_cast<DWORD>(v);
-  p[0] = static_cast<BYTE>(u);
-  p[1] = static_cast<BYTE>(u >> 8);
-  p[2] = static_cast<BYTE>(u >> 16);
-  p[3] = static_cast<BYTE>(u >> 24);
+// Both headers share one byte layout: int32 at 0, 4, 8; text[8] at 12 and 20; int32 at 28.
+// A header's layout names its two text fields and its last int32; one codec serves both.
+template <class Header>
+struct HeaderLayout;
+
+template <>
+struct HeaderLayout<SDataFileHeader> {
+  static constexpr auto kText1 = &SDataFileHeader::consoleVersion;
+  static constexpr auto kText2 = &SDataFileHeader::dataVersion;
+  static constexpr auto kLast = &SDataFileHeader::level;
+};
+
+template <>
+struct HeaderLayout<SDataFilePbxHeader> {
+  static constexpr auto kText1 = &SDataFilePbxHeader::firmwareVersion;
+  static constexpr auto kText2 = &SDataFilePbxHeader::romVersion;
+  static constexpr auto kLast = &SDataFilePbxHeader::reserved2;
+};
+
+template <class Header>
+void EncodeHeader(const Header& h, BYTE* out) {
+  using Layout = HeaderLayout<Header>;
+  StoreLe32(out, h.pbxType);
+  StoreLe32(out + 4, h.model);
+  StoreLe32(out + 8, h.reserved);
+  std::memcpy(out + 12, h.*Layout::kText1, kDataFileTextSize);
+  std::memcpy(out + 20, h.*Layout::kText2, kDataFileTextSize);
+  StoreLe32(out + 28, h.*Layout::kLast);
 }
 
-INT GetInt32(const BYTE* p) {
-  return static_cast<INT>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-                          (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
-}
-
-// Header byte layout: int32 at 0, 4, 8; text[8] at 12 and 20; int32 at 28 (both headers).
-void EncodeHeader(const SDataFileHeader& h, BYTE* out) {
-  PutInt32(out, h.pbxType);
-  PutInt32(out + 4, h.model);
-  PutInt32(out + 8, h.reserved);
-  std::memcpy(out + 12, h.consoleVersion, kDataFileTextSize);
-  std::memcpy(out + 20, h.dataVersion, kDataFileTextSize);
-  PutInt32(out + 28, h.level);
-}
-
-void DecodeHeader(const BYTE* in, SDataFileHeader& h) {
-  h.pbxType = GetInt32(in);
-  h.model = GetInt32(in + 4);
-  h.reserved = GetInt32(in + 8);
-  std::memcpy(h.consoleVersion, in + 12, kDataFileTextSize);
-  std::memcpy(h.dataVersion, in + 20, kDataFileTextSize);
-  h.level = GetInt32(in + 28);
-}
-
-void EncodeHeader(const SDataFilePbxHeader& h, BYTE* out) {
-  PutInt32(out, h.pbxType);
-  PutInt32(out + 4, h.model);
-  PutInt32(out + 8, h.reserved);
-  std::memcpy(out + 12, h.firmwareVersion, kDataFileTextSize);
-  std::memcpy(out + 20, h.romVersion, kDataFileTextSize);
-  PutInt32(out + 28, h.reserved2);
-}
-
-void DecodeHeader(const BYTE* in, SDataFilePbxHeader& h) {
-  h.pbxType = GetInt32(in);
-  h.model = GetInt32(in + 4);
-  h.reserved = GetInt32(in + 8);
-  std::memcpy(h.firmwareVersion, in + 12, kDataFileTextSize);
-  std::memcpy(h.romVersion, in + 20, kDataFileTextSize);
-  h.reserved2 = GetInt32(in + 28);
+template <class Header>
+void DecodeHeader(const BYTE* in, Header& h) {
+  using Layout = HeaderLayout<Header>;
+  h.pbxType = LoadLe32(in);
+  h.model = LoadLe32(in + 4);
+  h.reserved = LoadLe32(in + 8);
+  std::memcpy(h.*Layout::kText1, in + 12, kDataFileTextSize);
+  std::memcpy(h.*Layout::kText2, in + 20, kDataFileTextSize);
+  h.*Layout::kLast = LoadLe32(in + 28);
 }
 
 std::string VersionText(int major) {
@@ -103,6 +94,32 @@ int AppMode() {
 int AppValue(int (CClsAppServices::*getter)() const) {
   const CClsAppServices* app = CClsAppServices::Get();
   return app != nullptr ? (app->*getter)() : 0;
+}
+
+constexpr STransferFailure kReadPbxFailure = {true, kPlaceReadPbx, TextNo(10227), kCodeReadPbxDialogNoCode,
+                                              TextNo(10227)};
+constexpr STransferFailure kSendPbxFailure = {false, kPlaceSendPbx, TextNo(11952), kCodeSendCancelled,
+                                              TextNo(11952)};
+
+// The message routine of a transfer: it shows only when the caller reports.
+auto Teller(CClsSystemData& data, BOOL report) {
+  return [&data, report](int text, long long code) {
+    if (report != 0) {
+      data.ShowError(text, code);
+    }
+  };
+}
+
+// The file transfers run online only (modes 5 and 6); a mode outside 3 to 7 is told with its
+// code, the offline modes fail without a word.
+template <class Tell>
+bool OnlineForTransfer(const Tell& tell, long long badModeCode) {
+  const int mode = AppMode();
+  if (mode < 3 || mode > 7) {
+    tell(TextNo(10227), badModeCode);
+    return false;
+  }
+  return mode == 5 || mode == 6;
 }
 
 // Buffered access: a few large reads and writes in place of one per field.
@@ -155,7 +172,7 @@ class CDataFileReader {
     BYTE b[4];
     const int r = Read(b, sizeof b);
     if (r == kFileOk) {
-      value = GetInt32(b);
+      value = LoadLe32(b);
     }
     return r;
   }
@@ -169,6 +186,17 @@ class CDataFileReader {
   std::size_t have_ = 0;
   std::size_t at_ = 0;
 };
+
+// Reads and decodes one 32-byte header; a file result (the header is untouched on failure).
+template <class Header>
+int ReadHeader(CDataFileReader& in, Header& h) {
+  BYTE raw[kHeaderSize];
+  const int r = in.Read(raw, kHeaderSize);
+  if (r == kFileOk) {
+    DecodeHeader(raw, h);
+  }
+  return r;
+}
 
 // An optional fix-up of a block read, before it is stored.
 using BlockFixer = std::function<void(DWORD id, BYTE* block)>;
@@ -271,7 +299,7 @@ class CDataFileWriter {
   }
   int WriteInt(INT value) {
     BYTE b[4];
-    PutInt32(b, value);
+    StoreLe32(b, value);
     return Write(b, sizeof b);
   }
   // 0 when the target now holds the new file; else a file result (the target is unchanged).
@@ -378,6 +406,20 @@ int WriteContent(CDataFileWriter& out, const CClsDataBlockStore& store, const SD
     return 0;
   }
   return 1;
+}
+
+// Every item of one store that the other can read back is stored into the other, with the
+// size the source holds it in.
+void CopyItems(const CClsDataBlockStore& from, CClsDataBlockStore& to) {
+  std::vector<BYTE> block;
+  for (int i = 0; i < from.GetCount(); ++i) {
+    const DWORD id = from.GetIdAt(i);
+    const int size = from.GetItemSize(id);
+    block.resize(static_cast<std::size_t>(size));
+    if (from.GetItem(id, block.data(), size) != 0) {
+      to.SetItem(id, block.data(), size);
+    }
+  }
 }
 
 }  // namespace
@@ -487,23 +529,20 @@ int CClsSystemData::LoadFile(const std::string& path, int pbxKind) {
     host_->RemoveRecentFile(path);
     return kDataFailed;
   }
-  BYTE raw[kHeaderSize];
   SDataFileHeader h1;
   SDataFilePbxHeader h2;
-  if ((r = in.Read(raw, kHeaderSize)) != kFileOk) {
+  if ((r = ReadHeader(in, h1)) != kFileOk) {
     ShowError(TextNo(10263), FileErrorCode(r, kLoadPlaces.header1));
     return kDataFailed;
   }
-  DecodeHeader(raw, h1);
   if (!KindsMatchLoosely(pbxKind, h1.pbxType)) {
     ShowError(userFile != 0 ? TextNo(10108) : TextNo(10227), kCodeLoadKind);
     return kDataFailed;
   }
-  if ((r = in.Read(raw, kHeaderSize)) != kFileOk) {
+  if ((r = ReadHeader(in, h2)) != kFileOk) {
     ShowError(TextNo(10263), FileErrorCode(r, kLoadPlaces.header2));
     return kDataFailed;
   }
-  DecodeHeader(raw, h2);
   CClsDataVersion& version = host_->GetDataVersion();
   const std::string fileVersion = DataFileText(h1.dataVersion);
   const int check = version.Check(CClsDataVersion::kFileOpened, fileVersion);
@@ -601,13 +640,9 @@ int CClsSystemData::ReadDefaultItems(const CClsItemIdList& ids, void* buffer) {
   if (in.Open(host_->GetDefaultSystemDataPath(), 0) != kFileOk) {
     return 0;
   }
-  BYTE raw[kHeaderSize];
   SDataFileHeader h1;
-  if (in.Read(raw, kHeaderSize) != kFileOk) {
-    return 0;
-  }
-  DecodeHeader(raw, h1);
-  if (in.Read(raw, kHeaderSize) != kFileOk) {
+  SDataFilePbxHeader h2;  // read past
+  if (ReadHeader(in, h1) != kFileOk || ReadHeader(in, h2) != kFileOk) {
     return 0;
   }
   const std::string fileVersion = DataFileText(h1.dataVersion);
@@ -652,17 +687,8 @@ int CClsSystemData::ReadDefaultItems(const CClsItemIdList& ids, void* buffer) {
 
 int CClsSystemData::ReadPbxToFile(const std::string& path, BOOL quiet) {
   const BOOL report = quiet == 0 ? TRUE : FALSE;
-  auto tell = [this, report](int text, long long code) {
-    if (report != 0) {
-      ShowError(text, code);
-    }
-  };
-  const int mode = AppMode();
-  if (mode < 3 || mode > 7) {
-    tell(TextNo(10227), kCodeReadPbxBadMode);
-    return kDataFailed;
-  }
-  if (mode != 5 && mode != 6) {
+  const auto tell = Teller(*this, report);
+  if (!OnlineForTransfer(tell, kCodeReadPbxBadMode)) {
     return kDataFailed;
   }
   if (HasEnoughDiskSpace(FolderOfPath(path)) == 0) {
@@ -698,19 +724,7 @@ int CClsSystemData::ReadPbxToFile(const std::string& path, BOOL quiet) {
       tell(TextNo(11958), -1);
       return kDataFailed;
     }
-    if (resultCode == 87 || resultCode == 92 || resultCode == 175) {
-      lastResult_ = resultCode;
-      lastPlace_ = kPlaceReadPbx;
-      return kDataCommFailed;
-    }
-    if (resultCode == -1) {
-      tell(TextNo(10227), kCodeReadPbxDialogNoCode);
-      return kDataFailed;
-    }
-    lastResult_ = resultCode;
-    lastPlace_ = kPlaceReadPbx;
-    tell(TextNo(10227), static_cast<long long>(resultCode) * 0x10000 + kPlaceReadPbx);
-    return kDataFailed;
+    return EndFailedTransfer(kReadPbxFailure, resultCode, report);
   }
   SDataFileHeader h1;
   h1.pbxType = AppValue(&CClsAppServices::GetPbxType);
@@ -742,15 +756,7 @@ int CClsSystemData::ReadPbxToFile(const std::string& path, BOOL quiet) {
     tell(TextNo(10262), FileErrorCode(r, kReadPbxPlaces.create));
     return kDataFailed;
   }
-  std::vector<BYTE> block;
-  for (int i = 0; i < work_.GetCount(); ++i) {
-    const DWORD id = work_.GetIdAt(i);
-    const int size = work_.GetItemSize(id);
-    block.resize(static_cast<std::size_t>(size));
-    if (work_.GetItem(id, block.data(), size) != 0) {
-      current_.SetItem(id, block.data(), size);
-    }
-  }
+  CopyItems(work_, current_);
   work_.Clear();
   tell(TextNo(11960), -1);
   return kDataDone;
@@ -758,17 +764,8 @@ int CClsSystemData::ReadPbxToFile(const std::string& path, BOOL quiet) {
 
 int CClsSystemData::SendFileToPbx(const std::string& path, BOOL quiet) {
   const BOOL report = quiet == 0 ? TRUE : FALSE;
-  auto tell = [this, report](int text, long long code) {
-    if (report != 0) {
-      ShowError(text, code);
-    }
-  };
-  const int mode = AppMode();
-  if (mode < 3 || mode > 7) {
-    tell(TextNo(10227), kCodeSendBadMode);
-    return kDataFailed;
-  }
-  if ((mode != 5 && mode != 6) || host_ == nullptr) {
+  const auto tell = Teller(*this, report);
+  if (!OnlineForTransfer(tell, kCodeSendBadMode) || host_ == nullptr) {
     return kDataFailed;
   }
   CDataFileReader in;
@@ -777,23 +774,20 @@ int CClsSystemData::SendFileToPbx(const std::string& path, BOOL quiet) {
     tell(TextNo(10262), FileErrorCode(r, kSendPlaces.open));
     return kDataFailed;
   }
-  BYTE raw[kHeaderSize];
   SDataFileHeader h1;
   SDataFilePbxHeader h2;
-  if ((r = in.Read(raw, kHeaderSize)) != kFileOk) {
+  if ((r = ReadHeader(in, h1)) != kFileOk) {
     tell(TextNo(10263), FileErrorCode(r, kSendPlaces.header1));
     return kDataFailed;
   }
-  DecodeHeader(raw, h1);
   if (!KindsMatchLoosely(AppValue(&CClsAppServices::GetPbxType), h1.pbxType)) {
     tell(TextNo(10108), kCodeSendKindConsole);
     return kDataFailed;
   }
-  if ((r = in.Read(raw, kHeaderSize)) != kFileOk) {
+  if ((r = ReadHeader(in, h2)) != kFileOk) {
     tell(TextNo(10263), FileErrorCode(r, kSendPlaces.header2));
     return kDataFailed;
   }
-  DecodeHeader(raw, h2);
   const CClsPbxIdentity& pbx = host_->GetPbxIdentity();
   // A file that never came from a PBX (kind "none") has no PBX kind to hold against.
   if (h2.pbxType != kDataFileNone && !KindsMatchLoosely(pbx.GetPbxType(), h2.pbxType)) {
@@ -855,15 +849,7 @@ int CClsSystemData::SendFileToPbx(const std::string& path, BOOL quiet) {
   const int result = transfer_ != nullptr ? transfer_->RunDataSetting(set, resultCode) : kTransferFailed;
   transferBusy_ = 0;
   if (result == kTransferDone) {
-    std::vector<BYTE> block;
-    for (int i = 0; i < outgoing.GetCount(); ++i) {
-      const DWORD id = outgoing.GetIdAt(i);
-      const int size = outgoing.GetItemSize(id);
-      block.resize(static_cast<std::size_t>(size));
-      if (outgoing.GetItem(id, block.data(), size) != 0) {
-        current_.SetItem(id, block.data(), size);
-      }
-    }
+    CopyItems(outgoing, current_);
     tell(TextNo(11951), -1);
     return kDataDone;
   }
@@ -871,17 +857,5 @@ int CClsSystemData::SendFileToPbx(const std::string& path, BOOL quiet) {
     tell(TextNo(11952), kCodeSendCancelled);
     return kDataFailed;
   }
-  if (resultCode == 73 || resultCode == 175) {
-    lastResult_ = resultCode;
-    lastPlace_ = kPlaceSendPbx;
-    return kDataCommFailed;
-  }
-  if (resultCode == -1) {
-    tell(TextNo(11952), kCodeSendCancelled);
-    return kDataFailed;
-  }
-  lastResult_ = resultCode;
-  lastPlace_ = kPlaceSendPbx;
-  tell(TextNo(11952), static_cast<long long>(resultCode) * 0x10000 + kPlaceSendPbx);
-  return kDataFailed;
+  return EndFailedTransfer(kSendPbxFailure, resultCode, report);
 }

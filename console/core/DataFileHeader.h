@@ -32,6 +32,20 @@ struct SDataFilePbxHeader {
 static_assert(sizeof(SDataFileHeader) == 32, "file layout");
 static_assert(sizeof(SDataFilePbxHeader) == 32, "file layout");
 
+// A little-endian int32, as the file and the items' bytes hold it.
+inline INT LoadLe32(const BYTE* p) {
+  return static_cast<INT>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
+                          (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
+}
+
+inline void StoreLe32(BYTE* p, INT v) {
+  const DWORD u = static_cast<DWORD>(v);
+  p[0] = static_cast<BYTE>(u);
+  p[1] = static_cast<BYTE>(u >> 8);
+  p[2] = static_cast<BYTE>(u >> 16);
+  p[3] = static_cast<BYTE>(u >> 24);
+}
+
 // A text field read back: at most 8 characters, whether or not the field has a terminator.
 inline std::string DataFileText(const char (&field)[kDataFileTextSize]) {
   std::size_t n = 0;

@@ -66,3 +66,15 @@ constexpr SFileWritePlaces kReadPbxPlaces = {0x1A40, 0x1A41, 0x1A42, 0x1A43, 0x1
                                              0x1A45, 0x1A46, 0x1A47, 0x1A48, 0x1A49};
 constexpr long long kCodeReadPbxDialogNoCode = LogicErrorCode(0x1A4A);
 constexpr long long kCodeReadPbxBadMode = LogicErrorCode(0x1A4B);
+
+// How a transfer that neither completed nor was cancelled ends. A lost line (getting: 87, 92 or
+// 175; setting: 73 or 175) is left to the caller, code and place kept for TakeLastError; a
+// dialog that gave no code (-1) shows noCodeText with noCode; any other code is kept and shown
+// as text with code * 0x10000 + place.
+struct STransferFailure {
+  bool getting;
+  int place;
+  int noCodeText;
+  long long noCode;
+  int text;
+};

@@ -101,19 +101,40 @@ bool SlotOf(HWND hwnd, size_t* index) {
   return true;
 }
 
+// The slot of a live window (the table's lock held); nullptr for a handle never given out or
+// one whose window is gone (its slot's generation moved on).
+WindowSlot* LiveSlot(Windows& w, HWND hwnd, size_t* index) {
+  size_t i = 0;
+  if (!SlotOf(hwnd, &i) || i >= w.slots.size()) return nullptr;
+  WindowSlot& slot = w.slots[i];
+  if (!slot.alive || slot.generation != (hwnd >> 16)) return nullptr;
+  *index = i;
+  return &slot;
+}
+
+// Frees a window's slot (the table's lock held): the handle goes stale, since the slot's next
+// window gets another generation, and the slot is reused later.
+void FreeSlot(Windows& w, size_t i) {
+  WindowSlot& slot = w.slots[i];
+  slot.alive = false;
+  slot.target = nullptr;
+  slot.owner.reset();
+  ++slot.generation;
+  if (slot.generation == 0) slot.generation = 1;
+  w.freeSlots.push_back(i);
+}
+
 // Looks up a live window; fills its owner queue and target.
 bool FindWindow(HWND hwnd, std::shared_ptr<Queue>* owner, IMessageTarget** target) {
-  size_t i = 0;
-  if (!SlotOf(hwnd, &i)) return false;
   Windows& w = WindowTable();
   std::lock_guard<std::mutex> guard(w.lock);
-  if (i >= w.slots.size()) return false;
-  WindowSlot& slot = w.slots[i];
-  if (!slot.alive || slot.generation != (hwnd >> 16)) return false;
-  auto q = slot.owner.lock();
+  size_t i = 0;
+  WindowSlot* slot = LiveSlot(w, hwnd, &i);
+  if (!slot) return false;
+  auto q = slot->owner.lock();
   if (!q) return false;
   if (owner) *owner = std::move(q);
-  if (target) *target = slot.target;
+  if (target) *target = slot->target;
   return true;
 }
 
@@ -166,12 +187,7 @@ void FreeWindowsOf(Queue* q) {
     if (!slot.alive) continue;
     auto owner = slot.owner.lock();
     if (owner && owner.get() != q) continue;
-    slot.alive = false;
-    slot.target = nullptr;
-    slot.owner.reset();
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
-    w.freeSlots.push_back(i);
+    FreeSlot(w, i);
   }
 }
 
@@ -294,6 +310,18 @@ int WaitQueue(Queue& q, SyncObject* const* extra, size_t count, DWORD timeoutMs)
   return vrlm::sync::WaitObjects(objects.data(), objects.size(), false, ScaledMicroseconds(timeoutMs));
 }
 
+// Sets one of this thread's queue hooks; an empty hook clears it.
+template <class Hook>
+void SetQueueHook(std::shared_ptr<Hook> Queue::*slot, Hook hook) {
+  Queue& q = MyQueue();
+  std::lock_guard<std::mutex> guard(q.lock);
+  if (hook) {
+    q.*slot = std::make_shared<Hook>(std::move(hook));
+  } else {
+    (q.*slot).reset();
+  }
+}
+
 }  // namespace
 
 DWORD GetCurrentThreadId() { return MyQueue().threadId; }
@@ -331,19 +359,12 @@ BOOL UnregisterWindow(HWND hwnd) {
   size_t i = 0;
   std::shared_ptr<Queue> owner;
   {
-    if (!SlotOf(hwnd, &i)) return FALSE;
     Windows& w = WindowTable();
     std::lock_guard<std::mutex> guard(w.lock);
-    if (i >= w.slots.size()) return FALSE;
-    WindowSlot& slot = w.slots[i];
-    if (!slot.alive || slot.generation != (hwnd >> 16)) return FALSE;
-    owner = slot.owner.lock();
-    slot.alive = false;
-    slot.target = nullptr;
-    slot.owner.reset();
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
-    w.freeSlots.push_back(i);
+    WindowSlot* slot = LiveSlot(w, hwnd, &i);
+    if (!slot) return FALSE;
+    owner = slot->owner.lock();
+    FreeSlot(w, i);
   }
   if (owner) {
     std::lock_guard<std::mutex> guard(owner->lock);
@@ -570,25 +591,9 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   return TRUE;
 }
 
-void SetWakeHook(WakeHook hook) {
-  Queue& q = MyQueue();
-  std::lock_guard<std::mutex> guard(q.lock);
-  if (hook) {
-    q.wakeHook = std::make_shared<WakeHook>(std::move(hook));
-  } else {
-    q.wakeHook.reset();
-  }
-}
+void SetWakeHook(WakeHook hook) { SetQueueHook(&Queue::wakeHook, std::move(hook)); }
 
-void SetThreadMessageHook(ThreadMessageHook hook) {
-  Queue& q = MyQueue();
-  std::lock_guard<std::mutex> guard(q.lock);
-  if (hook) {
-    q.threadHook = std::make_shared<ThreadMessageHook>(std::move(hook));
-  } else {
-    q.threadHook.reset();
-  }
-}
+void SetThreadMessageHook(ThreadMessageHook hook) { SetQueueHook(&Queue::threadHook, std::move(hook)); }
 
 DWORD RunDueWork() {
   Queue& q = MyQueue();

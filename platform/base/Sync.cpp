@@ -118,25 +118,24 @@ HANDLE CreateEvent(BOOL manualReset, BOOL initialState) {
   return handle;
 }
 
-BOOL SetEvent(HANDLE event) {
+namespace {
+
+// Sets or clears an event; FALSE with ERROR_INVALID_HANDLE for a handle that is not open.
+BOOL ChangeEvent(HANDLE event, void (*change)(SyncObject&)) {
   auto object = FromHandle(event);
   if (!object) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  Signal(*object);
+  change(*object);
   return TRUE;
 }
 
-BOOL ResetEvent(HANDLE event) {
-  auto object = FromHandle(event);
-  if (!object) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  Unsignal(*object);
-  return TRUE;
-}
+}  // namespace
+
+BOOL SetEvent(HANDLE event) { return ChangeEvent(event, Signal); }
+
+BOOL ResetEvent(HANDLE event) { return ChangeEvent(event, Unsignal); }
 
 BOOL CloseHandle(HANDLE handle) {
   std::lock_guard<std::mutex> guard(Lock());

@@ -204,41 +204,35 @@ struct CGridCtrl::Impl {
   }
 
   // --- layout (pixels; client coordinates take the scroll offset of the non-fixed part)
-  int FixedWidth() const {
-    int w = 0;
-    for (int c = 0; c < fixedCols; ++c) w += colWidths[c];
-    return w;
+  // Columns across and rows down are laid out alike: each is an axis of sizes, a count, a
+  // fixed part that never scrolls and the scroll offset of the rest.
+  struct SAxis {
+    const std::vector<int>& sizes;
+    int count;
+    int fixed;
+    int scroll;
+  };
+  SAxis ColAxis() const { return {colWidths, cols, fixedCols, ScrollX()}; }
+  SAxis RowAxis() const { return {rowHeights, rows, fixedRows, ScrollY()}; }
+  static long Extent(const std::vector<int>& sizes, int n) {
+    long total = 0;
+    for (int i = 0; i < n; ++i) total += sizes[i];
+    return total;
   }
-  int FixedHeight() const {
-    int h = 0;
-    for (int r = 0; r < fixedRows; ++r) h += rowHeights[r];
-    return h;
-  }
-  long VirtualWidth() const {
-    long w = 0;
-    for (int c = 0; c < cols; ++c) w += colWidths[c];
-    return w;
-  }
-  long VirtualHeight() const {
-    long h = 0;
-    for (int r = 0; r < rows; ++r) h += rowHeights[r];
-    return h;
-  }
+  int FixedWidth() const { return static_cast<int>(Extent(colWidths, fixedCols)); }
+  int FixedHeight() const { return static_cast<int>(Extent(rowHeights, fixedRows)); }
+  long VirtualWidth() const { return Extent(colWidths, cols); }
+  long VirtualHeight() const { return Extent(rowHeights, rows); }
   int ScrollX() const { return widget ? widget->hbar->value() : 0; }
   int ScrollY() const { return widget ? widget->vbar->value() : 0; }
-  // Left edge of a column in client coordinates.
-  int ColX(int c) const {
-    int x = border;
-    for (int i = 0; i < c && i < cols; ++i) x += colWidths[i];
-    if (c >= fixedCols) x -= ScrollX();
-    return x;
+  // Leading edge of a column or row in client coordinates.
+  int EdgeOf(const SAxis& a, int i) const {
+    int v = border + static_cast<int>(Extent(a.sizes, std::min(i, a.count)));
+    if (i >= a.fixed) v -= a.scroll;
+    return v;
   }
-  int RowY(int r) const {
-    int y = border;
-    for (int i = 0; i < r && i < rows; ++i) y += rowHeights[i];
-    if (r >= fixedRows) y -= ScrollY();
-    return y;
-  }
+  int ColX(int c) const { return EdgeOf(ColAxis(), c); }
+  int RowY(int r) const { return EdgeOf(RowAxis(), r); }
   // The rectangle of a range (a merged cell), client coordinates.
   CRect RangeRect(const CCellRange& range) const {
     const int x = ColX(range.GetMinCol());
@@ -254,64 +248,56 @@ struct CGridCtrl::Impl {
     const QRect a = widget->DataArea();
     return CRect(a.left(), a.top(), a.left() + a.width(), a.top() + a.height());
   }
-  // Column under x (client), -1 when none.
-  int ColAt(int x) const {
-    x -= border;
-    const int fw = FixedWidth();
-    if (x < 0) return -1;
+  // Column or row under a client coordinate, -1 when none.
+  int IndexAt(const SAxis& a, int v) const {
+    v -= border;
+    const int fixedExtent = static_cast<int>(Extent(a.sizes, a.fixed));
+    if (v < 0) return -1;
     int pos = 0;
-    if (x < fw) {
-      for (int c = 0; c < fixedCols; ++c) {
-        pos += colWidths[c];
-        if (x < pos) return c;
+    if (v < fixedExtent) {
+      for (int i = 0; i < a.fixed; ++i) {
+        pos += a.sizes[i];
+        if (v < pos) return i;
       }
       return -1;
     }
-    pos = fw - ScrollX();
-    for (int c = fixedCols; c < cols; ++c) {
-      if (x >= pos && x < pos + colWidths[c]) return c;
-      pos += colWidths[c];
+    pos = fixedExtent - a.scroll;
+    for (int i = a.fixed; i < a.count; ++i) {
+      if (v >= pos && v < pos + a.sizes[i]) return i;
+      pos += a.sizes[i];
     }
     return -1;
   }
-  int RowAt(int y) const {
-    y -= border;
-    const int fh = FixedHeight();
-    if (y < 0) return -1;
-    int pos = 0;
-    if (y < fh) {
-      for (int r = 0; r < fixedRows; ++r) {
-        pos += rowHeights[r];
-        if (y < pos) return r;
-      }
-      return -1;
-    }
-    pos = fh - ScrollY();
-    for (int r = fixedRows; r < rows; ++r) {
-      if (y >= pos && y < pos + rowHeights[r]) return r;
-      pos += rowHeights[r];
+  // The scroll offset that shows items first to last of an axis in a view of viewExtent pixels
+  // (the fixed part included), moved as little as it takes.
+  static int ScrollToShow(const SAxis& a, int first, int last, int viewExtent) {
+    int lead = 0;
+    for (int i = a.fixed; i < first; ++i) lead += a.sizes[i];
+    int size = 0;
+    for (int i = first; i <= last; ++i) size += a.sizes[i];
+    const int view = viewExtent - static_cast<int>(Extent(a.sizes, a.fixed));
+    int v = a.scroll;
+    if (lead + size > v + view) v = lead + size - view;
+    if (lead < v) v = lead;
+    return v;
+  }
+  int ColAt(int x) const { return IndexAt(ColAxis(), x); }
+  int RowAt(int y) const { return IndexAt(RowAxis(), y); }
+  // A header line under the point: the column whose right edge is there (fixed rows only), or
+  // the row whose bottom edge is there (fixed columns only). v is the point along the axis,
+  // w across it.
+  int SizerAt(const SAxis& along, const SAxis& across, int v, int w) const {
+    if (w - border >= Extent(across.sizes, across.fixed) || across.fixed == 0) return -1;
+    const int fixedEnd = border + static_cast<int>(Extent(along.sizes, along.fixed));
+    for (int i = 0; i < along.count; ++i) {
+      const int trailing = EdgeOf(along, i) + along.sizes[i];
+      if (i >= along.fixed && trailing < fixedEnd) continue;
+      if (std::abs(v - trailing) <= kSizerSlack) return i;
     }
     return -1;
   }
-  // A header line under the point: the column whose right edge is there (fixed rows only).
-  int ColSizerAt(POINT p) const {
-    if (p.y - border >= FixedHeight() || fixedRows == 0) return -1;
-    for (int c = 0; c < cols; ++c) {
-      const int right = ColX(c) + colWidths[c];
-      if (c >= fixedCols && right < border + FixedWidth()) continue;
-      if (std::abs(p.x - right) <= kSizerSlack) return c;
-    }
-    return -1;
-  }
-  int RowSizerAt(POINT p) const {
-    if (p.x - border >= FixedWidth() || fixedCols == 0) return -1;
-    for (int r = 0; r < rows; ++r) {
-      const int bottom = RowY(r) + rowHeights[r];
-      if (r >= fixedRows && bottom < border + FixedHeight()) continue;
-      if (std::abs(p.y - bottom) <= kSizerSlack) return r;
-    }
-    return -1;
-  }
+  int ColSizerAt(POINT p) const { return SizerAt(ColAxis(), RowAxis(), p.x, p.y); }
+  int RowSizerAt(POINT p) const { return SizerAt(RowAxis(), ColAxis(), p.y, p.x); }
 
   void Repaint() const {
     if (widget) widget->update();
@@ -1116,28 +1102,10 @@ void CGridCtrl::EnsureVisible(int nRow, int nCol) {
   d.widget->UpdateScrollBars();
   const CCellRange span = d.Span(nRow, nCol);
   const QRect area = d.widget->DataArea();
-  if (span.GetMinCol() >= d.fixedCols) {
-    int left = 0;
-    for (int c = d.fixedCols; c < span.GetMinCol(); ++c) left += d.colWidths[c];
-    int width = 0;
-    for (int c = span.GetMinCol(); c <= span.GetMaxCol(); ++c) width += d.colWidths[c];
-    const int view = area.width() - d.FixedWidth();
-    int x = d.ScrollX();
-    if (left + width > x + view) x = left + width - view;
-    if (left < x) x = left;
-    d.widget->hbar->setValue(x);
-  }
-  if (span.GetMinRow() >= d.fixedRows) {
-    int top = 0;
-    for (int r = d.fixedRows; r < span.GetMinRow(); ++r) top += d.rowHeights[r];
-    int height = 0;
-    for (int r = span.GetMinRow(); r <= span.GetMaxRow(); ++r) height += d.rowHeights[r];
-    const int view = area.height() - d.FixedHeight();
-    int y = d.ScrollY();
-    if (top + height > y + view) y = top + height - view;
-    if (top < y) y = top;
-    d.widget->vbar->setValue(y);
-  }
+  if (span.GetMinCol() >= d.fixedCols)
+    d.widget->hbar->setValue(Impl::ScrollToShow(d.ColAxis(), span.GetMinCol(), span.GetMaxCol(), area.width()));
+  if (span.GetMinRow() >= d.fixedRows)
+    d.widget->vbar->setValue(Impl::ScrollToShow(d.RowAxis(), span.GetMinRow(), span.GetMaxRow(), area.height()));
 }
 
 CCellID CGridCtrl::GetTopleftNonFixedCell() const {

@@ -37,44 +37,9 @@ void CGridInPlaceDateTime::EndEdit() {
   if (m_pGrid) m_pGrid->InPlaceEditClosed(this, m_nRow, m_nCol, text, m_nLastKey);
 }
 
-UINT CGridInPlaceDateTime::OnGetDlgCode() { return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB; }
+UINT CGridInPlaceDateTime::OnGetDlgCode() { return grid_detail::kInPlaceDlgCode; }
 
+// Esc needs no restoring here: EndEdit reports the initial time for it.
 LRESULT CGridInPlaceDateTime::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_KEYDOWN:
-      switch (static_cast<UINT>(wParam)) {
-        case VK_ESCAPE:
-        case VK_TAB:
-        case VK_RETURN:
-          m_nLastKey = static_cast<UINT>(wParam);
-          EndEdit();
-          return 0;
-        case VK_UP:
-        case VK_DOWN:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_LEFT:
-        case VK_RIGHT:
-          if (grid_detail::CtrlHeld()) {
-            m_nLastKey = static_cast<UINT>(wParam);
-            EndEdit();
-            return 0;
-          }
-          break;
-        default:
-          break;
-      }
-      break;
-    case WM_CHAR:
-      if (wParam == 27 || wParam == 9 || wParam == 13) return 0;
-      break;
-    case WM_KILLFOCUS: {
-      const LRESULT result = CDateTimeCtrl::WindowProc(message, wParam, lParam);
-      grid_detail::EndWhenFocusLeft(this, m_alive);
-      return result;
-    }
-    default:
-      break;
-  }
-  return CDateTimeCtrl::WindowProc(message, wParam, lParam);
+  return grid_detail::PickerWindowProc<CDateTimeCtrl>(this, m_nLastKey, m_alive, message, wParam, lParam, [] {});
 }

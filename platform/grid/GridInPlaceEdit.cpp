@@ -116,42 +116,29 @@ void CGridInPlaceEdit::GrowToFit() {
   w->resize(std::min(needed, std::max(w->width(), limit)), w->height());
 }
 
-UINT CGridInPlaceEdit::OnGetDlgCode() { return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB; }
+UINT CGridInPlaceEdit::OnGetDlgCode() { return grid_detail::kInPlaceDlgCode; }
 
 LRESULT CGridInPlaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   switch (message) {
-    case WM_KEYDOWN:
-      switch (static_cast<UINT>(wParam)) {
-        case VK_ESCAPE:
+    case WM_KEYDOWN: {
+      // Left and Right move the caret here; they never end the edit.
+      const UINT key = static_cast<UINT>(wParam);
+      if (grid_detail::EndsInPlaceEdit(key, ctrl || m_bExitOnArrows, false)) {
+        if (key == VK_ESCAPE) {
           m_bFiltering = true;
           SetText(m_strInitText);
           m_bFiltering = false;
-          m_nLastKey = VK_ESCAPE;
-          EndEdit();
-          return 0;
-        case VK_TAB:
-        case VK_RETURN:
-          m_nLastKey = static_cast<UINT>(wParam);
-          EndEdit();
-          return 0;
-        case VK_UP:
-        case VK_DOWN:
-        case VK_PRIOR:
-        case VK_NEXT:
-          if (ctrl || m_bExitOnArrows) {
-            m_nLastKey = static_cast<UINT>(wParam);
-            EndEdit();
-            return 0;
-          }
-          break;
-        default:
-          break;
+        }
+        m_nLastKey = key;
+        EndEdit();
+        return 0;
       }
       break;
+    }
     case WM_CHAR: {
       const UINT ch = static_cast<UINT>(wParam);
-      if (ch == 27 || ch == 9 || ch == 13 || m_bEnding) return 0;
+      if (grid_detail::IsEndingChar(wParam) || m_bEnding) return 0;
       if (ch == 8) break;
       if (!AcceptChar(ch, ctrl ? TRUE : FALSE)) return 0;
       const LRESULT result = CEdit::WindowProc(message, wParam, lParam);

@@ -64,49 +64,11 @@ void CGridInPlaceList::OnCloseUp() {
   if (GetText() != m_strInitText) EndEdit();
 }
 
-UINT CGridInPlaceList::OnGetDlgCode() { return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB; }
+UINT CGridInPlaceList::OnGetDlgCode() { return grid_detail::kInPlaceDlgCode; }
 
 LRESULT CGridInPlaceList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_KEYDOWN:
-      switch (static_cast<UINT>(wParam)) {
-        case VK_ESCAPE:
-          SetCurSel(FindStringExact(-1, m_strInitText.c_str()));
-          if ((m_dwStyle & 0x3) == CBS_DROPDOWN) SetWindowText(m_strInitText.c_str());
-          m_nLastKey = VK_ESCAPE;
-          EndEdit();
-          return 0;
-        case VK_TAB:
-        case VK_RETURN:
-          m_nLastKey = static_cast<UINT>(wParam);
-          EndEdit();
-          return 0;
-        case VK_UP:
-        case VK_DOWN:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_LEFT:
-        case VK_RIGHT:
-          if (grid_detail::CtrlHeld()) {
-            m_nLastKey = static_cast<UINT>(wParam);
-            EndEdit();
-            return 0;
-          }
-          break;
-        default:
-          break;
-      }
-      break;
-    case WM_CHAR:
-      if (wParam == 27 || wParam == 9 || wParam == 13) return 0;
-      break;
-    case WM_KILLFOCUS: {
-      const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
-      grid_detail::EndWhenFocusLeft(this, m_alive);
-      return result;
-    }
-    default:
-      break;
-  }
-  return CComboBox::WindowProc(message, wParam, lParam);
+  return grid_detail::PickerWindowProc<CComboBox>(this, m_nLastKey, m_alive, message, wParam, lParam, [this] {
+    SetCurSel(FindStringExact(-1, m_strInitText.c_str()));  // Esc: the choice restored
+    if ((m_dwStyle & 0x3) == CBS_DROPDOWN) SetWindowText(m_strInitText.c_str());
+  });
 }

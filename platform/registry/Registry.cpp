@@ -439,6 +439,29 @@ LONG KeyOf(HKEY key, OpenKey* base, Key** found) {
   return *found ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
+// Changes the values of an open key (lock held): change(key, changed) runs on the key as the
+// hive file holds it now. A key opened to read only is refused, a deleted one is reported.
+template <class Change>
+LONG ChangeValues(HKEY key, Change change) {
+  OpenKey base;
+  const LONG r = Resolve(key, &base);
+  if (r != ERROR_SUCCESS) return r;
+  if (!base.writable) return ERROR_ACCESS_DENIED;
+  return Modify(base.folder, [&](Key& root, bool& changed) -> LONG {
+    Key* k = base.path.empty() ? &root : Walk(root, base.path);
+    if (!k) return ERROR_KEY_DELETED;
+    return change(k, changed);
+  });
+}
+
+// The key an enumeration reads (lock held): a hive whose root is gone holds no more items.
+LONG EnumKeyOf(HKEY key, Key** found) {
+  OpenKey base;
+  const LONG r = KeyOf(key, &base, found);
+  if (r == ERROR_KEY_DELETED && base.path.empty()) return ERROR_NO_MORE_ITEMS;
+  return r;
+}
+
 }  // namespace
 
 std::string RegistryHiveFolder(HKEY hive) {
@@ -542,15 +565,9 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD type, const BYTE* data
   if (!data && size != 0) return ERROR_INVALID_PARAMETER;
   if (type == REG_DWORD && size != 4) return ERROR_INVALID_PARAMETER;
   std::lock_guard<std::mutex> guard(Reg().lock);
-  OpenKey base;
-  LONG r = Resolve(key, &base);
-  if (r != ERROR_SUCCESS) return r;
-  if (!base.writable) return ERROR_ACCESS_DENIED;
   std::string name = valueName ? valueName : "";
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  return Modify(base.folder, [&](Key& root, bool& changed) -> LONG {
-    Key* k = base.path.empty() ? &root : Walk(root, base.path);
-    if (!k) return ERROR_KEY_DELETED;
+  return ChangeValues(key, [&](Key* k, bool& changed) -> LONG {
     Value* v = FindValue(*k, name);
     if (!v) {
       k->values.push_back(Value{name, type, bytes});
@@ -566,14 +583,8 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD type, const BYTE* data
 
 LONG RegDeleteValue(HKEY key, const char* valueName) {
   std::lock_guard<std::mutex> guard(Reg().lock);
-  OpenKey base;
-  LONG r = Resolve(key, &base);
-  if (r != ERROR_SUCCESS) return r;
-  if (!base.writable) return ERROR_ACCESS_DENIED;
   std::string name = valueName ? valueName : "";
-  return Modify(base.folder, [&](Key& root, bool& changed) -> LONG {
-    Key* k = base.path.empty() ? &root : Walk(root, base.path);
-    if (!k) return ERROR_KEY_DELETED;
+  return ChangeValues(key, [&](Key* k, bool& changed) -> LONG {
     auto it = std::find_if(k->values.begin(), k->values.end(), [&](const Value& v) { return SameName(v.name, name); });
     if (it == k->values.end()) return ERROR_FILE_NOT_FOUND;
     k->values.erase(it);
@@ -614,10 +625,8 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* typ
                   DWORD* dataSize) {
   if (!name || !nameSize || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
   std::lock_guard<std::mutex> guard(Reg().lock);
-  OpenKey base;
   Key* k = nullptr;
-  LONG r = KeyOf(key, &base, &k);
-  if (r == ERROR_KEY_DELETED && base.path.empty()) return ERROR_NO_MORE_ITEMS;
+  const LONG r = EnumKeyOf(key, &k);
   if (r != ERROR_SUCCESS) return r;
   if (index >= k->values.size()) return ERROR_NO_MORE_ITEMS;
   const Value& v = k->values[index];
@@ -637,10 +646,8 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* typ
 LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameSize) {
   if (!name || !nameSize) return ERROR_INVALID_PARAMETER;
   std::lock_guard<std::mutex> guard(Reg().lock);
-  OpenKey base;
   Key* k = nullptr;
-  LONG r = KeyOf(key, &base, &k);
-  if (r == ERROR_KEY_DELETED && base.path.empty()) return ERROR_NO_MORE_ITEMS;
+  const LONG r = EnumKeyOf(key, &k);
   if (r != ERROR_SUCCESS) return r;
   if (index >= k->children.size()) return ERROR_NO_MORE_ITEMS;
   const std::string& n = k->children[index]->name;

@@ -543,13 +543,73 @@ void CFrameWnd::PostNcDestroy() {
 }
 
 // --- MDI ------------------------------------------------------------------------------------------
+namespace {
+// The child the MDI area last activated. Qt forgets its active sub-window while the program is
+// not the active one; the MDI client still has an active child then, as on the original.
+class ActiveChild : public QObject {
+ public:
+  explicit ActiveChild(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("vrlmActiveChild")); }
+  QPointer<QMdiSubWindow> sub;
+};
+// Found by name: the class has no meta-object of its own for findChild to tell it by.
+ActiveChild* ActiveOf(QMdiArea* area) {
+  QObject* o = area ? area->findChild<QObject*>(QStringLiteral("vrlmActiveChild"), Qt::FindDirectChildrenOnly) : nullptr;
+  return static_cast<ActiveChild*>(o);
+}
+
+QMdiSubWindow* ActiveSub(QMdiArea* area) {
+  if (QMdiSubWindow* s = area->activeSubWindow()) return s;
+  ActiveChild* a = ActiveOf(area);
+  if (a && a->sub && area->subWindowList().contains(a->sub.data())) return a->sub;
+  return area->currentSubWindow();
+}
+
+// The sub-windows that take part in tiling and cycling: shown, in stacking order (top last).
+QList<QMdiSubWindow*> ShownSubs(QMdiArea* area) {
+  QList<QMdiSubWindow*> out;
+  for (QMdiSubWindow* s : area->subWindowList(QMdiArea::StackingOrder)) {
+    if (!s->isHidden()) out.push_back(s);
+  }
+  return out;
+}
+
+// MDITILE_HORIZONTAL: the children one above the other, each as wide as the client area;
+// MDITILE_VERTICAL: side by side, each as high as it. Minimised children stay as they are.
+void TileSubs(QMdiArea* area, bool horizontal) {
+  QList<QMdiSubWindow*> subs;
+  QList<QMdiSubWindow*> shown = ShownSubs(area);
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    if (!(*it)->isMinimized()) subs.push_back(*it);  // the top one first
+  }
+  if (subs.isEmpty()) return;
+  QRect r = area->viewport()->rect();
+  int n = static_cast<int>(subs.size());
+  for (int i = 0; i < n; ++i) {
+    QMdiSubWindow* s = subs[i];
+    if (s->isMaximized()) s->showNormal();
+    if (horizontal) {
+      int top = r.top() + r.height() * i / n;
+      int bottom = r.top() + r.height() * (i + 1) / n;
+      s->setGeometry(r.left(), top, r.width(), bottom - top);
+    } else {
+      int left = r.left() + r.width() * i / n;
+      int right = r.left() + r.width() * (i + 1) / n;
+      s->setGeometry(left, r.top(), right - left, r.height());
+    }
+  }
+}
+}  // namespace
+
 QWidget* CMDIClientWnd::CreateWidget(const CREATESTRUCT&, QWidget* parentWidget) {
   auto* area = new QMdiArea(parentWidget);
   area->setViewMode(QMdiArea::SubWindowView);
   area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   area->setBackground(QBrush(QColor(171, 171, 171)));
-  QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* now) {
-    static QPointer<QMdiSubWindow> previous;
+  auto* active = new ActiveChild(area);
+  QObject::connect(area, &QMdiArea::subWindowActivated, area, [this, area, active](QMdiSubWindow* now) {
+    // Qt reports no active sub-window while the program is inactive: the child stays active.
+    if (!now && active->sub && area->subWindowList().contains(active->sub.data())) return;
+    QPointer<QMdiSubWindow>& previous = active->sub;
     CWnd* before = previous && previous->widget() ? NearestWnd(previous->widget()) : nullptr;
     CWnd* after = now && now->widget() ? NearestWnd(now->widget()) : nullptr;
     previous = now;
@@ -585,16 +645,26 @@ LRESULT CMDIClientWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MDIRESTORE:
       if (QMdiSubWindow* s = subOf(wParam)) s->showNormal();
       return 0;
-    case WM_MDINEXT:
+    case WM_MDINEXT: {
+      // As on the original: next sends the active child to the bottom and activates the one
+      // below it; previous activates the bottom one. Repeated, either visits every child.
+      QList<QMdiSubWindow*> subs = ShownSubs(area);
+      if (subs.size() < 2) return 0;
+      QMdiSubWindow* from = subOf(wParam);
+      if (!from) from = ActiveSub(area);
+      if (!from || !subs.contains(from)) from = subs.last();
       if (lParam) {
-        area->activatePreviousSubWindow();
+        area->setActiveSubWindow(subs.first() == from ? subs[1] : subs.first());
       } else {
-        area->activateNextSubWindow();
+        subs.removeAll(from);
+        QMdiSubWindow* next = subs.last();
+        area->setActiveSubWindow(next);
+        from->lower();
       }
       return 0;
+    }
     case WM_MDIGETACTIVE: {
-      QMdiSubWindow* s = area->activeSubWindow();
-      if (!s && !area->subWindowList().isEmpty()) s = area->subWindowList().last();
+      QMdiSubWindow* s = ActiveSub(area);
       if (lParam) *reinterpret_cast<BOOL*>(lParam) = s && s->isMaximized();
       CWnd* w = s && s->widget() ? NearestWnd(s->widget()) : nullptr;
       return w ? static_cast<LRESULT>(w->m_hWnd) : 0;
@@ -603,7 +673,7 @@ LRESULT CMDIClientWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       area->cascadeSubWindows();
       return 0;
     case WM_MDITILE:
-      area->tileSubWindows();
+      TileSubs(area, (wParam & MDITILE_HORIZONTAL) != 0);
       return 0;
     case WM_MDIICONARRANGE:
       return 0;
@@ -669,6 +739,9 @@ void CMDIFrameWnd::MDITile(UINT how) {
 void CMDIFrameWnd::MDINext() {
   if (m_mdiClient) m_mdiClient->SendMessage(WM_MDINEXT);
 }
+void CMDIFrameWnd::MDIPrev() {
+  if (m_mdiClient) m_mdiClient->SendMessage(WM_MDINEXT, 0, 1);
+}
 void CMDIFrameWnd::MDIMaximize(CWnd* child) {
   if (m_mdiClient && child) m_mdiClient->SendMessage(WM_MDIMAXIMIZE, child->m_hWnd);
 }
@@ -705,6 +778,7 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT id, UINT code, LPARAM extra, LRESULT* result) {
       case ID_WINDOW_TILE_HORZ: MDITile(MDITILE_HORIZONTAL); return TRUE;
       case ID_WINDOW_TILE_VERT: MDITile(MDITILE_VERTICAL); return TRUE;
       case ID_NEXT_PANE: MDINext(); return TRUE;
+      case ID_PREV_PANE: MDIPrev(); return TRUE;
       default: break;
     }
   }
@@ -724,7 +798,12 @@ namespace {
 class SubWindowFilter : public QObject {
  public:
   SubWindowFilter(QObject* parent, CMDIChildWnd* frame) : QObject(parent), m_frame(frame), m_hwnd(frame->m_hWnd) {}
-  bool eventFilter(QObject*, QEvent* ev) override {
+  bool eventFilter(QObject* watched, QEvent* ev) override {
+    if (ev->type() == QEvent::Move || ev->type() == QEvent::Resize) {
+      // The normal place, for the placement of a maximised or minimised child.
+      auto* sub = static_cast<QWidget*>(watched);
+      if (!sub->isMaximized() && !sub->isMinimized()) sub->setProperty("vrlmNormalGeometry", sub->geometry());
+    }
     if (ev->type() == QEvent::Close) {
       ev->ignore();
       if (CWnd::FromHandle(m_hwnd) == m_frame || CWnd::FromHandle(m_hwnd)) CWnd::FromHandle(m_hwnd)->PostMessage(WM_CLOSE);
@@ -942,6 +1021,13 @@ void CScrollView::SetScrollSizes(int, SIZE total, SIZE page, SIZE line) {
   m_canvas->resize(std::max<int>(vp.width(), total.cx), std::max<int>(vp.height(), total.cy));
 }
 
+void CScrollView::GetDeviceScrollSizes(int& mapMode, SIZE& total, SIZE& page, SIZE& line) const {
+  mapMode = MM_TEXT;
+  total = m_total;
+  page = m_page;
+  line = m_line;
+}
+
 CPoint CScrollView::GetScrollPosition() const {
   QScrollArea* area = ScrollArea();
   return area ? CPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()) : CPoint();
@@ -958,8 +1044,9 @@ LRESULT CScrollView::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   QScrollArea* area = ScrollArea();
   if (area && (message == WM_HSCROLL || message == WM_VSCROLL) && lParam == 0) {
     QScrollBar* sb = message == WM_HSCROLL ? area->horizontalScrollBar() : area->verticalScrollBar();
-    // Pages are the visible part, as on the original when no page size is given.
-    int page = message == WM_HSCROLL ? area->viewport()->width() : area->viewport()->height();
+    // The steps are the sizes SetScrollSizes gave (GetDeviceScrollSizes reports them), so that
+    // a caller can count how far its steps go.
+    int page = message == WM_HSCROLL ? m_page.cx : m_page.cy;
     int line = message == WM_HSCROLL ? m_line.cx : m_line.cy;
     switch (LOWORD(static_cast<DWORD>(wParam))) {
       case SB_LINEDOWN: sb->setValue(sb->value() + line); break;
@@ -1344,6 +1431,8 @@ void CWinApp::DoWaitCursor(int code) {
   } else if (code < 0 && m_waitCount > 0) {
     --m_waitCount;
     EndWaitCursor();
+  } else if (code == 0) {
+    RestoreWaitCursor();
   }
 }
 

@@ -15,7 +15,8 @@
 // - Accelerators (LoadAccelTable) are translated in the frame's PreTranslateMessage.
 // - Views created by runtime class (CCreateContext::m_pNewViewClass) become the frame's pane
 //   (AFX_IDW_PANE_FIRST). CFormView builds the template's controls on a scrolled canvas;
-//   SetScrollSizes sets the canvas size; WM_HSCROLL/WM_VSCROLL scroll it (line = page / 10).
+//   SetScrollSizes sets the canvas size; WM_HSCROLL/WM_VSCROLL scroll it by its page and line
+//   sizes (by default page = total / 10, line = page / 10).
 #pragma once
 
 #include <string>
@@ -66,6 +67,16 @@ constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+// Bar styles of CToolBar::CreateEx and CStatusBar::Create (the docking sides CBRS_ALIGN_* are in
+// platform/dock/DockDefs.h). The layer places toolbars at the top and status bars at the bottom
+// whatever the style says; tool tips follow EnableToolTips.
+constexpr DWORD CBRS_TOOLTIPS = 0x0010;
+constexpr DWORD CBRS_FLYBY = 0x0020;
+constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0100;
+constexpr DWORD CBRS_TOP = 0x2800;
+constexpr DWORD CBRS_BOTTOM = 0x8200;
+constexpr DWORD CBRS_GRIPPER = 0x00400000;
+constexpr DWORD TBSTYLE_FLAT = 0x0800;
 constexpr UINT MDITILE_VERTICAL = 0x0;
 constexpr UINT MDITILE_HORIZONTAL = 0x1;
 
@@ -245,6 +256,7 @@ class CMDIFrameWnd : public CFrameWnd {
   void MDICascade();
   void MDITile(UINT how = MDITILE_HORIZONTAL);
   void MDINext();
+  void MDIPrev();
   void MDIMaximize(CWnd* child);
   void MDIRestore(CWnd* child);
   std::vector<CMDIChildWnd*> GetMDIChildren() const;
@@ -315,6 +327,9 @@ class CScrollView : public CView {
   CScrollView();
   void SetScrollSizes(int mapMode, SIZE total, SIZE page = SIZE{0, 0}, SIZE line = SIZE{0, 0});
   CSize GetTotalSize() const { return m_total; }
+  // The sizes in force: a page step (WM_VSCROLL SB_PAGEDOWN ...) scrolls by page, a line step
+  // by line; without sizes of their own they are a tenth of the total and of the page.
+  void GetDeviceScrollSizes(int& mapMode, SIZE& total, SIZE& page, SIZE& line) const;
   CPoint GetScrollPosition() const;
   void ScrollToPosition(POINT point);
   QWidget* GetClientWidget() const override;

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/ResourceScript.h"
@@ -90,13 +91,65 @@ int CSpinButtonCtrl::SetPos32(int pos) {
 }
 
 int CSpinButtonCtrl::GetPos32(BOOL* error) const {
-  if (error) *error = FALSE;
-  return m_pos;
+  // With a number buddy the position is what the buddy shows (the user may have typed it).
+  int pos = m_pos;
+  bool ok = BuddyPos(pos);
+  if (error) *error = ok ? FALSE : TRUE;
+  return ok ? pos : m_pos;
 }
+
+bool CSpinButtonCtrl::BuddyPos(int& pos) const {
+  if (!m_buddy || !(GetStyle() & UDS_SETBUDDYINT) || !CWnd::FromHandle(m_buddyHwnd)) return true;
+  std::string text = m_buddy->GetWindowTextString();
+  std::string digits;
+  for (char c : text) {
+    if (c != ',' && c != ' ') digits += c;
+  }
+  if (digits.empty() || digits.size() > 11) return false;
+  size_t used = 0;
+  long long value = 0;
+  try {
+    value = std::stoll(digits, &used, 10);
+  } catch (...) {
+    return false;
+  }
+  if (used != digits.size() || value < std::min(m_lower, m_upper) || value > std::max(m_lower, m_upper)) return false;
+  pos = static_cast<int>(value);
+  return true;
+}
+
+namespace {
+// Up and down arrows in the buddy step the up-down control (UDS_ARROWKEYS).
+class SpinArrowKeys : public QObject {
+ public:
+  SpinArrowKeys(QObject* parent, HWND spin) : QObject(parent), m_spin(spin) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress) return false;
+    int key = static_cast<QKeyEvent*>(ev)->key();
+    if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
+    auto* spin = dynamic_cast<CSpinButtonCtrl*>(CWnd::FromHandle(m_spin));
+    if (!spin) return false;
+    int lower = 0;
+    int upper = 0;
+    spin->GetRange32(lower, upper);
+    int up = lower <= upper ? 1 : -1;
+    spin->Step(key == Qt::Key_Up ? up : -up);
+    return true;
+  }
+  HWND m_spin;
+};
+}  // namespace
 
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* buddy) {
   CWnd* old = m_buddy;
+  if (m_arrowKeys && GetWidget()) delete m_arrowKeys;  // a child of this control's widget
+  m_arrowKeys = nullptr;
   m_buddy = buddy;
+  m_buddyHwnd = buddy ? buddy->m_hWnd : 0;
+  if (buddy && (GetStyle() & UDS_ARROWKEYS) && buddy->GetWidget() && GetWidget()) {
+    m_arrowKeys = new SpinArrowKeys(GetWidget(), m_hWnd);
+    buddy->GetWidget()->installEventFilter(m_arrowKeys);
+  }
   if (buddy && (GetStyle() & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT)) && buddy->GetWidget() && GetWidget()) {
     QRect b = buddy->GetWidget()->geometry();
     int w = std::max(GetWidget()->width(), 16);
@@ -113,11 +166,15 @@ CWnd* CSpinButtonCtrl::SetBuddy(CWnd* buddy) {
 }
 
 void CSpinButtonCtrl::UpdateBuddy() {
-  if (m_buddy && (GetStyle() & UDS_SETBUDDYINT)) m_buddy->SetWindowText(std::to_string(m_pos).c_str());
+  if (m_buddy && CWnd::FromHandle(m_buddyHwnd) && (GetStyle() & UDS_SETBUDDYINT)) {
+    m_buddy->SetWindowText(std::to_string(m_pos).c_str());
+  }
 }
 
 void CSpinButtonCtrl::Step(int delta) {
   HWND self = m_hWnd;
+  int typed = m_pos;
+  if (BuddyPos(typed)) m_pos = typed;
   NMUPDOWN nm;
   nm.iPos = m_pos;
   nm.iDelta = delta;
@@ -144,10 +201,21 @@ LRESULT CSpinButtonCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case UDM_SETPOS:
       return SetPos32(static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))));
-    case UDM_GETPOS:
-      return MAKELONG(static_cast<WORD>(m_pos), 0);
-    case UDM_SETBUDDY:
-      return static_cast<LRESULT>(SetBuddy(CWnd::FromHandle(static_cast<HWND>(wParam))) ? 1 : 0);
+    case UDM_GETPOS: {
+      BOOL error = FALSE;
+      int pos = GetPos32(&error);
+      return MAKELONG(static_cast<WORD>(pos), error ? 1 : 0);
+    }
+    case UDM_SETBUDDY: {
+      CWnd* old = SetBuddy(CWnd::FromHandle(static_cast<HWND>(wParam)));
+      return static_cast<LRESULT>(old ? old->m_hWnd : 0);
+    }
+    case UDM_GETPOS32:
+      return GetPos32(reinterpret_cast<BOOL*>(lParam));
+    case WM_CREATE:
+      // UDS_AUTOBUDDY took the control made before as the buddy: align it and show the position.
+      if (m_buddy) SetBuddy(m_buddy);
+      return CWnd::DefWindowProc(message, wParam, lParam);
     default:
       return CWnd::DefWindowProc(message, wParam, lParam);
   }
@@ -1006,6 +1074,7 @@ class UiAnimation : public QWidget {
   bool Open(const QString& path) {
     QImage strip(path);
     if (strip.isNull() || strip.height() <= 0) return false;
+    m_timer.stop();  // a clip playing before must not run on over the new one's frames
     m_frames.clear();
     int size = strip.height();
     int count = std::max(1, strip.width() / size);
@@ -1089,6 +1158,7 @@ BOOL CAnimateCtrl::Close() {
   if (!a) return FALSE;
   a->m_timer.stop();
   a->m_frames.clear();
+  a->m_current = 0;
   a->update();
   return TRUE;
 }
@@ -1097,7 +1167,9 @@ BOOL CAnimateCtrl::Seek(UINT frame) {
   auto* a = dynamic_cast<UiAnimation*>(GetWidget());
   if (!a || a->m_frames.empty()) return FALSE;
   a->m_timer.stop();
-  a->m_current = std::min<int>(static_cast<int>(frame), static_cast<int>(a->m_frames.size()) - 1);
+  // -1 (or any frame past the end) is the last frame.
+  int last = static_cast<int>(a->m_frames.size()) - 1;
+  a->m_current = frame > static_cast<UINT>(last) ? last : static_cast<int>(frame);
   a->update();
   return TRUE;
 }

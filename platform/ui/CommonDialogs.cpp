@@ -383,9 +383,10 @@ DWORD KeyState(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
 
 class DropFilter : public QObject {
  public:
-  explicit DropFilter(CDropTarget* target) : m_target(target) {}
+  DropFilter(CDropTarget* target, HWND hwnd) : m_target(target), m_hwnd(hwnd) {}
   bool eventFilter(QObject* watched, QEvent* ev) override {
-    CWnd* wnd = m_target->m_wnd;
+    // The window object may be gone while Qt still tears its widget down.
+    CWnd* wnd = CWnd::FromHandle(m_hwnd) ? m_target->m_wnd : nullptr;
     if (!wnd || watched != wnd->GetWidget()) return false;
     switch (ev->type()) {
       case QEvent::DragEnter:
@@ -396,7 +397,13 @@ class DropFilter : public QObject {
         DWORD e = ev->type() == QEvent::DragEnter
                       ? m_target->OnDragEnter(wnd, data, KeyState(de->buttons(), de->modifiers()), POINT{p.x(), p.y()})
                       : m_target->OnDragOver(wnd, data, KeyState(de->buttons(), de->modifiers()), POINT{p.x(), p.y()});
-        if (e == DROPEFFECT_NONE) {
+        m_effect = e;
+        if (ev->type() == QEvent::DragEnter && e == DROPEFFECT_NONE) {
+          // Still accepted: Qt sends the moves only to a widget that took the enter, and the
+          // target may want the drop at another point of the window.
+          de->setDropAction(Qt::IgnoreAction);
+          de->accept();
+        } else if (e == DROPEFFECT_NONE) {
           de->ignore();
         } else {
           de->setDropAction(ToAction(e));
@@ -405,14 +412,20 @@ class DropFilter : public QObject {
         return true;
       }
       case QEvent::DragLeave:
+        m_effect = DROPEFFECT_NONE;
         m_target->OnDragLeave(wnd);
         return true;
       case QEvent::Drop: {
+        // The drop carries the effect the target chose last (Qt would propose its own); none
+        // chosen, there is no drop.
         auto* de = static_cast<QDropEvent*>(ev);
         CDataObject data = FromMime(de->mimeData());
         QPoint p = de->position().toPoint();
-        if (m_target->OnDrop(wnd, data, FromAction(de->dropAction()), POINT{p.x(), p.y()})) {
-          de->acceptProposedAction();
+        DWORD effect = m_effect;
+        m_effect = DROPEFFECT_NONE;
+        if (effect != DROPEFFECT_NONE && m_target->OnDrop(wnd, data, effect, POINT{p.x(), p.y()})) {
+          de->setDropAction(ToAction(effect));
+          de->accept();
         } else {
           de->ignore();
         }
@@ -423,6 +436,8 @@ class DropFilter : public QObject {
     }
   }
   CDropTarget* m_target;
+  HWND m_hwnd;
+  DWORD m_effect = DROPEFFECT_NONE;
 };
 }  // namespace
 
@@ -438,17 +453,20 @@ CDropTarget::~CDropTarget() { Revoke(); }
 BOOL CDropTarget::Register(CWnd* wnd) {
   if (!wnd || !wnd->GetWidget() || m_wnd) return FALSE;
   m_wnd = wnd;
+  m_hwnd = wnd->m_hWnd;
   wnd->GetWidget()->setAcceptDrops(true);
-  m_filter = new DropFilter(this);
+  m_filter = new DropFilter(this, m_hwnd);
   wnd->GetWidget()->installEventFilter(m_filter);
   return TRUE;
 }
 
 void CDropTarget::Revoke() {
-  if (m_wnd && CWnd::FromHandle(m_wnd->m_hWnd) && m_wnd->GetWidget() && m_filter) m_wnd->GetWidget()->removeEventFilter(m_filter);
+  // The window may be gone already: only a live handle is looked at.
+  if (m_wnd && CWnd::FromHandle(m_hwnd) && m_wnd->GetWidget() && m_filter) m_wnd->GetWidget()->removeEventFilter(m_filter);
   delete m_filter;
   m_filter = nullptr;
   m_wnd = nullptr;
+  m_hwnd = 0;
 }
 
 DWORD CDropTarget::OnDragEnter(CWnd*, const CDataObject&, DWORD, POINT) { return DROPEFFECT_NONE; }
@@ -543,7 +561,8 @@ BOOL CSingleInstance::Acquire() {
             return;
           }
           if (static_cast<quint32>(all.size()) >= 4 + n) {
-            std::string message(all.constData() + 4, n);
+            QByteArray body = all.mid(4, static_cast<qsizetype>(n));
+            std::string message(body.constData(), static_cast<size_t>(body.size()));
             s->write("OK", 2);
             s->flush();
             s->disconnectFromServer();

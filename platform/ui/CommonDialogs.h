@@ -140,6 +140,7 @@ class CDropTarget {
   CWnd* m_wnd = nullptr;
 
  private:
+  HWND m_hwnd = 0;
   QObject* m_filter = nullptr;
 };
 

@@ -247,6 +247,22 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_CLICK:
       Click();
       return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
+      // Sent (not the user's) button messages press and release a push button as the user's
+      // would: the release of a pressed button inside it is a click.
+      auto* pb = qobject_cast<QPushButton*>(w);
+      if (m_superWnd || !pb || IsEventMessage(m_hWnd, message) || !pb->isEnabled()) break;
+      if (message == WM_LBUTTONDOWN) {
+        pb->setDown(true);
+        return 0;
+      }
+      if (!pb->isDown()) return 0;
+      pb->setDown(false);
+      QPoint at(static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))), static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))));
+      if (pb->rect().contains(at)) pb->click();
+      return 0;
+    }
     case BM_SETIMAGE: {
       auto* ub = dynamic_cast<UiButton*>(w);
       HICON old = ub ? ub->m_icon : nullptr;

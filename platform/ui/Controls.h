@@ -176,15 +176,22 @@ class CSpinButtonCtrl : public CWnd {
   int GetPos32(BOOL* error = nullptr) const;
   CWnd* SetBuddy(CWnd* buddy);
   CWnd* GetBuddy() const { return m_buddy; }
-  // One step as the arrows do: UDN_DELTAPOS to the parent (a nonzero answer cancels), the new
-  // position, the buddy's text, then WM_VSCROLL (or WM_HSCROLL) with SB_THUMBPOSITION.
+  // One step as the arrows (and, with UDS_ARROWKEYS, the buddy's up and down keys) do:
+  // UDN_DELTAPOS to the parent (a nonzero answer cancels), the new position, the buddy's text,
+  // then WM_VSCROLL (or WM_HSCROLL) with SB_THUMBPOSITION. With UDS_SETBUDDYINT the step starts
+  // from the number the buddy shows (the user may have typed it), and GetPos32 answers it, with
+  // the error flag set when the buddy shows no number of the range.
   void Step(int delta);
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   QWidget* CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidget) override;
   void UpdateBuddy();
+  // The position the number buddy shows; false when it shows no number of the range.
+  bool BuddyPos(int& pos) const;
   CWnd* m_buddy = nullptr;
+  HWND m_buddyHwnd = 0;
+  QObject* m_arrowKeys = nullptr;  // a child of this control's widget, filtering the buddy's keys
   int m_lower = 100;  // the original's default range runs downwards
   int m_upper = 0;
   int m_pos = 0;

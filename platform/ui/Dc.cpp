@@ -105,6 +105,15 @@ BOOL CFont::CreatePointFont(int pointTenths, const char* faceName, CDC* dc) {
   return CreateFontIndirect(&lf);
 }
 
+BOOL CFont::CreatePointFontIndirect(const LOGFONT* logFont, CDC* dc) {
+  if (!logFont) return FALSE;
+  int dpi = dc ? dc->GetDeviceCaps(LOGPIXELSY) : UiDisplayDpi();
+  LOGFONT lf = *logFont;
+  long long tenths = lf.lfHeight < 0 ? -static_cast<long long>(lf.lfHeight) : lf.lfHeight;
+  lf.lfHeight = -static_cast<LONG>((tenths * dpi + 360) / 720);
+  return CreateFontIndirect(&lf);
+}
+
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                        BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                        BYTE quality, BYTE pitchAndFamily, const char* faceName) {

@@ -218,6 +218,8 @@ class CFont : public CGdiObject {
   BOOL CreateFontIndirect(const LOGFONT* logFont);
   // Height in tenths of a point, converted with the display's (or the DC's) dots per inch.
   BOOL CreatePointFont(int pointTenths, const char* faceName, class CDC* dc = nullptr);
+  // The same with the other fields of a LOGFONT; its lfHeight is in tenths of a point.
+  BOOL CreatePointFontIndirect(const LOGFONT* logFont, class CDC* dc = nullptr);
   BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                   BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                   BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, const char* faceName);

@@ -420,9 +420,14 @@ INT_PTR CDialog::DoModal() {
   if (!FromHandle(self)) return m_result;
   m_hiddenByInit = !(m_style & WS_VISIBLE);
   if (!m_ended && !m_invisible && !m_hiddenByInit) {
-    GetWidget()->setWindowModality(Qt::ApplicationModal);
-    GetWidget()->show();
-    RaiseWindow(GetWidget());
+    QWidget* w = GetWidget();
+    w->setWindowModality(Qt::ApplicationModal);
+    // Showing adds the frame: the dialog stays at the place its initialisation gave it.
+    const QPoint placed = w->mapToGlobal(QPoint(0, 0));
+    w->show();
+    const QPoint shown = w->mapToGlobal(QPoint(0, 0));
+    if (shown != placed) w->move(w->pos() + (placed - shown));
+    RaiseWindow(w);
     if (setFocus) {
       if (CWnd* first = GetNextDlgTabItem(nullptr)) first->SetFocus();
     }

@@ -200,6 +200,9 @@ constexpr DWORD ACS_CENTER = 0x1u;
 constexpr DWORD ACS_TRANSPARENT = 0x2u;
 constexpr DWORD ACS_AUTOPLAY = 0x4u;
 
+// Window class styles.
+constexpr UINT CS_DBLCLKS = 0x0008u;
+
 // SetWindowPos, RedrawWindow (show commands are in the base layer).
 constexpr UINT SWP_NOSIZE = 0x1u;
 constexpr UINT SWP_NOMOVE = 0x2u;

@@ -6,7 +6,8 @@
 //   Styles.h          style bits, show/position flags, key codes, notification codes
 //   WindowMessages.h  window and control messages beyond platform/base/MessageIds.h
 //   Wnd.h             CCmdTarget, CRuntimeClass, CWnd: handles, message maps, PreTranslateMessage,
-//                     focus, geometry, Z order, timers, capture, cursor, properties
+//                     focus, geometry, Z order, timers, capture, cursor, properties, input
+//                     waiting for a window (PeekInputMessage)
 //   Controls.h        CButton CStatic CEdit CScrollBar CComboBox CListBox CSpinButtonCtrl
 //                     CDateTimeCtrl CProgressCtrl CTabCtrl CTreeCtrl CToolTipCtrl CAnimateCtrl,
 //                     CImageList, CMenu

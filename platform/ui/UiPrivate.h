@@ -50,6 +50,9 @@ PaintContext*& CurrentPaint();
 BOOL WalkPreTranslateTree(CWnd* target, MSG* msg);
 // The keyboard of dialogs for a dialog-like window (dialog or form view).
 BOOL HandleDialogKeys(CWnd* dialog, MSG* msg, UINT defId);
+// Whether the message being handled for a window is the translation of a Qt event (whose own
+// handling Default() lets run), not a sent one.
+bool IsEventMessage(HWND hwnd, UINT message);
 // Installs the application-wide filter that feeds PreTranslateMessage (once per QApplication).
 void EnsureAppFilter();
 // Sends the message through the handle of a window (the top object of a subclass chain).

@@ -38,6 +38,7 @@ constexpr UINT UDM_SETRANGE = 0x0465;
 constexpr UINT UDM_GETPOS = 0x0468;
 constexpr UINT UDM_SETPOS = 0x0467;
 constexpr UINT UDM_SETBUDDY = 0x0469;
+constexpr UINT UDM_GETPOS32 = 0x0472;  // lParam: BOOL* error, or 0
 constexpr UINT PBM_SETRANGE = 0x0401;
 constexpr UINT PBM_SETPOS = 0x0402;
 constexpr UINT PBM_DELTAPOS = 0x0403;

@@ -23,9 +23,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <map>
 #include <unordered_map>
 
+#include "platform/base/Clock.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
@@ -55,8 +57,37 @@ struct EventContext {
   UINT message;
   bool defaultWanted;
   EventContext* prev;
+  // Mouse button events: Default() runs Qt's handling at once (a handler may rely on the
+  // button being down after it), and the event is not handled again afterwards.
+  QWidget* widget = nullptr;
+  QEvent* event = nullptr;
+  bool ran = false;
 };
 thread_local EventContext* t_event = nullptr;
+
+// QWidget::event is protected; the default handling of a translated event calls it directly,
+// so that the event filters (the message translation among them) do not see the event twice.
+struct WidgetEventAccess : QWidget {
+  using QWidget::event;
+};
+
+// The default handling of the event being translated for a window; FALSE when it is not one.
+bool RunEventDefault(HWND hwnd, UINT message) {
+  EventContext* ctx = t_event;
+  if (!ctx || ctx->hwnd != hwnd) return false;
+  // A handler may pass a double click on as a button-down (the Qt default of a double click
+  // is a press), as the window system's buttons take it.
+  bool asPress = (ctx->message == WM_LBUTTONDBLCLK && message == WM_LBUTTONDOWN) ||
+                 (ctx->message == WM_RBUTTONDBLCLK && message == WM_RBUTTONDOWN);
+  if (ctx->message != message && !asPress) return false;
+  ctx->defaultWanted = true;
+  if (ctx->widget && ctx->event && !ctx->ran) {
+    ctx->ran = true;
+    auto handler = static_cast<bool (QWidget::*)(QEvent*)>(&WidgetEventAccess::event);
+    (ctx->widget->*handler)(ctx->event);
+  }
+  return true;
+}
 
 // The modifier keys as the input being handled had them (GetKeyState answers from it, so that
 // a handler sees the state of its own key press, synthesized input included).
@@ -64,6 +95,8 @@ thread_local bool t_modsKnown = false;
 thread_local Qt::KeyboardModifiers t_mods;
 
 const char* const kHwndProperty = "vrlmHwnd";
+// The normal (restored) place of a child widget that can be maximised (an MDI child).
+const char* const kNormalGeometryProperty = "vrlmNormalGeometry";
 
 std::map<std::string, const CRuntimeClass*>& RuntimeClasses() {
   static std::map<std::string, const CRuntimeClass*> classes;
@@ -170,6 +203,10 @@ BOOL WalkPreTranslateTree(CWnd* target, MSG* msg) {
     if (w->GetWidget() && w->GetWidget()->isWindow()) break;
   }
   return FALSE;
+}
+
+bool IsEventMessage(HWND hwnd, UINT message) {
+  return t_event && t_event->hwnd == hwnd && t_event->message == message;
 }
 
 }  // namespace ui_detail
@@ -592,6 +629,13 @@ void CWnd::AttachWidget(QWidget* widget, const CREATESTRUCT& cs) {
     CWnd* bottom = WndEventBridge::Bottom(h);
     if (bottom && bottom->m_widget == widget) bottom->OnWidgetDestroyed();
   });
+  // The window system sends WM_MOUSEMOVE with no button held too.
+  widget->setMouseTracking(true);
+  if (QWidget* vp = ViewportWidget()) vp->setMouseTracking(true);
+  if (cs.lpszClass && strcasecmp(cs.lpszClass, "BUTTON") == 0) {
+    DWORD type = cs.style & BS_TYPEMASK;
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW) m_classStyle &= ~CS_DBLCLKS;
+  }
   QWidget* outer = OuterWidget();
   if (cs.style & WS_CHILD) {
     outer->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));
@@ -713,6 +757,7 @@ BOOL CWnd::SubclassWindow(HWND hwnd) {
   m_id = current->m_id;
   m_style = current->m_style;
   m_exStyle = current->m_exStyle;
+  m_classStyle = current->m_classStyle;
   m_text = current->m_text;
   m_font = current->m_font;
   if (m_parent) std::replace(m_parent->m_children.begin(), m_parent->m_children.end(), current, this);
@@ -895,10 +940,7 @@ void CWnd::OnPaint() { Default(); }
 
 LRESULT CWnd::Default() {
   if (!m_current) {
-    if (t_event && t_event->hwnd == m_hWnd) {
-      t_event->defaultWanted = true;
-      return 0;
-    }
+    if (t_event && t_event->hwnd == m_hWnd) RunEventDefault(m_hWnd, t_event->message);
     return 0;
   }
   return DefWindowProc(m_current->message, m_current->wParam, m_current->lParam);
@@ -906,10 +948,7 @@ LRESULT CWnd::Default() {
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (m_superWnd) return m_superWnd->WindowProc(message, wParam, lParam);
-  if (t_event && t_event->hwnd == m_hWnd && t_event->message == message) {
-    t_event->defaultWanted = true;
-    return 0;
-  }
+  if (RunEventDefault(m_hWnd, message)) return 0;
   switch (message) {
     case WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lParam);
@@ -1012,11 +1051,17 @@ BOOL CWnd::TranslateEvent(QObject* watched, QEvent* ev) {
   HWND h = m_hWnd;
   auto dispatch = [&](UINT msg, WPARAM wp, LPARAM lp) -> bool {
     EventContext ctx{h, msg, false, t_event};
+    if (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonRelease ||
+        ev->type() == QEvent::MouseButtonDblClick) {
+      ctx.widget = m_widget;
+      ctx.event = ev;
+    }
     t_event = &ctx;
     CWnd* top = FromHandle(h);
     if (top) top->WindowProc(msg, wp, lp);
     t_event = ctx.prev;
-    return !ctx.defaultWanted;
+    // Handled already by Default(): an event the widget ignored still goes to the parents.
+    return ctx.ran || !ctx.defaultWanted;
   };
   switch (ev->type()) {
     case QEvent::Paint: {
@@ -1076,7 +1121,15 @@ BOOL CWnd::TranslateEvent(QObject* watched, QEvent* ev) {
       bool middle = me->button() == Qt::MiddleButton;
       if (ev->type() == QEvent::MouseButtonPress) msg = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
       if (ev->type() == QEvent::MouseButtonRelease) msg = right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP;
-      if (ev->type() == QEvent::MouseButtonDblClick) msg = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+      if (ev->type() == QEvent::MouseButtonDblClick) {
+        // Without CS_DBLCLKS the second press is one more button-down (its Qt default presses).
+        CWnd* top = FromHandle(h);
+        if ((top ? top->m_classStyle : m_classStyle) & CS_DBLCLKS) {
+          msg = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+        } else {
+          msg = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+        }
+      }
       QPoint p = me->position().toPoint();
       return dispatch(msg, MouseKeys(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
     }
@@ -1244,9 +1297,17 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
 }
 
 // --- geometry and Z order -------------------------------------------------------------------------
+namespace {
+// A window held at its size (a dialog: the user cannot resize it) takes a size the program gives.
+void TakeSize(QWidget* w, int cx, int cy) {
+  if (w->isWindow() && w->minimumSize() == w->maximumSize()) w->setFixedSize(std::max(0, cx), std::max(0, cy));
+}
+}  // namespace
+
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
   QWidget* w = OuterWidget();
   if (!w) return;
+  TakeSize(w, width, height);
   w->setGeometry(x, y, std::max(0, width), std::max(0, height));
   if (repaint) w->update();
 }
@@ -1270,6 +1331,7 @@ void ApplyTabOrder(const std::vector<CWnd*>& children) {
 BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
   QWidget* w = OuterWidget();
   if (!w) return FALSE;
+  if (!(flags & SWP_NOSIZE)) TakeSize(w, cx, cy);
   if (!(flags & SWP_NOMOVE) && !(flags & SWP_NOSIZE)) {
     w->setGeometry(x, y, std::max(0, cx), std::max(0, cy));
   } else if (!(flags & SWP_NOMOVE)) {
@@ -1365,10 +1427,21 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
   if (!w || !placement) return FALSE;
   placement->length = sizeof(WINDOWPLACEMENT);
   placement->flags = 0;
-  placement->showCmd = w->isMinimized() ? SW_SHOWMINIMIZED : w->isMaximized() ? SW_SHOWMAXIMIZED
-                       : w->isVisible() ? SW_SHOWNORMAL : SW_HIDE;
-  QRect n = w->isMaximized() || w->isMinimized() ? w->normalGeometry() : w->geometry();
-  if (!n.isValid()) n = w->geometry();
+  // Visibility is no part of a placement: a hidden window is normal (a stored 0 means "none").
+  placement->showCmd = w->isMinimized() ? SW_SHOWMINIMIZED : w->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  // An MDI child made hidden while the active one is maximised comes up maximised.
+  if (auto* child = dynamic_cast<const CMDIChildWnd*>(this); child && placement->showCmd == SW_SHOWNORMAL && w->isHidden() && child->GetMDIFrame()) {
+    BOOL maximized = FALSE;
+    CMDIChildWnd* active = child->GetMDIFrame()->MDIGetActive(&maximized);
+    if (active && active != child && maximized) placement->showCmd = SW_SHOWMAXIMIZED;
+  }
+  QRect n = w->geometry();
+  if (w->isMaximized() || w->isMinimized()) {
+    // Qt keeps no normal geometry for child widgets (MDI children): the layer records it.
+    QRect recorded = w->property(kNormalGeometryProperty).toRect();
+    n = w->isWindow() ? w->normalGeometry() : recorded;
+    if (!n.isValid()) n = recorded.isValid() ? recorded : w->geometry();
+  }
   placement->rcNormalPosition = FromQRect(n);
   placement->ptMinPosition = POINT{-1, -1};
   placement->ptMaxPosition = POINT{-1, -1};
@@ -1382,6 +1455,7 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
   if (r.right > r.left && r.bottom > r.top) {
     if (w->isMaximized() || w->isMinimized()) w->showNormal();
     w->setGeometry(ToQRect(r));
+    w->setProperty(kNormalGeometryProperty, ToQRect(r));
   }
   switch (placement->showCmd) {
     case SW_HIDE: w->hide(); break;
@@ -1850,6 +1924,12 @@ BOOL SystemParametersInfoSnapToDefButton() {
   return env && env[0] == '1';
 }
 
+BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
+  if (action != SPI_GETSNAPTODEFBUTTON || !value) return FALSE;
+  *static_cast<BOOL*>(value) = SystemParametersInfoSnapToDefButton();
+  return TRUE;
+}
+
 int GetDisplayDpi() { return UiDisplayDpi(); }
 
 namespace {
@@ -1865,6 +1945,21 @@ IconHandle* StandardCursor(int id) {
   return h;
 }
 int g_waitDepth = 0;
+// What the layer put on Qt's override-cursor stack: nothing, the wait cursor, or a SetCursor one.
+enum class Override { kNone, kWait, kOther };
+Override g_override = Override::kNone;
+
+void DropOverride() {
+  if (g_override != Override::kNone && QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  g_override = Override::kNone;
+}
+
+void ShowWait() {
+  if (g_override == Override::kWait) return;
+  DropOverride();
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  g_override = Override::kWait;
+}
 }  // namespace
 
 HCURSOR LoadStandardCursor(int id) { return StandardCursor(id); }
@@ -1873,17 +1968,112 @@ HCURSOR SetCursor(HCURSOR cursor) {
   static HCURSOR current = nullptr;
   HCURSOR old = current;
   current = cursor;
-  if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  DropOverride();
   if (cursor && !(cursor->isCursor && cursor->cursor.shape() == Qt::ArrowCursor)) {
     QGuiApplication::setOverrideCursor(cursor->isCursor ? cursor->cursor : QCursor(QPixmap::fromImage(cursor->image)));
+    g_override = Override::kOther;
   }
   return old;
 }
 
 void BeginWaitCursor() {
-  if (g_waitDepth++ == 0) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  ++g_waitDepth;
+  ShowWait();
 }
 
 void EndWaitCursor() {
-  if (g_waitDepth > 0 && --g_waitDepth == 0) QGuiApplication::restoreOverrideCursor();
+  // The last end puts the normal cursor back, whatever was set meanwhile.
+  if (g_waitDepth > 0 && --g_waitDepth == 0) DropOverride();
+}
+
+void RestoreWaitCursor() {
+  if (g_waitDepth > 0) ShowWait();
+}
+
+void CCmdTarget::BeginWaitCursor() { ::BeginWaitCursor(); }
+void CCmdTarget::EndWaitCursor() { ::EndWaitCursor(); }
+void CCmdTarget::RestoreWaitCursor() { ::RestoreWaitCursor(); }
+
+// --- input waiting for a window -------------------------------------------------------------------
+namespace {
+// Holds back the input events while the window system's pending input is read, so that a peek
+// can look at them without their being handled.
+class InputHold : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* ev) override {
+    switch (ev->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        break;
+      default:
+        return false;
+    }
+    if (!watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    // All input waits, as the window system's queue would keep it: none is handled meanwhile.
+    m_held.push_back(Held{QPointer<QWidget>(widget), std::unique_ptr<QEvent>(ev->clone())});
+    return true;
+  }
+  struct Held {
+    QPointer<QWidget> widget;
+    std::unique_ptr<QEvent> event;
+  };
+  std::vector<Held> m_held;
+};
+
+bool HeldMessage(const QWidget* widget, const QEvent* ev, MSG& m) {
+  CWnd* wnd = NearestWnd(widget);
+  if (!wnd || !wnd->GetWidget()) return false;
+  m.hwnd = wnd->m_hWnd;
+  m.time = static_cast<DWORD>(GetTickCount());
+  if (ev->type() == QEvent::KeyPress || ev->type() == QEvent::KeyRelease) {
+    UINT vk = 0;
+    return KeyMessage(const_cast<QKeyEvent*>(static_cast<const QKeyEvent*>(ev)), ev->type() == QEvent::KeyPress, m, vk);
+  }
+  const auto* me = static_cast<const QMouseEvent*>(ev);
+  bool right = me->button() == Qt::RightButton;
+  bool middle = me->button() == Qt::MiddleButton;
+  switch (ev->type()) {
+    case QEvent::MouseButtonPress: m.message = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN; break;
+    case QEvent::MouseButtonRelease: m.message = right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP; break;
+    case QEvent::MouseButtonDblClick: m.message = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK; break;
+    default: m.message = WM_MOUSEMOVE; break;
+  }
+  QPoint global = me->globalPosition().toPoint();
+  QPoint local = me->position().toPoint();
+  if (widget != wnd->GetWidget() && wnd->GetWidget()->isAncestorOf(widget)) local = widget->mapTo(wnd->GetWidget(), local);
+  m.wParam = MouseKeys(me->buttons(), me->modifiers());
+  m.lParam = PointParam(local.x(), local.y());
+  m.pt = POINT{global.x(), global.y()};
+  return true;
+}
+}  // namespace
+
+BOOL PeekInputMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax, UINT removeMsg) {
+  CWnd* wnd = hwnd ? CWnd::FromHandle(hwnd) : nullptr;
+  if ((hwnd && !wnd) || !qApp) return FALSE;
+  InputHold hold;
+  qApp->installEventFilter(&hold);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  qApp->removeEventFilter(&hold);
+  BOOL found = FALSE;
+  for (auto it = hold.m_held.begin(); it != hold.m_held.end() && !found; ++it) {
+    MSG m;
+    if (!it->widget || !HeldMessage(it->widget, it->event.get(), m)) continue;
+    if (hwnd && m.hwnd != hwnd) continue;
+    if ((msgFilterMin || msgFilterMax) && (m.message < msgFilterMin || m.message > msgFilterMax)) continue;
+    found = TRUE;
+    if (msg) *msg = m;
+    if (removeMsg & PM_REMOVE) hold.m_held.erase(it);
+    break;
+  }
+  // What was held back goes on to its window, in its order (a later peek may hold it again).
+  for (auto& h : hold.m_held) {
+    if (h.widget) QCoreApplication::postEvent(h.widget, h.event.release());
+  }
+  return found;
 }

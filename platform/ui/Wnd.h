@@ -9,7 +9,9 @@
 //   inside every nested loop (modal dialogs, menus, message boxes), so it never deadlocks.
 // - PostMessage and SetTimer run through the base layer's queue, drained on Qt's event loop.
 // - Qt events become the numbered messages: clicks, keys with VK codes, WM_CHAR, focus, paint,
-//   size, close, activate. A handler that does not call Default() swallows the Qt event.
+//   size, close, activate. A handler that does not call Default() swallows the Qt event. For
+//   mouse button events Default() runs Qt's handling at that point (a pushed button is down
+//   when it returns); for the other events Qt's handling runs after the handler.
 // - Texts are 8-bit in the process code page (platform/codepage) on this side of the layer.
 // - PreTranslateMessage sees keyboard and mouse input of a window and then of each parent up to
 //   the top-level window before the window itself does, in every loop.
@@ -195,6 +197,11 @@ class CCmdTarget {
   // A command (menu, accelerator, button) or its update request, routed through this target.
   // code CN_UPDATE_COMMAND_UI passes the CCmdUI* in extra. Returns TRUE when handled.
   virtual BOOL OnCmdMsg(UINT id, UINT code, LPARAM extra, LRESULT* result);
+
+  // The counted wait cursor (see BeginWaitCursor below).
+  void BeginWaitCursor();
+  void EndWaitCursor();
+  void RestoreWaitCursor();
 
   virtual const MessageMap* GetMessageMap() const { return GetThisMessageMap(); }
   static const CRuntimeClass* GetThisClass();
@@ -390,8 +397,8 @@ class CWnd : public CCmdTarget {
   void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE);
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  // The default handling of the message being handled now (lets Qt's own handling of the
-  // event run at this point, or the control's default for control messages).
+  // The default handling of the message being handled now (Qt's own handling of the event, see
+  // the notes above, or the control's default for control messages).
   LRESULT Default();
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
@@ -534,6 +541,12 @@ class CWnd : public CCmdTarget {
   // The mouse pointer shown over this window (nullptr: the normal arrow).
   void SetWindowCursor(HCURSOR cursor);
 
+  // The style of the window's class. With CS_DBLCLKS the second press of a double click comes
+  // as WM_LBUTTONDBLCLK (WM_RBUTTONDBLCLK), without it as one more button-down. Push buttons
+  // have none; every other window has CS_DBLCLKS.
+  UINT GetClassStyle() const { return m_classStyle; }
+  void SetClassStyle(UINT style) { m_classStyle = style; }
+
   // --- window properties (a named value per window)
   BOOL SetProp(const char* name, HANDLE value);
   HANDLE GetProp(const char* name) const;
@@ -598,7 +611,19 @@ class CWnd : public CCmdTarget {
   std::vector<std::pair<std::string, HANDLE>> m_props;
   std::vector<std::pair<UINT_PTR, int>> m_timers;  // id, Qt timer id
   bool m_destroying = false;
+  UINT m_classStyle = CS_DBLCLKS;
 };
+
+// Whether an input message for a window is waiting, as PeekMessage does for the window
+// system's input: mouse messages (WM_MOUSEMOVE .. WM_MBUTTONUP) and keys (WM_KEYDOWN, WM_KEYUP)
+// aimed at the window (hwnd 0: at any window) in the range msgFilterMin..msgFilterMax (0, 0:
+// any). The window system's pending input is read first; meanwhile the other events of the
+// loop (timers, posts, paint) run as usual, and all input is held back (none is handled). The
+// first match fills msg (lParam in the window's client coordinates, pt on the screen);
+// PM_REMOVE takes it away (the window never gets it), PM_NOREMOVE leaves it. Input held back
+// and not taken reaches its windows afterwards, in its order. A button that got a button-down
+// from the user and then a sent WM_LBUTTONUP clicks as if the user had released it.
+BOOL PeekInputMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax, UINT removeMsg);
 
 // Cursor position and the system's dialog keyboard codes.
 BOOL GetCursorPos(POINT* point);
@@ -607,6 +632,10 @@ SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfoSnapToDefButton();  // the "snap to default button" option
+// The system options the console asks for: SPI_GETSNAPTODEFBUTTON (value: BOOL*) only; FALSE
+// for any other.
+constexpr UINT SPI_GETSNAPTODEFBUTTON = 0x005F;
+BOOL SystemParametersInfo(UINT action, UINT param, void* value, UINT winIni);
 // Display dots per inch (LOGPIXELSX), as the console scales its layouts with it.
 int GetDisplayDpi();
 // Mouse-pointer shapes.
@@ -615,8 +644,13 @@ constexpr int IDC_WAIT = 32514;
 constexpr int IDC_HAND = 32649;
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR LoadStandardCursor(int id);
+// The wait cursor is counted: shown while the count is above 0. SetCursor puts another cursor
+// in its place (the count stays); RestoreWaitCursor shows it again while the count is above 0,
+// and so does the next BeginWaitCursor. The EndWaitCursor that brings the count to 0 puts the
+// normal cursor back.
 void BeginWaitCursor();
 void EndWaitCursor();
+void RestoreWaitCursor();
 
 constexpr UINT DLGC_WANTARROWS = 0x0001;
 constexpr UINT DLGC_WANTTAB = 0x0002;

@@ -140,6 +140,22 @@ TEST(ClsFrameCodec, AnswerChecksAndStatuses) {
   }
 }
 
+TEST(ClsFrameCodec, StatusOnlyAnswersGiveZeroOrTheirOwnRefusal) {
+  struct {
+    BYTE cls;
+    BYTE cmd;
+    int step;
+    int refused;
+  } cases[] = {{0x02, 0x02, kStepEdit, 68},   {0x02, 0x12, kStepShow, 82},         {0x04, 0x04, kStepModel, 151},
+               {0x04, 0x02, kStepReset, 145}, {0x05, 0x04, kStepMemoryWrite, 119}, {0x05, 0x06, kStepTrace, 131}};
+  for (const auto& c : cases) {
+    CClsFrameCodec codec;
+    EXPECT_EQ(Decode(codec, Answer(c.cls, c.cmd, {0}), c.step), 0) << c.step;
+    EXPECT_EQ(Decode(codec, Answer(c.cls, c.cmd, {1}), c.step), c.refused) << c.step;
+    EXPECT_EQ(Decode(codec, Answer(c.cls, c.cmd, {0xFF}), c.step), c.refused) << c.step;
+  }
+}
+
 TEST(ClsFrameCodec, WakeKindCarriesToPasswordAndVersion) {
   CClsFrameCodec codec;
   const CommFrame wake = Answer(0x00, 0x00, {0x10, 0x02});

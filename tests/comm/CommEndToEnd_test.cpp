@@ -402,6 +402,15 @@ TEST_F(CommEndToEnd, CommunicationLogMasksThePasswordAndRollsOver) {
   }
 }
 
+TEST_F(CommEndToEnd, ShowAndEditRefuseTheJoinedLinesAtTheTextLimitAlike) {
+  StartSim(SPbxSimConfig{});
+  ASSERT_EQ(Connect(Rs232c()), 0);
+  const std::vector<std::string> atLimit = {std::string(comm::kCommandTextLimit - 1, 'A'), "B"};
+  EXPECT_EQ(comm_->DemandShowData(win_.Handle(), atLimit, 0), 0);
+  EXPECT_EQ(comm_->DemandEditData(win_.Handle(), atLimit, 0), 0);
+  EXPECT_EQ(comm_->DemandShowData(win_.Handle(), {std::string(comm::kCommandTextLimit, 'A')}, 0), 0);
+}
+
 TEST_F(CommEndToEnd, Rs232cNeedsDsrAndTheModemDoesNot) {
   CVirtualPortPair pair;
   pair.SetModemStatus(0, MS_CTS_ON);  // the line shows no DSR

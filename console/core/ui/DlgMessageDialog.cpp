@@ -1,8 +1,6 @@
 // The coded message box.
 #include "console/core/ui/DlgMessageDialog.h"
 
-#include <QWidget>
-
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsMessageLog.h"
 #include "console/core/ClsTextTable.h"
@@ -186,8 +184,9 @@ BOOL CDlgMessageDialog::OnInitDialog() {
   const SMessageBoxLayout layout =
       ComputeMessageBoxLayout(m_lineCount, client.right - client.left, first.top, buttonWidth, row.count);
   if (layout.extraHeight > 0) {
-    // The window layer keeps dialogs at their template size; the box sets its new size itself.
-    if (QWidget* w = GetWidget()) w->setFixedSize(w->width(), w->height() + layout.extraHeight);
+    RECT box;
+    GetWindowRect(&box);
+    MoveWindow(box.left, box.top, box.right - box.left, box.bottom - box.top + layout.extraHeight);
   }
   if (CWnd* text = GetDlgItem(kText)) {
     RECT r = layout.text;

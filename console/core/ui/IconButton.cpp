@@ -1,10 +1,7 @@
 // The owner-drawn icon button.
 #include "console/core/ui/IconButton.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QWidget>
-
+#include "platform/base/Clock.h"
 #include "platform/ui/CommonDialogs.h"
 
 namespace {
@@ -17,7 +14,6 @@ constexpr UINT kStateSelected = 0x1;
 constexpr UINT kStateDisabled = 0x4;
 constexpr UINT kStateFocus = 0x10;
 
-constexpr UINT_PTR kRepeatTimer = 0x4942;  // "IB"
 constexpr UINT kHandCursorResource = 131;
 
 RECT Deflated(const RECT& r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
@@ -29,8 +25,6 @@ BEGIN_MESSAGE_MAP(CIconButton, CButton)
   ON_MESSAGE(WM_MOUSEMOVE, &CIconButton::OnMouseMove)
   ON_MESSAGE(WM_MOUSELEAVE, &CIconButton::OnMouseLeave)
   ON_MESSAGE(WM_LBUTTONDOWN, &CIconButton::OnLButtonDown)
-  ON_MESSAGE(WM_LBUTTONUP, &CIconButton::OnLButtonUp)
-  ON_MESSAGE(WM_LBUTTONDBLCLK, &CIconButton::OnLButtonDblClk)
   ON_MESSAGE(WM_SETFOCUS, &CIconButton::OnSetFocus)
   ON_MESSAGE(WM_KILLFOCUS, &CIconButton::OnLoseHover)
   ON_MESSAGE(WM_CANCELMODE, &CIconButton::OnLoseHover)
@@ -39,7 +33,6 @@ BEGIN_MESSAGE_MAP(CIconButton, CButton)
   ON_MESSAGE(WM_CAPTURECHANGED, &CIconButton::OnCaptureChanged)
   ON_MESSAGE(WM_SYSCOLORCHANGE, &CIconButton::OnSysColorChange)
   ON_CONTROL_REFLECT_EX(BN_CLICKED, &CIconButton::OnClicked)
-  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CIconButton::CIconButton() {
@@ -156,8 +149,6 @@ void CIconButton::PreSubclassWindow() {
   if (style & BS_DEFPUSHBUTTON) m_defaultButton = true;
   if (style & BS_CHECKBOX) m_checkBox = true;
   ModifyStyle(0, BS_OWNERDRAW);
-  // Moves without a button held reach a Qt widget only when it tracks the mouse.
-  if (QWidget* w = GetWidget()) w->setMouseTracking(true);
   ApplyCursor();
   CButton::PreSubclassWindow();
 }
@@ -210,47 +201,37 @@ LRESULT CIconButton::OnMouseLeave(WPARAM, LPARAM) {
 
 LRESULT CIconButton::OnLButtonDown(WPARAM, LPARAM) {
   LRESULT r = Default();
-  if (m_autoRepeat) {
-    // Commands are repeated every period while the button is held; a click that is released
-    // within the first period sends none.
-    m_repeatCount = 0;
-    m_repeating = true;
-    SetTimer(kRepeatTimer, m_repeatPeriod);
+  if (!m_autoRepeat) return r;
+  // The command repeats every period while the button is held, an even number of times; a
+  // button-up already waiting sends none. The release then makes the ordinary click.
+  const HWND self = m_hWnd;
+  auto alive = [this, self] { return CWnd::FromHandle(self) == this && IsWindow(); };
+  SetCapture();
+  MSG up{};
+  if (!PeekInputMessage(&up, self, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE)) {
+    int sent = 0;
+    for (;;) {
+      SendRepeatCommand();
+      ++sent;
+      Sleep(m_repeatPeriod);
+      if (!alive()) return r;
+      if (PeekInputMessage(&up, self, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE)) break;
+      if (!alive()) return r;
+    }
+    if (sent % 2 != 0) SendRepeatCommand();
+    if (!alive()) return r;
   }
+  ReleaseCapture();
+  SendMessage(WM_LBUTTONUP, up.wParam, up.lParam);
+  if (!alive()) return r;
+  POINT at{};
+  GetCursorPos(&at);
+  ScreenToClient(&at);
+  SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
   return r;
 }
 
-LRESULT CIconButton::OnLButtonUp(WPARAM, LPARAM) {
-  if (m_repeating) {
-    KillTimer(kRepeatTimer);
-    m_repeating = false;
-    if (m_repeatCount % 2 != 0) SendRepeatCommand();  // an even number while held
-  }
-  return Default();  // the ordinary click
-}
-
-LRESULT CIconButton::OnLButtonDblClk(WPARAM, LPARAM lParam) {
-  // The second press of a double click is one more press: the widget gets a press in its place
-  // (which comes back here as WM_LBUTTONDOWN), and the double click itself goes no further.
-  if (QWidget* w = GetWidget()) {
-    const QPointF at(static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
-                     static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))));
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-  }
-  return 0;
-}
-
-void CIconButton::OnTimer(UINT_PTR id) {
-  if (id != kRepeatTimer) {
-    CButton::OnTimer(id);
-    return;
-  }
-  if (m_repeating) SendRepeatCommand();
-}
-
 void CIconButton::SendRepeatCommand() {
-  ++m_repeatCount;
   if (CWnd* parent = GetParent())
     parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), BN_CLICKED),
                         static_cast<LPARAM>(m_hWnd));

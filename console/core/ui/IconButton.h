@@ -50,7 +50,6 @@ class CIconButton : public CButton {
   void PreSubclassWindow() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void OnTimer(UINT_PTR id) override;
 
  protected:
   // Face fill: colour 0 when hovered or pressed, else colour 2.
@@ -61,8 +60,6 @@ class CIconButton : public CButton {
   LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam);
   LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
   LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
-  LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam);
-  LRESULT OnLButtonDblClk(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam);
   LRESULT OnLoseHover(WPARAM wParam, LPARAM lParam);  // kill focus, cancel mode
   LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
@@ -106,8 +103,6 @@ class CIconButton : public CButton {
   bool m_handCursor = false;
   bool m_autoRepeat = false;
   UINT m_repeatPeriod = 100;
-  int m_repeatCount = 0;
-  bool m_repeating = false;
   std::unique_ptr<CToolTipCtrl> m_toolTip;
   std::string m_toolTipText;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -128,7 +129,7 @@ class FakeConnectHost : public CClsConnectHost {
   CClsDataVersion& GetDataVersion() override { return dataVersion; }
   int ShowMessage(const SStoreMessage& message) override {
     messages.push_back(message);
-    return answer;
+    return onMessage ? onMessage(message) : answer;
   }
   std::string GetText(UINT number) const override {
     const auto it = texts.find(number);
@@ -153,6 +154,7 @@ class FakeConnectHost : public CClsConnectHost {
   CClsDataVersion dataVersion;
   std::vector<SStoreMessage> messages;
   int answer = 1;
+  std::function<int(const SStoreMessage&)> onMessage;  // e.g. a real modal box; else `answer`
   std::map<UINT, std::string> texts;  // texts other than "T<number>"
   FakeLink link;
   CClsCommLink* realLink = nullptr;  // the real library's link in end-to-end tests

@@ -39,4 +39,14 @@ TEST(ClsPbxIdentity, VersionTextsAreTrimmedAndEmptyOnesRefused) {
   EXPECT_TRUE(pbx.GetModelList().empty());
 }
 
+TEST(ClsPbxIdentity, ABlankVersionTextKeepsTheOneHeld) {
+  CClsPbxIdentity pbx;
+  ASSERT_EQ(pbx.SetRomVersion("R1.02"), 1);
+  ASSERT_EQ(pbx.SetFirmwareVersion("3.000"), 1);
+  EXPECT_EQ(pbx.SetRomVersion(" \t"), 0);
+  EXPECT_EQ(pbx.SetFirmwareVersion(""), 0);
+  EXPECT_EQ(std::string(pbx.GetRomVersion()), "R1.02");
+  EXPECT_EQ(std::string(pbx.GetFirmwareVersion()), "3.000");
+}
+
 }  // namespace

@@ -107,6 +107,38 @@ TEST_F(DataFile, HeaderTextsOfEightCharactersKeepEveryCharacter) {
   EXPECT_EQ(dir.Files().size(), 2u);
 }
 
+TEST_F(DataFile, EveryHeaderFieldKeepsItsPlaceThroughLoadAndSave) {
+  RawDataFile f = SmallFile();
+  BYTE reserved[4];
+  BYTE reserved2[4];
+  StoreLe32(reserved, 0x11223344);
+  StoreLe32(reserved2, 0x55667788);
+  std::memcpy(f.bytes.data() + 32 + 8, reserved, 4);
+  std::memcpy(f.bytes.data() + 32 + 28, reserved2, 4);
+  std::memcpy(f.bytes.data() + 32 + 12, "FW-1\0\0\0\0ROM-2\0\0\0", 16);
+  const std::string path = dir.File("Fields.vzd");
+  f.WriteTo(path);
+  ASSERT_EQ(data.LoadFile(path, 1), kDataDone);
+  const SDataFilePbxHeader& pbx = data.GetPbxHeader();
+  EXPECT_EQ(pbx.reserved, 0x11223344);
+  EXPECT_EQ(pbx.reserved2, 0x55667788);
+  EXPECT_EQ(DataFileText(pbx.firmwareVersion), "FW-1");
+  EXPECT_EQ(DataFileText(pbx.romVersion), "ROM-2");
+
+  ASSERT_EQ(data.SaveFile(path), kDataDone);
+  const std::vector<BYTE> saved = ReadAllBytes(path);
+  ASSERT_GE(saved.size(), 64u);
+  const SDataFileHeader& h = data.GetFileHeader();
+  EXPECT_EQ(LoadLe32(saved.data()), h.pbxType);
+  EXPECT_EQ(LoadLe32(saved.data() + 4), h.model);
+  EXPECT_EQ(LoadLe32(saved.data() + 8), h.reserved);
+  EXPECT_EQ(std::string(saved.begin() + 12, saved.begin() + 17), std::string(h.consoleVersion, 5));
+  EXPECT_EQ(std::string(saved.begin() + 20, saved.begin() + 25), "3.000");
+  EXPECT_EQ(LoadLe32(saved.data() + 28), h.level);
+  EXPECT_EQ(std::vector<BYTE>(saved.begin() + 32, saved.begin() + 64),
+            std::vector<BYTE>(f.bytes.begin() + 32, f.bytes.begin() + 64));
+}
+
 TEST_F(DataFile, OlderFileIsConvertedIntoTheChosenVersion) {
   RawDataFile old = FullDataFile(1, 7);
   old.bytes[64] = 0x41;  // count 321: the v1 items and one record v1 does not know

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -287,6 +289,35 @@ TEST_F(SystemData, OnlineWriteSendsFirstAndStoresOnlyOnSuccess) {
   host.messages.clear();
   EXPECT_EQ(data.WriteItems({ProgramItemId(124)}, changed.data(), TRUE), kDataFailed);
   EXPECT_EQ(host.Codes(), std::vector<std::string>{"012F1A32"});
+}
+
+TEST_F(SystemData, ALostLineIsToldByTheCodesOfItsOwnDirection) {
+  // 73 loses the line only when sending, 87 and 92 only when reading: the other direction
+  // reports them as a failed transfer with a box and keeps them for TakeLastError.
+  app.mode = 5;
+  std::vector<BYTE> buffer(64);
+  host.messages.clear();
+  transfer.script = {FakeDataTransfer::Failed(73)};
+  data.GetCurrentStore().Clear();
+  EXPECT_EQ(data.ReadItems({ProgramItemId(100)}, buffer.data(), TRUE), kDataFailed);
+  EXPECT_EQ(host.Codes(), std::vector<std::string>{"00491A2F"});
+
+  const CClsItemIdList ids = {ProgramItemId(9), ProgramItemId(100)};
+  Hold(ids, 1);
+  std::vector<BYTE> changed = Joined(ids, 6);
+  for (int lost : {87, 92}) {
+    host.messages.clear();
+    transfer.script = {FakeDataTransfer::Failed(lost)};
+    EXPECT_EQ(data.WriteItems(ids, changed.data(), TRUE), kDataFailed) << lost;
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%04X1A3F", lost);
+    EXPECT_EQ(host.Codes(), std::vector<std::string>{expected}) << lost;
+    int code = 0;
+    int place = 0;
+    EXPECT_EQ(data.TakeLastError(code, place), TRUE);
+    EXPECT_EQ(code, lost);
+    EXPECT_EQ(place, kPlaceWriteItems);
+  }
 }
 
 TEST_F(SystemData, WriteFailuresOfTheCallerAndTheMode) {

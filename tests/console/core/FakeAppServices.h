@@ -48,6 +48,9 @@ class FakeAppServices : public CClsAppServices {
     else
       anonymousDialogs.erase(serial);
   }
+  int GetOpenDialogCount() const override {
+    return static_cast<int>(keyedDialogs.size() + anonymousDialogs.size());
+  }
   int Scale(int length) const override { return length; }
   void SetHelpId(int id) override { helpId = id; }
 

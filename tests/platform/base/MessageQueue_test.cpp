@@ -40,6 +40,30 @@ void PumpUntilDone(Recorder& r) {
   while (!r.done && GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
 }
 
+// A window that leaves its handle to its thread's end.
+class Unowned : public IMessageTarget {
+ public:
+  LRESULT HandleMessage(UINT, WPARAM, LPARAM) override { return 1; }
+};
+
+TEST(MessageQueue, AWindowGoesStaleOnceWithItsThreadOrItsUnregistering) {
+  Unowned target;
+  HWND h = 0;
+  std::thread worker([&] { h = RegisterWindow(&target); });
+  worker.join();
+  ASSERT_NE(h, 0u);
+  EXPECT_FALSE(IsWindow(h));  // the thread ended: its windows went with its queue
+  EXPECT_FALSE(UnregisterWindow(h));
+
+  const HWND own = RegisterWindow(&target);
+  EXPECT_TRUE(IsWindow(own));
+  EXPECT_TRUE(UnregisterWindow(own));
+  EXPECT_FALSE(UnregisterWindow(own));
+  EXPECT_FALSE(IsWindow(own));
+  EXPECT_FALSE(IsWindow(0));
+  EXPECT_FALSE(UnregisterWindow(0));
+}
+
 TEST(MessageQueue, PostsFromAWorkerArriveInOrderOnTheOwningThread) {
   Recorder r;
   std::thread worker([h = r.hwnd] {

@@ -30,6 +30,20 @@ TEST(Sync, WaitsOnSeveralEventsWithAutoAndManualReset) {
   EXPECT_EQ(WaitForSingleObject(closed, 0), WAIT_FAILED);
 }
 
+TEST(Sync, SetAndResetChangeTheirEventAndRefuseAClosedHandle) {
+  HANDLE event = CreateEvent(TRUE, FALSE);
+  EXPECT_TRUE(SetEvent(event));
+  EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+  EXPECT_TRUE(ResetEvent(event));
+  EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);
+  CloseHandle(event);
+  for (BOOL (*change)(HANDLE) : {SetEvent, ResetEvent}) {
+    SetLastError(0);
+    EXPECT_FALSE(change(event));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  }
+}
+
 TEST(Sync, NamedMutexExcludesOthersAndIsFreedWhenItsHolderDies) {
   char folder[] = "/tmp/vrlm-lock-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);

@@ -264,6 +264,63 @@ TEST_F(GridTest, InPlaceEditReportsBeginAndEndAndTheParentMayRefuse) {
   EXPECT_FALSE(grid->EditCell(0, 1, 'a'));
 }
 
+TEST_F(GridTest, InPlaceEditorsEndOnlyOnTheirKeysAndEscKeepsTheCellValue) {
+  ASSERT_TRUE(grid->SetCellType<CGridCellCombo>(2, 1));
+  auto* combo = dynamic_cast<CGridCellCombo*>(grid->GetCell(2, 1));
+  ASSERT_NE(combo, nullptr);
+  combo->SetOptions({"Off", "On"});
+  combo->SetText("On");
+  ASSERT_TRUE(grid->SetCellType(4, 2, RUNTIME_CLASS(CGridCellDateTime)));
+  auto* when = dynamic_cast<CGridCellDateTime*>(grid->GetCell(4, 2));
+  ASSERT_NE(when, nullptr);
+  SYSTEMTIME st = when->GetTime();
+  st.wHour = 9;
+  st.wMinute = 15;
+  st.wSecond = 0;
+  when->SetTime(st);
+
+  // Without Ctrl the moving keys leave the list and the picker open; Esc ends them with the
+  // value the cell had, whatever was chosen meanwhile.
+  ASSERT_TRUE(grid->EditCell(2, 1, 0));
+  auto* list = dynamic_cast<CGridInPlaceList*>(grid->GetInPlaceEditor());
+  ASSERT_NE(list, nullptr);
+  for (UINT key : {VK_LEFT, VK_RIGHT, VK_UP, VK_NEXT}) {
+    list->SendMessage(WM_KEYDOWN, key, 1);
+    EXPECT_TRUE(grid->IsEditing()) << key;
+  }
+  list->SetCurSel(0);
+  list->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_FALSE(grid->IsEditing());
+  EXPECT_EQ(grid->GetItemText(2, 1), "On");
+
+  ASSERT_TRUE(grid->EditCell(4, 2, 0));
+  auto* picker = dynamic_cast<CGridInPlaceDateTime*>(grid->GetInPlaceEditor());
+  ASSERT_NE(picker, nullptr);
+  picker->SendMessage(WM_KEYDOWN, VK_RIGHT, 1);
+  EXPECT_TRUE(grid->IsEditing());
+  SYSTEMTIME picked = st;
+  picked.wHour = 15;
+  picker->SetTime(&picked);
+  picker->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_FALSE(grid->IsEditing());
+  EXPECT_EQ(when->GetTime().wHour, 9);
+
+  // The text editor with exit-on-arrows ends on Down, never on Left; Tab ends the others too.
+  grid->SetItemText(3, 1, "12");
+  ASSERT_TRUE(grid->EditCell(3, 1, '7'));
+  CGridInPlaceEdit* edit = grid->GetInPlaceEdit();
+  ASSERT_NE(edit, nullptr);
+  edit->SetExitOnArrows(TRUE);
+  edit->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+  EXPECT_TRUE(grid->IsEditing());
+  edit->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+  EXPECT_FALSE(grid->IsEditing());
+  EXPECT_EQ(grid->GetItemText(3, 1), "7");
+  ASSERT_TRUE(grid->EditCell(2, 1, 0));
+  grid->GetInPlaceEditor()->SendMessage(WM_KEYDOWN, VK_TAB, 1);
+  EXPECT_FALSE(grid->IsEditing());
+}
+
 TEST_F(GridTest, CopiedAndDroppedTextMovesBetweenCells) {
   grid->EnableDragAndDrop(TRUE);
   grid->SetItemText(2, 1, "a");
@@ -353,6 +410,52 @@ TEST_F(GridTest, UserMovesNotifySelectionChangingAndChangedButCallsDoNot) {
   ASSERT_EQ(parent.notes.size(), 1u);
   EXPECT_EQ(parent.notes[0].code, NM_DBLCLK);
   EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 4));
+}
+
+TEST_F(GridTest, ScrolledCellsAndHeaderLinesAreFoundAgainOnBothAxes) {
+  ASSERT_TRUE(grid->SetRowCount(40));
+  ASSERT_TRUE(grid->SetColumnCount(20));
+  for (int c = 0; c < 20; ++c) grid->SetColumnWidth(c, 60);
+  for (int r = 0; r < 40; ++r) grid->SetRowHeight(r, 20);
+  grid->EnsureVisible(30, 15);
+  PumpEvents();
+  RECT corner{};
+  RECT fixedBottom{};
+  RECT rc{};
+  ASSERT_TRUE(grid->GetCellRect(0, 0, &corner));
+  ASSERT_TRUE(grid->GetCellRect(1, 0, &fixedBottom));
+  // Both axes scrolled: the first data cells went under the fixed part.
+  EXPECT_FALSE(grid->GetCellRect(2, 1, &rc));
+  EXPECT_FALSE(grid->GetCellRect(3, 3, &rc));
+  EXPECT_TRUE(grid->GetCellRect(30, 15, &rc));
+  RECT client{};
+  grid->GetClientRect(&client);
+  int found = 0;
+  for (int r = 0; r < 40; ++r) {
+    for (int c = 0; c < 20; ++c) {
+      if (!grid->GetCellRect(r, c, &rc)) continue;
+      const bool hidden = (c >= 1 && rc.left < corner.right) || (r >= 2 && rc.top < fixedBottom.bottom) ||
+                          rc.right > client.right - 20 || rc.bottom > client.bottom - 20;
+      if (hidden) continue;
+      ++found;
+      const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+      EXPECT_EQ(grid->GetCellFromPt(centre, TRUE), CCellID(r, c)) << r << "," << c;
+      // The line after a column is a sizer inside the fixed rows, the line under a row inside
+      // the fixed column.
+      if (r == 0) {
+        EXPECT_EQ(grid->HitTest(POINT{rc.right, 5}), GVHT_COLSIZER) << c;
+      }
+      if (c == 0 && rc.bottom < client.bottom - 20) {
+        EXPECT_EQ(grid->HitTest(POINT{5, rc.bottom}), GVHT_ROWSIZER) << r;
+      }
+    }
+  }
+  EXPECT_GT(found, 20);
+  // Back to the first data cell: both axes scroll back, the far cell goes out of view.
+  grid->EnsureVisible(2, 1);
+  PumpEvents();
+  EXPECT_TRUE(grid->GetCellRect(2, 1, &rc));
+  EXPECT_FALSE(grid->GetCellRect(30, 15, &rc));
 }
 
 TEST_F(GridTest, ColumnWidthsNeverGoBelowTheMinimum) {

@@ -109,6 +109,25 @@ TEST_F(RegistryTest, DeletedKeysAndStaleHandlesFailCleanly) {
   RegCloseKey(parent);
 }
 
+TEST_F(RegistryTest, DeletingAValueIsRefusedLikeSettingOne) {
+  HKEY k = 0;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\V", KEY_ALL_ACCESS, &k, nullptr), ERROR_SUCCESS);
+  ASSERT_EQ(SetString(k, "Kept", "yes"), ERROR_SUCCESS);
+  RegCloseKey(k);
+  HKEY reader = 0;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\V", 0, KEY_READ, &reader), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValue(reader, "Kept"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(GetString(reader, "Kept"), "yes");
+  RegCloseKey(reader);
+  HKEY writer = 0;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\V", 0, KEY_ALL_ACCESS, &writer), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValue(writer, "kept"), ERROR_SUCCESS);  // names match without case
+  EXPECT_EQ(RegDeleteValue(writer, "Kept"), ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\V"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValue(writer, "Kept"), ERROR_KEY_DELETED);
+  RegCloseKey(writer);
+}
+
 TEST_F(RegistryTest, GarbageInTheHiveFileIsSkipped) {
   HKEY k = 0;
   ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Good", KEY_ALL_ACCESS, &k, nullptr), ERROR_SUCCESS);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
@@ -180,6 +181,52 @@ TEST_F(AppTest, DocumentTemplateOpensAChildFrameWithItsViewAndClosesIt) {
   EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
+TEST_F(AppTest, FormViewsScrollByTheirPageAndLineSizes) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "scroll", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}));
+  frame->ShowWindow(SW_SHOW);
+  auto* view = new TestView;
+  CCreateContext context;
+  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 120}, frame, AFX_IDW_PANE_FIRST, &context));
+  view->SetScrollSizes(MM_TEXT, SIZE{1000, 800});
+  QApplication::processEvents();
+  int mode = 0;
+  SIZE total{};
+  SIZE page{};
+  SIZE line{};
+  view->GetDeviceScrollSizes(mode, total, page, line);
+  EXPECT_EQ(mode, MM_TEXT);
+  EXPECT_EQ(total.cy, 800);
+  EXPECT_EQ(page.cy, 80);
+  EXPECT_EQ(line.cy, 8);
+  CWnd* ok = view->GetDlgItem(1007);
+  ASSERT_NE(ok, nullptr);
+  RECT before;
+  ok->GetWindowRect(&before);
+  view->SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  EXPECT_EQ(view->GetScrollPosition().y, 8);
+  view->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+  view->SendMessage(WM_HSCROLL, SB_PAGEDOWN);
+  EXPECT_EQ(view->GetScrollPosition(), CPoint(100, 88));
+  // On the screen the controls move with the scrolling; in the view they keep their places.
+  RECT after;
+  ok->GetWindowRect(&after);
+  EXPECT_EQ(after.top, before.top - 88);
+  EXPECT_EQ(after.left, before.left - 100);
+  view->SendMessage(WM_VSCROLL, SB_PAGEUP);
+  view->SendMessage(WM_VSCROLL, SB_LINEUP);
+  view->SendMessage(WM_VSCROLL, SB_LINEUP);
+  EXPECT_EQ(view->GetScrollPosition().y, 0) << "no scrolling past the top";
+  view->SendMessage(WM_VSCROLL, SB_BOTTOM);
+  int bottom = view->GetScrollPosition().y;
+  EXPECT_GT(bottom, 0);
+  view->SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  EXPECT_EQ(view->GetScrollPosition().y, bottom) << "nor past the bottom";
+  frame->DestroyWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(g_views, 0);
+}
+
 TEST_F(AppTest, MemoryDcDrawsAndMeasures) {
   CBitmap bmp;  // outlives the DC it is selected into
   CDC dc;
@@ -236,6 +283,61 @@ TEST_F(AppTest, PdfPrinterGivesPageMetricsAndWritesTheFile) {
   EXPECT_EQ(head, "%PDF");
   SetPdfPrinterFile("");
   EXPECT_NE(EnumPrinterNames().back(), "");
+}
+
+TEST_F(AppTest, PrinterFontsAreSizedInThePrintersPixels) {
+  SetPdfPrinterFile(testing::TempDir() + "/ui_print_font_test.pdf");
+  CDC dc;
+  ASSERT_TRUE(dc.CreatePrinterDC(PDF_PRINTER_NAME, TRUE));
+  EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+  EXPECT_GT(dc.GetDeviceCaps(HORZSIZE), dc.GetDeviceCaps(VERTSIZE)) << "landscape";
+  const int dpi = dc.GetDeviceCaps(LOGPIXELSY);
+  ASSERT_GT(dpi, 96);
+  ASSERT_GT(dc.StartDoc("fonts"), 0);
+  ASSERT_GT(dc.StartPage(), 0);
+  // An 8-point font made for the printer, from a LOGFONT whose height is in tenths of a point.
+  LOGFONT lf{};
+  lf.lfHeight = 80;
+  lf.lfWeight = FW_BOLD;
+  std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", "Arial");
+  CFont font;
+  ASSERT_TRUE(font.CreatePointFontIndirect(&lf, &dc));
+  LOGFONT made{};
+  font.GetLogFont(&made);
+  EXPECT_EQ(made.lfHeight, -(80 * dpi + 360) / 720);
+  EXPECT_EQ(made.lfWeight, FW_BOLD);
+  CFont* old = dc.SelectObject(&font);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(dc.GetTextMetrics(&tm));
+  // The character height is 8 points of the printer; the cell about 1.15 times that (Arial).
+  const double em = 8.0 * dpi / 72.0;
+  EXPECT_NEAR(tm.tmHeight, em * 1.15, em * 0.1);
+  CSize extent = dc.GetTextExtent("MMMM");
+  EXPECT_NEAR(extent.cx, 4 * 0.833 * em, em * 0.4);
+  dc.SelectObject(old);
+  dc.EndPage();
+  dc.EndDoc();
+  SetPdfPrinterFile("");
+}
+
+TEST_F(AppTest, DisplayDpiSnapOptionAndPointerPosition) {
+  CDC display;
+  ASSERT_TRUE(display.CreateDC("DISPLAY"));
+  EXPECT_EQ(display.GetDeviceCaps(LOGPIXELSX), GetDisplayDpi());
+  EXPECT_EQ(GetDisplayDpi(), 96);
+  BOOL snap = TRUE;
+  ::setenv("VRLM_SNAP_TO_DEFAULT_BUTTON", "1", 1);
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETSNAPTODEFBUTTON, 0, &snap, 0));
+  EXPECT_TRUE(snap);
+  ::unsetenv("VRLM_SNAP_TO_DEFAULT_BUTTON");
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETSNAPTODEFBUTTON, 0, &snap, 0));
+  EXPECT_FALSE(snap);
+  EXPECT_FALSE(SystemParametersInfo(0x1234, 0, &snap, 0));
+  ASSERT_TRUE(SetCursorPos(123, 77));
+  POINT p{};
+  ASSERT_TRUE(GetCursorPos(&p));
+  EXPECT_EQ(p.x, 123);
+  EXPECT_EQ(p.y, 77);
 }
 
 TEST_F(AppTest, ClipboardKeepsCodePageTextAndCustomFormats) {

@@ -281,6 +281,74 @@ TEST_F(DialogTest, EndDialogResultsAndEscape) {
   EXPECT_EQ(missing.DoModal(), -1);
 }
 
+TEST_F(DialogTest, ADialogTakesTheSizeAndPlaceItIsGivenAndShowsThere) {
+  // Looked at while it initialises (centred, or moved and grown there as the coded message box
+  // does), then once shown.
+  struct PlacedDialog : CDialog {
+    PlacedDialog() : CDialog(9001) {}
+    bool grow = false;
+    RECT template_{}, given{}, shown{}, client{};
+    BOOL OnInitDialog() override {
+      CDialog::OnInitDialog();
+      GetWindowRect(&template_);
+      if (grow) {
+        MoveWindow(template_.left + 7, template_.top + 5, template_.right - template_.left + 40,
+                   template_.bottom - template_.top + 30);
+      }
+      GetWindowRect(&given);
+      PostMessage(WM_USER + 6);
+      return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_USER + 6) {
+        GetWindowRect(&shown);
+        GetClientRect(&client);
+        EndDialog(IDOK);
+        return 0;
+      }
+      return CDialog::WindowProc(message, wParam, lParam);
+    }
+  };
+  for (bool grow : {false, true}) {
+    SCOPED_TRACE(grow ? "grown" : "centred");
+    PlacedDialog dlg;
+    dlg.grow = grow;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    const RECT& t = dlg.template_;
+    const int dx = grow ? 7 : 0, dy = grow ? 5 : 0, dw = grow ? 40 : 0, dh = grow ? 30 : 0;
+    EXPECT_EQ(dlg.given.left, t.left + dx);
+    EXPECT_EQ(dlg.given.top, t.top + dy);
+    EXPECT_EQ(dlg.given.right - dlg.given.left, t.right - t.left + dw);
+    EXPECT_EQ(dlg.given.bottom - dlg.given.top, t.bottom - t.top + dh);
+    EXPECT_EQ(dlg.shown.left, dlg.given.left);
+    EXPECT_EQ(dlg.shown.top, dlg.given.top);
+    EXPECT_EQ(dlg.shown.right, dlg.given.right);
+    EXPECT_EQ(dlg.shown.bottom, dlg.given.bottom);
+    EXPECT_EQ(dlg.client.right, t.right - t.left + dw);
+    EXPECT_EQ(dlg.client.bottom, t.bottom - t.top + dh);
+  }
+
+  // SetWindowPos shrinks a shown modeless dialog; the user still cannot resize it.
+  CDialog modeless(9001);
+  ASSERT_TRUE(modeless.Create(9001, nullptr));
+  modeless.ShowWindow(SW_SHOW);
+  QApplication::processEvents();
+  RECT before, after, client;
+  modeless.GetWindowRect(&before);
+  ASSERT_TRUE(modeless.SetWindowPos(nullptr, 0, 0, 150, 90, SWP_NOMOVE | SWP_NOZORDER));
+  QApplication::processEvents();
+  modeless.GetWindowRect(&after);
+  modeless.GetClientRect(&client);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right - after.left, 150);
+  EXPECT_EQ(after.bottom - after.top, 90);
+  EXPECT_EQ(client.right, 150);
+  EXPECT_EQ(client.bottom, 90);
+  EXPECT_EQ(modeless.GetWidget()->minimumSize(), modeless.GetWidget()->maximumSize());
+  modeless.DestroyWindow();
+}
+
 TEST_F(DialogTest, ComboBoxWithoutSelectionReportsMinusOne) {
   CDialog dlg(9001);
   ASSERT_TRUE(dlg.Create(9001, nullptr));

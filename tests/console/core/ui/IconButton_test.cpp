@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "console/core/FakeAppServices.h"
@@ -25,6 +26,7 @@ class CountingDialog : public CDialog {
  public:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     if (HIWORD(static_cast<DWORD>(wParam)) == BN_CLICKED) commands.push_back(LOWORD(static_cast<DWORD>(wParam)));
+    if (onCommand) onCommand();
     return CDialog::OnCommand(wParam, lParam);
   }
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -35,6 +37,7 @@ class CountingDialog : public CDialog {
   void OnCancel() override {}
   std::vector<int> commands;
   std::vector<HWND> focusNotices;
+  std::function<void()> onCommand;
 };
 
 class IconButtonTest : public ::testing::Test {
@@ -81,6 +84,12 @@ class IconButtonTest : public ::testing::Test {
     QMouseEvent e(type, at, w.GetWidget()->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                   held, Qt::NoModifier);
     QApplication::sendEvent(w.GetWidget(), &e);
+  }
+  // The user lets go: the release waits in the queue.
+  static void PostRelease(CWnd& w) {
+    const QPointF at(10, 10);
+    QCoreApplication::postEvent(w.GetWidget(), new QMouseEvent(QEvent::MouseButtonRelease, at, w.GetWidget()->mapToGlobal(at),
+                                                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
   }
   static void Click(CWnd& w) {
     Mouse(w, QEvent::MouseButtonPress, Qt::LeftButton);
@@ -139,16 +148,23 @@ TEST_F(IconButtonTest, CheckBoxFlipsAndNeverOpensItsLink) {
 }
 
 TEST_F(IconButtonTest, AutoRepeatSendsAnEvenNumberThenOneClick) {
-  // Held for three periods (the repeat timer driven by hand): 3 repeats, one more to make it
-  // even, then the ordinary click.
+  // Held until the third repeated command (the user lets go then): one more to make it even,
+  // then the ordinary click.
+  int seen = 0;
+  dialog.onCommand = [&] {
+    if (++seen == 3) PostRelease(repeat);
+  };
   Mouse(repeat, QEvent::MouseButtonPress, Qt::LeftButton);
-  for (int i = 0; i < 3; ++i) repeat.OnTimer(0x4942);
-  Mouse(repeat, QEvent::MouseButtonRelease, Qt::NoButton);
   ui_test::Pump();
   EXPECT_EQ(std::count(dialog.commands.begin(), dialog.commands.end(), kRepeat), 4 + 1);
-  // Released before the first period: no repeated command, only the click.
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  EXPECT_FALSE(repeat.SendMessage(BM_GETSTATE, 0, 0) & BST_PUSHED);  // released
+  // A button-up already waiting when the button goes down: no repeated command, only the click.
+  dialog.onCommand = nullptr;
   dialog.commands.clear();
-  Click(repeat);
+  PostRelease(repeat);
+  Mouse(repeat, QEvent::MouseButtonPress, Qt::LeftButton);
+  ui_test::Pump();
   EXPECT_EQ(std::count(dialog.commands.begin(), dialog.commands.end(), kRepeat), 1);
 }
 
