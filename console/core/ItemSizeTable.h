@@ -100,60 +100,58 @@ inline constexpr SItemSizeRange kItemSizesV2[] = {
     F(0x10040008, 288),
 };
 
-// Data version major 1: 320 items, 73,200 bytes. Every item has the size of the major 2 table;
-// major 2 added 154, 155, 161 to 190, 441, 442, 630, 921 to 926 and 0x10040008.
-inline constexpr SItemSizeRange kItemSizesV1[] = {
-    P(0, 12), P(1, 3200), P(2, 4, 8),
-    P(5, 6, 4), P(7, 140), P(8, 4),
-    P(9, 100), P(10, 4), P(11, 1600),
-    P(12, 120), P(13, 216),
-    P(100, 102, 32), P(103, 106, 4), P(107, 24),
-    P(108, 123, 4), P(125, 126, 4), P(127, 32),
-    P(128, 4), P(130, 131, 4), P(141, 143, 4),
-    P(145, 16), P(146, 32), P(147, 96),
-    P(150, 153, 4),
-    P(200, 208, 4), P(210, 215, 4),
-    P(300, 240), P(301, 4), P(302, 305, 240),
-    P(306, 960), P(309, 120), P(310, 200),
-    P(311, 480), P(312, 4), P(350, 32),
-    P(351, 358, 640), P(359, 4), P(360, 16),
-    P(361, 80), P(362, 363, 4), P(364, 16),
-    P(366, 4), P(381, 384, 160), P(385, 388, 32),
-    P(389, 96), P(390, 16),
-    P(400, 402, 32), P(403, 256), P(404, 32),
-    P(405, 413, 768), P(414, 416, 64),
-    P(417, 426, 32), P(427, 432, 768),
-    P(433, 435, 32), P(436, 256), P(437, 768),
-    P(438, 440, 32),
-    P(500, 4), P(501, 120), P(503, 505, 4),
-    P(506, 8), P(507, 511, 4), P(512, 48),
-    P(513, 515, 4), P(516, 96), P(517, 520, 4),
-    P(521, 8), P(522, 4), P(523, 8),
-    P(524, 527, 4), P(530, 531, 4),
-    P(540, 549, 1320), P(599, 4),
-    P(600, 603, 96), P(604, 240), P(605, 615, 96),
-    P(616, 240), P(617, 622, 96), P(625, 288),
-    P(626, 629, 96),
-    P(700, 705, 384), P(706, 712, 16),
-    P(800, 20), P(801, 802, 8), P(803, 4),
-    P(805, 808, 4),
-    P(900, 32), P(901, 902, 40), P(903, 8),
-    P(904, 96), P(905, 908, 4), P(909, 96),
-    P(910, 32), P(911, 912, 4), P(913, 32),
-    P(914, 915, 4), P(927, 4), P(929, 4),
-    P(950, 951, 4), P(953, 962, 4), P(963, 96),
-    P(964, 981, 4), P(992, 40), P(995, 4),
-    P(996, 16), P(999, 28),
-    F(0x10010000, 0x10010001, 8064), F(0x10010002, 672),
-    F(0x10020000, 1792), F(0x10020001, 896),
-    F(0x10030000, 192), F(0x10030001, 864),
-    F(0x10030003, 0x1003000C, 96), F(0x1003000D, 4),
-    F(0x1003000E, 96), F(0x1003000F, 864),
-    F(0x10030010, 288), F(0x10030011, 96),
-    F(0x10030012, 192), F(0x10030013, 4),
-    F(0x10040000, 96), F(0x10040001, 0x10040002, 192),
-    F(0x10040003, 768), F(0x10040004, 0x10040006, 96),
+// The items that data version major 2 added: 154, 155, 161 to 190, 441, 442, 630, 921 to 926
+// and 0x10040008. Major 1 holds every other item of the major 2 table, with the same size.
+inline constexpr SItemSizeRange kAddedInV2[] = {
+    P(154, 155, 0), P(161, 190, 0), P(441, 442, 0), P(630, 0), P(921, 926, 0),
+    F(0x10040008, 0),
 };
+
+constexpr bool AddedInV2(DWORD id) {
+  for (const SItemSizeRange& r : kAddedInV2) {
+    if (id >= r.first && id <= r.last) return true;
+  }
+  return false;
+}
+
+// Walks the major 2 table without the added items and writes each maximal run of ids that
+// stays into out; with a null out it only counts the runs.
+constexpr std::size_t SplitWithoutAdded(SItemSizeRange* out) {
+  std::size_t n = 0;
+  for (const SItemSizeRange& r : kItemSizesV2) {
+    bool open = false;
+    for (DWORD id = r.first;; ++id) {
+      if (AddedInV2(id)) {
+        open = false;
+      } else {
+        if (!open) {
+          if (out) out[n] = {id, id, r.size};
+          ++n;
+          open = true;
+        } else if (out) {
+          out[n - 1].last = id;
+        }
+      }
+      if (id == r.last) break;
+    }
+  }
+  return n;
+}
+
+template <std::size_t N>
+struct SItemSizeArray {
+  SItemSizeRange ranges[N];
+};
+
+constexpr SItemSizeArray<SplitWithoutAdded(nullptr)> MakeV1() {
+  SItemSizeArray<SplitWithoutAdded(nullptr)> a{};
+  SplitWithoutAdded(a.ranges);
+  return a;
+}
+
+// Data version major 1: 320 items, 73,200 bytes.
+inline constexpr auto kItemSizesV1Array = MakeV1();
+inline constexpr std::span<const SItemSizeRange> kItemSizesV1{kItemSizesV1Array.ranges};
 
 }  // namespace item_size_detail
 
