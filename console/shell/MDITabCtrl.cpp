@@ -6,6 +6,10 @@
 #include "console/shell/MDITabClient.h"
 #include "console/shell/ShellCommands.h"
 
+BEGIN_MESSAGE_MAP(CMDITabCtrl, CTabCtrl)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
 BOOL CMDITabCtrl::CreateStrip(CMDITabClient* client) {
   m_client = client;
   if (!Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 24}, client, kControlId)) return FALSE;

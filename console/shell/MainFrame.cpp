@@ -75,6 +75,8 @@ void TidySeparators(CMenu* menu) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CSZBMDIFrameWndSizeDock)
+  ON_WM_TIMER()
+  ON_WM_SIZE()
   ON_UPDATE_COMMAND_UI_RANGE(32768, 59999, &CMainFrame::OnUpdateCommand)
   ON_COMMAND(ID_CMD_NEW, &CMainFrame::OnFileNew)
   ON_COMMAND(ID_CMD_OPEN, &CMainFrame::OnFileOpen)
