@@ -101,7 +101,7 @@ TEST_F(DataFile, HeaderTextsOfEightCharactersKeepEveryCharacter) {
   ASSERT_EQ(data.LoadFile(path, 1), kDataDone);
   EXPECT_EQ(DataFileText(data.GetPbxHeader().firmwareVersion), "ABCDEFGH");
   EXPECT_EQ(DataFileText(data.GetPbxHeader().romVersion), "12345678");
-  ASSERT_EQ(data.SaveFile(dir.path + "\\Eight.vzd"), kDataDone);  // stored paths use "\\"
+  ASSERT_EQ(data.SaveFile(dir.path + "/Eight.vzd"), kDataDone);
   const std::vector<BYTE> saved = ReadAllBytes(path);
   EXPECT_EQ(std::string(saved.begin() + 44, saved.begin() + 60), "ABCDEFGH12345678");
   EXPECT_EQ(dir.Files().size(), 2u);
