@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -243,6 +245,59 @@ TEST_F(IniTest, ListsAndTruncationFollowTheBufferSize) {
   // A missing file reads as empty and gives the defaults.
   EXPECT_EQ(GetPrivateProfileString("A", "one", "d", buf, sizeof buf, (dir + "/none.ini").c_str()), 1u);
   EXPECT_STREQ(buf, "d");
+}
+
+TEST_F(IniTest, AByteOrderMarkIsSkippedAndKept) {
+  {
+    std::ofstream out(Path(), std::ios::binary);
+    out << "\xEF\xBB\xBF[Texts]\r\nFirst=1\r\n";
+  }
+  EXPECT_EQ(Read("Texts", "First"), "1");
+  ASSERT_TRUE(WritePrivateProfileString("Texts", "Second", "2", Path().c_str()));
+  std::ifstream in(Path(), std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  EXPECT_EQ(all.str(), "\xEF\xBB\xBF[Texts]\r\nFirst=1\r\nSecond=2\r\n");
+}
+
+TEST_F(IniTest, AFileIsReadOnceAndAgainWhenItChanges) {
+  auto writeKeepingTime = [&](const std::string& text, const timespec* times) {
+    std::ofstream(Path(), std::ios::binary | std::ios::trunc) << text;
+    if (times) {
+      ASSERT_EQ(utimensat(AT_FDCWD, Path().c_str(), times, 0), 0);
+    }
+  };
+  writeKeepingTime("[A]\nkey=old\n", nullptr);
+  struct stat st {};
+  ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  EXPECT_EQ(Read("A", "key"), "old");
+  // The same file, size and time: what was read is kept, the file is not read again.
+  writeKeepingTime("[A]\nkey=new\n", times);
+  EXPECT_EQ(Read("A", "key"), "old");
+  // Another size, time or file: read again.
+  writeKeepingTime("[A]\nkey=newer\n", times);
+  EXPECT_EQ(Read("A", "key"), "newer");
+  const timespec later[2] = {st.st_atim, {st.st_mtim.tv_sec + 5, 0}};
+  writeKeepingTime("[A]\nkey=other\n", later);
+  EXPECT_EQ(Read("A", "key"), "other");
+  ASSERT_TRUE(WritePrivateProfileString("A", "key", "mine", Path().c_str()));
+  EXPECT_EQ(Read("A", "key"), "mine");
+}
+
+TEST_F(IniTest, AFileFarBeyondAnyTheConsoleWritesIsRefused) {
+  {
+    std::ofstream out(Path(), std::ios::binary);
+    out << "[A]\nkey=1\n";
+  }
+  ASSERT_EQ(truncate(Path().c_str(), 17 << 20), 0);
+  SetLastError(0);
+  EXPECT_EQ(Read("A", "key"), "dflt");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_FALSE(WritePrivateProfileString("A", "key", "2", Path().c_str()));
+  struct stat st {};
+  ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 17 << 20);  // left as it was
 }
 
 }  // namespace
