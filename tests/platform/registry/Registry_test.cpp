@@ -146,6 +146,59 @@ TEST_F(RegistryTest, GarbageInTheHiveFileIsSkipped) {
   RegCloseKey(k);
 }
 
+TEST_F(RegistryTest, KeysDeeperThanTheLimitAreRefusedAndSkippedInTheFile) {
+  HKEY k = 0;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Good", KEY_ALL_ACCESS, &k, nullptr), ERROR_SUCCESS);
+  ASSERT_EQ(SetString(k, "Kept", "yes"), ERROR_SUCCESS);
+  RegCloseKey(k);
+  std::string deep = "[k";
+  for (int i = 1; i < 30000; ++i) deep += "\\k";
+  {
+    std::ofstream out(dir + "/user/hive.reg", std::ios::app | std::ios::binary);
+    out << deep << "]\nDeep=sz:x\n[Software\\Good]\nLate=sz:ok\n";
+  }
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Good", 0, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
+  EXPECT_EQ(GetString(k, "Late"), "ok");
+  EXPECT_EQ(SetString(k, "Written", "after"), ERROR_SUCCESS);  // the hive is written out again
+  RegCloseKey(k);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "k", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+
+  std::string path = "Software";
+  for (int i = 1; i < 512; ++i) path += "\\k";
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), KEY_ALL_ACCESS, &k, nullptr), ERROR_SUCCESS);
+  HKEY deeper = 0;
+  EXPECT_EQ(RegCreateKeyEx(k, "one", KEY_ALL_ACCESS, &deeper, nullptr), ERROR_INVALID_PARAMETER);
+  RegCloseKey(k);
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);  // read back
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryTest, ManyValuesAreFoundByNameAfterDeletions) {
+  HKEY k = 0;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Many", KEY_ALL_ACCESS, &k, nullptr), ERROR_SUCCESS);
+  std::string hive = "VRLM420 registry 1\n[Software]\n[Software\\Many]\n";
+  for (int i = 0; i < 20000; ++i) hive += "Name" + std::to_string(i) + "=sz:v" + std::to_string(i) + "%00\n";
+  for (int i = 0; i < 50; ++i) hive += "[Software\\Many\\Sub" + std::to_string(i) + "]\n";
+  std::ofstream(dir + "/user/hive.reg", std::ios::binary | std::ios::trunc) << hive;
+  EXPECT_EQ(GetString(k, "NAME19999"), "v19999");
+  ASSERT_EQ(RegDeleteValue(k, "name10"), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteKey(k, "sub3"), ERROR_SUCCESS);
+  EXPECT_EQ(GetString(k, "Name10"), "<none>");
+  EXPECT_EQ(GetString(k, "Name11"), "v11");
+  EXPECT_EQ(GetString(k, "name19999"), "v19999");
+  ASSERT_EQ(SetString(k, "name11", "changed"), ERROR_SUCCESS);
+  EXPECT_EQ(GetString(k, "Name11"), "changed");
+  HKEY sub = 0;
+  EXPECT_EQ(RegOpenKeyEx(k, "SUB4", 0, KEY_READ, &sub), ERROR_SUCCESS);
+  RegCloseKey(sub);
+  EXPECT_EQ(RegOpenKeyEx(k, "Sub3", 0, KEY_READ, &sub), ERROR_FILE_NOT_FOUND);
+  char name[32];
+  DWORD size = sizeof name;
+  ASSERT_EQ(RegEnumKeyEx(k, 3, name, &size), ERROR_SUCCESS);  // order kept: Sub4 moved up
+  EXPECT_STREQ(name, "Sub4");
+  RegCloseKey(k);
+}
+
 // A writer killed at random moments leaves every value either at its old or its new text.
 TEST_F(RegistryTest, AWriterKilledMidWriteLeavesOldOrNewValue) {
   HKEY k = 0;
