@@ -641,7 +641,20 @@ TEST_F(DataFile, SavedFilesAreOwnerOnlyAndAKilledSaveLeavesNothingForOthers) {
   New();
   const mode_t mask = umask(0);
   const std::string path = dir.File("Site.vzd");
+  // The temporary file is owner-only before the first byte goes in.
+  std::vector<mode_t> modes;
+  data.SetWriteFaultHook([&](int write) {
+    if (write == 1) {
+      for (const std::string& name : dir.Files()) {
+        struct stat t {};
+        if (name.find(".tmp") != std::string::npos && ::stat(dir.File(name).c_str(), &t) == 0) modes.push_back(t.st_mode & 0777);
+      }
+    }
+    return kFileOk;
+  });
   ASSERT_EQ(data.SaveFile(path), kDataDone);
+  data.SetWriteFaultHook({});
+  EXPECT_EQ(modes, std::vector<mode_t>{0600});
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
