@@ -398,7 +398,9 @@ LONG Modify(const std::string& folder, Change change) {
   while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
   }
   // Temporary files left by a writer that died are removed by the file replacement itself.
-  Hive& h = Refresh(folder, true);
+  // Every writer replaces the file, so a change by another process shows as another inode (or
+  // size or time): the hive is parsed again only then, not on every write.
+  Hive& h = Refresh(folder);
   bool changed = false;
   LONG result = change(h.root, changed);
   if (result == ERROR_SUCCESS && changed) {
