@@ -209,10 +209,6 @@ bool IsEventMessage(HWND hwnd, UINT message) {
   return t_event && t_event->hwnd == hwnd && t_event->message == message;
 }
 
-}  // namespace ui_detail
-
-namespace {
-
 WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
   WPARAM k = 0;
   if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
@@ -222,6 +218,29 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
   if (mods & Qt::ControlModifier) k |= MK_CONTROL;
   return k;
 }
+
+UINT MouseMessage(QEvent::Type type, Qt::MouseButton button, bool dblClicks) {
+  // Rows: left, right, middle; columns: down, up, double click.
+  static constexpr UINT kButtons[3][3] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
+                                          {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
+                                          {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK}};
+  int row = button == Qt::RightButton ? 1 : button == Qt::MiddleButton ? 2 : 0;
+  switch (type) {
+    case QEvent::MouseButtonPress: return kButtons[row][0];
+    case QEvent::MouseButtonRelease: return kButtons[row][1];
+    case QEvent::MouseButtonDblClick: return kButtons[row][dblClicks ? 2 : 0];
+    default: return WM_MOUSEMOVE;
+  }
+}
+
+bool WantsDblClicks(HWND hwnd, UINT fallbackStyle) {
+  CWnd* top = CWnd::FromHandle(hwnd);
+  return ((top ? top->GetClassStyle() : fallbackStyle) & CS_DBLCLKS) != 0;
+}
+
+}  // namespace ui_detail
+
+namespace {
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y))); }
 
@@ -342,12 +361,7 @@ class AppFilter : public QObject {
     if (!target || !target->GetWidget()) return false;
     MSG m;
     m.hwnd = target->m_hWnd;
-    bool right = me->button() == Qt::RightButton;
-    switch (me->type()) {
-      case QEvent::MouseButtonPress: m.message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN; break;
-      case QEvent::MouseButtonRelease: m.message = right ? WM_RBUTTONUP : WM_LBUTTONUP; break;
-      default: m.message = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK; break;
-    }
+    m.message = MouseMessage(me->type(), me->button(), WantsDblClicks(m.hwnd, target->GetClassStyle()));
     QPoint local = target->GetWidget()->mapFromGlobal(me->globalPosition().toPoint());
     m.wParam = MouseKeys(me->buttons(), me->modifiers());
     m.lParam = PointParam(local.x(), local.y());
@@ -1116,20 +1130,8 @@ BOOL CWnd::TranslateEvent(QObject* watched, QEvent* ev) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
       auto* me = static_cast<QMouseEvent*>(ev);
-      UINT msg = WM_MOUSEMOVE;
-      bool right = me->button() == Qt::RightButton;
-      bool middle = me->button() == Qt::MiddleButton;
-      if (ev->type() == QEvent::MouseButtonPress) msg = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
-      if (ev->type() == QEvent::MouseButtonRelease) msg = right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP;
-      if (ev->type() == QEvent::MouseButtonDblClick) {
-        // Without CS_DBLCLKS the second press is one more button-down (its Qt default presses).
-        CWnd* top = FromHandle(h);
-        if ((top ? top->m_classStyle : m_classStyle) & CS_DBLCLKS) {
-          msg = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
-        } else {
-          msg = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
-        }
-      }
+      // Without CS_DBLCLKS the second press is one more button-down (its Qt default presses).
+      UINT msg = MouseMessage(ev->type(), me->button(), WantsDblClicks(h, m_classStyle));
       QPoint p = me->position().toPoint();
       return dispatch(msg, MouseKeys(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
     }
@@ -2035,14 +2037,7 @@ bool HeldMessage(const QWidget* widget, const QEvent* ev, MSG& m) {
     return KeyMessage(const_cast<QKeyEvent*>(static_cast<const QKeyEvent*>(ev)), ev->type() == QEvent::KeyPress, m, vk);
   }
   const auto* me = static_cast<const QMouseEvent*>(ev);
-  bool right = me->button() == Qt::RightButton;
-  bool middle = me->button() == Qt::MiddleButton;
-  switch (ev->type()) {
-    case QEvent::MouseButtonPress: m.message = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN; break;
-    case QEvent::MouseButtonRelease: m.message = right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP; break;
-    case QEvent::MouseButtonDblClick: m.message = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK; break;
-    default: m.message = WM_MOUSEMOVE; break;
-  }
+  m.message = MouseMessage(ev->type(), me->button(), WantsDblClicks(m.hwnd, wnd->GetClassStyle()));
   QPoint global = me->globalPosition().toPoint();
   QPoint local = me->position().toPoint();
   if (widget != wnd->GetWidget() && wnd->GetWidget()->isAncestorOf(widget)) local = widget->mapTo(wnd->GetWidget(), local);
