@@ -442,36 +442,22 @@ const MessageMap* CCmdTarget::GetThisMessageMap() {
   return &map;
 }
 
-const MessageMapEntry* CCmdTarget::FindEntry(MapKind kind, UINT message, UINT id) const {
-  for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
-    for (const MessageMapEntry* e = map->entries; e->kind != MapKind::End; ++e) {
-      if (e->kind == kind && e->message == message && id >= e->idFirst && id <= e->idLast) return e;
-    }
-    if (map->base && map->base() == map) break;
-  }
-  return nullptr;
-}
-
 BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code, LPARAM extra, LRESULT* result) {
-  for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
-    for (const MessageMapEntry* e = map->entries; e->kind != MapKind::End; ++e) {
-      if (id < e->idFirst || id > e->idLast) continue;
-      if (code == CN_UPDATE_COMMAND_UI) {
-        if (e->kind == MapKind::UpdateUi || e->kind == MapKind::UpdateUiRange) {
-          e->thunk(this, id, 0, extra, result);
-          return TRUE;
-        }
-        continue;
-      }
-      if (e->message != code) continue;
-      if (e->kind == MapKind::Command || e->kind == MapKind::CommandRange) {
-        e->thunk(this, id, 0, extra, result);
-        return TRUE;
-      }
-      if (e->kind == MapKind::CommandEx && e->thunk(this, id, 0, extra, result)) return TRUE;
+  return WalkMessageMap([&](const MessageMapEntry& e) {
+    if (id < e.idFirst || id > e.idLast) return false;
+    if (code == CN_UPDATE_COMMAND_UI) {
+      if (e.kind != MapKind::UpdateUi && e.kind != MapKind::UpdateUiRange) return false;
+      e.thunk(this, id, 0, extra, result);
+      return true;
     }
-  }
-  return FALSE;
+    if (e.message != code) return false;
+    if (e.kind == MapKind::Command || e.kind == MapKind::CommandRange) {
+      e.thunk(this, id, 0, extra, result);
+      return true;
+    }
+    // An _EX handler says whether it took the command; if not, the walk goes on.
+    return e.kind == MapKind::CommandEx && e.thunk(this, id, 0, extra, result) != 0;
+  });
 }
 
 namespace wnd_detail {
@@ -858,16 +844,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     }
     return FALSE;
   }
-  for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
-    for (const MessageMapEntry* e = map->entries; e->kind != MapKind::End; ++e) {
-      if (e->message != message) continue;
-      if (e->kind == MapKind::Message || e->kind == MapKind::MessageVoid || e->kind == MapKind::Typed) {
-        *result = e->thunk(this, 0, wParam, lParam, result);
-        return TRUE;
-      }
-    }
-  }
-  return FALSE;
+  return WalkMessageMap([&](const MessageMapEntry& e) {
+    if (e.message != message) return false;
+    if (e.kind != MapKind::Message && e.kind != MapKind::MessageVoid && e.kind != MapKind::Typed) return false;
+    *result = e.thunk(this, 0, wParam, lParam, result);
+    return true;
+  });
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -892,16 +874,12 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (child && child != this && child->OnChildNotify(WM_NOTIFY, wParam, lParam, result)) return TRUE;
   }
   UINT id = static_cast<UINT>(hdr->idFrom);
-  for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
-    for (const MessageMapEntry* e = map->entries; e->kind != MapKind::End; ++e) {
-      if ((e->kind == MapKind::Notify || e->kind == MapKind::NotifyRange) && e->message == hdr->code &&
-          id >= e->idFirst && id <= e->idLast) {
-        e->thunk(this, id, wParam, lParam, result);
-        return TRUE;
-      }
-    }
-  }
-  return FALSE;
+  return WalkMessageMap([&](const MessageMapEntry& e) {
+    if (e.kind != MapKind::Notify && e.kind != MapKind::NotifyRange) return false;
+    if (e.message != hdr->code || id < e.idFirst || id > e.idLast) return false;
+    e.thunk(this, id, wParam, lParam, result);
+    return true;
+  });
 }
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -923,22 +901,18 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
   } else {
     return FALSE;
   }
-  for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
-    for (const MessageMapEntry* e = map->entries; e->kind != MapKind::End; ++e) {
-      if (e->message != code) continue;
-      if (message == WM_COMMAND && e->kind == MapKind::ReflectCommand) {
-        e->thunk(this, 0, wParam, lParam, result);
-        return TRUE;
-      }
-      if (message == WM_COMMAND && e->kind == MapKind::ReflectCommandEx) return e->thunk(this, 0, wParam, lParam, result) != 0;
-      if (message == WM_NOTIFY && e->kind == MapKind::ReflectNotify) {
-        e->thunk(this, 0, wParam, lParam, result);
-        return TRUE;
-      }
-      if (message == WM_NOTIFY && e->kind == MapKind::ReflectNotifyEx) return e->thunk(this, 0, wParam, lParam, result) != 0;
-    }
-  }
-  return FALSE;
+  // A plain reflection takes the notification; the parent never hears of it. An _EX one
+  // answers whether the parent still hears of it (FALSE: it does).
+  const MapKind plain = message == WM_COMMAND ? MapKind::ReflectCommand : MapKind::ReflectNotify;
+  const MapKind ex = message == WM_COMMAND ? MapKind::ReflectCommandEx : MapKind::ReflectNotifyEx;
+  BOOL taken = FALSE;
+  WalkMessageMap([&](const MessageMapEntry& e) {
+    if (e.message != code || (e.kind != plain && e.kind != ex)) return false;
+    LRESULT r = e.thunk(this, 0, wParam, lParam, result);
+    taken = e.kind == plain || r != 0;
+    return true;
+  });
+  return taken;
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
