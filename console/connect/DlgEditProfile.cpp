@@ -8,6 +8,7 @@
 #include "console/connect/DlgConnectBase.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
+#include "platform/ui/UiPlatform.h"
 
 BEGIN_MESSAGE_MAP(CDlgEditProfile, CDialog)
   ON_BN_CLICKED(CDlgEditProfile::kSave, &CDlgEditProfile::OnSave)
@@ -37,7 +38,8 @@ BOOL CDlgEditProfile::OnInitDialog() {
   m_modemPage.Create(CTabPageEditProfileModem::kTemplateId, this);
   m_rs232cPage.Create(CTabPageEditProfileRs232c::kTemplateId, this);
   for (CDialog* page : {static_cast<CDialog*>(&m_modemPage), static_cast<CDialog*>(&m_rs232cPage)}) {
-    page->SetWindowPos(nullptr, 30, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // (30, 140) in pixels of a 96-dpi display: inside the tab control's page area at every scale.
+    page->SetWindowPos(nullptr, UiScale(30), UiScale(140), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     page->ModifyStyle(0, WS_TABSTOP);
   }
   m_rs232cPage.ShowWindow(SW_SHOW);

@@ -28,6 +28,7 @@
 #include "platform/grid/GridPrivate.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/UiPlatform.h"
 
 using grid_detail::FromQ;
 using grid_detail::ToColor;
@@ -84,8 +85,9 @@ struct CGridCtrl::Impl {
   std::vector<std::vector<std::unique_ptr<CGridCell>>> cells;  // [row][col]
   std::vector<int> rowHeights;
   std::vector<int> colWidths;
-  int defRowHeight = 20;
-  int defColWidth = 64;
+  // Pixels of a 96-dpi display at the display's scale, as the caller's own heights are meant.
+  int defRowHeight = UiScale(20);
+  int defColWidth = UiScale(64);
   std::vector<CCellRange> merges;
   GridCellFactory defaultFactory = &CGridCell::CreateObject;
 
