@@ -12,8 +12,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/base/MessageQueue.h"
 #include "platform/codepage/CodePage.h"
@@ -149,6 +154,33 @@ BOOL UiStartup(int& argc, char** argv) {
     pump->Schedule();
   }
   return qApp != nullptr;
+}
+
+bool UiWindowSystemAvailable(std::string* why) {
+  if (qApp) return true;
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) return true;  // cannot tell: let the start itself report
+  if (child == 0) {
+    // Qt's own complaint goes nowhere; the parent says what went wrong.
+    if (FILE* null = std::freopen("/dev/null", "w", stderr)) (void)null;
+    int argc = 1;
+    char arg0[] = "probe";
+    char* argv[] = {arg0, nullptr};
+    QGuiApplication probe(argc, argv);
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return true;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  if (why) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    *why = "no window system can be had (platform \"" + (platform.isEmpty() ? std::string("default") : platform.toStdString()) +
+           "\"; set QT_QPA_PLATFORM=offscreen to draw without a display)";
+  }
+  return false;
 }
 
 void UiShutdown() {

@@ -27,6 +27,9 @@ class QString;
 
 // FALSE when no QApplication could be made (no display and no offscreen platform).
 BOOL UiStartup(int& argc, char** argv);
+// Whether a window system can be had, tried in a child process (Qt ends a process whose
+// platform plugin cannot start); `why` gets a line for the user when not. Call before UiStartup.
+bool UiWindowSystemAvailable(std::string* why = nullptr);
 // Unbinds the queue; the QApplication made by UiStartup is deleted.
 void UiShutdown();
 bool UiIsStarted();
