@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "console/connect/DlgProgrammerCode.h"
 #include "console/connect/DlgSetupModemInfo.h"
 #include "console/connect/DlgSetupRs232cInfo.h"
+#include "console/core/ClsRegistry.h"
 #include "console/core/ui/DlgMessageDialog.h"
 #include "console/core/ui/DlgVerSelect.h"
 #include "tests/console/connect/ConnectFakes.h"
@@ -35,6 +37,10 @@ class SnapHost : public FakeConnectHost {
 };
 
 struct Services {
+  ~Services() {
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+  }
   FakeAppServices app;
   std::unique_ptr<SnapHost> host;
   std::string folder;
@@ -51,6 +57,15 @@ Services& Stand() {
     s.app.GetTextTable().Load(SnapResourceFolder() + "/English/Language.ini");
     s.folder = (std::filesystem::path(QDir::tempPath().toStdString()) / ("vrlm-snap-" + std::to_string(QCoreApplication::applicationPid()))).string();
     std::filesystem::create_directories(s.folder + "/profiles");
+    // The settings of a scratch registry, never the user's.
+    setenv("VRLM_REGISTRY_DIR", (s.folder + "/registry").c_str(), 1);
+    {
+      CClsRegistry registry;
+      if (registry.Open(HKEY_LOCAL_MACHINE, kProgramKey, 1) == ERROR_SUCCESS) {
+        registry.SetDword("CheckDiskSize", 1);
+        registry.Close();
+      }
+    }
     s.host = std::make_unique<SnapHost>(s.app.GetTextTable());
     s.host->profilePath = s.folder + "/profiles";
     s.host->commPath = s.folder + "/CommPort.dat";
@@ -61,8 +76,7 @@ Services& Stand() {
     SetField(example.Name, "Head office");
     SetField(example.Password, "1234");
     SetField(example.Modem.PhoneNumber, "0123 456789");
-    // Written as a file of the folder: the manager's own save asks for the disk-space setting.
-    CClsProfileManager::WriteProfileFile(s.host->profilePath + "/Profile1", example);
+    CClsProfileManager(s.host->profilePath).Save(example);
     SetField(s.ports.Modem.PhoneNumber, "0123 456789");
   }
   return s;
