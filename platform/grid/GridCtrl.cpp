@@ -36,7 +36,12 @@ using grid_detail::ToQ;
 
 namespace {
 
-constexpr int kCheckBoxSize = 13;
+// The side of a cell's check box: 13 pixels of a 96-dpi display at the display's scale, read
+// where it is used (the scale is the window layer's, UiScale). The margin stays as it is.
+struct CheckBoxSide {
+  operator int() const { return UiScale(13); }
+};
+constexpr CheckBoxSide kCheckBoxSize{};
 constexpr int kTextMargin = 3;
 constexpr int kSizerSlack = 3;  // pixels either side of a header line that start a resize
 

@@ -125,6 +125,10 @@ BOOL BuildTemplateControls(CWnd* owner, const DialogTemplate& tpl, DialogBuild& 
       continue;
     }
     if (build.font) control->SetFont(build.font, FALSE);
+    // A template's icon static takes the size of its icon, as a later SetIcon gives it.
+    if (auto* icon = dynamic_cast<CStatic*>(control); icon && (style & SS_TYPEMASK) == SS_ICON && icon->GetIcon()) {
+      icon->SetIcon(icon->GetIcon());
+    }
   }
   return TRUE;
 }
