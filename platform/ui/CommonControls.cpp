@@ -1138,9 +1138,12 @@ class UiAnimation : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (m_frames.empty()) return;
     QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QImage& f = m_frames[static_cast<size_t>(m_current)];
-    QPoint at = m_center ? QPoint((width() - f.width()) / 2, (height() - f.height()) / 2) : QPoint(0, 0);
-    p.drawImage(at, f);
+    // A clip's frames are pixels of a 96-dpi display, drawn at the display's scale.
+    const QSize size(UiScale(f.width()), UiScale(f.height()));
+    QPoint at = m_center ? QPoint((width() - size.width()) / 2, (height() - size.height()) / 2) : QPoint(0, 0);
+    p.drawImage(QRect(at, size), f);
   }
   std::vector<QImage> m_frames;
   QTimer m_timer;

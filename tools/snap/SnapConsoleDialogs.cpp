@@ -4,19 +4,25 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/connect/ClsProfileManager.h"
 #include "console/connect/ConnectRecords.h"
+#include "console/connect/DlgDataGetting.h"
+#include "console/connect/DlgDataSetting.h"
 #include "console/connect/DlgEditProfile.h"
+#include "console/connect/DlgLoginPBX.h"
 #include "console/connect/DlgLogon.h"
 #include "console/connect/DlgProfileList.h"
 #include "console/connect/DlgProgrammerCode.h"
 #include "console/connect/DlgSetupModemInfo.h"
 #include "console/connect/DlgSetupRs232cInfo.h"
+#include "console/core/ClsDataBlockStore.h"
 #include "console/core/ClsRegistry.h"
 #include "console/core/ui/DlgMessageDialog.h"
 #include "console/core/ui/DlgVerSelect.h"
@@ -141,8 +147,48 @@ CWnd* ModemSetup(CWnd*) {
                                   [](CDlgSetupModemInfo& d) { d.SetPortSettings(&Stand().ports); });
 }
 
+// The transfer dialogs as they stand while a transfer runs (the stand-in link never answers).
+CClsDataBlockStore& Store() {
+  static CClsDataBlockStore store;
+  static bool sized = store.SelectSizeTable(2) || true;
+  (void)sized;
+  return store;
+}
+
+void Mode(int mode) {
+  Stand().app.mode = mode;
+  Stand().host->mode = mode;
+}
+
+CWnd* DataGetting(CWnd*) {
+  Mode(5);
+  CWnd* shown = Show<CDlgDataGetting>(CDlgDataGetting::kTemplateId, [](CDlgDataGetting& d) {
+    d.SetDataBuffer(&Store());
+    d.AddRequestId(0x10000000u + 100);
+  });
+  Mode(2);
+  return shown;
+}
+
+CWnd* DataSetting(CWnd*) {
+  Mode(5);
+  static std::vector<BYTE> block;
+  block.assign(static_cast<std::size_t>(std::max(1, Store().GetItemSize(0x10000000u + 3))), 0);
+  CWnd* shown = Show<CDlgDataSetting>(CDlgDataSetting::kTemplateId, [](CDlgDataSetting& d) {
+    d.SetDataBuffer(&Store());
+    d.AddItem(0x10000000u + 3, block.data());
+  });
+  Mode(2);
+  return shown;
+}
+
 }  // namespace
 
+VRLM_SNAP_DIALOG(104, "data-getting", &DataGetting);
+VRLM_SNAP_DIALOG(190, "data-setting", &DataSetting);
+VRLM_SNAP_DIALOG(221, "connect", [](CWnd*) {
+  return Show<CDlgLoginPBX>(CDlgLoginPBX::kTemplateId, [](CDlgLoginPBX& d) { d.SetMode(1); });
+});
 VRLM_SNAP_DIALOG(132, "message-box", [](CWnd*) {
   return MessageBoxOf(48, 3, "The system data has been changed.\nDo you want to save the changes?");
 });
