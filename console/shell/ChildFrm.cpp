@@ -198,6 +198,8 @@ BOOL CChildFrame::CreateScreenView(const CRuntimeClass* viewClass, const WINDOWP
   view->SendMessage(WM_INITIALUPDATE);
   if (m_viewFailed || CWnd::FromHandle(viewHandle) != view) return FALSE;
 
+  // The view was made hidden (its PreCreateWindow); it shows once it holds its items.
+  view->ShowWindow(SW_SHOW);
   RecalcLayout(TRUE);
   view->UpdateWindow();
   SetActiveView(view, TRUE);

@@ -89,7 +89,7 @@ constexpr SScreenField kBrokenFields[] = {
     {.item = kItemA, .offset = 8, .width = 16, .codec = EFieldCodec::Text, .control = 1999},
     {.item = kItemC, .offset = 0, .width = 8, .codec = EFieldCodec::Text, .control = 101, .column = 5, .firstRow = 1,
      .rows = 8, .stride = 16},
-    {.item = kItemC, .offset = 90, .codec = EFieldCodec::Num32, .control = 1103},
+    {.item = kItemC, .offset = 126, .codec = EFieldCodec::Num32, .control = 1103},
 };
 
 const SScreenSpec kBrokenSpec = [] {
