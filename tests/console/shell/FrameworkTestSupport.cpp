@@ -100,9 +100,13 @@ const SScreenSpec kBrokenSpec = [] {
 
 }  // namespace
 
-CViewTestScreen::CViewTestScreen() : CViewFormBase(kSpec.templateId) {}
+CViewTestScreen::CViewTestScreen() : CViewFormBase(kSpec.templateId), spec(kSpec) {
+  if (CClsScreenHost* host = CClsScreenHost::Get()) {
+    if (const int pending = host->GetScreenManager().GetPendingScreenId()) spec.screenId = pending;
+  }
+}
 
-const SScreenSpec* CViewTestScreen::GetScreenSpec() const { return &kSpec; }
+const SScreenSpec* CViewTestScreen::GetScreenSpec() const { return &spec; }
 
 int CViewTestScreen::ValidateScreenData(int& failedControl) {
   if (ItemBuffer().GetText(kItemA, 8, 16) == "bad") {

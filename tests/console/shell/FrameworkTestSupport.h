@@ -49,10 +49,12 @@ class CTestScreenDoc : public CDocument {
   DECLARE_DYNCREATE(CTestScreenDoc)
 };
 
+// Bound to several screen ids, it takes the id of the screen being opened.
 class CViewTestScreen : public CViewFormBase {
  public:
   CViewTestScreen();
   const SScreenSpec* GetScreenSpec() const override;
+  SScreenSpec spec;
   // Rule 1 when the text field holds "bad".
   int ValidateScreenData(int& failedControl) override;
   void ReportInvalidData(int rule) override { reported.push_back(rule); }

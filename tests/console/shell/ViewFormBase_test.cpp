@@ -350,3 +350,148 @@ TEST_F(ScreenLife, TabLeavesAGridAlongTheTabOrderAndTheNoteLineFollowsTheFocus) 
 }
 
 }  // namespace
+
+namespace {
+
+// A window that records what the screen manager sends it, in one shared log.
+class CRecordingWnd : public CWnd {
+ public:
+  CRecordingWnd(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND && wParam == IDCANCEL) log_.push_back(name_ + " cancel");
+    if (message == WM_COMM_ERROR) log_.push_back(name_ + " comm error");
+    if (message == WM_VSCROLL || message == WM_HSCROLL) log_.push_back(name_ + (message == WM_VSCROLL ? " v" : " h") + std::to_string(wParam));
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+class CRecordingView : public CScrollView {
+ public:
+  explicit CRecordingView(std::vector<std::string>& log) : log_(log) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_VSCROLL) log_.push_back(wParam == SB_LINEUP ? "line up" : wParam == SB_PAGEUP ? "page up" : wParam == SB_LINEDOWN ? "line down" : "page down");
+    if (message == WM_HSCROLL) log_.push_back(wParam == SB_LINELEFT ? "line left" : wParam == SB_PAGELEFT ? "page left" : wParam == SB_LINERIGHT ? "line right" : "page right");
+    return CScrollView::WindowProc(message, wParam, lParam);
+  }
+  void PostNcDestroy() override {}
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class ScreenManagerLife : public ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    for (int id : {105, 109}) CChildFrame::BindScreenViewClass(id, RUNTIME_CLASS(CViewTestScreen));
+  }
+  void TearDown() override {
+    for (int id : {105, 109}) CChildFrame::BindScreenViewClass(id, nullptr);
+    ScreenFixture::TearDown();
+  }
+};
+
+TEST_F(ScreenManagerLife, AScreenWithInvalidInputIsCommittedFirstAndStopsTheClose) {
+  CViewTestScreen* a = Open(105);
+  CViewTestScreen* b = Open(108);
+  CViewTestScreen* c = Open(109);
+  ASSERT_TRUE(a && b && c);
+  std::vector<int> ids;
+  std::vector<HWND> views;
+  ASSERT_EQ(host_->windows.GetOpenScreens(ids, views), 3);
+  EXPECT_EQ(ids, (std::vector<int>{109, 108, 105})) << "one bucket, newest first";
+  c->GetGrid(100)->SetItemText(1, 1, "1");
+  b->GetDlgItem(1103)->SetWindowText("bad");
+  std::vector<int> list;
+  EXPECT_EQ(host_->screens.QueryScreensChanged(list, 0), 1);
+  EXPECT_EQ(list, (std::vector<int>{0, -1, 2}));
+  EXPECT_EQ(host_->screens.QueryScreensChanged(list, 105), 0) << "only the screen asked for";
+
+  EXPECT_EQ(host_->screens.CloseAllScreens(FALSE), 0);
+  EXPECT_EQ(host_->writes, 0) << "the invalid screen refused before any other was committed";
+  EXPECT_EQ(b->reported, (std::vector<int>{1}));
+  EXPECT_EQ(host_->main->MDIGetActive(), b->GetParentFrame()) << "the refusing screen is the active one";
+  EXPECT_EQ(OpenFrames(), 3);
+
+  b->GetDlgItem(1103)->SetWindowText("good");
+  EXPECT_EQ(host_->screens.CommitAllScreens(), 1);
+  EXPECT_EQ(host_->writes, 2) << "the two changed screens are written; Apply on the unchanged one writes nothing";
+  EXPECT_EQ(host_->screens.AnyScreenChanged(0), 0);
+  const int writes = host_->writes;
+  EXPECT_EQ(host_->screens.CloseAllScreens(FALSE), 1);
+  EXPECT_EQ(host_->writes, writes) << "nothing changed: no commit";
+  EXPECT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
+  EXPECT_EQ(host_->windows.GetOpenScreens(ids, views), 0);
+}
+
+TEST_F(ScreenManagerLife, OpeningAMinimisedScreenRestoresIt) {
+  Open(105);
+  CViewTestScreen* v = Open(108);
+  ASSERT_NE(v, nullptr);
+  CFrameWnd* frame = v->GetParentFrame();
+  frame->ShowWindow(SW_MINIMIZE);
+  Pump();
+  ASSERT_TRUE(frame->IsIconic());
+  host_->screens.OpenScreen(108, -1);
+  Pump();
+  EXPECT_FALSE(frame->IsIconic());
+  EXPECT_EQ(OpenFrames(), 2);
+}
+
+TEST_F(ScreenManagerLife, EndingDialogsSparesTheInstallersAndTellsTheTransfersOfTheFailure) {
+  std::vector<std::string> log;
+  struct Dialog {
+    int key;
+    const char* name;
+  } dialogs[] = {{2, "about"}, {3, "transfer"}, {4104, "customize"}, {100, "data"}, {0, "box"}};
+  std::vector<std::unique_ptr<CRecordingWnd>> windows;
+  for (const Dialog& d : dialogs) {
+    auto w = std::make_unique<CRecordingWnd>(log, d.name);
+    ASSERT_TRUE(w->CreateEx(0, nullptr, d.name, WS_OVERLAPPED, RECT{0, 0, 50, 50}, nullptr, 0));
+    host_->windows.RegisterDialog(d.key, w->m_hWnd);
+    windows.push_back(std::move(w));
+  }
+  host_->screens.CloseAllDialogs(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"data comm error", "transfer comm error", "about cancel", "box cancel"}))
+      << "by descending key, anonymous last; 4104 spared";
+  log.clear();
+  host_->screens.CloseAllDialogs(0);
+  EXPECT_EQ(log.front(), "customize cancel");
+  for (auto& w : windows) w->DestroyWindow();
+}
+
+TEST_F(ScreenManagerLife, ScrollingBringsTheTargetIntoTheVisibleArea) {
+  std::vector<std::string> log;
+  auto* view = new CRecordingView(log);
+  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 321, 221}, host_->main, 0xE950));
+  view->SetScrollSizes(MM_TEXT, SIZE{2000, 2000}, SIZE{100, 100}, SIZE{10, 10});
+  RECT w;
+  view->GetWindowRect(&w);
+  // Visible: left + 1 .. right - 21, top + 1 .. bottom - 21 (300 x 200 here).
+  struct Case {
+    const char* name;
+    RECT target;  // relative to the view's top-left
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"inside", {20, 20, 60, 40}, {}},
+      {"a little below", {20, 195, 60, 215}, {"line down", "line down"}},
+      // 180 pixels: a page while more than a page is left, then lines of 10.
+      {"far right", {450, 20, 480, 40}, {"page right", "line right", "line right", "line right", "line right",
+                                          "line right", "line right", "line right", "line right"}},
+      {"taller than the area, top above it", {20, -30, 60, 400}, {"line up", "line up", "line up", "line up"}},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    const RECT t{w.left + c.target.left, w.top + c.target.top, w.left + c.target.right, w.top + c.target.bottom};
+    host_->screens.ScrollIntoView(t, view);
+    EXPECT_EQ(log, c.steps) << c.name;
+  }
+  view->DestroyWindow();
+  delete view;
+}
+
+}  // namespace
