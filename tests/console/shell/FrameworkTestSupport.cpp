@@ -23,7 +23,7 @@ namespace {
 constexpr DWORD kItems[] = {kItemA, kItemB, kItemC};
 constexpr DWORD kShared[] = {kItemA};
 
-constexpr SChoice kChoices[] = {{0, TextNo(10231)}, {1, TextNo(10230)}, {2, TextNo(10234)}};
+constexpr SChoice kChoices[] = {{0, TextNo(10038)}, {1, TextNo(10045)}, {2, TextNo(10051)}};
 
 constexpr SGridColumn kColumnsB[] = {
     {.width = 30, .kind = EGridCell::Fixed},
@@ -39,9 +39,9 @@ constexpr SGridColumn kColumnsC[] = {
 constexpr int kPairs[] = {1};
 
 constexpr SGridSpec kGrids[] = {
-    {.control = 100, .rect = {10, 70, 260, 250}, .rows = 9, .columns = kColumnsB, .copyMode = TRUE,
+    {.control = 100, .rect = {10, 100, 260, 280}, .rows = 9, .columns = kColumnsB, .copyMode = TRUE,
      .tableId = kTestScreenId, .columnPairs = kPairs},
-    {.control = 101, .rect = {270, 70, 460, 250}, .rows = 9, .columns = kColumnsC, .copyMode = TRUE,
+    {.control = 101, .rect = {270, 100, 460, 280}, .rows = 9, .columns = kColumnsC, .copyMode = TRUE,
      .tableId = kTestScreenId, .columnPairs = kPairs},
 };
 
@@ -60,7 +60,7 @@ constexpr SScreenField kFields[] = {
      .stride = 16},
 };
 
-constexpr SCaption kCaptions[] = {{1100, TextNo(10529)}, {1102, TextNo(10304)}};
+constexpr SCaption kCaptions[] = {{1100, TextNo(10376)}, {1102, TextNo(10540)}};
 constexpr int kTabOrder[] = {1101, 1103, 100, 101, 1007, 1008, 1006, 1012};
 constexpr SFocusTarget kTargets[] = {{.id = 5001, .control = 101, .row = 3, .column = 1}};
 // Filler behind the codes of C: bytes 12 to 15 of each row are not the user's.

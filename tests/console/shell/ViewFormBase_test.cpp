@@ -41,7 +41,7 @@ TEST_F(ScreenLife, OpensByIdShowsItsItemsAndASecondOpenOnlyActivates) {
   ASSERT_NE(combo, nullptr);
   std::string chosen;
   combo->GetLBText(combo->GetCurSel(), chosen);
-  EXPECT_EQ(chosen, app_.GetTextTable().GetText(10230)) << "choice 1 by its name";
+  EXPECT_EQ(chosen, app_.GetTextTable().GetText(10045)) << "choice 1 by its name";
   EXPECT_EQ(v->GetDlgItem(1103)->GetWindowTextString(), "Main");
   CGridCtrlEx* b = Grid(v, 100);
   ASSERT_NE(b, nullptr);
@@ -222,16 +222,16 @@ TEST_F(ScreenLife, ALanguageChangeRelabelsWithoutLosingEdits) {
   Grid(v, 100)->SetItemText(3, 1, "321");
   v->GetDlgItem(1103)->SetWindowText("Edited");
   auto* combo = dynamic_cast<CComboBox*>(v->GetDlgItem(1101));
-  combo->SetCurSel(2);  // choice 2 (text 10234) in number order
+  combo->SetCurSel(2);  // choice 2 (text 10051) in number order
   app_.GetTextTable().SetText(10237, "Anwenden");
-  app_.GetTextTable().SetText(10234, "Schliessen");
+  app_.GetTextTable().SetText(10051, "Kurzwahl");
   host_->screens.BroadcastReloadTexts();
   Pump();
   EXPECT_EQ(v->GetDlgItem(IDC_SCREEN_APPLY)->GetWindowTextString(), "Anwenden");
   EXPECT_EQ(Grid(v, 100)->GetItemText(0, 2), "Anwenden");
   std::string chosen;
   combo->GetLBText(combo->GetCurSel(), chosen);
-  EXPECT_EQ(chosen, "Schliessen") << "the same choice under its new name";
+  EXPECT_EQ(chosen, "Kurzwahl") << "the same choice under its new name";
   EXPECT_EQ(host_->reads, 1) << "no reload";
   v->CollectControls();
   EXPECT_EQ(v->ItemBuffer().GetNum(kItemA, 0), 2u);
@@ -492,6 +492,26 @@ TEST_F(ScreenManagerLife, ScrollingBringsTheTargetIntoTheVisibleArea) {
   }
   view->DestroyWindow();
   delete view;
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of the test screen (build/snaps/framework/test-screen.png), to look at.
+TEST_F(ScreenLife, PictureOfTheTestScreen) {
+  CViewTestScreen* v = Open();
+  ASSERT_NE(v, nullptr);
+  v->GetGrid(100)->SetSelectedRange(3, 1, 3, 1);
+  v->GetGrid(100)->SetFocusCell(3, 1);
+  v->GetGrid(100)->CopyRow();
+  Pump();
+  std::filesystem::path dir = std::getenv("VRLM_BINARY_DIR") ? std::getenv("VRLM_BINARY_DIR") : ".";
+  dir /= "snaps/framework";
+  std::filesystem::create_directories(dir);
+  const QImage image = host_->main->GetWidget()->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_TRUE(image.save(QString::fromStdString((dir / "test-screen.png").string())));
 }
 
 }  // namespace
