@@ -172,14 +172,12 @@ void FreeArrays(int count, char** a, char** b) {
   std::free(b);
 }
 
-// Load and unload of the library in this process.
+// Unload of the library in this process (the table is attached at the first call).
+std::atomic<bool> g_libraryMade{false};
+
 struct SLoad {
-  SLoad() {
-    if (!UsbLibrary().table.Attach()) {
-      std::printf("G_thread_arg_mutex=NULL, 0x%x\n", static_cast<unsigned>(errno));
-    }
-  }
   ~SLoad() {
+    if (!g_libraryMade) return;
     SUsbLibrary& lib = UsbLibrary();
     const int pid = static_cast<int>(getpid());
     for (int i = 1; i < kUsbSlots; ++i) {
@@ -210,7 +208,12 @@ SLoad g_load;
 }  // namespace
 
 SUsbLibrary& UsbLibrary() {
-  static SUsbLibrary* lib = new SUsbLibrary;  // kept to the end: the unload above still uses it
+  static SUsbLibrary* lib = [] {
+    auto* l = new SUsbLibrary;  // kept to the end: the unload above still uses it
+    g_libraryMade = true;
+    if (!l->table.Attach()) std::printf("G_thread_arg_mutex=NULL, 0x%x\n", static_cast<unsigned>(errno));
+    return l;
+  }();
   return *lib;
 }
 

@@ -255,10 +255,12 @@ void UsbBusUnplug(PDEVICE_OBJECT pdo) {
     ext->gone = true;
     for (auto& [irp, t] : ext->pending) inFlight.push_back(t);
   }
-  // Transfers in flight end as the device is gone (the device ends them as cancelled; the
-  // status seen above is that of a device that left the bus).
+  // The stack learns of the removal first, then the transfers in flight end as the device is
+  // gone (the device ends them as cancelled; the status seen above is that of a device that left
+  // the bus), then the stack is removed (which waits for the requests in progress).
+  IoSendPnp(pdo, IRP_MN_SURPRISE_REMOVAL);
   for (auto& t : inFlight) ext->device->Cancel(t.get());
-  IoReportDeviceGone(pdo, true);
+  IoReportDeviceGone(pdo, false);
   ext->device->Unplugged();
   IoDeleteDevice(pdo);
   delete ext;
