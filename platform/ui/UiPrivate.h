@@ -4,10 +4,14 @@
 #include <QColor>
 #include <QCursor>
 #include <QFont>
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+
+#include <functional>
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/UiPlatform.h"
@@ -21,6 +25,17 @@ struct IconHandle {
 };
 
 namespace ui_detail {
+
+// Calls a function whenever a widget is resized or shown.
+class ResizeWatcher : public QObject {
+ public:
+  ResizeWatcher(QObject* parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() == QEvent::Resize || ev->type() == QEvent::Show) m_fn();
+    return false;
+  }
+  std::function<void()> m_fn;
+};
 
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline COLORREF FromQColor(const QColor& c) {
