@@ -385,14 +385,7 @@ Qt::DropAction ToAction(DWORD effect) {
   return Qt::IgnoreAction;
 }
 
-DWORD KeyState(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
-  DWORD k = 0;
-  if (b & Qt::LeftButton) k |= MK_LBUTTON;
-  if (b & Qt::RightButton) k |= MK_RBUTTON;
-  if (m & Qt::ShiftModifier) k |= MK_SHIFT;
-  if (m & Qt::ControlModifier) k |= MK_CONTROL;
-  return k;
-}
+DWORD KeyState(Qt::MouseButtons b, Qt::KeyboardModifiers m) { return static_cast<DWORD>(MouseKeys(b, m)); }
 
 class DropFilter : public QObject {
  public:
