@@ -99,7 +99,7 @@ int SetUpInstallation(const SInstallSetup& setup) {
     fs::copy_file(fs::path(res) / "English/Language.ini", fs::path(data) / "Language" / lang / "Language.ini",
                   fs::copy_options::overwrite_existing, ec);
     const fs::path help = fs::path(data) / "Help" / lang / "Screenhelp.ini";
-    if (!fs::exists(help)) std::ofstream(help) << "[ScreenHelp]\n";
+    if (!fs::exists(help)) std::ofstream{help};
   }
   const std::string defaultFile = data + "/Default.vzd";
   if (!fs::exists(defaultFile) && WriteDefaultDataFile(defaultFile, lines) == 0) {

@@ -75,6 +75,7 @@ void CMDITabCtrl::Refresh() {
       m_windows.push_back(child->m_hWnd);
     } else {
       TCITEM item;
+      item.mask = TCIF_TEXT;
       GetItem(tab, &item);
       if (item.text != title) {
         item.mask = TCIF_TEXT;

@@ -11,7 +11,9 @@
 #include "console/core/ClsRegistry.h"
 #include "console/core/Scrambler.h"
 #include "console/core/ui/DlgMessageDialog.h"
+#include "console/shell/ChildFrm.h"
 #include "console/shell/MainFrame.h"
+#include "console/shell/ViewFormBase.h"
 #include "console/shell/ShellCommands.h"
 #include "console/shell/VRLMMainteConsoleDoc.h"
 #include "platform/file/File.h"
@@ -79,12 +81,14 @@ CVRLMMainteConsoleApp* CVRLMMainteConsoleApp::Get() { return dynamic_cast<CVRLMM
 CVRLMMainteConsoleApp::CVRLMMainteConsoleApp()
     : CWinApp("VRLMD420MainteConsole"),
       m_host(*this),
-      m_parts(std::make_unique<CClsShellParts>()),
+      m_framework(std::make_unique<CClsFrameworkParts>()),
       m_textTable(CClsTextTable::DefaultSystemMetrics()),
       m_dataVersion(&m_host, "3.000"),
       m_featureTable(&m_host) {
+  m_parts = m_framework.get();
   CClsAppServices::Set(&m_host);
   CClsConnectHost::Set(&m_host);
+  CClsScreenHost::Set(&m_host);
   m_communication = std::make_unique<CClsCommunication>();
   m_link = std::make_unique<CClsCommunicationLink>(*m_communication);
   m_dataManager = std::make_unique<CClsSystemData>(&m_host, &m_transferDialogs, m_versionText);
@@ -100,11 +104,14 @@ CVRLMMainteConsoleApp::~CVRLMMainteConsoleApp() {
   m_link.reset();
   m_communication.reset();  // ends the library's threads
   if (CClsConnectHost::Get() == &m_host) CClsConnectHost::Set(nullptr);
+  if (CClsScreenHost::Get() == &m_host) CClsScreenHost::Set(nullptr);
   if (CClsAppServices::Get() == &m_host) CClsAppServices::Set(nullptr);
 }
 
 void CVRLMMainteConsoleApp::SetParts(std::unique_ptr<CClsShellParts> parts) {
-  if (parts) m_parts = std::move(parts);
+  if (!parts) return;
+  m_ownParts = std::move(parts);
+  m_parts = m_ownParts.get();
 }
 
 CMainFrame* CVRLMMainteConsoleApp::GetMainFrame() const { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
@@ -148,6 +155,7 @@ int CVRLMMainteConsoleApp::LoadSettings() {
   ReadNumber(HKEY_LOCAL_MACHINE, "COMM", "RomVerDown", m_romVerDown);
   if (!ReadNumber(HKEY_LOCAL_MACHINE, nullptr, "PBXType", m_pbxType)) return 0;
   m_parts->SetPlacementFile(m_dataPath + "/ScreenInfo.ini");
+  m_framework->SetScreenInfoFile(m_dataPath + "/ScreenInfo.ini");
   if (!m_parts->LoadScreenHelp(GetHelpFolder() + "/Screenhelp.ini")) return 0;
   if (!m_parts->LoadCustomization()) return 0;
   m_parts->RebuildProgramList();
@@ -564,6 +572,9 @@ BOOL CVRLMMainteConsoleApp::InitInstance() {
   });
   if (!m_commandLineFile.empty()) SetSystemDataPath(m_commandLineFile, 0);
   m_pRecentFileList = new CRecentFileList(ID_FILE_MRU_FILE1, 4);
+  m_pDocTemplate = new CMultiDocTemplate(129, RUNTIME_CLASS(CVRLMMainteConsoleDoc), RUNTIME_CLASS(CChildFrame),
+                                         RUNTIME_CLASS(CViewFormBase));
+  AddDocTemplate(m_pDocTemplate);
 
   auto* frame = new CMainFrame;
   if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {

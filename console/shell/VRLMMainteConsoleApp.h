@@ -20,6 +20,7 @@
 #include "console/core/ClsSystemData.h"
 #include "console/core/ClsTextTable.h"
 #include "console/shell/ClsConsoleHost.h"
+#include "console/shell/ClsFrameworkParts.h"
 #include "console/shell/ClsShellParts.h"
 #include "platform/ui/App.h"
 #include "platform/ui/CommonDialogs.h"
@@ -100,13 +101,16 @@ class CVRLMMainteConsoleApp : public CWinApp {
   CClsTextTable& GetTextTable() { return m_textTable; }
   std::string GetText(UINT number) const { return m_textTable.GetText(number); }
   CClsSystemData& GetDataManager() { return *m_dataManager; }
+  const CClsSystemData& GetDataManagerConst() const { return *m_dataManager; }
   CClsCommunication& GetCommunication() { return *m_communication; }
   CClsCommunicationLink& GetLink() { return *m_link; }
   CClsPbxIdentity& GetPbxIdentity() { return m_pbxInfo; }
   CClsDataVersion& GetDataVersion() { return m_dataVersion; }
   CClsFeatureTable& GetFeatureTable() { return m_featureTable; }
   CClsShellParts& GetParts() { return *m_parts; }
-  // The framework (or a test) puts its own parts in place; the application owns them.
+  const CClsShellParts& GetParts() const { return *m_parts; }
+  CClsFrameworkParts& GetFramework() { return *m_framework; }
+  // A test puts parts of its own in place; the application owns them.
   void SetParts(std::unique_ptr<CClsShellParts> parts);
   CClsConsoleHost& GetHost() { return m_host; }
   CMainFrame* GetMainFrame() const;
@@ -134,7 +138,9 @@ class CVRLMMainteConsoleApp : public CWinApp {
   CClsConsoleHost m_host;
   // Owned components, constructed in this order.
   CClsPbxIdentity m_pbxInfo;
-  std::unique_ptr<CClsShellParts> m_parts;
+  std::unique_ptr<CClsFrameworkParts> m_framework;
+  std::unique_ptr<CClsShellParts> m_ownParts;
+  CClsShellParts* m_parts = nullptr;
   CClsTextTable m_textTable;
   std::unique_ptr<CClsCommunication> m_communication;
   std::unique_ptr<CClsCommunicationLink> m_link;

@@ -236,6 +236,38 @@ TEST_F(ConsoleApp, NewSaveAsSaveAndTheQuestionsThatKeepUnsavedEdits) {
   Frame().OnFileNew();
   ASSERT_EQ(app_->GetMode(), 3);
   EXPECT_GT(Frame().GetSideBar().GetOutBar().GetFolderCount(), 10);
+  // The tab strip follows the screen windows: three give three tabs in opening order with their
+  // titles; closing the middle one removes its tab; activating one selects its tab.
+  CMDITabCtrl& tabs = Frame().GetTabClient().GetTabCtrl();
+  std::vector<CMDIChildWnd*> children;
+  for (const char* title : {"1.System - 2.Main", "2.Extension - 1.Main", "3.CO - 1.Line Mode"}) {
+    ASSERT_NE(app_->NewScreenDocument(), nullptr);
+    CMDIChildWnd* child = Frame().MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    child->SetWindowText(title);
+    children.push_back(child);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return tabs.GetItemCount() == 3; }, 5));
+  tabs.Refresh();
+  const auto texts = [&tabs] {
+    std::vector<std::string> out;
+    for (int i = 0; i < tabs.GetItemCount(); ++i) {
+      TCITEM tab;
+      tab.mask = TCIF_TEXT;
+      tabs.GetItem(i, &tab);
+      out.push_back(tab.text);
+    }
+    return out;
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1.System - 2.Main", "2.Extension - 1.Main", "3.CO - 1.Line Mode"}));
+  Frame().MDIActivate(children[0]);
+  ASSERT_TRUE(PumpUntil([&] { return tabs.GetCurSel() == 0; }, 5));
+  children[1]->MDIDestroy();
+  ASSERT_TRUE(PumpUntil([&] { return tabs.GetItemCount() == 2; }, 5));
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1.System - 2.Main", "3.CO - 1.Line Mode"}));
+  app_->GetParts().CloseAllScreens(FALSE, TRUE);
+  for (CMDIChildWnd* child : Frame().GetMDIChildren()) child->MDIDestroy();
+  ASSERT_TRUE(PumpUntil([&] { return tabs.GetItemCount() == 0; }, 5));
 
   // Closing with unsaved edits asks twice; Cancel in the second question keeps everything.
   app_->GetDataManager().SetModified(TRUE);
