@@ -1,6 +1,9 @@
 // The main frame: creation, menus, toolbar, status bar and the side menu bar.
 #include "console/shell/MainFrame.h"
 
+#include <QGuiApplication>
+#include <QSessionManager>
+
 #include "console/core/ClsRegistry.h"
 #include "console/shell/ShellCommands.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
@@ -176,6 +179,14 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   m_tabClient.Attach(this, 64);
   App().GetCommunication().CommSetMainWnd(m_hWnd);
   UpdateFonts();
+  // The end of the desktop session: refused while online, asked about offline.
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    const HWND self = m_hWnd;
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [self](QSessionManager& manager) {
+      auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandle(self));
+      if (frame != nullptr && !frame->OnQueryEndSession(manager.allowsInteraction())) manager.cancel();
+    });
+  }
   return 0;
 }
 
