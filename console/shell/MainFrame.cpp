@@ -140,7 +140,10 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() {
-  if (CVRLMMainteConsoleApp* app = CVRLMMainteConsoleApp::Get()) RemoveProp(app->GetTitle().c_str());
+  if (CVRLMMainteConsoleApp* app = CVRLMMainteConsoleApp::Get()) {
+    RemoveProp(app->GetTitle().c_str());
+    if (app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+  }
 }
 
 CVRLMMainteConsoleApp& CMainFrame::App() const { return *CVRLMMainteConsoleApp::Get(); }

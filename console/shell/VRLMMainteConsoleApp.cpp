@@ -576,21 +576,34 @@ BOOL CVRLMMainteConsoleApp::InitInstance() {
                                          RUNTIME_CLASS(CViewFormBase));
   AddDocTemplate(m_pDocTemplate);
 
+  if (!CreateMainFrame()) {
+    m_exitStatus = 1;
+    return FALSE;
+  }
+  if (RunLogon() != IDOK) {
+    m_pMainWnd->DestroyWindow();
+    m_pMainWnd = nullptr;
+    return FALSE;
+  }
+  CompleteStartUp();
+  return TRUE;
+}
+
+BOOL CVRLMMainteConsoleApp::CreateMainFrame() {
   auto* frame = new CMainFrame;
   if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
     delete frame;
-    m_exitStatus = 1;
     return FALSE;
   }
   m_pMainWnd = frame;
   frame->SetProp(m_title.c_str(), static_cast<HANDLE>(1));
-  m_pRecentFileList->Clear();
+  if (m_pRecentFileList != nullptr) m_pRecentFileList->Clear();
+  return TRUE;
+}
 
-  if (RunLogon() != IDOK) {
-    frame->DestroyWindow();
-    m_pMainWnd = nullptr;
-    return FALSE;
-  }
+void CVRLMMainteConsoleApp::CompleteStartUp() {
+  CMainFrame* frame = GetMainFrame();
+  if (frame == nullptr) return;
   ApplyDataVersion(0);
   m_started = 1;
   frame->InitSideBar();
@@ -600,7 +613,6 @@ BOOL CVRLMMainteConsoleApp::InitInstance() {
   frame->UpdateWindow();
   m_versionText = StringResource(IDS_VERSION_TEXT, "3.000");
   SetMode(m_mode);
-  return TRUE;
 }
 
 int CVRLMMainteConsoleApp::RunLogon() {

@@ -36,6 +36,10 @@ class CVRLMMainteConsoleApp : public CWinApp {
   static CVRLMMainteConsoleApp* Get();
 
   BOOL InitInstance() override;
+  // The steps of start-up around the logon: the main frame made (hidden), and everything after
+  // a logon that ended with OK (the side bar filled, menus, title, placement, the mode applied).
+  BOOL CreateMainFrame();
+  void CompleteStartUp();
   int ExitInstance() override;
   CDocument* OpenDocumentFile(const char* pathName) override;
 
