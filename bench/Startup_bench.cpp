@@ -1,10 +1,12 @@
 // Start-up of the console: the time from exec to the logon dialog shown, against the time from
-// exec to a bare Qt main window shown, both as fresh processes of this program on the offscreen
-// platform in the same run; the ratio is what counts (aim: under 1.5).
+// exec to a bare Qt main window (with one line of text in its status bar) shown, both as fresh
+// processes of this program on the offscreen platform in the same run; the ratio is what counts
+// (aim: under 1.5). VRLM_STARTUP_PHASES=1 prints the console's phases from its main.
 //
 //   Startup_bench [runs]      (default 7 runs each, the medians are compared)
 #include <QApplication>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <spawn.h>
@@ -38,21 +40,37 @@ namespace {
 
 int RunBare(int argc, char** argv) {
   QApplication app(argc, argv);
+  // A line of text, so that both pay Qt's font set-up (the console shows text at once).
   QMainWindow window;
   window.resize(1024, 740);
+  window.statusBar()->showMessage(QStringLiteral("Ready"));
   window.show();
   QTimer::singleShot(0, [] { Shown(); });
   return app.exec();
 }
 
+std::chrono::steady_clock::time_point g_mainStart;
+
 int RunConsole(int argc, char** argv, const char* res) {
+  const auto t0 = g_mainStart = std::chrono::steady_clock::now();
+  auto ms = [t0] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
+  const bool phases = std::getenv("VRLM_STARTUP_PHASES") != nullptr;
   LoadResourceFolder(res);
+  if (phases) std::fprintf(stderr, "resources %.1f\n", ms());
   CVRLMMainteConsoleApp app;
+  if (phases) std::fprintf(stderr, "application %.1f\n", ms());
   if (!UiStartup(argc, argv)) return 2;
+  if (phases) std::fprintf(stderr, "window layer %.1f\n", ms());
   auto* probe = new QTimer();
   QObject::connect(probe, &QTimer::timeout, [] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && dynamic_cast<CDlgLogon*>(CWnd::FromWidget(modal)) != nullptr) Shown();
+    if (modal != nullptr && dynamic_cast<CDlgLogon*>(CWnd::FromWidget(modal)) != nullptr) {
+      if (std::getenv("VRLM_STARTUP_PHASES") != nullptr) {
+        std::fprintf(stderr, "logon shown %.1f\n",
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_mainStart).count());
+      }
+      Shown();
+    }
   });
   probe->start(1);
   app.InitInstance();

@@ -203,6 +203,11 @@ TEST_F(ConsoleApp, StartsInItsOrderAndALogonCancelEndsIt) {
   // One console per user: another start of the same user does not get the lock.
   CSingleInstance second("VR-LMD420MainteConsole");
   EXPECT_FALSE(second.Acquire());
+  // Its lock file and its channel lie in the user's own runtime folder.
+  for (const std::string& path : {second.LockPath(), second.ChannelName()}) {
+    EXPECT_EQ(path.rfind(dir_ + "/run/", 0), 0u) << path;
+    EXPECT_TRUE(fs::exists(path)) << path;
+  }
   EXPECT_TRUE(messages_.empty());
 }
 
