@@ -1293,12 +1293,38 @@ void CWnd::MoveWindow(const RECT& rect, BOOL repaint) {
 }
 
 namespace {
-void ApplyTabOrder(const std::vector<CWnd*>& children) {
+// The windows under a parent in tab order: its children in Z order, where a control parent
+// (WS_EX_CONTROLPARENT) stands for its own children, in its place.
+void TabOrderOf(const CWnd* parent, std::vector<CWnd*>& out) {
+  for (CWnd* c : parent->GetChildren()) {
+    if (c->GetExStyle() & WS_EX_CONTROLPARENT) {
+      TabOrderOf(c, out);
+    } else {
+      out.push_back(c);
+    }
+  }
+}
+
+// The widget of a window that Tab stops at: the window's own, or for a window that takes no
+// focus itself (a tab control) the first of its parts that does; nullptr when none does.
+QWidget* TabTarget(QWidget* w) {
+  if (w->focusPolicy() & Qt::TabFocus) return w;
+  for (QWidget* part : w->findChildren<QWidget*>()) {
+    if (!part->isWindow() && (part->focusPolicy() & Qt::TabFocus)) return part;
+  }
+  return nullptr;
+}
+
+// Qt's focus chain in the tab order of the windows under a parent. Qt leaves widgets that take
+// no focus out of setTabOrder, so only the ones that do are chained.
+void ApplyTabOrder(const CWnd* parent) {
+  std::vector<CWnd*> order;
+  TabOrderOf(parent, order);
   QWidget* prev = nullptr;
-  for (CWnd* c : children) {
+  for (CWnd* c : order) {
     QWidget* w = c->GetWidget();
-    if (!w || w->isWindow()) continue;
-    if (prev && prev->parentWidget() == w->parentWidget()) QWidget::setTabOrder(prev, w);
+    if (!w || w->isWindow() || !(w = TabTarget(w))) continue;
+    if (prev && prev->window() == w->window()) QWidget::setTabOrder(prev, w);
     prev = w;
   }
 }
@@ -1341,7 +1367,10 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
         siblings->insert(it == siblings->end() ? siblings->end() : it + 1, this);
       }
     }
-    if (siblings) ApplyTabOrder(*siblings);
+    // The chain runs through the pages of a dialog: order it from the dialog down.
+    const CWnd* root = m_parent;
+    while (root && (root->GetExStyle() & WS_EX_CONTROLPARENT) && root->m_parent) root = root->m_parent;
+    if (root) ApplyTabOrder(root);
   }
   if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOWNA);
   if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
@@ -1638,8 +1667,10 @@ int CWnd::SetDlgCtrlID(int id) {
 std::vector<CWnd*> CWnd::GetChildren() const { return m_children; }
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const {
+  std::vector<CWnd*> order;
+  TabOrderOf(this, order);
   std::vector<CWnd*> stops;
-  for (CWnd* c : m_children) {
+  for (CWnd* c : order) {
     if ((c->GetStyle() & WS_TABSTOP) && c->IsWindowVisible() && c->IsWindowEnabled()) stops.push_back(c);
   }
   if (stops.empty()) return nullptr;
