@@ -25,6 +25,7 @@
 #include <cstring>
 #include <strings.h>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/base/Clock.h"
@@ -1941,15 +1942,16 @@ int GetDisplayDpi() { return UiDisplayDpi(); }
 
 namespace {
 IconHandle* StandardCursor(int id) {
-  static std::map<int, IconHandle*> cursors;
-  auto it = cursors.find(id);
-  if (it != cursors.end()) return it->second;
-  auto* h = new IconHandle;
-  h->isCursor = true;
-  h->shared = true;
-  h->cursor = QCursor(id == IDC_WAIT ? Qt::WaitCursor : id == IDC_HAND ? Qt::PointingHandCursor : Qt::ArrowCursor);
-  cursors[id] = h;
-  return h;
+  // Lives as long as the program and owns its cursors (handed out shared, never destroyed).
+  static std::map<int, std::unique_ptr<IconHandle>> cursors;
+  std::unique_ptr<IconHandle>& h = cursors[id];
+  if (!h) {
+    h = std::make_unique<IconHandle>();
+    h->isCursor = true;
+    h->shared = true;
+    h->cursor = QCursor(id == IDC_WAIT ? Qt::WaitCursor : id == IDC_HAND ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
+  return h.get();
 }
 int g_waitDepth = 0;
 // What the layer put on Qt's override-cursor stack: nothing, the wait cursor, or a SetCursor one.
