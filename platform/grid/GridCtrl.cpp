@@ -28,6 +28,7 @@
 #include "platform/grid/GridPrivate.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/UiPlatform.h"
 
 using grid_detail::FromQ;
 using grid_detail::ToColor;
@@ -35,7 +36,12 @@ using grid_detail::ToQ;
 
 namespace {
 
-constexpr int kCheckBoxSize = 13;
+// The side of a cell's check box: 13 pixels of a 96-dpi display at the display's scale, read
+// where it is used (the scale is the window layer's, UiScale). The margin stays as it is.
+struct CheckBoxSide {
+  operator int() const { return UiScale(13); }
+};
+constexpr CheckBoxSide kCheckBoxSize{};
 constexpr int kTextMargin = 3;
 constexpr int kSizerSlack = 3;  // pixels either side of a header line that start a resize
 
@@ -84,8 +90,9 @@ struct CGridCtrl::Impl {
   std::vector<std::vector<std::unique_ptr<CGridCell>>> cells;  // [row][col]
   std::vector<int> rowHeights;
   std::vector<int> colWidths;
-  int defRowHeight = 20;
-  int defColWidth = 64;
+  // Pixels of a 96-dpi display at the display's scale, as the caller's own heights are meant.
+  int defRowHeight = UiScale(20);
+  int defColWidth = UiScale(64);
   std::vector<CCellRange> merges;
   GridCellFactory defaultFactory = &CGridCell::CreateObject;
 

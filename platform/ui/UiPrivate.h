@@ -50,8 +50,9 @@ void RaiseWindow(QWidget* window);
 CWnd* NearestWnd(const QWidget* widget);
 // Marks a widget as bound to a handle.
 void BindWidget(QWidget* widget, HWND hwnd);
-// The font of a LOGFONT for a device of a dpi (heights are pixels of that device).
-QFont FontFromLogFont(const LOGFONT& lf);
+// The font of a LOGFONT drawn at a dpi: its heights are pixels at 96 dpi, scaled to that dpi
+// (0: the display's; 96 leaves them as they are, as for a printer's fonts).
+QFont FontFromLogFont(const LOGFONT& lf, int dpi = 0);
 // The Qt key of a VK code and back.
 UINT VkFromQtKey(int key);
 int QtKeyFromVk(UINT vk);
