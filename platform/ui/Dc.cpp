@@ -932,13 +932,6 @@ void CDC::InvertRect(const RECT* rect) {
 }
 
 // --- pictures -------------------------------------------------------------------------------------------
-namespace {
-QImage SourceImage(CDC* source, int x, int y, int w, int h) {
-  if (!source) return QImage();
-  return QImage();
-}
-}  // namespace
-
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop) {
   return StretchBlt(x, y, width, height, source, xSrc, ySrc, width, height, rop);
 }
@@ -975,7 +968,6 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
   }
   m_painter->drawImage(target, src);
   m_painter->restore();
-  (void)SourceImage;
   return TRUE;
 }
 

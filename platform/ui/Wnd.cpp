@@ -560,7 +560,6 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
   cs.lpszClass = className;
   cs.hMenu = id;
   if (!PreCreateWindow(cs)) return FALSE;
-  if (cs.hwndParent) cs.style |= 0;  // a parent given: a child unless the style says popup
   QWidget* parentWidget = nullptr;
   if (cs.hwndParent && (cs.style & WS_CHILD)) parentWidget = cs.hwndParent->GetClientWidget();
   QWidget* w = CreateWidget(cs, parentWidget);
@@ -692,13 +691,11 @@ BOOL CWnd::DestroyWindow() {
   std::vector<CWnd*> children = m_children;
   for (CWnd* child : children) {
     if (std::find(m_children.begin(), m_children.end(), child) == m_children.end()) continue;
-    bool owned = child->m_ownedByParent;
     std::vector<CWnd*> ownedChain;
     for (CWnd* c = child; c; c = c->m_superWnd) {
       if (c->m_ownedByParent) ownedChain.push_back(c);
     }
     child->DestroyWindow();
-    (void)owned;
     for (CWnd* c : ownedChain) delete c;
   }
   if (FromHandle(h)) WindowProc(WM_NCDESTROY, 0, 0);
