@@ -316,7 +316,7 @@ TEST_F(ConnectDialogs, TransfersThroughTheDialogs) {
   for (DWORD id : ids) {
     std::vector<BYTE> b(static_cast<std::size_t>(store.GetItemSize(id)));
     store.GetItem(id, b.data(), static_cast<int>(b.size()));
-    changed.SetItem(id, b.data(), static_cast<int>(b.size()));
+    EXPECT_EQ(changed.SetItem(id, b.data(), static_cast<int>(b.size())), 1);
   }
   CClsProgramLines::TakeReplyLine("103S/14/", changed, false, &ids, 0);
   CClsProgramLines::TakeReplyLine("001S07/Bar/", changed, false, &ids, 0);
@@ -638,7 +638,7 @@ TEST_F(ConnectDialogs, ALinkFaultDuringAWriteLeavesTheStoreAsItWas) {
   // Every name of 001 changed: its lines need several requests; the second one's answer is lost.
   CClsDataBlockStore changed;
   changed.SelectSizeTable(2);
-  changed.SetItem(P(1), before.data(), size);
+  EXPECT_EQ(changed.SetItem(P(1), before.data(), size), 1);
   const std::vector<DWORD> one = {P(1)};
   for (int entry = 0; entry < 100; ++entry) {
     char line[32];
