@@ -204,11 +204,11 @@ TEST(DataConversion, ResizedItemsArePrefixCopiedAndZeroFilled) {
   target.SelectSizeTable(kNewerSizes);
   for (DWORD id : {ProgramItemId(100), ProgramItemId(101)}) {
     const std::vector<BYTE> b = ItemBytes(id, old.GetItemSize(id), 1);
-    old.SetItem(id, b.data(), static_cast<int>(b.size()));
+    EXPECT_EQ(old.SetItem(id, b.data(), static_cast<int>(b.size())), 1);
   }
   for (int p = 100; p <= 103; ++p) {
     const std::vector<BYTE> b(32, 0xEE);
-    defaults.SetItem(ProgramItemId(p), b.data(), 32);
+    EXPECT_EQ(defaults.SetItem(ProgramItemId(p), b.data(), 32), 1);
   }
   CClsSystemData::ConvertItems(target, defaults, old);
   ASSERT_EQ(target.GetCount(), 4);
@@ -629,7 +629,7 @@ TEST_F(DataFile, ASecondTransferIsRefusedBeforeItTouchesTheRunningOne) {
       if (inside) return;  // the second transfer, should it ever run
       inside = true;
       CClsDataBlockStore& running = *transfer.gets.back().store;
-      running.SetItem(ProgramItemId(9), partial.data(), 100);  // what has come so far
+      EXPECT_EQ(running.SetItem(ProgramItemId(9), partial.data(), 100), 1);  // what has come so far
       second = c.second();
       kept = running.HasItem(ProgramItemId(9)) != 0;
     };
