@@ -42,6 +42,23 @@ TEST_F(LayoutCheck, EveryDialogAndScreenAtEveryScale) {
       if (shown != &host) shown->DestroyWindow();
       host.DestroyWindow();
     }
+    // The templates as they stand, the ones no class shows among them (the settings view, the
+    // profile editor's pages): a page in a host window of its own size.
+    for (UINT id : AppResources().DialogIds()) {
+      const DialogTemplate* tpl = AppResources().FindDialog(id);
+      ASSERT_NE(tpl, nullptr);
+      CWnd host;
+      ASSERT_TRUE(host.CreateEx(0, "SnapHost", "snap", WS_POPUP, RECT{0, 0, 2000, 2000}, nullptr, 0));
+      CDialog dialog;
+      DialogTemplate placed = *tpl;
+      placed.x = 0;
+      placed.y = 0;
+      ASSERT_TRUE(dialog.CreateIndirect(placed, (tpl->style & WS_CHILD) ? &host : nullptr)) << id;
+      dialog.ShowWindow(SW_SHOW);
+      EXPECT_EQ(Joined(CheckLayout(&dialog)), "") << "template " << id << " at " << percent << " %";
+      dialog.DestroyWindow();
+      host.DestroyWindow();
+    }
   }
 }
 
