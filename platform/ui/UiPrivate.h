@@ -3,8 +3,8 @@
 
 #include <QColor>
 #include <QCursor>
-#include <QFont>
 #include <QEvent>
+#include <QFont>
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
@@ -69,6 +69,13 @@ BOOL HandleDialogKeys(CWnd* dialog, MSG* msg, UINT defId);
 // Whether the message being handled for a window is the translation of a Qt event (whose own
 // handling Default() lets run), not a sent one.
 bool IsEventMessage(HWND hwnd, UINT message);
+// The one mapping of Qt mouse input to messages. MouseKeys: the MK_* state of the buttons held
+// and the modifiers. MouseMessage: the button's down, up or double click, or WM_MOUSEMOVE;
+// without dblClicks the second press of a double click is one more button-down.
+// WantsDblClicks: whether the window of a handle (else a class style) has CS_DBLCLKS.
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+UINT MouseMessage(QEvent::Type type, Qt::MouseButton button, bool dblClicks);
+bool WantsDblClicks(HWND hwnd, UINT fallbackStyle);
 // Installs the application-wide filter that feeds PreTranslateMessage (once per QApplication).
 void EnsureAppFilter();
 // Sends the message through the handle of a window (the top object of a subclass chain).
