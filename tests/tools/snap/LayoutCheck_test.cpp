@@ -24,7 +24,7 @@ class LayoutCheck : public testing::Test {
  protected:
   void SetUp() override {
     EnsureUi();
-    SetSnapResourceFolder(std::string(VRLM_TEST_SOURCE_DIR) + "/console/res");
+    SetSnapResourceFolder(UiTestResourceDir());
   }
   void TearDown() override { UiSetDisplayDpi(96); }
 };
