@@ -26,9 +26,10 @@
 #include "console/core/ClsSystemData.h"
 
 // The largest single allocation while `g_watchAllocations` is set.
+// Sanitizer builds keep their own allocator: there nothing is watched and the bound holds trivially.
 std::atomic<bool> g_watchAllocations{false};
 std::atomic<std::size_t> g_largestAllocation{0};
-
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 void* operator new(std::size_t n) {
   if (g_watchAllocations.load(std::memory_order_relaxed)) {
     std::size_t seen = g_largestAllocation.load();
@@ -40,6 +41,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
