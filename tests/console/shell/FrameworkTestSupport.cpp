@@ -20,7 +20,8 @@ IMPLEMENT_DYNCREATE(CViewBrokenScreen, CViewTestScreen)
 
 namespace {
 
-constexpr DWORD kItems[] = {kItemA, kItemB, kItemC};
+constexpr DWORD kItems[] = {kItemA, kItemB, kItemC, kItemLabels};
+constexpr DWORD kLabels[] = {kItemLabels};
 constexpr DWORD kShared[] = {kItemA};
 
 constexpr SChoice kChoices[] = {{0, TextNo(10038)}, {1, TextNo(10045)}, {2, TextNo(10051)}};
@@ -58,12 +59,21 @@ constexpr SScreenField kFields[] = {
      .rows = 8, .stride = 16},
     {.item = kItemC, .offset = 8, .codec = EFieldCodec::Flag, .control = 101, .column = 2, .firstRow = 1, .rows = 8,
      .stride = 16},
+    {.item = kItemLabels, .offset = 0, .width = 16, .codec = EFieldCodec::Text, .control = 1104,
+     .options = kFieldReadOnly},
 };
 
 constexpr SCaption kCaptions[] = {{1100, TextNo(10376)}, {1102, TextNo(10540)}};
 constexpr int kTabOrder[] = {1101, 1103, 100, 101, 1007, 1008, 1006, 1012};
 constexpr SFocusTarget kTargets[] = {{.id = 5001, .control = 101, .row = 3, .column = 1}};
 // Filler behind the codes of C: bytes 12 to 15 of each row are not the user's.
+// Model 5 hides the "Detail" caption and moves the text field left; model 6 closes up the row
+// of the combo box, so that the grids move up.
+constexpr SLayoutRule kLayout[] = {
+    {.control = 1102, .rule = ELayoutRule::Hide, .models = 1u << 5},
+    {.control = 1103, .rule = ELayoutRule::Move, .models = 1u << 5, .dx = -100},
+    {.control = 1101, .rule = ELayoutRule::CloseUp, .models = 1u << 6, .dy = 4},
+};
 constexpr SCompareGap kGaps[] = {{.item = kItemC, .offset = 12, .width = 4, .stride = 16, .count = 8}};
 
 constexpr SScreenSpec kSpec = {
@@ -72,12 +82,14 @@ constexpr SScreenSpec kSpec = {
     .templateId = 9801,
     .designSize = {467, 297},
     .items = kItems,
+    .labelItems = kLabels,
     .sharedItems = kShared,
     .fields = kFields,
     .grids = kGrids,
     .captions = kCaptions,
     .tabOrder = kTabOrder,
     .focusTargets = kTargets,
+    .layout = kLayout,
     .compareGaps = kGaps,
     .siteLoad = 0x02,
     .siteSave = 0x03,
@@ -125,6 +137,7 @@ FakeScreenHost::FakeScreenHost() {
   store[kItemC] = std::vector<BYTE>(128, 0);
   store[kItemLabels] = std::vector<BYTE>(16, 0);
   store[kItemA][0] = 1;
+  std::memcpy(store[kItemLabels].data(), "Ext 101", 7);
   std::memcpy(store[kItemA].data() + 8, "Main", 4);
   for (int r = 0; r < 8; ++r) {
     const std::string code = std::to_string(100 + r);

@@ -515,3 +515,96 @@ TEST_F(ScreenLife, PictureOfTheTestScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenLife, LabelsOfAnotherScreenReloadWithoutTouchingTheScreensOwnChanges) {
+  CViewTestScreen* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetDlgItem(1104)->GetWindowTextString(), "Ext 101");
+  v->GetGrid(101)->SetItemText(4, 1, "44");
+  std::memcpy(host_->store[kItemLabels].data(), "Ext 202", 7);
+  host_->screens.BroadcastItemChanged(kItemLabels, 0);
+  Pump();
+  EXPECT_EQ(v->GetDlgItem(1104)->GetWindowTextString(), "Ext 202");
+  EXPECT_EQ(v->GetGrid(101)->GetItemText(4, 1), "44") << "the user's edit stays";
+  EXPECT_EQ(Query(v), 0);
+  v->GetGrid(101)->SetItemText(4, 1, "");
+  EXPECT_EQ(Query(v), 1) << "a relabel is no change of the screen's own";
+  host_->readResult = -1;
+  host_->screens.BroadcastItemChanged(kItemLabels, 0);
+  Pump();
+  ASSERT_EQ(host_->commErrors.size(), 1u);
+  EXPECT_EQ(host_->commErrors[0].second, 0x9504) << "the reload site";
+  EXPECT_EQ(v->GetDlgItem(1104)->GetWindowTextString(), "Ext 202") << "the labels stay as they were";
+}
+
+TEST_F(ScreenLife, ModelVariantsHideMoveAndCloseUpWhenTheScreenIsBuilt) {
+  auto place = [](CWnd* view, int id) {
+    RECT r;
+    view->GetDlgItem(id)->GetWindowRect(&r);
+    view->ScreenToClient(&r);
+    return r;
+  };
+  CViewTestScreen* v = Open();
+  ASSERT_NE(v, nullptr);
+  const RECT edit = place(v, 1103);
+  const RECT grid = place(v, 100);
+  EXPECT_TRUE(v->GetDlgItem(1102)->IsWindowVisible());
+  const RECT du = v->DialogToPixels(RECT{200, 34, 280, 46});
+  EXPECT_EQ(edit.left, du.left) << "template controls sit at their dialog units";
+  v->SendMessage(WM_COMMAND, IDC_SCREEN_CANCEL);
+  ASSERT_TRUE(Closed());
+
+  app_.model = 5;
+  v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(v->GetDlgItem(1102)->IsWindowVisible());
+  EXPECT_FALSE(v->GetDlgItem(1102)->IsWindowEnabled());
+  EXPECT_EQ(place(v, 1103).left, edit.left - 100);
+  EXPECT_EQ(place(v, 100).top, grid.top);
+  v->SendMessage(WM_COMMAND, IDC_SCREEN_CANCEL);
+  ASSERT_TRUE(Closed());
+
+  app_.model = 6;
+  v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(v->GetDlgItem(1101)->IsWindowVisible());
+  EXPECT_LT(place(v, 100).top, grid.top) << "what lies below the closed-up row moves up";
+  EXPECT_EQ(place(v, 1103).top, edit.top) << "what lies beside it stays";
+}
+
+TEST_F(ScreenLife, EnterOnAButtonRunsItAndADialogOfTheScreenIsRegisteredWhileItRuns) {
+  CViewTestScreen* v = Open();
+  ASSERT_NE(v, nullptr);
+  MSG msg{};
+  msg.message = WM_KEYDOWN;
+  msg.wParam = VK_RETURN;
+  msg.hwnd = v->GetDlgItem(IDC_SCREEN_HELP)->m_hWnd;
+  EXPECT_TRUE(v->PreTranslateMessage(&msg));
+  EXPECT_EQ(host_->helpShown.size(), 1u);
+
+  CDlgMessageDialog dialog(v);
+  dialog.SetStyle(0, 0, 0);
+  dialog.SetText("dialog of the screen");
+  std::vector<int> keys;
+  int helpId = 0;
+  QTimer::singleShot(100, [&] {
+    std::vector<HWND> dialogs;
+    host_->windows.GetOpenDialogs(keys, dialogs);
+    helpId = host_->windows.GetHelpId();
+    dialog.EndDialog(IDOK);
+  });
+  EXPECT_EQ(v->RunModalDialog(dialog, 4001), IDOK);
+  EXPECT_EQ(keys, (std::vector<int>{kTestScreenId}));
+  EXPECT_EQ(helpId, 4001);
+  std::vector<HWND> dialogs;
+  EXPECT_EQ(host_->windows.GetOpenDialogs(keys, dialogs), 0);
+  EXPECT_EQ(host_->windows.GetHelpId(), kTestScreenId);
+
+  msg.hwnd = v->GetDlgItem(IDC_SCREEN_OK)->m_hWnd;
+  EXPECT_TRUE(v->PreTranslateMessage(&msg));
+  EXPECT_TRUE(Closed()) << "Enter on OK closes the screen";
+}
+
+}  // namespace
