@@ -102,6 +102,8 @@ TEST_F(ScreenGrids, ARecordFromOutsideIsCheckedBeforeAnythingIsWritten) {
       {"a code that is no number", "108\t1\t3a\t559\t72\tON", false, "555", false},
       {"a field short", "108\t1\t31", false, "555", false},
       {"too long a value", "108\t1\t31\t123456789012\t72\tOFF", true, "12345678", false},
+      {"a value the cell refuses", "108\t1\t31\t12a\t72\tON", false, "12345678", true},
+      {"a check value for a text cell", "108\t1\t32\tON\t72\tON", false, "12345678", true},
       {"empty", "", false, "12345678", false},
       {"huge", std::string(20000, '1'), false, "12345678", false},
   };
@@ -173,6 +175,43 @@ TEST_F(ScreenGrids, TheEditorKeepsOnlyWhatTheCellsFilterAccepts) {
   edit->SendMessage(WM_CHAR, VK_ESCAPE);
   Pump();
   EXPECT_EQ(b_->GetItemText(3, 1), "102") << "Esc puts the text back";
+}
+
+}  // namespace
+
+namespace {
+
+// Every cut of a good record, and every single byte of it replaced, either writes the whole row
+// or writes nothing; none crashes.
+TEST_F(ScreenGrids, CutAndDamagedRecordsNeverWriteHalfARow) {
+  c_->m_nCopyState = 2;
+  const std::string good = "108\t1\t31\t4321\t72\tON";
+  const CCellRange row7(7, 1, 7, 2);
+  auto reset = [&] {
+    c_->SetItemText(7, 1, "");
+    dynamic_cast<CGridCellCheck*>(c_->GetCell(7, 2))->SetCheck(0);
+  };
+  auto check = [&](const std::string& record) {
+    reset();
+    bool written = false;
+    AnswerBox(1007, [&] { written = c_->PasteRowRecord(record, row7) != FALSE; });
+    const std::string code = c_->GetItemText(7, 1);
+    const bool on = dynamic_cast<CGridCellCheck*>(c_->GetCell(7, 2))->IsChecked() != FALSE;
+    if (written) {
+      EXPECT_FALSE(code.empty()) << testing::PrintToString(record);
+    } else {
+      EXPECT_TRUE(code.empty() && !on) << "a refused paste wrote " << code << " " << on << " for "
+                                       << testing::PrintToString(record);
+    }
+  };
+  for (std::size_t n = 0; n < good.size(); ++n) check(good.substr(0, n));
+  for (std::size_t i = 0; i < good.size(); ++i) {
+    for (char c : {'\0', '\t', 'x', '-', '9'}) {
+      std::string damaged = good;
+      damaged[i] = c;
+      check(damaged);
+    }
+  }
 }
 
 }  // namespace
