@@ -130,8 +130,12 @@ void CViewFormBase::BuildScreen() {
   CreateGrids();
   ApplyLayoutRules();
   for (const SScreenField& f : spec->fields) {
-    if (f.column >= 0 || f.codec != EFieldCodec::Text) continue;
-    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(f.control))) edit->LimitText(f.width);
+    auto* edit = f.column < 0 ? dynamic_cast<CEdit*>(GetDlgItem(f.control)) : nullptr;
+    if (!edit) continue;
+    if (f.codec == EFieldCodec::Text) edit->LimitText(f.width);
+    if (f.codec == EFieldCodec::Digits) edit->LimitText(f.width);
+    // A password field never shows its digits (a grid shows them only while one is edited).
+    if (f.options & kFieldMasked) edit->SetPasswordChar('*');
   }
 }
 
