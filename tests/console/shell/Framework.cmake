@@ -12,3 +12,7 @@ if(TARGET vrlm_framework)
     endif()
   endforeach()
 endif()
+if(TARGET vrlm_framework_parts AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/ClsFrameworkParts_test.cpp)
+  vrlm_test(NAME shell_ClsFrameworkParts_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ClsFrameworkParts_test.cpp
+    LIBS vrlm_framework_testsupport vrlm_framework_parts GUI)
+endif()
