@@ -39,10 +39,11 @@ constexpr BYTE kModule = 0x95;
 
 class CTestScreenDoc : public CDocument {
  public:
-  // As the console's document does: the frame stores its placement before it goes.
+  // As the console's document does: the frame stores its placement before it goes (the view
+  // named by its object).
   void OnCloseDocument() override {
     for (CView* v : GetViews()) {
-      if (CFrameWnd* f = v->GetParentFrame()) f->SendMessage(WM_SCREEN_SAVEPLACEMENT, static_cast<WPARAM>(v->m_hWnd));
+      if (CFrameWnd* f = v->GetParentFrame()) f->SendMessage(WM_SCREEN_SAVEPLACEMENT, reinterpret_cast<WPARAM>(v));
     }
     CDocument::OnCloseDocument();
   }
