@@ -608,3 +608,46 @@ TEST_F(ScreenLife, EnterOnAButtonRunsItAndADialogOfTheScreenIsRegisteredWhileItR
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenManagerLife, TheActiveScreenIsTheCurrentOneAndItsMarksGoWhenItIsLeft) {
+  CViewTestScreen* a = Open(105);
+  CViewTestScreen* b = Open(108);
+  ASSERT_TRUE(a && b);
+  int id = 0;
+  HWND view = 0;
+  host_->main->MDIActivate(a->GetParentFrame());
+  Pump();
+  ASSERT_EQ(host_->windows.GetCurrentScreen(id, view), 1);
+  EXPECT_EQ(id, 105);
+  EXPECT_EQ(host_->windows.GetHelpId(), 105);
+  CGridCtrlEx* grid = a->GetGrid(100);
+  grid->SetSelectedRange(2, 1, 2, 1);
+  grid->SetFocusCell(2, 1);
+  ASSERT_TRUE(grid->CopyRow());
+  host_->main->MDIActivate(b->GetParentFrame());
+  Pump();
+  host_->windows.GetCurrentScreen(id, view);
+  EXPECT_EQ(id, 108);
+  EXPECT_EQ(view, b->m_hWnd);
+  EXPECT_EQ(grid->m_nCopyState, 1) << "leaving a screen clears its copy marks";
+}
+
+TEST_F(ScreenManagerLife, ThePointerSnapsToTheDefaultButtonOnlyWhenTheUserAskedForIt) {
+  const RECT button{100, 200, 160, 220};
+  SetCursorPos(5, 5);
+  ::unsetenv("VRLM_SNAP_TO_DEFAULT_BUTTON");
+  host_->screens.SnapCursorToButton(button);
+  POINT at;
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 5);
+  ::setenv("VRLM_SNAP_TO_DEFAULT_BUTTON", "1", 1);
+  host_->screens.SnapCursorToButton(button);
+  GetCursorPos(&at);
+  ::unsetenv("VRLM_SNAP_TO_DEFAULT_BUTTON");
+  EXPECT_EQ(at.x, 130);
+  EXPECT_EQ(at.y, 210);
+}
+
+}  // namespace
