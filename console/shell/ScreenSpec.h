@@ -2,6 +2,20 @@
 // sites), its items, its fields (item, byte offset, encoding, control or grid column), its grids
 // (rows, columns, cell kinds, filters, copy settings), its choice lists, captions, tab order,
 // focus targets and model variants. CViewFormBase runs every screen from this declaration.
+//
+// A screen of the screen table (ScreenTable.cpp) is a class of the table's name, created by name:
+//
+//   class CViewSysCarrier : public CViewFormBase {
+//    public:
+//     CViewSysCarrier() : CViewFormBase(141) {}
+//     const SScreenSpec* GetScreenSpec() const override { return &kCarrierSpec; }
+//     DECLARE_DYNCREATE(CViewSysCarrier)
+//   };
+//   IMPLEMENT_DYNCREATE(CViewSysCarrier, CViewFormBase)   // registers the name
+//
+// with kCarrierSpec a constexpr SScreenSpec of designated initialisers over constexpr arrays
+// (fields, grids, columns ...). CViewFormBase::CheckBindings lists every field or rule that names
+// something the screen lacks; each screen's test expects it empty.
 #pragma once
 
 #include <span>

@@ -152,6 +152,9 @@ int FakeScreenHost::GetItemSize(DWORD itemId) const {
 int FakeScreenHost::ReadItems(const CClsItemIdList& ids, void* buffer, BOOL) {
   ++reads;
   if (readResult != 1) return readResult;
+  for (DWORD id : ids) {
+    if (!store.count(id)) return 0;  // as the data manager refuses an id its size table lacks
+  }
   BYTE* out = static_cast<BYTE*>(buffer);
   for (DWORD id : ids) {
     const std::vector<BYTE>& block = store.at(id);
@@ -164,6 +167,9 @@ int FakeScreenHost::ReadItems(const CClsItemIdList& ids, void* buffer, BOOL) {
 int FakeScreenHost::WriteItems(const CClsItemIdList& ids, const void* buffer, BOOL) {
   ++writes;
   if (writeResult != 1) return writeResult;
+  for (DWORD id : ids) {
+    if (!store.count(id)) return 0;
+  }
   const BYTE* in = static_cast<const BYTE*>(buffer);
   for (DWORD id : ids) {
     std::vector<BYTE>& block = store.at(id);
