@@ -13,6 +13,8 @@
 //   };
 //   IMPLEMENT_DYNCREATE(CViewSysCarrier, CViewFormBase)   // registers the name
 //
+// (a program links a screens' static library whole, "$<LINK_LIBRARY:WHOLE_ARCHIVE,lib>", so
+// that every registration runs even though nothing names the classes),
 // with kCarrierSpec a constexpr SScreenSpec of designated initialisers over constexpr arrays
 // (fields, grids, columns ...). CViewFormBase::CheckBindings lists every field or rule that names
 // something the screen lacks; each screen's test expects it empty.
