@@ -48,10 +48,8 @@ class CClsFrameworkParts::CHost : public CClsScreenHost {
     return m_parts.IsNodeShown(0, screenId + 1000, Hooks().level ? Hooks().level() : 1);
   }
   void ShowHelp(int helpId) override { m_parts.ShowHelp(helpId); }
-  int GetItemTexts(int, int, std::string& number, std::string& title) override {
-    number.clear();
-    title.clear();
-    return 0;
+  int GetItemTexts(int screenId, int noteKey, std::string& number, std::string& title) override {
+    return m_parts.GetProgramItemTexts(screenId, noteKey, number, title);
   }
 
  private:
@@ -135,4 +133,10 @@ BOOL CClsFrameworkParts::WritePlacement(int key, const WINDOWPLACEMENT& placemen
   if (key != 1 && key != 2) return FALSE;
   m_windows.SaveWindowPlacement(placement, key);
   return TRUE;
+}
+
+int CClsFrameworkParts::GetProgramItemTexts(int, int, std::string& number, std::string& title) {
+  number.clear();
+  title.clear();
+  return 0;
 }

@@ -58,6 +58,11 @@ class CClsFrameworkParts : public CClsShellParts {
   BOOL ReadPlacement(int key, WINDOWPLACEMENT& placement) override;
   BOOL WritePlacement(int key, const WINDOWPLACEMENT& placement) override;
 
+  // The program list's texts of a screen's note key for the note line; 0 and both empty without
+  // a program list (a part that has one overrides this, as it overrides ShowHelp and IsNodeShown,
+  // which the screens' help button and their opening check call).
+  virtual int GetProgramItemTexts(int screenId, int noteKey, std::string& number, std::string& title);
+
  private:
   class CHost;
   SFrameworkHooks m_hooks;
