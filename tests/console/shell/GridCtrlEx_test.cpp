@@ -161,6 +161,10 @@ TEST_F(ScreenGrids, TheEditorKeepsOnlyWhatTheCellsFilterAccepts) {
   edit->SetText("12a3");
   edit->OnTextChanged();
   EXPECT_EQ(edit->GetText(), "123") << "a paste is filtered too";
+  int start = -1, end = -1;
+  edit->GetSel(start, end);
+  EXPECT_EQ(start, 2) << "the caret where the refused character was";
+  EXPECT_EQ(end, 2);
   edit->SendMessage(WM_KEYDOWN, VK_TAB);
   edit->SendMessage(WM_CHAR, VK_TAB);
   Pump();
@@ -212,6 +216,29 @@ TEST_F(ScreenGrids, CutAndDamagedRecordsNeverWriteHalfARow) {
       check(damaged);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenGrids, ACaseChangeByTheFilterLeavesTheCaretBehindTheLetter) {
+  CGridCell* cell = c_->GetCell(4, 1);
+  cell->SetInputFilter(kFilterDigits | kFilterX);
+  ASSERT_TRUE(c_->EditCell(4, 1, '1'));
+  CGridInPlaceEdit* edit = c_->GetInPlaceEdit();
+  ASSERT_NE(edit, nullptr);
+  edit->SetText("1X2");
+  edit->SetSel(2, 2);
+  edit->OnTextChanged();
+  EXPECT_EQ(edit->GetText(), "1x2");
+  int start = -1, end = -1;
+  edit->GetSel(start, end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 2);
+  edit->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+  edit->SendMessage(WM_CHAR, VK_ESCAPE);
+  Pump();
 }
 
 }  // namespace
