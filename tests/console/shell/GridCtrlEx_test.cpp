@@ -242,3 +242,44 @@ TEST_F(ScreenGrids, ACaseChangeByTheFilterLeavesTheCaretBehindTheLetter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenGrids, ASingleCellIsDraggedWithItsKindCodeAndDroppedOnACellOfTheSameKind) {
+  // Key ranges: the first key whose range holds a cell gives its code.
+  b_->SetKeyRange(0, 1, 1, 4, 1);
+  b_->SetCellCodeByKey(0, 1003);
+  b_->SetKeyRange(1, 1, 1, 8, 1);
+  b_->SetCellCodeByKey(1, 2003);
+  b_->SetKeyRange(2, 1, 2, 8, 2);
+  b_->SetCellCodeByKey(2, 77);
+  EXPECT_EQ(b_->GetCellCode(2, 1), 1003);
+  EXPECT_EQ(b_->GetCellCode(6, 1), 2003);
+  EXPECT_EQ(b_->GetCellCode(6, 3), 0);
+  b_->SetFocusCell(2, 1);
+  EXPECT_EQ(b_->GetDragText(), "01003\t101");
+  b_->SetFocusCell(6, 3);
+  EXPECT_EQ(b_->GetDragText(), "") << "no code, no record";
+  struct Case {
+    std::string record;
+    int row, col;
+    BOOL sameCode;
+    BOOL accepted;
+  } cases[] = {
+      {"02003\t5", 3, 1, FALSE, TRUE},   // equal modulo 1000
+      {"01003\t5", 3, 1, FALSE, FALSE},  // equal codes only with the flag
+      {"01003\t5", 3, 1, TRUE, TRUE},
+      {"00077\t5", 3, 1, FALSE, FALSE},
+      {"02003\t5", 3, 3, FALSE, FALSE},  // a cell without a code
+      {"2003", 3, 1, FALSE, FALSE},
+      {"x\t5", 3, 1, FALSE, FALSE},
+  };
+  for (const Case& c : cases) {
+    b_->m_bSameCodePaste = c.sameCode;
+    EXPECT_EQ(b_->OnDragOverCell(CCellID(c.row, c.col), c.record), c.accepted) << c.record << " " << c.sameCode;
+  }
+  b_->m_bCopyMode = FALSE;
+  EXPECT_FALSE(b_->OnDragOverCell(CCellID(3, 1), "02003\t5")) << "only in copy mode";
+}
+
+}  // namespace
