@@ -34,9 +34,9 @@ constexpr SGridColumn kColumnsC[] = {
 constexpr int kPairs[] = {1};
 
 constexpr SGridSpec kGrids[] = {
-    {.control = 100, .rect = {10, 100, 260, 280}, .rows = 9, .columns = kColumnsB, .copyMode = TRUE,
+    {.control = 100, .rect = {10, 140, 260, 320}, .rows = 9, .columns = kColumnsB, .copyMode = TRUE,
      .tableId = kTestScreenId, .columnPairs = kPairs},
-    {.control = 101, .rect = {270, 100, 460, 280}, .rows = 9, .columns = kColumnsC, .copyMode = TRUE,
+    {.control = 101, .rect = {270, 140, 460, 320}, .rows = 9, .columns = kColumnsC, .copyMode = TRUE,
      .tableId = kTestScreenId, .columnPairs = kPairs},
 };
 
@@ -125,7 +125,7 @@ int CViewTestScreen::ValidateScreenData(int& failedControl) {
 const SScreenSpec* CViewBrokenScreen::GetScreenSpec() const { return &kBrokenSpec; }
 
 // --- the host -----------------------------------------------------------------------------------
-FakeScreenHost::FakeScreenHost() {
+FakeScreenHost::FakeScreenHost(unsigned int dpi) : windows(dpi) {
   store[kItemA] = std::vector<BYTE>(32, 0);
   store[kItemB] = std::vector<BYTE>(128, 0);
   store[kItemC] = std::vector<BYTE>(128, 0);
