@@ -931,6 +931,7 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const SScreenSpec* spec = GetScreenSpec();
   CGridCtrlEx* grid = hdr && spec ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
   if (!grid) return FALSE;
+  if (result) *result = 0;
   const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
   const int row = gv->iRow;
   const int col = gv->iColumn;
