@@ -13,9 +13,7 @@ CPbxSimUsb::CPbxSimUsb(SPbxSimUsbConfig config) : config_(std::move(config)) {
   outEndpoint_ = config_.inFirst ? 0x02 : 0x01;
 }
 
-CPbxSimUsb::~CPbxSimUsb() {
-  if (sim_) sim_->Stop();
-}
+CPbxSimUsb::~CPbxSimUsb() = default;
 
 std::string CPbxSimUsb::HardwareId() const {
   char id[40];

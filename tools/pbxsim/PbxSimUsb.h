@@ -57,7 +57,8 @@ class CPbxSimUsb : public IUsbBusDevice, public std::enable_shared_from_this<CPb
   explicit CPbxSimUsb(SPbxSimUsbConfig config = {});
   ~CPbxSimUsb() override;
 
-  // Binds the simulator (before PlugIn): it is started on its USB unit here.
+  // Binds the simulator (before PlugIn): it is started on its USB unit here, and must be stopped
+  // before this device goes.
   int AttachPbx(CPbxSim& sim);
   PDEVICE_OBJECT PlugIn(NTSTATUS* startStatus = nullptr);
   void Unplug();
