@@ -188,7 +188,7 @@ struct SLoad {
       }
       if (!lib.table.Attached()) continue;
       SUsbSharedTable* t = lib.table.Shared();
-      if (t->inUse[i] && t->slots[i].OwnerProcessId == pid) {
+      if (InUse(t, i) && t->slots[i].OwnerProcessId == pid) {
         CloseIfOpen(local.InPipe);
         CloseIfOpen(local.OutPipe);
         CloseIfOpen(local.Device);
@@ -294,7 +294,7 @@ VRQDNUSB_EXPORT int VRQDNUSB_Open(const char* hardwareId, VRQDNUSB_RECEIVE_CALLB
   shared.OwnerProcessId = static_cast<std::int32_t>(getpid());
   if (deviceName && shared.Name[0]) std::memcpy(deviceName, shared.Name, kUsbTextSize);
   *handle = n;
-  t->inUse[n] = 1;
+  SetInUse(t, n, 1);
   ++t->count;
   return unlock(0);
 }

@@ -240,6 +240,10 @@ TEST_F(VrqdnUsb, SlotsOfDeadOwnersAreFreedAndLiveHoldersOfTheSecondIdRefuse) {
 }
 
 TEST_F(VrqdnUsb, TheTableLockOfADeadHolderIsTakenOver) {
+#if defined(__SANITIZE_THREAD__)
+  // The thread checker cannot follow a lock taken over from a process that died holding it.
+  GTEST_SKIP();
+#endif
   CUsbSlotTable& t = UsbLibrary().table;
   const pid_t pid = fork();
   if (pid == 0) {
