@@ -1,6 +1,7 @@
 // The USB access library: load and unload, open, close and enumeration of the main units.
 #include "usb/VrqdnUsb.h"
 
+#include "driver/LmUsbMu.h"
 #include "driver/PbxUsbInterface.h"
 #include "platform/devio/DevIo.h"
 #include "usb/UsbIds.h"
@@ -209,6 +210,7 @@ SLoad g_load;
 
 SUsbLibrary& UsbLibrary() {
   static SUsbLibrary* lib = [] {
+    LmUsbMuSystemStart();  // the driver's devices are there before the first enumeration
     auto* l = new SUsbLibrary;  // kept to the end: the unload above still uses it
     g_libraryMade = true;
     if (!l->table.Attach()) std::printf("G_thread_arg_mutex=NULL, 0x%x\n", static_cast<unsigned>(errno));

@@ -23,6 +23,7 @@ using namespace commtest;
 namespace {
 
 const bool kTable = [] {
+  setenv("VRLM_USB_BUS", "none", 1);  // only the simulated devices of the test
   static const std::string name = "vrlm-usbe2e-" + std::to_string(getpid());
   setenv("VRLM_USB_TABLE", name.c_str(), 1);
   std::atexit([] { shm_unlink(("/" + name).c_str()); });

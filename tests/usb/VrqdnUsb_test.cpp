@@ -23,6 +23,7 @@ namespace {
 
 // Receive polls run at a twentieth; the table is this test process's own.
 const bool kEnvironment = [] {
+  setenv("VRLM_USB_BUS", "none", 1);  // only the simulated devices of the test
   setenv("VRLM_CLOCK_SCALE", "0.05", 1);
   static const std::string name = "vrlm-usbtest-" + std::to_string(getpid());
   setenv("VRLM_USB_TABLE", name.c_str(), 1);
