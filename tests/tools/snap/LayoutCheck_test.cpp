@@ -1,5 +1,6 @@
 // The layout check over every dialog and screen that the snap tool knows, at the desktop
 // scales users run, and the check itself on windows made to fail it.
+#include <cstdlib>
 #include "tools/snap/LayoutCheck.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class LayoutCheck : public testing::Test {
  protected:
   void SetUp() override {
     EnsureUi();
-    SetSnapResourceFolder(std::string(VRLM_TEST_SOURCE_DIR) + "/console/res");
+    SetSnapResourceFolder(std::string(std::getenv("VRLM_SOURCE_DIR")) + "/console/res");
   }
   void TearDown() override { UiSetDisplayDpi(96); }
 };
