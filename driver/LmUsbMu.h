@@ -85,5 +85,6 @@ inline PDEVICE_EXTENSION DeviceExtensionOf(PDEVICE_OBJECT fdo) { return static_c
 // its hardware id); later calls return the same driver object.
 PDRIVER_OBJECT LmUsbMuLoad();
 // Loads the driver and plugs in the main units of this machine (the real bus; $VRLM_USB_BUS=none
-// leaves it out). Once per process; the USB access library calls it at its first use.
+// leaves it out, =sim plugs in the simulated USB PBX of $VRLM_USB_SIM_UNIT instead). Once per
+// process; the USB access library calls it at its first use.
 void LmUsbMuSystemStart();
