@@ -319,3 +319,16 @@ TEST_F(VrqdnUsb, AReadFailureEndsReceivingAndLaterSendsGiveEight) {
     g_cb.Clear();
   }
 }
+
+TEST_F(VrqdnUsb, APacketSizeTheBatchCannotHoldIsNotSent) {
+  SPbxSimUsbConfig config;
+  config.packetSize = 4096;  // more than the 2048 bytes a batch holds
+  CPlugged a(config);
+  ASSERT_EQ(a.PlugIn(), STATUS_SUCCESS);
+  int handle = 0;
+  ASSERT_EQ(VRQDNUSB_Open(kMainUnit, OnReceive, &handle, nullptr, nullptr), 0);
+  const Bytes m = Message(10);
+  EXPECT_EQ(VRQDNUSB_SendData(handle, m.data(), 10), 8);
+  EXPECT_TRUE(a.device->OutBytes().empty());
+  EXPECT_EQ(VRQDNUSB_Close(handle), 0);
+}
