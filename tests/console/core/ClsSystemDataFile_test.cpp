@@ -622,10 +622,12 @@ TEST_F(DataFile, ASecondTransferIsRefusedBeforeItTouchesTheRunningOne) {
   for (const auto& c : cases) {
     int second = -2;
     bool kept = false;
+    bool inside = false;
     transfer.whileRunning = [&] {
+      if (inside) return;  // the second transfer, should it ever run
+      inside = true;
       CClsDataBlockStore& running = *transfer.gets.back().store;
       running.SetItem(ProgramItemId(9), partial.data(), 100);  // what has come so far
-      transfer.whileRunning = {};
       second = c.second();
       kept = running.HasItem(ProgramItemId(9)) != 0;
     };
@@ -633,7 +635,10 @@ TEST_F(DataFile, ASecondTransferIsRefusedBeforeItTouchesTheRunningOne) {
     EXPECT_EQ(second, kDataFailed) << c.what;
     EXPECT_TRUE(kept) << c.what;
     EXPECT_EQ(FileExists(dir.File("Second.vzd")), 0) << c.what;
+    EXPECT_EQ(transfer.gets.size(), 1u) << c.what;
+    transfer.gets.clear();
   }
+  transfer.whileRunning = {};
   EXPECT_EQ(transfer.sets.size(), 0u);
 }
 
