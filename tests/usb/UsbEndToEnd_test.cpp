@@ -108,6 +108,22 @@ class UsbEndToEnd : public CCommFixture {
     return runner.RunDataGetting(request, code);
   }
 
+  // A read of all the data; a failure may already be handed over with the first answer (the
+  // one that only says the blocks begin), so every answer's result counts.
+  int ShowAll(std::vector<std::string>& lines) {
+    lines.clear();
+    if (!comm_->DemandShowData(win_.Handle(), {}, 0)) return -2;
+    for (;;) {
+      SPosted p;
+      if (!win_.WaitFor(WM_COMM_SHOWDATA_ANSWER, p)) return -1;
+      int result = -3;
+      std::vector<std::string> got;
+      const int ok = comm_->AnswerShowData(result, got, p.wParam == 0 ? 0 : static_cast<long>(p.lParam));
+      if (ok && p.wParam != 0) lines.insert(lines.end(), got.begin(), got.end());
+      if (p.wParam == 2 || result != 0) return result;
+    }
+  }
+
   std::shared_ptr<CPbxSimUsb> unit_;
   FakeConnectHost host_;
   std::unique_ptr<CClsCommunicationLink> link_;
@@ -208,4 +224,36 @@ TEST_F(UsbEndToEnd, UnplugDuringATransferEndsWithTheCommunicationErrorAndWholeIt
   // The device is gone: a new connection finds no PBX.
   comm_->DemandDisConnect(0, 1);
   EXPECT_NE(LogOnAndConnect(), CONNECT_SUCCEEDED);
+}
+
+// One fault of the bulk pipes at a time (the Nth transfer, N = 1, 2, ... until none fires):
+// every run of connect and read either ends as without the fault or with one of the library's
+// result codes, and never hangs.
+TEST_F(UsbEndToEnd, PipeFaultsEndInTheDataOrACleanError) {
+  sim_->SetLines(ManyLines(12));
+  const std::vector<std::string> all = sim_->GetLines();
+  SConnectInfo info = Rs232c();
+  info.ConnectKind = 0;
+  link_.reset();
+  for (EPbxSimUsbFault kind : {EPbxSimUsbFault::StallIn, EPbxSimUsbFault::StallOut, EPbxSimUsbFault::CorruptIn}) {
+    int failures = 0;
+    for (int nth = 1;; ++nth) {
+      // Each run with a library of its own: nothing of an earlier run reaches this one.
+      comm_.reset();
+      while (!win_.Quiet(0.02)) {
+      }
+      comm_ = std::make_unique<CClsCommunication>();
+      unit_->SetFault(kind, nth);
+      std::vector<std::string> lines;
+      int r = Connect(info);
+      if (r >= 0 && r <= 2) r = ShowAll(lines);
+      ASSERT_NE(r, -1) << int(kind) << " at " << nth;  // no answer at all: a hang
+      if (r == 0) EXPECT_EQ(lines, all) << int(kind) << " at " << nth;
+      else ++failures;
+      comm_->DemandDisConnect(0, 1);
+      if (unit_->FaultsFired() == 0) break;
+      ASSERT_LT(nth, 400) << int(kind);
+    }
+    EXPECT_GT(failures, 0) << int(kind);
+  }
 }
