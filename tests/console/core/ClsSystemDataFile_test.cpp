@@ -191,8 +191,10 @@ TEST(DataConversion, ResizedItemsArePrefixCopiedAndZeroFilled) {
   ASSERT_EQ(target.GetCount(), 4);
   std::vector<BYTE> got(32);
   target.GetItem(ProgramItemId(100), got.data(), 32);  // grown: 16 old bytes, then zeros
-  std::vector<BYTE> expect = ItemBytes(ProgramItemId(100), 16, 1);
-  expect.resize(32, 0);
+  // Built whole rather than by resize(), which GCC 12 at -O3 flags with a false -Warray-bounds.
+  const std::vector<BYTE> old100 = ItemBytes(ProgramItemId(100), 16, 1);
+  std::vector<BYTE> expect(32, 0);
+  std::copy(old100.begin(), old100.end(), expect.begin());
   EXPECT_EQ(got, expect);
   target.GetItem(ProgramItemId(101), got.data(), 32);  // shrunk: the first 32 old bytes
   expect = ItemBytes(ProgramItemId(101), 48, 1);
