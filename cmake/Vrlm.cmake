@@ -41,6 +41,20 @@ function(vrlm_library)
   vrlm_warnings(${A_NAME})
 endfunction()
 
+# The test main, built once and linked into every test. It exports VRLM_SOURCE_DIR,
+# VRLM_BINARY_DIR and VRLM_TEST_DATA, and sets QT_QPA_PLATFORM=offscreen, unless the
+# environment has them already.
+function(vrlm_test_main)
+  if(TARGET vrlm_test_main)
+    return()
+  endif()
+  add_library(vrlm_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(vrlm_test_main PUBLIC GTest::gtest)
+  target_compile_definitions(vrlm_test_main PRIVATE VRLM_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VRLM_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  vrlm_warnings(vrlm_test_main)
+endfunction()
+
 # vrlm_test(NAME name SOURCES ... [LIBS ...] [GUI] [TIMEOUT s] [LABELS ...])
 # One executable per test file group; every TEST in it becomes its own CTest case.
 function(vrlm_test)
@@ -48,13 +62,10 @@ function(vrlm_test)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 60)
   endif()
-  add_executable(${A_NAME} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  vrlm_test_main()
+  add_executable(${A_NAME} ${A_SOURCES})
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock Threads::Threads)
-  # The test main exports these as VRLM_SOURCE_DIR, VRLM_BINARY_DIR and VRLM_TEST_DATA, and sets
-  # QT_QPA_PLATFORM=offscreen, unless the environment has them already.
-  target_compile_definitions(${A_NAME} PRIVATE VRLM_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VRLM_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} vrlm_test_main GTest::gtest GTest::gmock Threads::Threads)
   vrlm_warnings(${A_NAME})
   set(props TIMEOUT ${A_TIMEOUT})
   if(A_LABELS)

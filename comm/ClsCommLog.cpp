@@ -1,10 +1,17 @@
 // Binary communication log: record queue, record layout, file choice and roll-over.
 #include "comm/ClsCommLog.h"
 
+#include "comm/ClsLineMask.h"
+
 #include "platform/base/Clock.h"
 #include "platform/file/File.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 void CClsCommLog::Configure(const SCommLogSettings& settings) {
@@ -33,6 +40,7 @@ bool CClsCommLog::Queue(int type, const BYTE* data, std::size_t count, DWORD val
   e.type = type;
   if (data && count) e.data.assign(data, data + std::min<std::size_t>(count, 255));
   if (type == kTypeSent) MaskPassword(e.data);
+  if (type == kTypeSent || type == kTypeReceived) CClsLineMask::MaskFrame(e.data);
   if (e.data.empty() && value != 0) {
     // An event without bytes of its own holds its 4-byte value.
     e.type = kTypeEvent;
@@ -69,7 +77,7 @@ std::vector<BYTE> CClsCommLog::BuildRecord(const SYSTEMTIME& t, int type, const 
   return r;
 }
 
-std::string CClsCommLog::NewFileName(const std::string& path, const SYSTEMTIME& t) {
+std::string CClsCommLog::NewFileName(const std::string& path, const SYSTEMTIME& t, int number) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                 t.wSecond);
@@ -77,10 +85,43 @@ std::string CClsCommLog::NewFileName(const std::string& path, const SYSTEMTIME& 
   if (!folder.empty() && folder.back() != '/') folder += '/';
   // Two files started in the same second get a running number, so an earlier file of this
   // second is never replaced.
-  std::string name = folder + stamp + ".bry";
-  for (int i = 1; PathExists(name) && i < 1000; ++i) name = folder + stamp + "_" + std::to_string(i) + ".bry";
-  return name;
+  if (number == 0) return folder + stamp + ".bry";
+  return folder + stamp + "_" + std::to_string(number) + ".bry";
 }
+
+namespace {
+
+// The log holds what went over the line (the system's data, the logon): it is readable by its
+// owner alone from the moment it exists. A new file is created 0600 and never over an existing
+// name; an appended one must still be a plain file of its own (no link followed) and is set to
+// 0600. -1 when the file cannot be used.
+int OpenNewLog(const std::string& name) {
+  return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+int OpenLogForAppend(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fchmod(fd, 0600) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool WriteAll(int fd, const BYTE* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(fd, data, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
 
 void CClsCommLog::WriteOne(bool (*diskLen)(DWORD*)) {
   std::unique_lock<std::mutex> lk(m_lock);
@@ -112,17 +153,21 @@ void CClsCommLog::WriteOne(bool (*diskLen)(DWORD*)) {
              freeToCaller < minFree) {
     ok = false;
   }
-  CFile file;
+  int fd = -1;
   bool started = false;
   if (ok && start) {
-    current = NewFileName(settings.path, now);
-    ok = started = file.Open(current, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary) == ERROR_SUCCESS;
+    for (int number = 0; number < 1000 && fd < 0; ++number) {
+      current = NewFileName(settings.path, now, number);
+      fd = OpenNewLog(current);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+    ok = started = fd >= 0;
   } else if (ok) {
-    ok = file.Open(current, CFile::modeWrite | CFile::modeNoTruncate | CFile::typeBinary) == ERROR_SUCCESS;
-    if (ok) file.SeekToEnd();
+    fd = OpenLogForAppend(current);
+    ok = fd >= 0;
   }
-  if (ok) ok = file.Write(record.data(), static_cast<UINT>(record.size())) != FALSE;
-  file.Close();
+  if (ok) ok = WriteAll(fd, record.data(), record.size());
+  if (fd >= 0) ::close(fd);
 
   lk.lock();
   if (started) m_file = current;

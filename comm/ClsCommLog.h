@@ -47,7 +47,8 @@ class CClsCommLog {
     int type;
     std::vector<BYTE> data;  // each record keeps its own bytes
   };
-  static std::string NewFileName(const std::string& folder, const SYSTEMTIME& time);
+  // The file name started at `time`; `number` > 0 adds a running number.
+  static std::string NewFileName(const std::string& folder, const SYSTEMTIME& time, int number);
 
   mutable std::mutex m_lock;
   SCommLogSettings m_settings;

@@ -646,6 +646,11 @@ void CClsRequestMachine::OnReceive(WPARAM wStep, LPARAM lParam) {
                         : 0;
     ctx.traceCount = m_trace.size();
     ctx.lineCount = m_answerLines.size();
+    if (f.size() >= 3 && f[1] == 0xF0 && (f[2] == 0xFD || f[2] == 0xFE) && m_device && !m_device->IsUsb()) {
+      // The PBX's error report: what is left of the bad exchange in the reassembly buffer
+      // must not become the start of the answer to the resend.
+      m_device->ClearReassembly();
+    }
     m_decoded = m_codec.Decode(f.data(), f.size(), answered, ctx);
     if (m_decoded.reportError) {
       m_errClass = m_decoded.errClass;
@@ -795,10 +800,18 @@ int CClsRequestMachine::CommRecvData(Lock& lk, int step) {
     return 0;
   }
   if (r == d->badLength || r == d->badCheck) {
-    // The PBX is asked for its answer again; the step's time-out goes on.
+    // The PBX is asked for its answer again; the step's time-out goes on. The reports count
+    // against the same retry limit as the PBX's own: an answer that is always refused (a
+    // version answer without its detail, say) ends with its own code instead of being asked
+    // for again until the time-out.
     CommMsgQueInit(kQueHeads);
+    const BYTE errClass = m_errClass;
+    const BYTE errCmd = m_errCmd;
+    const int rc = CommRetryCntCheck(lk);
+    if (rc < 0) return 0;
+    if (rc == 0) return FailRequest(lk, static_cast<int>(d->exhausted), r);
     if (step == kStepShowAck || step == kStepTraceAck) m_ackStatus = 0;
-    if (!CommSendReport(lk, r == d->badCheck, m_errClass, m_errCmd, 0)) {
+    if (!CommSendReport(lk, r == d->badCheck, errClass, errCmd, 0)) {
       return FailRequest(lk, static_cast<int>(d->failure), COMM_ERR_COMMUNICATION);
     }
     return 0;
@@ -1171,7 +1184,8 @@ int CClsRequestMachine::DemandMemoryWrite(HWND wnd, DWORD address, int length, c
 int CClsRequestMachine::DemandMemoryRead(HWND wnd, DWORD address, int length) {
   Lock lk(m_lock);
   if (!DemandCheck(lk)) return 0;
-  if (length < 0 || length > kMemoryMax) return 0;
+  // A read of length 0 is refused before anything is sent: its answer can never be valid.
+  if (length <= 0 || length > kMemoryMax) return 0;
   m_memoryAddress = address;
   m_memoryLength = length;
   std::memset(m_memoryData, 0, sizeof m_memoryData);

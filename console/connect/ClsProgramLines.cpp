@@ -149,7 +149,10 @@ std::string JoinGroups(const std::vector<std::string>& data, std::size_t p) {
 
 int ReadField(const SField& f, const std::vector<std::string>& data, std::size_t p,
               std::span<BYTE> entry, int model) {
-  const bool present = p < data.size();
+  // An empty string in the list stands for the empty field at which the data part ended: the
+  // form in which the writer writes an empty text. For every other field it counts as missing.
+  const bool present = p < data.size() && !data[p].empty();
+  const bool emptyField = p < data.size() && data[p].empty();
   switch (f.kind) {
     case EField::Num:
     case EField::Num02:
@@ -179,7 +182,10 @@ int ReadField(const SField& f, const std::vector<std::string>& data, std::size_t
     case EField::TextReq:
     case EField::TextExact:
     case EField::TextFive: {
-      if (!present && (f.kind == EField::TextReq || f.kind == EField::TextFive)) {
+      // A required text is refused only where no writer leaves it out: the writer writes an
+      // empty one as an empty field, and a text that does not fill a full-only field not at all.
+      const bool writtenEmpty = emptyField || (f.opt & kOptFullOnly) != 0;
+      if (!present && (f.kind == EField::TextFive || (f.kind == EField::TextReq && !writtenEmpty))) {
         return 0;
       }
       std::string text = present ? TrimRight(data[p]) : std::string();
@@ -356,6 +362,11 @@ bool WriteEntry(std::span<const SField> fields, std::span<const BYTE> entry, int
           text = ConvertPcToPbxText(static_cast<unsigned>(model), text);
         }
         text = CClsProgramLines::CleanLineText(text);
+        // A text that the reader would not keep goes out as the value the PBX then holds: an
+        // empty one, so that every line written reads back as what it stands for.
+        if ((f.kind == EField::TextFive || f.kind == EField::TextExact) && text.size() != f.width) {
+          text.clear();
+        }
         if (f.kind == EField::TextFive && text.empty()) {
           text.assign(1, '^');  // no field of 007's line may be empty
         }
@@ -507,7 +518,11 @@ int GenericRead(const SReply& r) {
     }
   }
   const std::span<BYTE> bytes = r.block.subspan(static_cast<std::size_t>(entry) * row.width, row.width);
-  return ReadEntry(std::span<const SField>(row.fields, row.fieldCount), r.fields, bytes, r.model);
+  if (ReadEntry(std::span<const SField>(row.fields, row.fieldCount), r.fields, bytes, r.model) != 1) {
+    return 0;
+  }
+  // A kind that the writer would refuse to write back is refused here too.
+  return row.fieldCount == 0 || KindWritable(row, GetNum(bytes, row.fields[0].offset)) ? 1 : 0;
 }
 
 int GenericWrite(const SEdit& e) {
@@ -529,7 +544,7 @@ int GenericWrite(const SEdit& e) {
     if (!EntryChanged(row.compare, fields, entry, old, row.width)) {
       continue;
     }
-    if ((row.opt & kRowKindLimit) != 0 && (kind < 0 || kind > row.kindMax)) {
+    if (!KindWritable(row, kind)) {
       return 0;
     }
     std::string header = prefix;
@@ -686,15 +701,25 @@ DWORD CClsProgramLines::ItemIdOfHeader(std::string_view header, int& index1, int
   return kNoItem;
 }
 
-std::vector<std::string> CClsProgramLines::SplitDataPart(std::string_view data) {
+namespace {
+
+// The fields of a data part up to the first empty one; `endedAtEmpty` tells whether the list
+// ended at an empty field (an empty data part is one empty field) or at the end of the data.
+std::vector<std::string> SplitFields(std::string_view data, bool& endedAtEmpty) {
   std::vector<std::string> fields;
+  endedAtEmpty = false;
   std::size_t pos = 0;
-  while (pos < data.size()) {
+  for (;;) {
+    if (pos >= data.size()) {
+      endedAtEmpty = true;  // nothing, or nothing behind the last ","
+      break;
+    }
     const bool more = CsvHasNextField(data, pos, ',') != 0;
     std::string field;
     const std::size_t next = CsvReadField(data, pos, field, ',');
     if (field.empty()) {
-      break;  // a field behind an empty one is never read
+      endedAtEmpty = true;  // a field behind an empty one is never read
+      break;
     }
     fields.push_back(std::move(field));
     if (!more || next <= pos) {
@@ -703,6 +728,13 @@ std::vector<std::string> CClsProgramLines::SplitDataPart(std::string_view data) 
     pos = next;
   }
   return fields;
+}
+
+}  // namespace
+
+std::vector<std::string> CClsProgramLines::SplitDataPart(std::string_view data) {
+  bool endedAtEmpty = false;
+  return SplitFields(data, endedAtEmpty);
 }
 
 int CClsProgramLines::ParseReply(DWORD id, const std::vector<std::string>& fields, int index1,
@@ -816,7 +848,11 @@ int CClsProgramLines::TakeReplyLine(std::string_view line, CClsDataBlockStore& s
              std::find(requested->begin(), requested->end(), id) == requested->end()) {
     return REPLY_REFUSED;
   }
-  const std::vector<std::string> fields = SplitDataPart(data);
+  bool endedAtEmpty = false;
+  std::vector<std::string> fields = SplitFields(data, endedAtEmpty);
+  if (endedAtEmpty && line.find('/') != std::string_view::npos) {
+    fields.emplace_back();  // the empty field, for the readers of a text written empty
+  }
   std::vector<BYTE> block(static_cast<std::size_t>(size), 0);
   if (store.GetItem(id, block.data(), size) != 1) {
     std::fill(block.begin(), block.end(), BYTE{0});

@@ -1,7 +1,7 @@
 // The show- and edit-command logs.
 #include "console/connect/ClsTransferLog.h"
 
-#include "console/connect/ClsProgramLines.h"
+#include "comm/ClsLineMask.h"
 #include "console/core/ClsFileAccess.h"
 #include "console/core/TextFormat.h"
 #include "platform/base/Clock.h"
@@ -22,19 +22,9 @@ int CClsTransferLog::IsPasswordItem(DWORD id) {
 }
 
 std::string CClsTransferLog::MaskLine(std::string_view line) {
-  const std::size_t first = line.find('/');
-  if (first == std::string_view::npos) return std::string(line);
-  int index1 = -1;
-  int index2 = -1;
-  const DWORD id = CClsProgramLines::ItemIdOfHeader(line.substr(0, first), index1, index2);
-  if (IsPasswordItem(id) == 0) return std::string(line);
-  std::size_t last = line.rfind('/');
-  if (last == first) last = line.size();
-  std::string masked(line);
-  for (std::size_t i = first + 1; i < last; ++i) {
-    if (masked[i] != '\r' && masked[i] != '\n') masked[i] = '*';
-  }
-  return masked;
+  // The communication library's rule, so that this log and the communication log hide the
+  // same lines.
+  return CClsLineMask::MaskLine(line);
 }
 
 void CClsTransferLog::Append(const std::string& path, const std::string& dateLine,

@@ -1,6 +1,8 @@
 // The profile editor.
 #include "console/connect/DlgEditProfile.h"
 
+#include <algorithm>
+
 #include "console/connect/ClsConnectHost.h"
 #include "console/connect/ClsConnectUi.h"
 #include "console/connect/ClsOpenWindows.h"
@@ -8,6 +10,7 @@
 #include "console/connect/DlgConnectBase.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
+#include "platform/ui/Dialog.h"
 
 BEGIN_MESSAGE_MAP(CDlgEditProfile, CDialog)
   ON_BN_CLICKED(CDlgEditProfile::kSave, &CDlgEditProfile::OnSave)
@@ -36,8 +39,15 @@ BOOL CDlgEditProfile::OnInitDialog() {
   m_rs232cPage.SetProfile(m_profile);
   m_modemPage.Create(CTabPageEditProfileModem::kTemplateId, this);
   m_rs232cPage.Create(CTabPageEditProfileRs232c::kTemplateId, this);
+  // (30, 140) are pixels of the template's layout at 96 dpi (its font, 9-point Arial): they grow
+  // with the dialog units of the display, as the tab control and the pages do, so that a page
+  // stays inside the tab control's page area at every scale.
+  const SIZE now = GetBaseUnits();
+  const SIZE at96 = GetDialogBaseUnits("Arial", 9, FW_NORMAL, FALSE, 96);
+  const int pageX = static_cast<int>((30LL * now.cx + at96.cx / 2) / std::max<LONG>(1, at96.cx));
+  const int pageY = static_cast<int>((140LL * now.cy + at96.cy / 2) / std::max<LONG>(1, at96.cy));
   for (CDialog* page : {static_cast<CDialog*>(&m_modemPage), static_cast<CDialog*>(&m_rs232cPage)}) {
-    page->SetWindowPos(nullptr, 30, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    page->SetWindowPos(nullptr, pageX, pageY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     page->ModifyStyle(0, WS_TABSTOP);
   }
   m_rs232cPage.ShowWindow(SW_SHOW);

@@ -511,6 +511,11 @@ int Write403(const SEdit& e) {
 constexpr SField k54xEntry[] = {N(0), N2(4, K({1, 2, 3})), N(8, K({3}))};
 constexpr SField k54xSub[] = {N(0), N2(4, K({1, 2}))};
 constexpr std::size_t k54xSubBase = 120;
+// The kinds that are written, and the one kind of entry whose sub-entries hold values: reader
+// and writer keep to the same ones.
+constexpr int k54xKindMax = 3;
+constexpr int k54xSubKindMax = 2;
+constexpr int k54xKindWithSubs = 3;
 
 int Read54x(const SReply& r) {
   if (r.block.size() < 1320 || r.index1 < 0 || r.index1 > 9) {
@@ -521,16 +526,26 @@ int Read54x(const SReply& r) {
     if (!ReadEntry(k54xEntry, r.fields, r.block.subspan(12 * e, 12), r.model)) {
       return 0;
     }
-    if (GetNum(r.block, 12 * e) != 3) {
+    const int kind = GetNum(r.block, 12 * e);
+    if (kind < 0 || kind > k54xKindMax) {
+      return 0;
+    }
+    if (kind != k54xKindWithSubs) {
       std::memset(r.block.data() + k54xSubBase + 120 * e, 0, 120);
     }
     return 1;
   }
-  if (r.index2 > 9) {
+  // Sub-entries are written only under an entry of the kind that has them (its line comes
+  // first), so a sub-entry line of another entry is refused rather than kept unwritten.
+  if (r.index2 > 9 || GetNum(r.block, 12 * e) != k54xKindWithSubs) {
     return 0;
   }
   const std::size_t at = k54xSubBase + 12 * (10 * e + static_cast<std::size_t>(r.index2));
   if (!ReadEntry(k54xSub, r.fields, r.block.subspan(at, 12), r.model)) {
+    return 0;
+  }
+  const int subKind = GetNum(r.block, at);
+  if (subKind < 0 || subKind > k54xSubKindMax) {
     return 0;
   }
   SetNum(r.block, at + 8, 0);
@@ -546,7 +561,7 @@ int Write54x(const SEdit& e) {
   for (int en = 0; en < 10; ++en) {
     const std::size_t at = 12u * static_cast<std::size_t>(en);
     const int kind = GetNum(e.block, at);
-    if (kind < 0 || kind > 3) {
+    if (kind < 0 || kind > k54xKindMax) {
       return 0;  // checked for every entry, changed or not
     }
     if (EntryChanged(ECompare::Carried, k54xEntry, e.block.subspan(at, 12), e.stored ? e.stored + at : nullptr, 12)) {
@@ -554,13 +569,13 @@ int Write54x(const SEdit& e) {
       WriteEntry(k54xEntry, e.block.subspan(at, 12), e.model, data);
       lines.push_back(MakeLine(prefix + Dec(en), data));
     }
-    if (kind != 3) {
+    if (kind != k54xKindWithSubs) {
       continue;
     }
     for (int s = 0; s < 10; ++s) {
       const std::size_t sub = k54xSubBase + 12u * static_cast<std::size_t>(10 * en + s);
       const int subKind = GetNum(e.block, sub);
-      if (subKind < 0 || subKind > 2) {
+      if (subKind < 0 || subKind > k54xSubKindMax) {
         return 0;
       }
       if (EntryChanged(ECompare::Carried, k54xSub, e.block.subspan(sub, 12), e.stored ? e.stored + sub : nullptr, 12)) {
@@ -676,9 +691,16 @@ int ReadButtons(const SReply& r) {
   if (at == std::string::npos || r.fields.empty() || !ReadNumber(r.fields[0], kind)) {
     return 0;
   }
+  // The writer's kind table decides what a line may hold: a kind it never writes, or a value
+  // behind a kind that it writes alone, would be dropped or changed by the next write.
+  const EButtonForm form = ButtonForm(r.id, kind);
+  const bool value = r.fields.size() >= 2 && !r.fields[1].empty();
+  if (form == EButtonForm::Never || (form == EButtonForm::Alone && value)) {
+    return 0;
+  }
   SetNum(r.block, at, kind);
   std::memset(r.block.data() + at + 4, 0, 24);
-  if (r.fields.size() < 2) {
+  if (!value) {
     return 1;
   }
   if (kind == 3) {
@@ -856,6 +878,10 @@ void AfterWriteHook(const SEdit& e, int value) {
   if (e.row.hook == EHook::Prog006 && value == 1) {
     e.lines.push_back("SN78S/0/");
   }
+}
+
+bool KindWritable(const SProgram& row, int kind) {
+  return (row.opt & kRowKindLimit) == 0 || (kind >= 0 && kind <= row.kindMax);
 }
 
 std::span<const SProgram> Programs() { return kPrograms; }

@@ -201,5 +201,9 @@ bool EntryChanged(ECompare compare, std::span<const SField> fields, std::span<co
                   const BYTE* stored, std::size_t width);
 // Whether a field is carried by the line of an entry of this kind.
 bool Carried(const SField& field, int kind);
+// Whether the writer writes an entry of this kind (a row with a kind limit: kinds 0 to its
+// `kindMax`). The reader refuses a line of a kind that this refuses, so that nothing is read
+// that could not be written back.
+bool KindWritable(const SProgram& row, int kind);
 
 }  // namespace program_lines

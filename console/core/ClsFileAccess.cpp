@@ -1,6 +1,7 @@
 // The console's file access wrapper and its free functions.
 #include "console/core/ClsFileAccess.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,23 +44,19 @@ int CClsFileAccess::Open(const std::string& path, UINT mode, int remember) {
   m_remember = remember;
   m_folder = FolderOfPath(path);
   m_writeFailed = false;
-  m_tempPath.clear();
+  m_replace.reset();
 
   auto file = std::make_unique<CFile>();
   const std::string local = ToLocalPath(path);
   if (IsReplacingMode(mode)) {
-    FileStatus status;
-    const bool exists = GetFileStatus(local, status) != FALSE;
-    if (exists && status.isFolder) return kFileNotOpen;
-    std::string temp = local + ".tmp~" + std::to_string(static_cast<long>(getpid()));
-    if (file->Open(temp, mode) != ERROR_SUCCESS) return kFileNotOpen;
-    if (m_private) {
-      chmod(temp.c_str(), S_IRUSR | S_IWUSR);
-    } else if (exists) {
-      struct stat st {};
-      if (stat(local.c_str(), &st) == 0) chmod(temp.c_str(), st.st_mode & 07777);
+    auto replace = std::make_unique<CSafeReplace>();
+    if (replace->Begin(local, m_private ? FileAccess::kOwnerOnly : FileAccess::kKeep) != ERROR_SUCCESS) {
+      return kFileNotOpen;
     }
-    m_tempPath = temp;
+    const int fd = ::fcntl(replace->Descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return kFileNotOpen;
+    file->Attach(fd, replace->TempPath(), mode);
+    m_replace = std::move(replace);
   } else {
     if (file->Open(local, mode) != ERROR_SUCCESS) return kFileNotOpen;
     if ((mode & CFile::modeWrite) != 0 && (mode & CFile::modeNoTruncate) != 0) file->SeekToEnd();
@@ -77,6 +74,13 @@ int CClsFileAccess::Read(void* buffer, UINT n, UINT& count) {
   if (!m_file) return kFileNotOpen;
   count = m_file->Read(buffer, n);
   return count < n ? kFileShortRead : kFileOk;
+}
+
+int CClsFileAccess::Skip(ULONGLONG n) {
+  if (!m_file) return kFileNotOpen;
+  const ULONGLONG at = m_file->GetPosition();
+  if (n > m_file->GetLength() || at > m_file->GetLength() - n) return kFileShortRead;
+  return m_file->Seek(static_cast<LONGLONG>(at + n), CFile::begin) == at + n ? kFileOk : kFileShortRead;
 }
 
 int CClsFileAccess::ReadLine(std::string& text) {
@@ -117,15 +121,14 @@ int CClsFileAccess::WriteString(const std::string& text) {
 int CClsFileAccess::Close() {
   if (!m_file) return kFileOk;
   int result = kFileOk;
-  if (!m_tempPath.empty()) {
+  if (m_replace) {
     // The new file replaces the old one only when every write went through.
-    if (!m_writeFailed && !m_file->Flush()) m_writeFailed = true;
     m_file->Close();
-    if (m_writeFailed || !MoveFile(m_tempPath, ToLocalPath(m_path))) {
-      DeleteFile(m_tempPath);
+    if (m_writeFailed || m_replace->Commit() != ERROR_SUCCESS) {
+      m_replace->Abort();
       result = kFileNoSpace;
     }
-    m_tempPath.clear();
+    m_replace.reset();
   } else {
     if ((m_mode & (CFile::modeWrite | CFile::modeReadWrite)) != 0) m_file->Flush();
     m_file->Close();
@@ -134,6 +137,11 @@ int CClsFileAccess::Close() {
   m_file.reset();
   m_writeFailed = false;
   return result;
+}
+
+void CClsFileAccess::Discard() {
+  m_writeFailed = true;
+  Close();
 }
 
 int CClsFileAccess::Reopen() {

@@ -10,6 +10,7 @@
 #include "platform/base/Types.h"
 
 class CFile;
+class CSafeReplace;
 
 // Result codes.
 constexpr int kFileOk = 0;
@@ -37,14 +38,19 @@ class CClsFileAccess {
 
   // 1 empty path, 2 open failed, else 0. With write and no-truncate the writes append in place.
   // With create and without no-truncate the file is replaced: the writes go to a temporary
-  // file beside it, which Close renames over the old file (a failed write leaves the old file
-  // whole). remember 1 adds the path to the recent-file list.
+  // file beside it (beside a symbolic link's target), which Close renames over the old file (a
+  // failed write leaves the old file whole). Only regular files open. remember 1 adds the path
+  // to the recent-file list.
   int Open(const std::string& path, UINT mode, int remember);
-  // Files that hold secrets (scrambled codes): set before Open; created with mode 0600.
+  // Files that hold secrets (scrambled codes, the system password): set before Open; they are
+  // 0600 from their creation on, and an appended one is made 0600 before anything is written.
   void SetPrivate(bool privateFile) { m_private = privateFile; }
 
   // 2 not open; 3 when fewer than n bytes were read; else 0.
   int Read(void* buffer, UINT n, UINT& count);
+  // Moves n bytes on without reading them. 2 not open; 3 when the file holds fewer (the position
+  // is then undefined); else 0.
+  int Skip(ULONGLONG n);
   // 2 not open; 3 at the end of the file; else 0 and the line without its line end.
   int ReadLine(std::string& text);
   // 2 not open; 5 when the file's file system lacks the free space (or the write failed); else 0.
@@ -53,6 +59,8 @@ class CClsFileAccess {
   // Closes (and, for a replaced file, puts the new file in place unless a write failed).
   // 0 done or nothing open; 5 when a write failed or the new file could not be put in place.
   int Close();
+  // Closes without putting a replaced file in place (its temporary file is removed).
+  void Discard();
   // Closes and opens the recorded path again with the recorded mode.
   int Reopen();
 
@@ -65,7 +73,7 @@ class CClsFileAccess {
   int m_remember = 0;
   std::string m_folder;    // the folder whose file system the free-space check reads
   std::string m_path;
-  std::string m_tempPath;  // non-empty while a replaced file is being written
+  std::unique_ptr<CSafeReplace> m_replace;  // while a replaced file is being written
   UINT m_mode = 0;
   bool m_private = false;
   bool m_writeFailed = false;

@@ -80,12 +80,15 @@ LONG CClsRegistry::WriteIniString(const std::string& section, const std::string&
   if (m_iniPath.empty()) return -1;
   const std::string local = ToLocalPath(m_iniPath);
   if (m_iniPrivate) {
-    // Created empty and owner-only first: the file's replacement keeps the mode it finds.
-    int fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd >= 0) ::close(fd);
+    // Owner-only before the secret is written: the file's replacement keeps the mode it finds
+    // (and its temporary file is owner-only from its creation on).
+    int fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+      ::fchmod(fd, S_IRUSR | S_IWUSR);
+      ::close(fd);
+    }
   }
   WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), m_iniPath.c_str());
-  if (m_iniPrivate) chmod(local.c_str(), S_IRUSR | S_IWUSR);
   return 0;
 }
 

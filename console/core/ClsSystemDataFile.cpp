@@ -2,12 +2,7 @@
 // file. A file is outside input: every count and size is held against what is left in the file
 // before anything is read or allocated. A file is never written in place: the new content goes
 // to a temporary file in the target's folder, which replaces the target only when complete.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -176,6 +171,25 @@ class CDataFileReader {
     }
     return r;
   }
+  // Moves n bytes on without reading them (nothing is allocated for them). 0 done; 3 when the
+  // file holds fewer than n bytes more.
+  int Skip(ULONGLONG n) {
+    if (n > left_) {
+      return kFileShortRead;
+    }
+    const ULONGLONG buffered = have_ - at_;
+    if (n <= buffered) {
+      at_ += static_cast<std::size_t>(n);
+    } else {
+      const int r = file_.Skip(n - buffered);
+      if (r != kFileOk) {
+        return r;
+      }
+      at_ = have_ = 0;
+    }
+    left_ -= n;
+    return kFileOk;
+  }
   ULONGLONG Left() const { return left_; }
   void Close() { file_.Close(); }
 
@@ -205,7 +219,9 @@ using BlockFixer = std::function<void(DWORD id, BYTE* block)>;
 // failure. A count of 0 gives the "no items" code; a negative count or one that cannot fit in
 // what is left of the file, and a negative size or one larger than what is left, are read errors
 // (result 3) before anything is allocated. A record whose size is not the store's table size
-// (an item of another table) is read past and not stored.
+// (an item of another table, or a size no item has) is skipped unread, so no size in a file
+// makes the loader allocate more than the largest item. A file none of whose records the store
+// takes holds no items: it gets the "no items" code.
 int ReadRecords(CDataFileReader& in, const SFileReadPlaces& places, CClsDataBlockStore& store,
                 const BlockFixer& fix, long long& code) {
   INT count = 0;
@@ -223,6 +239,7 @@ int ReadRecords(CDataFileReader& in, const SFileReadPlaces& places, CClsDataBloc
     return 0;
   }
   std::vector<BYTE> block;
+  int stored = 0;
   for (INT i = 0; i < count; ++i) {
     INT id = 0;
     INT size = 0;
@@ -238,25 +255,35 @@ int ReadRecords(CDataFileReader& in, const SFileReadPlaces& places, CClsDataBloc
       code = FileErrorCode(kFileShortRead, places.size);
       return 0;
     }
+    const DWORD itemId = static_cast<DWORD>(id);
+    if (size == 0 || store.GetItemSize(itemId) != size) {
+      if ((r = in.Skip(static_cast<ULONGLONG>(size))) != kFileOk) {
+        code = FileErrorCode(r, places.bytes);
+        return 0;
+      }
+      continue;
+    }
     block.resize(static_cast<std::size_t>(size));
-    if (size > 0 && (r = in.Read(block.data(), static_cast<ULONGLONG>(size))) != kFileOk) {
+    if ((r = in.Read(block.data(), static_cast<ULONGLONG>(size))) != kFileOk) {
       code = FileErrorCode(r, places.bytes);
       return 0;
     }
-    const DWORD itemId = static_cast<DWORD>(id);
-    if (store.GetItemSize(itemId) == size) {
-      if (fix) {
-        fix(itemId, block.data());
-      }
-      store.SetItem(itemId, block.data(), size);
+    if (fix) {
+      fix(itemId, block.data());
     }
+    store.SetItem(itemId, block.data(), size);
+    ++stored;
+  }
+  if (stored == 0) {
+    code = LogicErrorCode(places.noItems);
+    return 0;
   }
   return 1;
 }
 
-// Writes a new file through a temporary file beside the target. Nothing of the target changes
-// until Commit renames the complete file over it; a writer destroyed without Commit removes
-// its temporary file.
+// Writes a new file through the file layer's replacement: nothing of the target changes until
+// Commit puts the complete file in place; a writer destroyed without Commit leaves no temporary
+// file. A data file holds the system password, so it is owner-only (0600) from its creation on.
 class CDataFileWriter {
  public:
   explicit CDataFileWriter(const std::function<int(int)>& fault) : fault_(fault) {}
@@ -265,15 +292,8 @@ class CDataFileWriter {
   CDataFileWriter& operator=(const CDataFileWriter&) = delete;
 
   int Create(const std::string& target) {
-    static std::atomic<unsigned> serial{0};
-    target_ = ToLocalPath(target);
-    temp_ = target_ + ".~" + std::to_string(static_cast<long>(getpid())) + "-" +
-            std::to_string(serial.fetch_add(1)) + ".tmp";
-    const int r = file_.Open(temp_, kFileCreateBinary, 0);
-    if (r != kFileOk) {
-      temp_.clear();
-    }
-    return r;
+    file_.SetPrivate(true);
+    return file_.Open(target, kFileCreateBinary, 0);
   }
   // The bytes go out (with the file layer's free-space check) each time the buffer fills, and
   // at Flush; a failure is reported by the write that caused it.
@@ -304,53 +324,24 @@ class CDataFileWriter {
   }
   // 0 when the target now holds the new file; else a file result (the target is unchanged).
   int Commit() {
-    int r = Flush();
+    const int r = Flush();
     if (r != kFileOk) {
       Abort();
       return r;
     }
-    r = file_.Close();
-    struct stat old {};
-    if (r == kFileOk && ::stat(target_.c_str(), &old) == 0) {
-      ::chmod(temp_.c_str(), old.st_mode & 07777);  // the file keeps who may read it
-    }
-    if (r == kFileOk && std::rename(temp_.c_str(), target_.c_str()) != 0) {
-      r = kFileNotOpen;
-    }
-    if (r != kFileOk) {
-      Abort();
-      return r;
-    }
-    temp_.clear();
-    SyncFolder();
-    return kFileOk;
+    return file_.Close();
   }
   void Abort() {
     pending_.clear();
     if (file_.IsOpen()) {
-      file_.Close();
-    }
-    if (!temp_.empty()) {
-      DeleteFileByPath(temp_);
-      temp_.clear();
+      file_.Discard();
     }
   }
 
  private:
-  // The rename itself reaches the disk only with its folder.
-  void SyncFolder() const {
-    const int fd = ::open(FolderOfPath(target_).c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-      ::fsync(fd);
-      ::close(fd);
-    }
-  }
-
   const std::function<int(int)>& fault_;
   CClsFileAccess file_;
   std::vector<BYTE> pending_;
-  std::string target_;
-  std::string temp_;
   int writes_ = 0;
 };
 
@@ -544,6 +535,17 @@ int CClsSystemData::LoadFile(const std::string& path, int pbxKind) {
     return kDataFailed;
   }
   CClsDataVersion& version = host_->GetDataVersion();
+  // The check sets the version it finds; it stays only when the file becomes the document.
+  struct VersionKept {
+    CClsDataVersion& version;
+    const CClsDataVersion before;
+    bool loaded = false;
+    ~VersionKept() {
+      if (!loaded) {
+        version = before;
+      }
+    }
+  } kept{version, version};
   const std::string fileVersion = DataFileText(h1.dataVersion);
   const int check = version.Check(CClsDataVersion::kFileOpened, fileVersion);
   if (check < 0) {
@@ -601,6 +603,7 @@ int CClsSystemData::LoadFile(const std::string& path, int pbxKind) {
   Reset();
   fileHeader_ = h1;
   pbxHeader_ = h2;
+  kept.loaded = true;
   version.SetCurrent(chosen);
   host_->OnDataVersionApplied();
   current_.Swap(staged);
@@ -691,6 +694,10 @@ int CClsSystemData::ReadPbxToFile(const std::string& path, BOOL quiet) {
   if (!OnlineForTransfer(tell, kCodeReadPbxBadMode)) {
     return kDataFailed;
   }
+  // A transfer that runs owns the working store: a second one is refused before it touches it.
+  if (transferBusy_ != 0) {
+    return kDataFailed;
+  }
   if (HasEnoughDiskSpace(FolderOfPath(path)) == 0) {
     tell(TextNo(10264), FileErrorCode(6, kReadPbxPlaces.space));
     return kDataFailed;
@@ -704,9 +711,6 @@ int CClsSystemData::ReadPbxToFile(const std::string& path, BOOL quiet) {
   const int major = CurrentMajor();
   work_.SelectSizeTable(major);
   work_.Clear();
-  if (transferBusy_ != 0) {
-    return kDataFailed;
-  }
   SDataGettingRequest get;
   get.store = &work_;
   get.allData = TRUE;
@@ -766,6 +770,9 @@ int CClsSystemData::SendFileToPbx(const std::string& path, BOOL quiet) {
   const BOOL report = quiet == 0 ? TRUE : FALSE;
   const auto tell = Teller(*this, report);
   if (!OnlineForTransfer(tell, kCodeSendBadMode) || host_ == nullptr) {
+    return kDataFailed;
+  }
+  if (transferBusy_ != 0) {
     return kDataFailed;
   }
   CDataFileReader in;
@@ -831,9 +838,6 @@ int CClsSystemData::SendFileToPbx(const std::string& path, BOOL quiet) {
     if (loaded == 0) {
       return kDataFailed;
     }
-  }
-  if (transferBusy_ != 0) {
-    return kDataFailed;
   }
   SDataSettingRequest set;
   set.store = &outgoing;

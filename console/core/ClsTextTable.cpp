@@ -219,7 +219,11 @@ int CClsTextTable::Load(const std::string& path) {
   }
   std::string line;
   char field[kLanguageFieldBuffer];
+  bool first = true;
   while (file.ReadLine(line) == kFileOk) {
+    // A file saved by an editor may begin with the UTF-8 byte-order mark: it is no text.
+    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    first = false;
     CsvGetField(line, 0, field, sizeof field, ',');
     const UINT number = LineNumber(field);
     CsvGetField(line, 1, field, sizeof field, ',');

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -12,7 +13,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <random>
+#include <set>
 
 namespace {
 LONG Fail(LONG* slot, int err) {
@@ -47,6 +52,8 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) :
 
 std::string ToLocalPath(std::string_view path) {
   std::string out(path);
+  // An absolute path is already in this system's form; a "\\" in it belongs to a name.
+  if (!out.empty() && out.front() == '/') return out;
   std::replace(out.begin(), out.end(), '\\', '/');
   return out;
 }
@@ -75,19 +82,28 @@ LONG CFile::Open(const std::string& path, UINT flags) {
     if (!(flags & modeNoTruncate)) oflags |= O_TRUNC;
   }
   std::string local = ToLocalPath(path);
-  int fd = ::open(local.c_str(), oflags, 0666);
+  // Non-blocking, so that a FIFO without a writer cannot hold the open; only a regular file is
+  // kept, and it is switched back to blocking reads and writes.
+  int fd = ::open(local.c_str(), oflags | O_NONBLOCK, 0666);
   if (fd < 0) return Fail(&lastError_, errno);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return lastError_ = ERROR_ACCESS_DENIED;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  Attach(fd, local, flags);
+  return lastError_ = ERROR_SUCCESS;
+}
+
+void CFile::Attach(int fd, const std::string& path, UINT flags) {
+  Close();
   fd_ = fd;
   flags_ = flags;
-  path_ = local;
+  path_ = path;
   readBuffer_.clear();
   readPos_ = 0;
-  return lastError_ = ERROR_SUCCESS;
+  lastError_ = ERROR_SUCCESS;
 }
 
 void CFile::Close() {
@@ -393,31 +409,190 @@ std::string GetTempPath() {
   return dir;
 }
 
-LONG ReplaceFile(const std::string& path, const void* data, size_t size) {
-  std::string local = ToLocalPath(path);
+namespace {
+
+// Temporaries being written by this process, so that the clean-up of stale ones spares them.
+std::mutex& LiveTempsLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::set<std::string>& LiveTemps() {
+  static auto* live = new std::set<std::string>;
+  return *live;
+}
+
+std::string NameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The pid of "<name>.~<pid>-<hex>.tmp", or 0 when `entry` is no temporary of `name`.
+pid_t TempOwnerPid(const std::string& entry, const std::string& name) {
+  const std::string head = name + ".~";
+  const std::string tail = ".tmp";
+  if (entry.size() <= head.size() + tail.size() || entry.compare(0, head.size(), head) != 0 ||
+      entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0) {
+    return 0;
+  }
+  const std::string middle = entry.substr(head.size(), entry.size() - head.size() - tail.size());
+  const size_t dash = middle.find('-');
+  if (dash == 0 || dash == std::string::npos || dash + 1 == middle.size() || dash > 9) return 0;
+  for (size_t i = 0; i < middle.size(); ++i) {
+    const char c = middle[i];
+    const bool digit = c >= '0' && c <= '9';
+    if (i < dash ? !digit : (i > dash && !digit && !(c >= 'a' && c <= 'f'))) return 0;
+  }
+  return static_cast<pid_t>(std::stol(middle.substr(0, dash)));
+}
+
+// Removes temporaries of the target left by a save that never ended: ours only, regular files,
+// written by a process that is gone or by this one and no longer in use.
+void RemoveStaleTemps(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string name = NameOf(target);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string entryName = entry->d_name;
+    const pid_t pid = TempOwnerPid(entryName, name);
+    if (pid <= 0) continue;
+    const std::string path = (folder == "/" ? "" : folder) + "/" + entryName;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (pid == ::getpid()) {
+      std::lock_guard<std::mutex> guard(LiveTempsLock());
+      if (LiveTemps().count(path) != 0) continue;
+    } else if (::kill(pid, 0) == 0 || errno != ESRCH) {
+      continue;  // its writer may still be at work
+    }
+    stale.push_back(path);
+  }
+  ::closedir(dir);
+  for (const std::string& path : stale) ::unlink(path.c_str());
+}
+
+// The mode a new file gets: 0666 less the umask (read without changing it).
+mode_t NewFileMode() {
+  mode_t mask = 022;
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::strncmp(line, "Umask:", 6) == 0) {
+        mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
+        break;
+      }
+    }
+    std::fclose(status);
+  }
+  return 0666 & ~mask;
+}
+
+std::string RandomHex() {
   static std::atomic<unsigned> counter{0};
-  std::string temp = local + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(nullptr, errno);
-  struct stat old {};
-  if (::stat(local.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);  // keep the mode
-  if (!WriteAll(fd, static_cast<const char*>(data), size) || ::fsync(fd) != 0) {
-    int err = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
+  static thread_local std::mt19937_64 engine{std::random_device{}() ^
+                                             (static_cast<unsigned long long>(::getpid()) << 32)};
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%08llx%04x", static_cast<unsigned long long>(engine() & 0xFFFFFFFFull),
+                ++counter & 0xFFFFu);
+  return buf;
+}
+
+}  // namespace
+
+std::string ResolveFileLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+    const ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size() - 1);
+    if (n <= 0) return current;
+    std::string link(buf.data(), static_cast<size_t>(n));
+    current = link.front() == '/' ? link : FolderOf(current) + "/" + link;
+  }
+  return current;  // a loop of links: the open will report it
+}
+
+LONG CSafeReplace::Begin(const std::string& target, FileAccess access) {
+  Abort();
+  if (target.empty()) return Fail(nullptr, ENOENT);
+  target_ = ResolveFileLinks(ToLocalPath(target));
+  access_ = access;
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return ERROR_ACCESS_DENIED;
+  }
+  RemoveStaleTemps(target_);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::string temp = target_ + ".~" + std::to_string(static_cast<long>(::getpid())) + "-" + RandomHex() + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return Fail(nullptr, errno);
+    {
+      std::lock_guard<std::mutex> guard(LiveTempsLock());
+      LiveTemps().insert(temp);
+    }
+    fd_ = fd;
+    temp_ = temp;
+    return ERROR_SUCCESS;
+  }
+  return Fail(nullptr, EEXIST);
+}
+
+LONG CSafeReplace::Commit() {
+  if (fd_ < 0) return Fail(nullptr, EBADF);
+  mode_t mode = 0600;
+  if (access_ == FileAccess::kKeep) {
+    struct stat old {};
+    mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+  }
+  if (::fsync(fd_) != 0 || ::fchmod(fd_, mode) != 0) {
+    const int err = errno;
+    Abort();
     return Fail(nullptr, err);
   }
-  ::close(fd);
-  if (::rename(temp.c_str(), local.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int err = errno;
+    Abort();
     return Fail(nullptr, err);
   }
+  {
+    std::lock_guard<std::mutex> guard(LiveTempsLock());
+    LiveTemps().erase(temp_);
+  }
+  temp_.clear();
   // Make the rename itself durable.
-  int dirFd = ::open(FolderOf(local).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
   return ERROR_SUCCESS;
+}
+
+void CSafeReplace::Abort() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    std::lock_guard<std::mutex> guard(LiveTempsLock());
+    LiveTemps().erase(temp_);
+  }
+  temp_.clear();
+}
+
+LONG ReplaceFile(const std::string& path, const void* data, size_t size, FileAccess access) {
+  CSafeReplace replace;
+  LONG r = replace.Begin(path, access);
+  if (r != ERROR_SUCCESS) return r;
+  if (!WriteAll(replace.Descriptor(), static_cast<const char*>(data), size)) {
+    const int err = errno;
+    replace.Abort();
+    return Fail(nullptr, err);
+  }
+  return replace.Commit();
 }

@@ -20,9 +20,20 @@
 // - GetSystemDirectory: $VRLM_SYSTEM_DIR, else the folder of the installed library (or program)
 //   that holds this code, found with dladdr.
 // - GetTempPath: $TMPDIR, else /tmp, with a trailing "/".
-// - Paths: ToLocalPath turns "\" separators into "/" (a drive letter is left as it stands);
+// - Open opens regular files only: a FIFO, a device or a socket is refused with
+//   ERROR_ACCESS_DENIED at once (opened non-blocking and checked with fstat, so it never hangs).
+// - Paths: ToLocalPath turns "\" separators into "/" in the original's stored form (a relative
+//   path or one with a drive letter, which is left as it stands). A path that begins with "/" is
+//   this system's own: its bytes are the file system's (UTF-8) and a "\" in it is part of a name.
 //   ToStoredPath turns "/" into "\" for formats that store paths in the original's form.
-// - ReplaceFile writes a whole file atomically: temporary file beside it, fsync, rename.
+// - CSafeReplace is the one way a whole file is replaced (ReplaceFile is its short form): the
+//   temporary file is made beside the target's real path (a symbolic link is followed, so the
+//   link stays and its target gets the new content) with O_CREAT|O_EXCL|O_NOFOLLOW and mode
+//   0600 from the start, under the unique name "<name>.~<pid>-<random>.tmp"; Commit writes it
+//   to the disk, gives it its final mode (0600 for owner-only files, else the old file's mode
+//   or that of a new file), renames it over the target and syncs the folder. Temporaries of the
+//   same target left by a process that died (or by this one, no longer in use) are removed at
+//   the next Begin.
 // - Result codes: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
 //   ERROR_ALREADY_EXISTS, ERROR_DISK_FULL, ERROR_INVALID_HANDLE (not open), ERROR_INVALID_PARAMETER,
 //   ERROR_READ_FAULT / ERROR_WRITE_FAULT, ERROR_GEN_FAILURE.
@@ -60,6 +71,8 @@ class CFile {
 
   // ERROR_SUCCESS or the failure; the path may use "\" separators.
   LONG Open(const std::string& path, UINT flags);
+  // Takes over an open descriptor (which Close then closes) as a file opened with `flags`.
+  void Attach(int fd, const std::string& path, UINT flags);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& GetFilePath() const { return path_; }
@@ -120,5 +133,41 @@ std::string SystemDirectory();
 std::string GetTempPath();
 std::string ToLocalPath(std::string_view path);
 std::string ToStoredPath(std::string_view path);
+// Who may read a replaced file.
+enum class FileAccess {
+  kKeep,       // the old file's mode; a new file gets 0666 less the umask
+  kOwnerOnly,  // 0600: files that hold secrets
+};
+
+// Replaces a whole file: Begin, write through Descriptor(), Commit. Until Commit the target is
+// untouched; Abort (or destruction without Commit) removes the temporary file.
+class CSafeReplace {
+ public:
+  CSafeReplace() = default;
+  ~CSafeReplace() { Abort(); }
+  CSafeReplace(const CSafeReplace&) = delete;
+  CSafeReplace& operator=(const CSafeReplace&) = delete;
+
+  // ERROR_SUCCESS and an open temporary file, or the failure (a folder as the target is
+  // ERROR_ACCESS_DENIED).
+  LONG Begin(const std::string& target, FileAccess access);
+  int Descriptor() const { return fd_; }
+  const std::string& TempPath() const { return temp_; }
+  const std::string& TargetPath() const { return target_; }  // the real path written
+  // ERROR_SUCCESS when the target holds the new content; else the failure (the old file stays).
+  LONG Commit();
+  void Abort();
+
+ private:
+  int fd_ = -1;
+  FileAccess access_ = FileAccess::kKeep;
+  std::string target_;
+  std::string temp_;
+};
+
+// The real path a file written at `path` ends at: symbolic links of the last component are
+// followed (a dangling one too); the path itself when it is no link.
+std::string ResolveFileLinks(const std::string& path);
 // Atomic replacement of a whole file; ERROR_SUCCESS or the failure (the old file then stays).
-LONG ReplaceFile(const std::string& path, const void* data, size_t size);
+LONG ReplaceFile(const std::string& path, const void* data, size_t size,
+                 FileAccess access = FileAccess::kKeep);

@@ -28,6 +28,7 @@
 #include "platform/grid/GridPrivate.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/UiPlatform.h"
 
 using grid_detail::FromQ;
 using grid_detail::ToColor;
@@ -35,7 +36,12 @@ using grid_detail::ToQ;
 
 namespace {
 
-constexpr int kCheckBoxSize = 13;
+// The side of a cell's check box: 13 pixels of a 96-dpi display at the display's scale, read
+// where it is used (the scale is the window layer's, UiScale). The margin stays as it is.
+struct CheckBoxSide {
+  operator int() const { return UiScale(13); }
+};
+constexpr CheckBoxSide kCheckBoxSize{};
 constexpr int kTextMargin = 3;
 constexpr int kSizerSlack = 3;  // pixels either side of a header line that start a resize
 
@@ -84,8 +90,9 @@ struct CGridCtrl::Impl {
   std::vector<std::vector<std::unique_ptr<CGridCell>>> cells;  // [row][col]
   std::vector<int> rowHeights;
   std::vector<int> colWidths;
-  int defRowHeight = 20;
-  int defColWidth = 64;
+  // Pixels of a 96-dpi display at the display's scale, as the caller's own heights are meant.
+  int defRowHeight = UiScale(20);
+  int defColWidth = UiScale(64);
   std::vector<CCellRange> merges;
   GridCellFactory defaultFactory = &CGridCell::CreateObject;
 
@@ -169,6 +176,25 @@ struct CGridCtrl::Impl {
     if (!Valid(anchor.row, anchor.col)) anchor = CCellID();
     if (selection.IsValid() && (selection.GetMaxRow() >= rows || selection.GetMaxCol() >= cols))
       selection.Set();
+  }
+
+  // --- what a cell draws
+  const QImage* CellImage(const CGridCell& cell) const {
+    if (!images || cell.GetImage() < 0) return nullptr;
+    const QImage* img = images->Image(cell.GetImage());
+    return img && !img->isNull() ? img : nullptr;
+  }
+  // The box of a check cell drawn in a rectangle (client coordinates): after the cell's image,
+  // centred when the cell has no text and centres its contents. Painting and the mouse both
+  // take the box from here.
+  CRect CheckBoxRect(const CGridCell& cell, const CRect& rc) const {
+    int left = rc.left + kTextMargin;
+    const int right = rc.right - kTextMargin - 1;
+    if (const QImage* img = CellImage(cell)) left += img->width() + kTextMargin;
+    const bool centre = cell.GetText().empty() && (cell.GetFormat() & DT_CENTER);
+    const int x = centre ? left + (right - left - kCheckBoxSize) / 2 : left;
+    const int y = rc.top + (rc.Height() - kCheckBoxSize) / 2;
+    return CRect(x, y, x + kCheckBoxSize, y + kCheckBoxSize);
   }
 
   // --- merges
@@ -484,25 +510,21 @@ void GridWidget::paintEvent(QPaintEvent*) {
     }
     QRect inner = qr.adjusted(kTextMargin, 1, -kTextMargin - 1, -2);
     // Image at the left.
-    if (d->images && cell->GetImage() >= 0) {
-      if (const QImage* img = d->images->Image(cell->GetImage()); img && !img->isNull()) {
-        const int y = inner.top() + (inner.height() - img->height()) / 2;
-        p.drawImage(inner.left(), y, *img);
-        inner.setLeft(inner.left() + img->width() + kTextMargin);
-      }
+    if (const QImage* img = d->CellImage(*cell)) {
+      const int y = inner.top() + (inner.height() - img->height()) / 2;
+      p.drawImage(inner.left(), y, *img);
+      inner.setLeft(inner.left() + img->width() + kTextMargin);
     }
     const UINT format = cell->GetFormat();
     if (cell->GetKind() == CGridCell::kCheck) {
       auto* check = static_cast<CGridCellCheck*>(cell);
-      const bool centre = cell->GetText().empty() && (format & DT_CENTER);
-      const int bx = centre ? inner.left() + (inner.width() - kCheckBoxSize) / 2 : inner.left();
-      const int by = qr.top() + (qr.height() - kCheckBoxSize) / 2;
+      const CRect box = d->CheckBoxRect(*cell, rc);
       QStyleOptionButton opt;
-      opt.rect = QRect(bx, by, kCheckBoxSize, kCheckBoxSize);
+      opt.rect = QRect(box.left, box.top, kCheckBoxSize, kCheckBoxSize);
       opt.state = (check->IsChecked() ? QStyle::State_On : QStyle::State_Off);
       if (check->IsActive() && m_grid->IsWindowEnabled()) opt.state |= QStyle::State_Enabled;
       style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p, this);
-      inner.setLeft(bx + kCheckBoxSize + kTextMargin);
+      inner.setLeft(box.right + kTextMargin);
     }
     if (!cell->GetText().empty()) {
       QFont font = this->font();
@@ -668,9 +690,16 @@ int CGridCtrl::InsertRow(const char* szHeading, int nRow) {
   d.cells.insert(d.cells.begin() + nRow, std::move(row));
   d.rowHeights.insert(d.rowHeights.begin() + nRow, d.defRowHeight);
   ++d.rows;
-  for (auto& m : d.merges)
-    if (m.GetMinRow() >= nRow) m.Set(m.GetMinRow() + 1, m.GetMinCol(), m.GetMaxRow() + 1, m.GetMaxCol());
+  // A row put among the fixed rows is one of them; one put inside a merged range widens it.
+  if (nRow < d.fixedRows) ++d.fixedRows;
+  for (auto& m : d.merges) {
+    if (m.GetMinRow() >= nRow)
+      m.Set(m.GetMinRow() + 1, m.GetMinCol(), m.GetMaxRow() + 1, m.GetMaxCol());
+    else if (m.GetMaxRow() >= nRow)
+      m.Set(m.GetMinRow(), m.GetMinCol(), m.GetMaxRow() + 1, m.GetMaxCol());
+  }
   if (d.focus.row >= nRow) ++d.focus.row;
+  if (d.anchor.row >= nRow) ++d.anchor.row;
   d.selection.Set();
   if (szHeading) d.cells[nRow][0]->SetText(szHeading);
   d.LayoutChanged();
@@ -692,8 +721,11 @@ BOOL CGridCtrl::DeleteRow(int nRow) {
     kept.push_back(m);
   }
   d.merges = kept;
-  if (d.focus.row == nRow) d.focus = CCellID();
-  else if (d.focus.row > nRow) --d.focus.row;
+  // The focus and the anchor of a Shift-click follow their rows; on the deleted row they go.
+  for (CCellID* id : {&d.focus, &d.anchor}) {
+    if (id->row == nRow) *id = CCellID();
+    else if (id->row > nRow) --id->row;
+  }
   d.selection.Set();
   d.LayoutChanged();
   return TRUE;
@@ -1328,13 +1360,7 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, POINT point) {
   if (CGridCell* c = d.Cell(cell.row, cell.col); c && c->GetKind() == CGridCell::kCheck) {
     RECT rc;
     if (GetCellRect(cell.row, cell.col, &rc)) {
-      const CRect r(rc);
-      const bool centre = c->GetText().empty() && (c->GetFormat() & DT_CENTER);
-      const int bx = centre ? r.left + kTextMargin + (r.Width() - 2 * kTextMargin - 1 - kCheckBoxSize) / 2
-                            : r.left + kTextMargin;
-      const CRect box(bx, r.top + (r.Height() - kCheckBoxSize) / 2, bx + kCheckBoxSize,
-                      r.top + (r.Height() + kCheckBoxSize) / 2);
-      if (box.PtInRect(point) && CanToggleByMouse(cell)) {
+      if (d.CheckBoxRect(*c, CRect(rc)).PtInRect(point) && CanToggleByMouse(cell)) {
         MoveFocusTo(cell.row, cell.col);
         OnToggleCheck(cell.row, cell.col);
         return;

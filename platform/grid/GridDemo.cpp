@@ -9,18 +9,20 @@
 #include "platform/grid/GridCellCheck.h"
 #include "platform/grid/GridCellCombo.h"
 #include "platform/grid/GridCellDateTime.h"
+#include "platform/ui/UiPlatform.h"
 
 CGridCtrl* MakeDemoGrid(CWnd* parent, const RECT& rect, UINT nID) {
   auto grid = std::make_unique<CGridCtrl>(8, 7, 2, 1);
   if (!grid->Create(rect, parent, nID)) return nullptr;
   const UINT centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-  grid->SetColumnWidth(0, 110);
-  for (int c = 1; c < 7; ++c) grid->SetColumnWidth(c, c % 2 ? 50 : 80);
-  grid->SetColumnWidth(5, 70);
-  grid->SetColumnWidth(6, 70);
-  grid->SetRowHeight(0, 17);
-  grid->SetRowHeight(1, 17);
-  for (int r = 2; r < 8; ++r) grid->SetRowHeight(r, 19);
+  // Sizes in pixels of a 96-dpi display, scaled as the fonts are.
+  grid->SetColumnWidth(0, UiScale(110));
+  for (int c = 1; c < 7; ++c) grid->SetColumnWidth(c, UiScale(c % 2 ? 50 : 80));
+  grid->SetColumnWidth(5, UiScale(70));
+  grid->SetColumnWidth(6, UiScale(70));
+  grid->SetRowHeight(0, UiScale(17));
+  grid->SetRowHeight(1, UiScale(17));
+  for (int r = 2; r < 8; ++r) grid->SetRowHeight(r, UiScale(19));
 
   grid->MergeCells(0, 0, 1, 0);
   grid->SetItemText(0, 0, "Extension");

@@ -2,18 +2,26 @@
 #include "platform/registry/IniFile.h"
 
 #include "platform/base/ErrorCodes.h"
+#include "platform/base/Trace.h"
 #include "platform/file/File.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Far beyond any ini file the console writes; a larger file is refused, not read.
+constexpr size_t kMaxIniFileSize = 16u << 20;
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t");
@@ -62,38 +70,122 @@ Line Classify(const std::string& text) {
   return line;
 }
 
-bool ReadLines(const std::string& path, std::vector<Line>& lines) {
-  lines.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+// The parsed lines of one file as it was when read.
+struct Parsed {
+  std::vector<Line> lines;
+  bool bom = false;  // the file began with a UTF-8 byte-order mark (kept on writing)
+};
+
+// Files read once and kept until they change on disk (device, inode, size or time differ).
+struct CachedFile {
+  struct stat seen {};
+  std::shared_ptr<const Parsed> parsed;
+};
+
+std::mutex& CacheLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::map<std::string, CachedFile>& Cache() {
+  static auto* cache = new std::map<std::string, CachedFile>;
+  return *cache;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+std::shared_ptr<const Parsed> ParseText(const std::string& data) {
+  auto parsed = std::make_shared<Parsed>();
+  size_t pos = 0;
+  if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    parsed->bom = true;
+    pos = 3;
+  }
+  while (pos < data.size()) {
+    size_t nl = data.find('\n', pos);
+    std::string text = data.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    pos = nl == std::string::npos ? data.size() : nl + 1;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    parsed->lines.push_back(Classify(text));
+  }
+  return parsed;
+}
+
+enum class ReadResult { kRead, kMissing, kRefused };
+
+// The file's lines, from the cache while the file is unchanged. A file larger than any the
+// console writes is refused (ERROR_INVALID_DATA) rather than read into memory.
+ReadResult ReadFile(const std::string& path, std::shared_ptr<const Parsed>& out) {
+  static const auto empty = std::make_shared<const Parsed>();
+  out = empty;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    std::lock_guard<std::mutex> guard(CacheLock());
+    auto it = Cache().find(path);
+    if (it != Cache().end() && SameFile(it->second.seen, st)) {
+      out = it->second.parsed;
+      return ReadResult::kRead;
+    }
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return ReadResult::kMissing;
+  if (fd < 0) {
+    SetLastError(static_cast<DWORD>(ErrorFromErrno(errno)));
+    return ReadResult::kRefused;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return ReadResult::kRefused;
+  }
+  if (st.st_size > static_cast<off_t>(kMaxIniFileSize)) {
+    ::close(fd);
+    VRLM_TRACE("ini", "%s: %lld bytes, more than the %zu an ini file may hold: not read", path.c_str(),
+               static_cast<long long>(st.st_size), kMaxIniFileSize);
+    SetLastError(ERROR_INVALID_DATA);
+    return ReadResult::kRefused;
+  }
   std::string data;
+  data.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     data.append(buf, static_cast<size_t>(n));
+    if (data.size() > kMaxIniFileSize) break;  // grew while read: the next call refuses it
   }
   ::close(fd);
-  size_t pos = 0;
-  while (pos < data.size()) {
-    size_t nl = data.find('\n', pos);
-    std::string text = data.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-    pos = nl == std::string::npos ? data.size() : nl + 1;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    lines.push_back(Classify(text));
-  }
-  return true;
+  out = ParseText(data);
+  std::lock_guard<std::mutex> guard(CacheLock());
+  Cache()[path] = CachedFile{st, out};
+  return ReadResult::kRead;
 }
 
-BOOL WriteLines(const std::string& path, const std::vector<Line>& lines) {
-  std::string data;
-  for (const Line& line : lines) data += line.text + "\r\n";
+// Reading calls: the file's lines (none when missing or refused).
+std::shared_ptr<const Parsed> Lines(const char* fileName) {
+  std::shared_ptr<const Parsed> parsed;
+  if (fileName && *fileName) ReadFile(ToLocalPath(fileName), parsed);
+  if (!parsed) parsed = std::make_shared<const Parsed>();
+  return parsed;
+}
+
+BOOL WriteLines(const std::string& path, const Parsed& parsed) {
+  std::string data = parsed.bom ? "\xEF\xBB\xBF" : "";
+  for (const Line& line : parsed.lines) data += line.text + "\r\n";
+  if (data.size() > kMaxIniFileSize) {
+    SetLastError(ERROR_INVALID_DATA);
+    return FALSE;
+  }
   LONG r = ReplaceFile(path, data.data(), data.size());
   if (r != ERROR_SUCCESS) {
     SetLastError(static_cast<DWORD>(r));
     return FALSE;
   }
+  std::lock_guard<std::mutex> guard(CacheLock());
+  Cache().erase(path);  // read again at the next call (the file is new)
   return TRUE;
 }
 
@@ -151,14 +243,13 @@ DWORD CopyList(const std::vector<std::string>& items, char* out, DWORD size) {
   return size - 2;
 }
 
-std::string LocalPath(const char* fileName) { return ToLocalPath(fileName ? fileName : ""); }
 
 }  // namespace
 
 DWORD GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                               char* out, DWORD size, const char* fileName) {
-  std::vector<Line> lines;
-  bool haveFile = fileName && *fileName && ReadLines(LocalPath(fileName), lines);
+  const std::shared_ptr<const Parsed> parsed = Lines(fileName);
+  const std::vector<Line>& lines = parsed->lines;
   if (!section) {
     std::vector<std::string> names;
     for (const Line& l : lines) {
@@ -177,7 +268,7 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
     }
     return CopyList(keys, out, size);
   }
-  if (haveFile && header != std::string::npos) {
+  if (header != std::string::npos) {
     for (size_t i = header + 1; i < end; ++i) {
       if (lines[i].kind == Line::Entry && SameName(lines[i].name, key)) {
         return CopyText(Unquote(lines[i].value), out, size);
@@ -225,9 +316,10 @@ UINT GetPrivateProfileInt(const char* section, const char* key, INT defaultValue
 }
 
 DWORD GetPrivateProfileSection(const char* section, char* out, DWORD size, const char* fileName) {
-  std::vector<Line> lines;
+  const std::shared_ptr<const Parsed> parsed = Lines(fileName);
+  const std::vector<Line>& lines = parsed->lines;
   std::vector<std::string> pairs;
-  if (section && fileName && ReadLines(LocalPath(fileName), lines)) {
+  if (section) {
     size_t header, end;
     FindSection(lines, section, &header, &end);
     if (header != std::string::npos) {
@@ -249,15 +341,19 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::string path = LocalPath(fileName);
-  std::vector<Line> lines;
-  bool exists = ReadLines(path, lines);
+  const std::string path = ToLocalPath(fileName);
+  std::shared_ptr<const Parsed> old;
+  const ReadResult read = ReadFile(path, old);
+  if (read == ReadResult::kRefused) return FALSE;  // never replace what could not be read
+  Parsed file = *old;
+  std::vector<Line>& lines = file.lines;
+  const bool exists = read == ReadResult::kRead;
   size_t header, end;
   FindSection(lines, section, &header, &end);
   if (!key) {  // delete the section
     if (header == std::string::npos) return TRUE;
     lines.erase(lines.begin() + static_cast<long>(header), lines.begin() + static_cast<long>(end));
-    return WriteLines(path, lines);
+    return WriteLines(path, file);
   }
   size_t found = std::string::npos;
   if (header != std::string::npos) {
@@ -271,7 +367,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
   if (!value) {  // delete the key
     if (found == std::string::npos) return TRUE;
     lines.erase(lines.begin() + static_cast<long>(found));
-    return WriteLines(path, lines);
+    return WriteLines(path, file);
   }
   if (found != std::string::npos) {
     lines[found] = Classify(lines[found].name + "=" + value);
@@ -284,7 +380,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     lines.push_back(Classify("[" + std::string(section) + "]"));
     lines.push_back(Classify(std::string(key) + "=" + value));
   }
-  return WriteLines(path, lines);
+  return WriteLines(path, file);
 }
 
 BOOL WritePrivateProfileSection(const char* section, const char* pairs, const char* fileName) {
@@ -292,9 +388,11 @@ BOOL WritePrivateProfileSection(const char* section, const char* pairs, const ch
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::string path = LocalPath(fileName);
-  std::vector<Line> lines;
-  ReadLines(path, lines);
+  const std::string path = ToLocalPath(fileName);
+  std::shared_ptr<const Parsed> old;
+  if (ReadFile(path, old) == ReadResult::kRefused) return FALSE;
+  Parsed file = *old;
+  std::vector<Line>& lines = file.lines;
   size_t header, end;
   FindSection(lines, section, &header, &end);
   std::vector<Line> body;
@@ -310,5 +408,5 @@ BOOL WritePrivateProfileSection(const char* section, const char* pairs, const ch
     lines.erase(lines.begin() + static_cast<long>(header) + 1, lines.begin() + static_cast<long>(end));
     lines.insert(lines.begin() + static_cast<long>(header) + 1, body.begin(), body.end());
   }
-  return WriteLines(path, lines);
+  return WriteLines(path, file);
 }

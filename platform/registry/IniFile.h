@@ -7,7 +7,12 @@
 //   folder (the original used its system folder).
 // - Sections and keys match without regard to ASCII case; blanks around keys and values are
 //   dropped; a value in matching quotes ("..." or '...') loses them on reading. Comment lines
-//   begin with ';'. Text is bytes (no code page conversion).
+//   begin with ';'. Text is bytes (no code page conversion). A UTF-8 byte-order mark at the
+//   start of the file is skipped on reading and kept on writing.
+// - A file is read once and kept until it changes on disk (device, inode, size or modification time), so a
+//   lookup does not read the file again. A file larger than 16 MiB (far beyond any the console
+//   writes) is refused: reading calls see it as empty (GetLastError ERROR_INVALID_DATA, traced
+//   in the area "ini"), writing calls fail and leave it unchanged. So do a FIFO or a device.
 // - GetPrivateProfileString: section nullptr gives all section names, key nullptr all keys of
 //   the section, each NUL-terminated with a final extra NUL (double-NUL list). A missing entry
 //   gives the default (nullptr = ""), with its trailing blanks removed. The result is cut to

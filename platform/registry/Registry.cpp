@@ -10,6 +10,7 @@
 #include "platform/registry/Registry.h"
 
 #include "platform/base/Sync.h"
+#include "platform/base/Trace.h"
 #include "platform/file/File.h"
 
 #include <dirent.h>
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -39,11 +41,35 @@ struct Value {
   std::string data;
 };
 
+// Names compare without regard to ASCII case: the index holds them folded.
+std::string Folded(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return out;
+}
+
+// Values and subkeys in insertion order, each found through an index by folded name.
 struct Key {
   std::string name;
   std::vector<Value> values;
   std::vector<std::unique_ptr<Key>> children;
+  std::unordered_map<std::string, size_t> valueAt;
+  std::unordered_map<std::string, size_t> childAt;
+
+  void ReindexValues() {
+    valueAt.clear();
+    for (size_t i = 0; i < values.size(); ++i) valueAt[Folded(values[i].name)] = i;
+  }
+  void ReindexChildren() {
+    childAt.clear();
+    for (size_t i = 0; i < children.size(); ++i) childAt[Folded(children[i]->name)] = i;
+  }
 };
+
+// Deeper keys are refused: on creation, and in a hive file (the line is skipped and traced).
+constexpr size_t kMaxKeyDepth = 512;
 
 struct Hive {
   std::string folder;
@@ -69,17 +95,6 @@ struct Registry {
 Registry& Reg() {
   static auto* reg = new Registry;
   return *reg;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 std::string Env(const char* name) {
@@ -183,24 +198,44 @@ std::string ToHex(const std::string& s) {
 }
 
 Key* Child(Key& key, const std::string& name) {
-  for (auto& child : key.children) {
-    if (SameName(child->name, name)) return child.get();
-  }
-  return nullptr;
+  auto it = key.childAt.find(Folded(name));
+  return it == key.childAt.end() ? nullptr : key.children[it->second].get();
 }
 
 Key* AddChild(Key& key, const std::string& name) {
   if (Key* existing = Child(key, name)) return existing;
   key.children.push_back(std::make_unique<Key>());
   key.children.back()->name = name;
+  key.childAt[Folded(name)] = key.children.size() - 1;
   return key.children.back().get();
 }
 
+// Removes a subkey (and all below it); false when there is none of that name.
+bool RemoveChild(Key& key, const std::string& name) {
+  auto it = key.childAt.find(Folded(name));
+  if (it == key.childAt.end()) return false;
+  key.children.erase(key.children.begin() + static_cast<long>(it->second));
+  key.ReindexChildren();
+  return true;
+}
+
 Value* FindValue(Key& key, const std::string& name) {
-  for (auto& v : key.values) {
-    if (SameName(v.name, name)) return &v;
-  }
-  return nullptr;
+  auto it = key.valueAt.find(Folded(name));
+  return it == key.valueAt.end() ? nullptr : &key.values[it->second];
+}
+
+void AddValue(Key& key, Value v) {
+  const std::string folded = Folded(v.name);
+  key.values.push_back(std::move(v));
+  key.valueAt[folded] = key.values.size() - 1;
+}
+
+bool RemoveValue(Key& key, const std::string& name) {
+  auto it = key.valueAt.find(Folded(name));
+  if (it == key.valueAt.end()) return false;
+  key.values.erase(key.values.begin() + static_cast<long>(it->second));
+  key.ReindexValues();
+  return true;
 }
 
 void ParseValueLine(Key& key, const std::string& line) {
@@ -239,15 +274,17 @@ void ParseValueLine(Key& key, const std::string& line) {
   if (Value* existing = FindValue(key, v.name)) {
     *existing = std::move(v);
   } else {
-    key.values.push_back(std::move(v));
+    AddValue(key, std::move(v));
   }
 }
 
-void Parse(const std::string& text, Key& root) {
+void Parse(const std::string& text, Key& root, const std::string& file) {
   root = Key{};
   Key* current = nullptr;  // values before the first section line are ignored
   size_t pos = 0;
+  size_t lineNo = 0;
   while (pos < text.size()) {
+    ++lineNo;
     size_t nl = text.find('\n', pos);
     std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
     pos = nl == std::string::npos ? text.size() : nl + 1;
@@ -257,6 +294,11 @@ void Parse(const std::string& text, Key& root) {
       current = nullptr;
       if (line.back() != ']') continue;
       std::string body = line.substr(1, line.size() - 2);
+      if (static_cast<size_t>(std::count(body.begin(), body.end(), '\\')) >= kMaxKeyDepth) {
+        VRLM_TRACE("registry", "%s line %zu: a key deeper than %zu levels is skipped", file.c_str(), lineNo,
+                   kMaxKeyDepth);
+        continue;
+      }
       Key* key = &root;
       bool ok = true;
       size_t start = 0;
@@ -336,7 +378,7 @@ Hive& Refresh(const std::string& folder, bool force = false) {
   if (changed) {
     std::string text;
     if (exists && ReadWhole(HivePath(folder), &text)) {
-      Parse(text, h.root);
+      Parse(text, h.root, HivePath(folder));
     } else {
       h.root = Key{};
     }
@@ -355,15 +397,10 @@ LONG Modify(const std::string& folder, Change change) {
   if (lockFd < 0) return ERROR_CANTWRITE;
   while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
   }
-  // Under the lock no writer is between its temporary file and the rename, so any temporary
-  // file still there was left by a writer that died.
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (dirent* e = ::readdir(dir)) {
-      if (std::strncmp(e->d_name, "hive.reg.tmp.", 13) == 0) ::unlink((folder + "/" + e->d_name).c_str());
-    }
-    ::closedir(dir);
-  }
-  Hive& h = Refresh(folder, true);
+  // Temporary files left by a writer that died are removed by the file replacement itself.
+  // Every writer replaces the file, so a change by another process shows as another inode (or
+  // size or time): the hive is parsed again only then, not on every write.
+  Hive& h = Refresh(folder);
   bool changed = false;
   LONG result = change(h.root, changed);
   if (result == ERROR_SUCCESS && changed) {
@@ -503,6 +540,7 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, REGSAM access, HKEY* result, D
   OpenKey target = base;
   std::vector<std::string> more = SplitPath(subKey);
   target.path.insert(target.path.end(), more.begin(), more.end());
+  if (target.path.size() > kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
   bool created = false;
   Hive& view = Refresh(target.folder);
   if (!Walk(view.root, target.path)) {
@@ -570,7 +608,7 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD type, const BYTE* data
   return ChangeValues(key, [&](Key* k, bool& changed) -> LONG {
     Value* v = FindValue(*k, name);
     if (!v) {
-      k->values.push_back(Value{name, type, bytes});
+      AddValue(*k, Value{name, type, bytes});
       changed = true;
     } else if (v->type != type || v->data != bytes) {
       v->type = type;
@@ -585,9 +623,7 @@ LONG RegDeleteValue(HKEY key, const char* valueName) {
   std::lock_guard<std::mutex> guard(Reg().lock);
   std::string name = valueName ? valueName : "";
   return ChangeValues(key, [&](Key* k, bool& changed) -> LONG {
-    auto it = std::find_if(k->values.begin(), k->values.end(), [&](const Value& v) { return SameName(v.name, name); });
-    if (it == k->values.end()) return ERROR_FILE_NOT_FOUND;
-    k->values.erase(it);
+    if (!RemoveValue(*k, name)) return ERROR_FILE_NOT_FOUND;
     changed = true;
     return ERROR_SUCCESS;
   });
@@ -607,11 +643,10 @@ LONG DeleteKey(HKEY key, const char* subKey, bool tree) {
     std::vector<std::string> parentPath(path.begin(), path.end() - 1);
     Key* parent = parentPath.empty() ? &root : Walk(root, parentPath);
     if (!parent) return ERROR_FILE_NOT_FOUND;
-    auto it = std::find_if(parent->children.begin(), parent->children.end(),
-                           [&](const std::unique_ptr<Key>& c) { return SameName(c->name, path.back()); });
-    if (it == parent->children.end()) return ERROR_FILE_NOT_FOUND;
-    if (!tree && !(*it)->children.empty()) return ERROR_ACCESS_DENIED;
-    parent->children.erase(it);
+    Key* child = Child(*parent, path.back());
+    if (!child) return ERROR_FILE_NOT_FOUND;
+    if (!tree && !child->children.empty()) return ERROR_ACCESS_DENIED;
+    RemoveChild(*parent, path.back());
     changed = true;
     return ERROR_SUCCESS;
   });

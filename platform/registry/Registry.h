@@ -13,8 +13,11 @@
 //   killed mid-write leaves the old or the new hive, never a torn one. Each call re-reads the
 //   file when it changed on disk, so other processes' changes are seen. There is no RegFlushKey.
 // - Key paths use "\" (a "/" is taken as "\" too); names of keys and values are compared without
-//   regard to ASCII case and keep the case of their creation. Values and subkeys enumerate in
-//   insertion order (the original gives no order guarantee).
+//   regard to ASCII case and keep the case of their creation, and are found through an index
+//   (no linear search). Values and subkeys enumerate in insertion order (the original gives no
+//   order guarantee). Keys are at most 512 levels deep: RegCreateKeyEx refuses a deeper path
+//   with ERROR_INVALID_PARAMETER, and a deeper key line in a hive file is skipped (traced in
+//   the area "registry"), so no depth of a file can exhaust the stack.
 // - Value types are kept as given; REG_SZ, REG_DWORD and REG_BINARY are written readably, any
 //   other type as hex. REG_SZ data is stored as given (the caller includes the terminator).
 // - RegQueryValueEx: with data nullptr only the size is returned; a buffer too small gives

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -484,6 +485,37 @@ class UiTabBar : public QTabBar {
   std::vector<int> m_images;
   bool m_userChange = false;
 };
+
+// The height of the strip of tabs; with no tabs yet, that of a tab in the control's font.
+int StripHeight(const QTabBar* bar) {
+  if (bar->count() > 0) return bar->sizeHint().height();
+  return bar->fontMetrics().height() + UiScale(9);
+}
+
+// The tab control's window: the strip of tabs at its top and the frame of its display area
+// below it (drawn with no tabs too).
+class UiTabFrame : public QWidget {
+ public:
+  explicit UiTabFrame(QWidget* parent) : QWidget(parent) {}
+  QTabBar* m_bar = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QStyleOptionTabWidgetFrame opt;
+    opt.initFrom(this);
+    int top = m_bar ? StripHeight(m_bar) : 0;
+    opt.rect = QRect(0, top - 1, width(), std::max(0, height() - top + 1));
+    opt.shape = QTabBar::RoundedNorth;
+    opt.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    opt.tabBarSize = m_bar && m_bar->count() > 0 ? m_bar->sizeHint() : QSize();
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &painter, this);
+  }
+  void changeEvent(QEvent* ev) override {
+    QWidget::changeEvent(ev);
+    if (ev->type() == QEvent::FontChange && m_bar) m_bar->resize(width(), StripHeight(m_bar));
+  }
+};
 }  // namespace
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -493,8 +525,9 @@ BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 QWidget* CTabCtrl::CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidget) {
   // The tab control is the strip of tabs over its whole rectangle; pages are windows of their
   // own placed in the display area (AdjustRect).
-  auto* container = new QWidget(parentWidget);
+  auto* container = new UiTabFrame(parentWidget);
   auto* bar = new UiTabBar(container);
+  container->m_bar = bar;
   bar->setDrawBase(true);
   bar->setExpanding(false);
   bar->setUsesScrollButtons(!(cs.style & TCS_MULTILINE));
@@ -519,7 +552,7 @@ QWidget* CTabCtrl::CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidget) {
     NMHDR hdr;
     NotifyParent(&hdr, NM_DBLCLK);
   });
-  bar->setGeometry(0, 0, std::max(0, cs.cx), bar->sizeHint().height());
+  bar->setGeometry(0, 0, std::max(0, cs.cx), StripHeight(bar));
   return container;
 }
 
@@ -547,7 +580,7 @@ int CTabCtrl::InsertItem(int index, const TCITEM& item) {
     bar->setTabIcon(at, QIcon(QPixmap::fromImage(*m_images->Image(item.iImage))));
   }
   if (bar->count() == 1) bar->setCurrentIndex(0);
-  bar->resize(GetWidget()->width(), bar->sizeHint().height());
+  bar->resize(GetWidget()->width(), StripHeight(bar));
   return at;
 }
 
@@ -640,7 +673,7 @@ CImageList* CTabCtrl::SetImageList(CImageList* images) {
 
 void CTabCtrl::AdjustRect(BOOL larger, RECT* rect) const {
   UiTabBar* bar = BarOf(this);
-  int tabH = bar ? bar->sizeHint().height() : 22;
+  int tabH = bar ? StripHeight(bar) : UiScale(22);
   if (larger) {
     rect->top -= tabH + 2;
     rect->left -= 2;
@@ -662,7 +695,7 @@ LRESULT CTabCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case TCM_SETIMAGELIST: return reinterpret_cast<LRESULT>(SetImageList(reinterpret_cast<CImageList*>(lParam)));
     case TCM_GETIMAGELIST: return reinterpret_cast<LRESULT>(m_images);
     case WM_SIZE:
-      if (UiTabBar* bar = BarOf(this)) bar->resize(LOWORD(static_cast<DWORD>(lParam)), bar->sizeHint().height());
+      if (UiTabBar* bar = BarOf(this)) bar->resize(LOWORD(static_cast<DWORD>(lParam)), StripHeight(bar));
       return CWnd::DefWindowProc(message, wParam, lParam);
     default:
       return CWnd::DefWindowProc(message, wParam, lParam);
@@ -1105,9 +1138,12 @@ class UiAnimation : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (m_frames.empty()) return;
     QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QImage& f = m_frames[static_cast<size_t>(m_current)];
-    QPoint at = m_center ? QPoint((width() - f.width()) / 2, (height() - f.height()) / 2) : QPoint(0, 0);
-    p.drawImage(at, f);
+    // A clip's frames are pixels of a 96-dpi display, drawn at the display's scale.
+    const QSize size(UiScale(f.width()), UiScale(f.height()));
+    QPoint at = m_center ? QPoint((width() - size.width()) / 2, (height() - size.height()) / 2) : QPoint(0, 0);
+    p.drawImage(QRect(at, size), f);
   }
   std::vector<QImage> m_frames;
   QTimer m_timer;

@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -36,6 +37,18 @@
 using namespace ui_detail;
 
 // --- file dialog -----------------------------------------------------------------------------------
+namespace {
+// A path travels as the file system's bytes (UTF-8), never through the process code page: a
+// name the code page cannot show would otherwise become another name.
+QString FromPathBytes(const std::string& path) {
+  return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+std::string ToPathBytes(const QString& path) {
+  const QByteArray bytes = QFile::encodeName(path);
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+}  // namespace
+
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName, DWORD flags,
                          const char* filter, CWnd* parent)
     : CDialog(0, parent), m_open(openFileDialog != FALSE), m_defaultExt(defaultExt ? defaultExt : ""),
@@ -86,9 +99,9 @@ INT_PTR CFileDialog::DoModal() {
   std::string filters = ConvertFilter(m_filter.c_str());
   if (!filters.empty()) dialog.setNameFilter(ToQString(filters));
   if (!m_defaultExt.empty()) dialog.setDefaultSuffix(ToQString(m_defaultExt));
-  if (!m_initialDir.empty()) dialog.setDirectory(ToQString(m_initialDir));
+  if (!m_initialDir.empty()) dialog.setDirectory(FromPathBytes(m_initialDir));
   if (!m_title.empty()) dialog.setWindowTitle(ToQString(m_title));
-  if (!m_fileName.empty()) dialog.selectFile(ToQString(m_fileName));
+  if (!m_fileName.empty()) dialog.selectFile(FromPathBytes(m_fileName));
   // A window of the layer stands for the dialog, so that other code can end it.
   m_result = IDCANCEL;
   m_ended = false;
@@ -99,7 +112,7 @@ INT_PTR CFileDialog::DoModal() {
   if (m_hWnd) DestroyWindow();
   if (m_ended && m_result != IDOK) return m_result;
   if (r != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
-  m_path = FromQString(QDir::toNativeSeparators(dialog.selectedFiles().front()));
+  m_path = ToPathBytes(dialog.selectedFiles().front());
   return IDOK;
 }
 
@@ -116,10 +129,10 @@ void CFileDialog::OnEndDialog() {
   if (m_dialog) m_dialog->reject();
 }
 
-std::string CFileDialog::GetFileName() const { return FromQString(QFileInfo(ToQString(m_path)).fileName()); }
-std::string CFileDialog::GetFileExt() const { return FromQString(QFileInfo(ToQString(m_path)).suffix()); }
-std::string CFileDialog::GetFileTitle() const { return FromQString(QFileInfo(ToQString(m_path)).completeBaseName()); }
-std::string CFileDialog::GetFolderPath() const { return FromQString(QFileInfo(ToQString(m_path)).absolutePath()); }
+std::string CFileDialog::GetFileName() const { return ToPathBytes(QFileInfo(FromPathBytes(m_path)).fileName()); }
+std::string CFileDialog::GetFileExt() const { return ToPathBytes(QFileInfo(FromPathBytes(m_path)).suffix()); }
+std::string CFileDialog::GetFileTitle() const { return ToPathBytes(QFileInfo(FromPathBytes(m_path)).completeBaseName()); }
+std::string CFileDialog::GetFolderPath() const { return ToPathBytes(QFileInfo(FromPathBytes(m_path)).absolutePath()); }
 
 
 // --- colour dialog --------------------------------------------------------------------------------------
@@ -372,14 +385,7 @@ Qt::DropAction ToAction(DWORD effect) {
   return Qt::IgnoreAction;
 }
 
-DWORD KeyState(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
-  DWORD k = 0;
-  if (b & Qt::LeftButton) k |= MK_LBUTTON;
-  if (b & Qt::RightButton) k |= MK_RBUTTON;
-  if (m & Qt::ShiftModifier) k |= MK_SHIFT;
-  if (m & Qt::ControlModifier) k |= MK_CONTROL;
-  return k;
-}
+DWORD KeyState(Qt::MouseButtons b, Qt::KeyboardModifiers m) { return static_cast<DWORD>(MouseKeys(b, m)); }
 
 class DropFilter : public QObject {
  public:

@@ -6,6 +6,9 @@
 // - CFileDialog uses Qt's own (non-native) file dialog, so that EndDialog(IDCANCEL) or a
 //   WM_COMMAND IDCANCEL from other code (a communication failure) closes it.
 // - Filters are the original's "Name (*.ext)|*.ext|...||" strings.
+// - Paths in and out (initial folder, file name, GetPathName and its parts) are the file
+//   system's bytes (UTF-8), not text in the process code page: they go to open() unchanged, and
+//   a "\" in a name stays part of the name.
 // - Printers: the system's printers (Qt print support) and the PDF-file printer, named
 //   PDF_PRINTER_NAME, which writes to SetPdfPrinterFile's path (or asks for one at StartDoc).
 // - Clipboard: CF_TEXT is text in the process code page; registered formats are private MIME

@@ -299,6 +299,17 @@ class UiStatic : public QLabel {
   HICON m_icon = nullptr;
   CBitmap* m_bitmap = nullptr;
 
+  // An icon is drawn at its size at the display's scale (its pixels are those of a 96-dpi display).
+  QSize IconSize() const {
+    const QImage& img = m_icon->image;
+    return QSize(UiScale(img.width()), UiScale(img.height()));
+  }
+  // An icon static takes the size of its icon, unless it centres the icon in its own rectangle.
+  void FitIcon() {
+    if (!m_icon || (m_style & SS_CENTERIMAGE)) return;
+    resize(IconSize());
+  }
+
  protected:
   void paintEvent(QPaintEvent* ev) override {
     DWORD type = m_style & SS_TYPEMASK;
@@ -333,12 +344,10 @@ class UiStatic : public QLabel {
     }
     if (type == SS_ICON && m_icon) {
       QPainter p(this);
-      QImage img = m_icon->image;
-      if (m_style & SS_CENTERIMAGE) {
-        p.drawImage(QPoint((width() - img.width()) / 2, (height() - img.height()) / 2), img);
-      } else {
-        p.drawImage(QPoint(0, 0), img);
-      }
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      const QSize size = IconSize();
+      const QPoint at = (m_style & SS_CENTERIMAGE) ? QPoint((width() - size.width()) / 2, (height() - size.height()) / 2) : QPoint(0, 0);
+      p.drawImage(QRect(at, size), m_icon->image);
       return;
     }
     if (type == SS_BITMAP && m_bitmap && m_bitmap->IsValid()) {
@@ -379,6 +388,7 @@ QWidget* CStatic::CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidget) {
     char* end = nullptr;
     long iconId = std::strtol(cs.lpszName, &end, 10);
     if (end && *end == 0 && iconId > 0) label->m_icon = LoadIconResource(static_cast<UINT>(iconId));
+
   } else if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) {
     QString t = ToQString(cs.lpszName ? cs.lpszName : "");
     if (!(cs.style & SS_NOPREFIX)) {
@@ -405,6 +415,7 @@ LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       HICON old = label->m_icon;
       label->m_icon = reinterpret_cast<HICON>(wParam);
       label->m_style = (label->m_style & ~SS_TYPEMASK) | SS_ICON;
+      label->FitIcon();
       label->update();
       return reinterpret_cast<LRESULT>(old);
     }

@@ -96,8 +96,14 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* logFont) {
   return TRUE;
 }
 
+namespace {
+// Display fonts are kept in pixels of a 96-dpi display (the display's scale is applied when the
+// font is drawn); a printer's fonts in the printer's own pixels.
+int FontDpiOf(CDC* dc) { return dc && dc->IsPrinting() ? dc->GetDeviceCaps(LOGPIXELSY) : 96; }
+}  // namespace
+
 BOOL CFont::CreatePointFont(int pointTenths, const char* faceName, CDC* dc) {
-  int dpi = dc ? dc->GetDeviceCaps(LOGPIXELSY) : UiDisplayDpi();
+  int dpi = FontDpiOf(dc);
   LOGFONT lf{};
   lf.lfHeight = -static_cast<LONG>((static_cast<long long>(pointTenths) * dpi + 360) / 720);
   lf.lfWeight = FW_NORMAL;
@@ -107,7 +113,7 @@ BOOL CFont::CreatePointFont(int pointTenths, const char* faceName, CDC* dc) {
 
 BOOL CFont::CreatePointFontIndirect(const LOGFONT* logFont, CDC* dc) {
   if (!logFont) return FALSE;
-  int dpi = dc ? dc->GetDeviceCaps(LOGPIXELSY) : UiDisplayDpi();
+  int dpi = FontDpiOf(dc);
   LOGFONT lf = *logFont;
   long long tenths = lf.lfHeight < 0 ? -static_cast<long long>(lf.lfHeight) : lf.lfHeight;
   lf.lfHeight = -static_cast<LONG>((tenths * dpi + 360) / 720);
@@ -148,10 +154,11 @@ BOOL CFont::DeleteObject() {
 }
 
 namespace ui_detail {
-QFont FontFromLogFont(const LOGFONT& lf) {
+QFont FontFromLogFont(const LOGFONT& lf, int dpi) {
   QFont f(QString::fromStdString(UiMapFontFace(lf.lfFaceName)));
   f.setStyleStrategy(QFont::PreferDefault);
-  int h = lf.lfHeight;
+  if (dpi <= 0) dpi = UiDisplayDpi();
+  int h = UiScaleAt(lf.lfHeight, dpi);
   if (h < 0) {
     f.setPixelSize(std::max(1, -h));
   } else if (h > 0) {
@@ -162,7 +169,7 @@ QFont FontFromLogFont(const LOGFONT& lf) {
     int cell = m.ascent() + m.descent();
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(h * 100.0 / std::max(1, cell)))));
   } else {
-    f.setPixelSize((8 * UiDisplayDpi() + 36) / 72);
+    f.setPixelSize((8 * dpi + 36) / 72);
   }
   f.setWeight(lf.lfWeight >= 600 ? QFont::Bold : lf.lfWeight > 0 && lf.lfWeight < 350 ? QFont::Light : QFont::Normal);
   f.setItalic(lf.lfItalic != 0);
@@ -172,9 +179,9 @@ QFont FontFromLogFont(const LOGFONT& lf) {
 }
 }  // namespace ui_detail
 
-QFont CFont::ToQFont() const {
+QFont CFont::ToQFont(int dpi) const {
   if (!m_valid) return QGuiApplication::font();
-  return FontFromLogFont(m_logFont);
+  return FontFromLogFont(m_logFont, dpi);
 }
 
 CBitmap::CBitmap() = default;
@@ -608,7 +615,7 @@ void CDC::ApplyBrush() {
 
 void CDC::ApplyFont() {
   if (!m_painter || !m_painter->isActive() || !m_font) return;
-  QFont f = m_font->ToQFont();
+  QFont f = m_font->ToQFont(m_printer ? 96 : 0);
   m_painter->setFont(f);
 }
 
@@ -686,7 +693,7 @@ int CDC::DrawText(const char* text, int count, RECT* rect, UINT format) {
   QString s = TextOf(text, count);
   bool prefix = !(format & DT_NOPREFIX);
   if (format & DT_EXPANDTABS) s.replace(QLatin1Char('\t'), QLatin1String("        "));
-  QFont font = m_painter && m_painter->isActive() ? m_painter->font() : (m_font ? m_font->ToQFont() : QFont());
+  QFont font = m_painter && m_painter->isActive() ? m_painter->font() : (m_font ? m_font->ToQFont(m_printer ? 96 : 0) : QFont());
   QFontMetrics fm(font, m_device);
   int flags = 0;
   if (format & DT_CENTER) {
@@ -733,7 +740,7 @@ int CDC::DrawText(const char* text, int count, RECT* rect, UINT format) {
 }
 
 CSize CDC::GetTextExtent(const char* text, int count) const {
-  QFont font = m_painter && m_painter->isActive() ? m_painter->font() : (m_font ? m_font->ToQFont() : QFont());
+  QFont font = m_painter && m_painter->isActive() ? m_painter->font() : (m_font ? m_font->ToQFont(m_printer ? 96 : 0) : QFont());
   QFontMetrics fm(font, m_device);
   QString s = TextOf(text, count);
   // Whole-pixel advances per character, as the original adds them up (no kerning).
@@ -744,7 +751,7 @@ CSize CDC::GetTextExtent(const char* text, int count) const {
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
   if (!metrics) return FALSE;
-  QFont font = m_painter && m_painter->isActive() ? m_painter->font() : (m_font ? m_font->ToQFont() : QFont());
+  QFont font = m_painter && m_painter->isActive() ? m_painter->font() : (m_font ? m_font->ToQFont(m_printer ? 96 : 0) : QFont());
   QFontMetrics fm(font, m_device);
   metrics->tmAscent = fm.ascent();
   metrics->tmDescent = fm.descent();

@@ -226,8 +226,9 @@ class CFont : public CGdiObject {
   int GetLogFont(LOGFONT* logFont) const;
   BOOL DeleteObject() override;
   bool IsValid() const override { return m_valid; }
-  // The Qt font for device dpi (LOGFONT heights are pixels of that device).
-  QFont ToQFont() const;
+  // The Qt font: for the display (dpi 0) the LOGFONT heights are pixels at 96 dpi and take the
+  // display's scale; a printer DC draws them as pixels of the printer (dpi 96: unscaled).
+  QFont ToQFont(int dpi = 0) const;
   LOGFONT m_logFont{};
   bool m_valid = false;
 };

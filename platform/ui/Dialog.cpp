@@ -44,12 +44,14 @@ std::string UpperName(const char* name) {
 
 SIZE GetDialogBaseUnits(const char* faceName, int pointSize, int weight, BOOL italic, int dpi) {
   if (dpi <= 0) dpi = UiDisplayDpi();
+  // The template font at 96 dpi, drawn at the display's scale: the base units grow with the
+  // display as the font does.
   LOGFONT lf{};
-  lf.lfHeight = -MulDiv(pointSize, dpi, 72);
+  lf.lfHeight = -MulDiv(pointSize, 96, 72);
   lf.lfWeight = weight;
   lf.lfItalic = italic ? 1 : 0;
   std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", faceName ? faceName : "");
-  QFontMetrics fm(FontFromLogFont(lf));
+  QFontMetrics fm(FontFromLogFont(lf, dpi));
   // The extent of the 52 letters as the original measures it: whole-pixel advances added up.
   int width = 0;
   for (QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) width += fm.horizontalAdvance(c);
@@ -93,7 +95,7 @@ SIZE TemplateBaseUnits(const DialogTemplate& tpl, CFont** fontOut) {
   if (fontOut) {
     auto* font = new CFont;
     LOGFONT lf{};
-    lf.lfHeight = -MulDiv(tpl.fontPoint, dpi, 72);
+    lf.lfHeight = -MulDiv(tpl.fontPoint, 96, 72);  // pixels at 96 dpi, scaled when drawn
     lf.lfWeight = tpl.fontWeight;
     lf.lfItalic = tpl.fontItalic ? 1 : 0;
     std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", tpl.fontFace.c_str());
@@ -109,12 +111,12 @@ BOOL BuildTemplateControls(CWnd* owner, const DialogTemplate& tpl, DialogBuild& 
     std::string cls = UpperName(c.className.c_str());
     DWORD style = c.style | WS_CHILD;
     if (cls == "STATIC" && (style & SS_TYPEMASK) == SS_ICON && c.cx == 0 && c.cy == 0) {
-      px.right = px.left + 32;
-      px.bottom = px.top + 32;
+      px.right = px.left + UiScale(32);
+      px.bottom = px.top + UiScale(32);
     }
     if (cls == "COMBOBOX" && (style & 0x3) != CBS_SIMPLE) {
       // The template's height includes the list; the closed box is one line of the font.
-      px.bottom = px.top + std::min<LONG>(px.bottom - px.top, build.baseUnits.cy + 8);
+      px.bottom = px.top + std::min<LONG>(px.bottom - px.top, build.baseUnits.cy + UiScale(8));
     }
     CWnd* control = CreateControlOfClass(c.className.c_str());
     control->m_ownedByParent = true;
@@ -123,6 +125,10 @@ BOOL BuildTemplateControls(CWnd* owner, const DialogTemplate& tpl, DialogBuild& 
       continue;
     }
     if (build.font) control->SetFont(build.font, FALSE);
+    // A template's icon static takes the size of its icon, as a later SetIcon gives it.
+    if (auto* icon = dynamic_cast<CStatic*>(control); icon && (style & SS_TYPEMASK) == SS_ICON && icon->GetIcon()) {
+      icon->SetIcon(icon->GetIcon());
+    }
   }
   return TRUE;
 }

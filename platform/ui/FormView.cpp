@@ -14,6 +14,8 @@ IMPLEMENT_DYNAMIC(CFormView, CScrollView)
 
 CFormView::CFormView(UINT templateId) : m_templateId(templateId) {}
 
+CFormView::~CFormView() { delete m_dialogFont; }
+
 BOOL CFormView::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                        void* context) {
   const DialogTemplate* tpl = AppResources().FindDialog(m_templateId);

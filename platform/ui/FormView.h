@@ -7,6 +7,7 @@
 class CFormView : public CScrollView {
  public:
   explicit CFormView(UINT templateId);
+  ~CFormView() override;
   BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
               CWnd* parent, UINT id, void* context = nullptr) override;
   void OnInitialUpdate() override;  // UpdateData(FALSE)

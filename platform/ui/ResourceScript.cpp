@@ -125,9 +125,11 @@ class ResourceParser {
     Next();
     while (m_tok.kind != Tok::End) {
       size_t errorsBefore = m_out.m_errors.size();
+      const size_t start = m_pos;
+      m_lastLine = 0;  // an error at the statement's first token is reported at that token
       if (!Statement()) {
         if (m_out.m_errors.size() == errorsBefore) Error("cannot read the statement");
-        SkipStatement();
+        SkipStatement(m_pos == start);
       }
     }
     return m_ok;
@@ -291,7 +293,7 @@ class ResourceParser {
     } catch (...) {
       return false;
     }
-    if (negative) v = -v;
+    if (negative) v = Negate(v);
     return true;
   }
 
@@ -309,17 +311,45 @@ class ResourceParser {
     if (IsPunct(",")) Next();
   }
 
-  // Skips the rest of a bad statement: its line and any block it opened or stands in.
-  void SkipStatement() {
-    int errorLine = m_lastLine;
+  // Skips the rest of a bad statement: its line and any block it opened or stands in. A
+  // statement that could not even start (a stray word or bracket) loses its first token, so
+  // that the reader always moves on.
+  void SkipStatement(bool nothingRead) {
+    int errorLine = m_lastLine > 0 ? m_lastLine : m_tok.line;
+    if (nothingRead && m_tok.kind != Tok::End) Next();
     while (m_tok.kind != Tok::End) {
       if (m_depth == 0 && m_tok.line > errorLine && !IsBegin()) return;
       Next();
     }
   }
 
+  // Brackets in values and popups in menus nest by recursion; past this depth the statement
+  // is refused instead of the stack running out.
+  static constexpr int kMaxNesting = 64;
+  class Nesting {
+   public:
+    explicit Nesting(ResourceParser& p) : m_p(p) { ++m_p.m_nesting; }
+    ~Nesting() { --m_p.m_nesting; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    bool TooDeep() {
+      if (m_p.m_nesting <= kMaxNesting) return false;
+      m_p.Error("nested too deeply");
+      return true;
+    }
+
+   private:
+    ResourceParser& m_p;
+  };
+
+  // The negative of a value, wrapping as the script's 32-bit numbers do: the most negative
+  // number stays itself.
+  static long Negate(long v) { return static_cast<long>(0UL - static_cast<unsigned long>(v)); }
+
   // --- values
   bool Value(long& v) {
+    Nesting nesting(*this);
+    if (nesting.TooDeep()) return false;
     bool negative = false;
     if (IsPunct("-")) {
       negative = true;
@@ -350,7 +380,7 @@ class ResourceParser {
       Error("a number was expected");
       return false;
     }
-    if (negative) v = -v;
+    if (negative) v = Negate(v);
     return true;
   }
 
@@ -588,6 +618,8 @@ class ResourceParser {
   }
 
   bool MenuItems(std::vector<MenuItemTemplate>& items, bool extended) {
+    Nesting nesting(*this);
+    if (nesting.TooDeep()) return false;
     if (!IsBegin()) {
       Error("BEGIN expected");
       return false;
@@ -902,7 +934,8 @@ class ResourceParser {
   bool m_ok = true;
   bool m_started = false;
   int m_lastLine = 0;
-  int m_depth = 0;
+  int m_depth = 0;    // BEGIN/END blocks open at the current token
+  int m_nesting = 0;  // recursion of Value and MenuItems
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -4,13 +4,21 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QString>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/base/MessageQueue.h"
 #include "platform/codepage/CodePage.h"
@@ -48,6 +56,7 @@ class UiPump : public QObject {
 std::unique_ptr<UiPump> g_pump;
 QApplication* g_ownApp = nullptr;
 int g_dpi = 0;
+double g_desktopRatio = 0.0;  // the scale factor the environment gave before it was switched off
 int g_argc = 1;
 char g_arg0[] = "vrlm";
 char* g_argv[] = {g_arg0, nullptr};
@@ -55,6 +64,54 @@ char* g_argv[] = {g_arg0, nullptr};
 const char* const kDialogFaces[] = {"Arial", "MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2",
                                     "Tahoma", "Microsoft Sans Serif", "Helvetica", "System",
                                     "MS UI Gothic", "Segoe UI", "Verdana"};
+
+double PositiveNumber(const QByteArray& text) {
+  bool ok = false;
+  double v = text.trimmed().toDouble(&ok);
+  return ok && v > 0.0 && v < 16.0 ? v : 0.0;
+}
+
+double EnvironmentRatio() {
+  double v = PositiveNumber(qgetenv("QT_SCALE_FACTOR"));
+  // "1.5" or "name=1.5;name=2": the first screen's factor.
+  QByteArray screens = qgetenv("QT_SCREEN_SCALE_FACTORS");
+  if (!screens.isEmpty()) {
+    QByteArray first = screens.split(';').front();
+    if (int eq = first.indexOf('='); eq >= 0) first = first.mid(eq + 1);
+    double s = PositiveNumber(first);
+    if (s > 0.0) v = v > 0.0 ? v * s : s;
+  }
+  return v;
+}
+
+int MulDivRound(int a, int b, int c) {
+  long long p = static_cast<long long>(a) * b;
+  long long r = p >= 0 ? (p + c / 2) / c : (p - c / 2) / c;
+  return static_cast<int>(r);
+}
+
+// The look of every platform, with its sizes (check and radio markers, frames, scroll bars,
+// tab strips) taken to the display's scale: the base style sizes them for the screen's logical
+// dpi, the console's scale may differ from it (VRLM_DPI, a desktop pixel ratio, tools).
+class UiStyle : public QProxyStyle {
+ public:
+  UiStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    int v = QProxyStyle::pixelMetric(metric, option, widget);
+    if (v <= 0) return v;
+    int screenDpi = 96;
+    if (QScreen* s = QGuiApplication::primaryScreen()) screenDpi = std::max(1, static_cast<int>(s->logicalDotsPerInchX() + 0.5));
+    int dpi = UiDisplayDpi();
+    return dpi == screenDpi ? v : std::max(1, MulDivRound(v, dpi, screenDpi));
+  }
+};
+
+void ApplyAppFont() {
+  // The default font of windows outside dialogs: 8 points of the dialog face.
+  QFont base(QStringLiteral("Liberation Sans"));
+  base.setPixelSize((8 * UiDisplayDpi() + 36) / 72);
+  QApplication::setFont(base);
+}
 
 }  // namespace
 
@@ -70,7 +127,9 @@ std::string UiMapFontFace(const std::string& face) {
 
 BOOL UiStartup(int& argc, char** argv) {
   if (!qApp) {
-    // Qt must not scale what the console scales itself.
+    // Qt must not scale what the console scales itself; a scale factor the desktop set for Qt
+    // is kept as one of its reports of the display's scale.
+    g_desktopRatio = EnvironmentRatio();
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_SCALE_FACTOR", "1");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
@@ -83,14 +142,11 @@ BOOL UiStartup(int& argc, char** argv) {
     }
   }
   // One look on every platform, offscreen included.
-  QApplication::setStyle(QStringLiteral("Fusion"));
+  if (!dynamic_cast<UiStyle*>(QApplication::style())) QApplication::setStyle(new UiStyle);
   for (const char* f : kDialogFaces) QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Sans"));
   QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
   QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-  // The default font of windows outside dialogs: 8 points of the dialog face.
-  QFont base(QStringLiteral("Liberation Sans"));
-  base.setPixelSize((8 * UiDisplayDpi() + 36) / 72);
-  QApplication::setFont(base);
+  ApplyAppFont();
   if (!g_pump) {
     g_pump = std::make_unique<UiPump>();
     UiPump* pump = g_pump.get();
@@ -98,6 +154,33 @@ BOOL UiStartup(int& argc, char** argv) {
     pump->Schedule();
   }
   return qApp != nullptr;
+}
+
+bool UiWindowSystemAvailable(std::string* why) {
+  if (qApp) return true;
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) return true;  // cannot tell: let the start itself report
+  if (child == 0) {
+    // Qt's own complaint goes nowhere; the parent says what went wrong.
+    if (FILE* null = std::freopen("/dev/null", "w", stderr)) (void)null;
+    int argc = 1;
+    char arg0[] = "probe";
+    char* argv[] = {arg0, nullptr};
+    QGuiApplication probe(argc, argv);
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return true;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  if (why) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    *why = "no window system can be had (platform \"" + (platform.isEmpty() ? std::string("default") : platform.toStdString()) +
+           "\"; set QT_QPA_PLATFORM=offscreen to draw without a display)";
+  }
+  return false;
 }
 
 void UiShutdown() {
@@ -119,14 +202,32 @@ int UiDisplayDpi() {
   }
   if (qApp) {
     if (QScreen* s = QGuiApplication::primaryScreen()) {
-      int v = static_cast<int>(s->logicalDotsPerInchX() + 0.5);
-      if (v >= 48 && v <= 480) return g_dpi = v;
+      double ratio = s->devicePixelRatio();
+      if (g_desktopRatio > 0.0) ratio *= g_desktopRatio;
+      return g_dpi = UiDpiFromDesktop(s->logicalDotsPerInchX(), ratio);
     }
   }
   return 96;
 }
 
-void UiSetDisplayDpi(int dpi) { g_dpi = dpi; }
+void UiSetDisplayDpi(int dpi) {
+  g_dpi = dpi >= 48 && dpi <= 480 ? dpi : 0;
+  if (qApp && g_pump) ApplyAppFont();
+}
+
+int UiDpiFromDesktop(double logicalDpi, double pixelRatio) {
+  if (!(logicalDpi > 0.0) || logicalDpi > 10000.0) logicalDpi = 96.0;
+  if (!(pixelRatio > 0.0) || pixelRatio > 16.0) pixelRatio = 1.0;
+  double v = logicalDpi * pixelRatio;
+  return static_cast<int>(std::clamp(v + 0.5, 48.0, 480.0));
+}
+
+int UiScaleAt(int length96, int dpi) { return dpi == 96 || dpi <= 0 ? length96 : MulDivRound(length96, dpi, 96); }
+int UiScale(int length96) { return UiScaleAt(length96, UiDisplayDpi()); }
+int UiUnscale(int displayPixels) {
+  int dpi = UiDisplayDpi();
+  return dpi == 96 ? displayPixels : MulDivRound(displayPixels, 96, dpi);
+}
 
 QString ToQString(const char* text, int length) {
   if (!text) return QString();

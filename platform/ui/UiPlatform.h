@@ -8,8 +8,14 @@
 //   QApplication when there is none and binds the base layer's message queue of this thread to
 //   Qt's event loop (posted and sent messages and timers then run in every Qt loop, nested
 //   ones included).
-// - The display's dots per inch are Qt's logical dpi of the primary screen, or VRLM_DPI from the
-//   environment when set (for trying other scales; offscreen it is 96).
+// - The display's dots per inch: VRLM_DPI from the environment when set (for trying other
+//   scales), else Qt's logical dpi of the primary screen times the desktop's pixel ratio (the
+//   ratio the screen reports, or the scale factor the desktop gave through QT_SCALE_FACTOR /
+//   QT_SCREEN_SCALE_FACTORS before UiStartup switched Qt's own scaling off). A desktop may report
+//   its scale either way or both; offscreen it is 96.
+// - One scale: every length of the window layer that is given in pixels of a 96-dpi display
+//   (dialog-unit placements through the template font, LOGFONT heights of display fonts, check
+//   and radio markers, grid rows) becomes display pixels through UiScale.
 // - ToQString / FromQString convert with platform/codepage's process code page.
 #pragma once
 
@@ -21,12 +27,25 @@ class QString;
 
 // FALSE when no QApplication could be made (no display and no offscreen platform).
 BOOL UiStartup(int& argc, char** argv);
+// Whether a window system can be had, tried in a child process (Qt ends a process whose
+// platform plugin cannot start); `why` gets a line for the user when not. Call before UiStartup.
+bool UiWindowSystemAvailable(std::string* why = nullptr);
 // Unbinds the queue; the QApplication made by UiStartup is deleted.
 void UiShutdown();
 bool UiIsStarted();
 
 int UiDisplayDpi();
-void UiSetDisplayDpi(int dpi);  // for tools and tests
+void UiSetDisplayDpi(int dpi);  // for tools and tests; 0 goes back to what the desktop reports
+// The dpi of a desktop that reports a logical dpi and a pixel ratio (either may be 1 / 96);
+// kept within 48 to 480.
+int UiDpiFromDesktop(double logicalDpi, double pixelRatio);
+
+// A length in pixels of a 96-dpi display, in display pixels (rounded; at 96 dpi unchanged), and
+// back again.
+int UiScale(int length96);
+int UiUnscale(int displayPixels);
+// The same at a given dpi.
+int UiScaleAt(int length96, int dpi);
 
 // The face Qt draws for a template or LOGFONT face name.
 std::string UiMapFontFace(const std::string& face);

@@ -3,8 +3,8 @@
 
 #include <QColor>
 #include <QCursor>
-#include <QFont>
 #include <QEvent>
+#include <QFont>
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
@@ -50,8 +50,9 @@ void RaiseWindow(QWidget* window);
 CWnd* NearestWnd(const QWidget* widget);
 // Marks a widget as bound to a handle.
 void BindWidget(QWidget* widget, HWND hwnd);
-// The font of a LOGFONT for a device of a dpi (heights are pixels of that device).
-QFont FontFromLogFont(const LOGFONT& lf);
+// The font of a LOGFONT drawn at a dpi: its heights are pixels at 96 dpi, scaled to that dpi
+// (0: the display's; 96 leaves them as they are, as for a printer's fonts).
+QFont FontFromLogFont(const LOGFONT& lf, int dpi = 0);
 // The Qt key of a VK code and back.
 UINT VkFromQtKey(int key);
 int QtKeyFromVk(UINT vk);
@@ -68,6 +69,13 @@ BOOL HandleDialogKeys(CWnd* dialog, MSG* msg, UINT defId);
 // Whether the message being handled for a window is the translation of a Qt event (whose own
 // handling Default() lets run), not a sent one.
 bool IsEventMessage(HWND hwnd, UINT message);
+// The one mapping of Qt mouse input to messages. MouseKeys: the MK_* state of the buttons held
+// and the modifiers. MouseMessage: the button's down, up or double click, or WM_MOUSEMOVE;
+// without dblClicks the second press of a double click is one more button-down.
+// WantsDblClicks: whether the window of a handle (else a class style) has CS_DBLCLKS.
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+UINT MouseMessage(QEvent::Type type, Qt::MouseButton button, bool dblClicks);
+bool WantsDblClicks(HWND hwnd, UINT fallbackStyle);
 // Installs the application-wide filter that feeds PreTranslateMessage (once per QApplication).
 void EnsureAppFilter();
 // Sends the message through the handle of a window (the top object of a subclass chain).

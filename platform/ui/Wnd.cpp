@@ -209,10 +209,6 @@ bool IsEventMessage(HWND hwnd, UINT message) {
   return t_event && t_event->hwnd == hwnd && t_event->message == message;
 }
 
-}  // namespace ui_detail
-
-namespace {
-
 WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
   WPARAM k = 0;
   if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
@@ -222,6 +218,29 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
   if (mods & Qt::ControlModifier) k |= MK_CONTROL;
   return k;
 }
+
+UINT MouseMessage(QEvent::Type type, Qt::MouseButton button, bool dblClicks) {
+  // Rows: left, right, middle; columns: down, up, double click.
+  static constexpr UINT kButtons[3][3] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
+                                          {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
+                                          {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK}};
+  int row = button == Qt::RightButton ? 1 : button == Qt::MiddleButton ? 2 : 0;
+  switch (type) {
+    case QEvent::MouseButtonPress: return kButtons[row][0];
+    case QEvent::MouseButtonRelease: return kButtons[row][1];
+    case QEvent::MouseButtonDblClick: return kButtons[row][dblClicks ? 2 : 0];
+    default: return WM_MOUSEMOVE;
+  }
+}
+
+bool WantsDblClicks(HWND hwnd, UINT fallbackStyle) {
+  CWnd* top = CWnd::FromHandle(hwnd);
+  return ((top ? top->GetClassStyle() : fallbackStyle) & CS_DBLCLKS) != 0;
+}
+
+}  // namespace ui_detail
+
+namespace {
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y))); }
 
@@ -342,12 +361,7 @@ class AppFilter : public QObject {
     if (!target || !target->GetWidget()) return false;
     MSG m;
     m.hwnd = target->m_hWnd;
-    bool right = me->button() == Qt::RightButton;
-    switch (me->type()) {
-      case QEvent::MouseButtonPress: m.message = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN; break;
-      case QEvent::MouseButtonRelease: m.message = right ? WM_RBUTTONUP : WM_LBUTTONUP; break;
-      default: m.message = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK; break;
-    }
+    m.message = MouseMessage(me->type(), me->button(), WantsDblClicks(m.hwnd, target->GetClassStyle()));
     QPoint local = target->GetWidget()->mapFromGlobal(me->globalPosition().toPoint());
     m.wParam = MouseKeys(me->buttons(), me->modifiers());
     m.lParam = PointParam(local.x(), local.y());
@@ -428,36 +442,22 @@ const MessageMap* CCmdTarget::GetThisMessageMap() {
   return &map;
 }
 
-const MessageMapEntry* CCmdTarget::FindEntry(MapKind kind, UINT message, UINT id) const {
-  for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
-    for (const MessageMapEntry* e = map->entries; e->kind != MapKind::End; ++e) {
-      if (e->kind == kind && e->message == message && id >= e->idFirst && id <= e->idLast) return e;
-    }
-    if (map->base && map->base() == map) break;
-  }
-  return nullptr;
-}
-
 BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code, LPARAM extra, LRESULT* result) {
-  for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
-    for (const MessageMapEntry* e = map->entries; e->kind != MapKind::End; ++e) {
-      if (id < e->idFirst || id > e->idLast) continue;
-      if (code == CN_UPDATE_COMMAND_UI) {
-        if (e->kind == MapKind::UpdateUi || e->kind == MapKind::UpdateUiRange) {
-          e->thunk(this, id, 0, extra, result);
-          return TRUE;
-        }
-        continue;
-      }
-      if (e->message != code) continue;
-      if (e->kind == MapKind::Command || e->kind == MapKind::CommandRange) {
-        e->thunk(this, id, 0, extra, result);
-        return TRUE;
-      }
-      if (e->kind == MapKind::CommandEx && e->thunk(this, id, 0, extra, result)) return TRUE;
+  return WalkMessageMap([&](const MessageMapEntry& e) {
+    if (id < e.idFirst || id > e.idLast) return false;
+    if (code == CN_UPDATE_COMMAND_UI) {
+      if (e.kind != MapKind::UpdateUi && e.kind != MapKind::UpdateUiRange) return false;
+      e.thunk(this, id, 0, extra, result);
+      return true;
     }
-  }
-  return FALSE;
+    if (e.message != code) return false;
+    if (e.kind == MapKind::Command || e.kind == MapKind::CommandRange) {
+      e.thunk(this, id, 0, extra, result);
+      return true;
+    }
+    // An _EX handler says whether it took the command; if not, the walk goes on.
+    return e.kind == MapKind::CommandEx && e.thunk(this, id, 0, extra, result) != 0;
+  });
 }
 
 namespace wnd_detail {
@@ -844,16 +844,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     }
     return FALSE;
   }
-  for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
-    for (const MessageMapEntry* e = map->entries; e->kind != MapKind::End; ++e) {
-      if (e->message != message) continue;
-      if (e->kind == MapKind::Message || e->kind == MapKind::MessageVoid || e->kind == MapKind::Typed) {
-        *result = e->thunk(this, 0, wParam, lParam, result);
-        return TRUE;
-      }
-    }
-  }
-  return FALSE;
+  return WalkMessageMap([&](const MessageMapEntry& e) {
+    if (e.message != message) return false;
+    if (e.kind != MapKind::Message && e.kind != MapKind::MessageVoid && e.kind != MapKind::Typed) return false;
+    *result = e.thunk(this, 0, wParam, lParam, result);
+    return true;
+  });
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -878,16 +874,12 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (child && child != this && child->OnChildNotify(WM_NOTIFY, wParam, lParam, result)) return TRUE;
   }
   UINT id = static_cast<UINT>(hdr->idFrom);
-  for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
-    for (const MessageMapEntry* e = map->entries; e->kind != MapKind::End; ++e) {
-      if ((e->kind == MapKind::Notify || e->kind == MapKind::NotifyRange) && e->message == hdr->code &&
-          id >= e->idFirst && id <= e->idLast) {
-        e->thunk(this, id, wParam, lParam, result);
-        return TRUE;
-      }
-    }
-  }
-  return FALSE;
+  return WalkMessageMap([&](const MessageMapEntry& e) {
+    if (e.kind != MapKind::Notify && e.kind != MapKind::NotifyRange) return false;
+    if (e.message != hdr->code || id < e.idFirst || id > e.idLast) return false;
+    e.thunk(this, id, wParam, lParam, result);
+    return true;
+  });
 }
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -909,22 +901,18 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
   } else {
     return FALSE;
   }
-  for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
-    for (const MessageMapEntry* e = map->entries; e->kind != MapKind::End; ++e) {
-      if (e->message != code) continue;
-      if (message == WM_COMMAND && e->kind == MapKind::ReflectCommand) {
-        e->thunk(this, 0, wParam, lParam, result);
-        return TRUE;
-      }
-      if (message == WM_COMMAND && e->kind == MapKind::ReflectCommandEx) return e->thunk(this, 0, wParam, lParam, result) != 0;
-      if (message == WM_NOTIFY && e->kind == MapKind::ReflectNotify) {
-        e->thunk(this, 0, wParam, lParam, result);
-        return TRUE;
-      }
-      if (message == WM_NOTIFY && e->kind == MapKind::ReflectNotifyEx) return e->thunk(this, 0, wParam, lParam, result) != 0;
-    }
-  }
-  return FALSE;
+  // A plain reflection takes the notification; the parent never hears of it. An _EX one
+  // answers whether the parent still hears of it (FALSE: it does).
+  const MapKind plain = message == WM_COMMAND ? MapKind::ReflectCommand : MapKind::ReflectNotify;
+  const MapKind ex = message == WM_COMMAND ? MapKind::ReflectCommandEx : MapKind::ReflectNotifyEx;
+  BOOL taken = FALSE;
+  WalkMessageMap([&](const MessageMapEntry& e) {
+    if (e.message != code || (e.kind != plain && e.kind != ex)) return false;
+    LRESULT r = e.thunk(this, 0, wParam, lParam, result);
+    taken = e.kind == plain || r != 0;
+    return true;
+  });
+  return taken;
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
@@ -1116,20 +1104,8 @@ BOOL CWnd::TranslateEvent(QObject* watched, QEvent* ev) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
       auto* me = static_cast<QMouseEvent*>(ev);
-      UINT msg = WM_MOUSEMOVE;
-      bool right = me->button() == Qt::RightButton;
-      bool middle = me->button() == Qt::MiddleButton;
-      if (ev->type() == QEvent::MouseButtonPress) msg = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
-      if (ev->type() == QEvent::MouseButtonRelease) msg = right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP;
-      if (ev->type() == QEvent::MouseButtonDblClick) {
-        // Without CS_DBLCLKS the second press is one more button-down (its Qt default presses).
-        CWnd* top = FromHandle(h);
-        if ((top ? top->m_classStyle : m_classStyle) & CS_DBLCLKS) {
-          msg = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
-        } else {
-          msg = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
-        }
-      }
+      // Without CS_DBLCLKS the second press is one more button-down (its Qt default presses).
+      UINT msg = MouseMessage(ev->type(), me->button(), WantsDblClicks(h, m_classStyle));
       QPoint p = me->position().toPoint();
       return dispatch(msg, MouseKeys(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
     }
@@ -2035,14 +2011,7 @@ bool HeldMessage(const QWidget* widget, const QEvent* ev, MSG& m) {
     return KeyMessage(const_cast<QKeyEvent*>(static_cast<const QKeyEvent*>(ev)), ev->type() == QEvent::KeyPress, m, vk);
   }
   const auto* me = static_cast<const QMouseEvent*>(ev);
-  bool right = me->button() == Qt::RightButton;
-  bool middle = me->button() == Qt::MiddleButton;
-  switch (ev->type()) {
-    case QEvent::MouseButtonPress: m.message = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN; break;
-    case QEvent::MouseButtonRelease: m.message = right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP; break;
-    case QEvent::MouseButtonDblClick: m.message = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK; break;
-    default: m.message = WM_MOUSEMOVE; break;
-  }
+  m.message = MouseMessage(ev->type(), me->button(), WantsDblClicks(m.hwnd, wnd->GetClassStyle()));
   QPoint global = me->globalPosition().toPoint();
   QPoint local = me->position().toPoint();
   if (widget != wnd->GetWidget() && wnd->GetWidget()->isAncestorOf(widget)) local = widget->mapTo(wnd->GetWidget(), local);

@@ -210,8 +210,18 @@ class CCmdTarget {
 
  protected:
   static const MessageMap* GetThisMessageMap();
-  // Finds the first entry of the map chain that matches; nullptr when none.
-  const MessageMapEntry* FindEntry(MapKind kind, UINT message, UINT id) const;
+  // The one walk of the map chain, from this class to its bases: visit(entry) for each entry
+  // until it returns true (the entry took the message); TRUE when one did.
+  template <class Visit>
+  BOOL WalkMessageMap(const Visit& visit) const {
+    for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
+      for (const MessageMapEntry* e = map->entries; e->kind != MapKind::End; ++e) {
+        if (visit(*e)) return TRUE;
+      }
+      if (map->base && map->base() == map) break;
+    }
+    return FALSE;
+  }
 };
 
 namespace wnd_detail {

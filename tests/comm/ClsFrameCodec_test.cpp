@@ -176,7 +176,7 @@ TEST(ClsFrameCodec, MultiBlockKindsAndNumbers) {
   struct SBlock {
     BYTE kind;
     WORD number;
-    const char* text;
+    std::string text;  // owns its bytes: a NUL inside stays part of the block
     int result;
     BYTE ack;
   };
@@ -192,7 +192,7 @@ TEST(ClsFrameCodec, MultiBlockKindsAndNumbers) {
       {"kind 4", {{4, 0, "A\r", 89, 2}}},
       {"repeated number", {{1, 0, "A\r", 0, 0}, {2, 0, "B\r", 88, 1}, {2, 1, "B\r", 0, 0}}},
       {"no carriage return", {{0, 0, "ABC", 90, 0}}},
-      {"NUL ends the text", {{0, 0, std::string("\0A\r", 3).c_str(), 90, 0}}},
+      {"NUL ends the text", {{0, 0, std::string("\0A\r", 3), 90, 0}}},
   };
   for (const auto& c : cases) {
     CClsFrameCodec codec;

@@ -168,3 +168,69 @@ TEST_F(CommFaults, ModemCarrierLostDuringARequest) {
   comm_->DemandDisConnect(win_.Handle(), 1);
   EXPECT_EQ(sim_->GetCounters().escapes, 0);
 }
+
+// An answer that is refused every time it comes (for its length or its check byte) is asked for
+// again at most CommRetryMax times, and the request ends with the refusal's own code, not with
+// the time-out after a flood of reports.
+TEST_F(CommFaults, AnswerRefusedEveryTimeEndsAfterTheRetries) {
+  SetDword(kCommKey, "CommTimeOutRs232c", 3000);  // the retries end well inside the time-out
+  struct {
+    const char* name;
+    EPbxSimFault kind;
+    BYTE cls;
+    BYTE cmd;
+    int result;
+  } cases[] = {
+      {"version answer of a bad length", EPbxSimFault::BadLength, 0x03, 0x02, 64},
+      {"edit answer with a bad check byte", EPbxSimFault::BadCheck, 0x02, 0x02, 72},
+      {"memory read answer of a bad length", EPbxSimFault::BadLength, 0x05, 0x02, 128},
+  };
+  StartSim({});
+  for (const auto& c : cases) {
+    ASSERT_EQ(Connect(Rs232c()), 0) << c.name;
+    sim_->SetFaults({{c.kind, c.cls, c.cmd, 1, 0, 1}});
+    sim_->ResetCounters();
+    int r = -1;
+    if (c.cls == 0x03) {
+      ASSERT_TRUE(comm_->DemandVersion(win_.Handle()));
+      SPosted p;
+      ASSERT_TRUE(win_.WaitFor(WM_COMM_CONNECT_ANSWER, p)) << c.name;
+      SVersionInfo v;
+      comm_->AnswerConnect(r, v);
+    } else if (c.cls == 0x02) {
+      ASSERT_TRUE(comm_->DemandEditData(win_.Handle(), {"001S05/EDITED/"}, 0));
+      r = Finish(WM_COMM_EDITDATA_ANSWER, [&](int& x) { comm_->AnswerEditData(x); });
+    } else {
+      BYTE data[COMM_MEMORY_DATA_SIZE];
+      ASSERT_TRUE(comm_->DemandMemoryRead(win_.Handle(), 0x40, 8));
+      r = Finish(WM_COMM_MEMORYREAD_ANSWER, [&](int& x) { comm_->AnswerMemoryRead(x, data); });
+    }
+    EXPECT_EQ(r, c.result) << c.name;
+    const SPbxSimCounters n = sim_->GetCounters();
+    EXPECT_EQ(n.lengthReports + n.checkReports, 3) << c.name;
+    sim_->SetFaults({});
+    comm_->DemandDisConnect(win_.Handle(), 1);
+  }
+  // A memory read of length 0 could never be answered validly: refused before anything is sent.
+  ASSERT_EQ(Connect(Rs232c()), 0);
+  sim_->ResetCounters();
+  EXPECT_EQ(comm_->DemandMemoryRead(win_.Handle(), 0x40, 0), 0);
+  EXPECT_TRUE(win_.Quiet(0.2));
+  EXPECT_EQ(sim_->GetReceivedCount(0x05, 0x01), 0);
+}
+
+// The PBX reports the console's frame and leaves the start of a broken frame on the line: the
+// receive buffer is emptied before the resend, so the answer to the resend is read at once and
+// not appended to the leftover (which would hold it until the time-out).
+TEST_F(CommFaults, LeftoverOfAReportedExchangeIsNotTakenForTheNextAnswer) {
+  SetDword(kCommKey, "CommTimeOutRs232c", 3000);
+  StartSim({});
+  ASSERT_EQ(Connect(Rs232c()), 0);
+  sim_->SetFaults({{EPbxSimFault::ReportWithLeftover, 0x02, 0x01, 1, 1, 1}});
+  sim_->ResetCounters();
+  ASSERT_TRUE(comm_->DemandEditData(win_.Handle(), {"001S05/EDITED/"}, 0));
+  EXPECT_EQ(Finish(WM_COMM_EDITDATA_ANSWER, [&](int& r) { comm_->AnswerEditData(r); }), 0);
+  EXPECT_EQ(sim_->GetCounters().faultsFired, 1);
+  EXPECT_EQ(sim_->GetReceivedCount(0x02, 0x01), 2);
+  EXPECT_EQ(sim_->GetCounters().checkReports, 0);  // no time-out came between
+}

@@ -63,6 +63,10 @@ enum class EPbxSimFault : std::uint8_t {
   ModemError,     // the command is answered "ERROR"
   ModemSilent,    // the command is not answered
   DialNoCarrier,  // a dial command is answered "NO CARRIER" (nth counts dial commands)
+  // On the console's frames on their way in, as ReportLengthError, but the report is followed in
+  // the same write by the first bytes of a frame that never ends (what is left of a broken
+  // exchange on the line).
+  ReportWithLeftover,
 };
 
 struct SPbxSimFault {

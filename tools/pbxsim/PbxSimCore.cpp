@@ -334,6 +334,12 @@ void CPbxSimCore::TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSi
     Report(kReportLength, frameClass, command, out);
     return;
   }
+  if (hits & PbxSimFaultBit(EPbxSimFault::ReportWithLeftover)) {
+    Report(kReportLength, frameClass, command, out);
+    // A length byte of 32 and a class and command: a frame that the rest never completes.
+    if (!out.frames.empty()) out.frames.back().insert(out.frames.back().end(), {0x20, 0x02, 0x02});
+    return;
+  }
 
   if (wake) {
     OnWake(out);

@@ -10,6 +10,7 @@ EGroup GroupOf(EPbxSimFault kind) {
     case EPbxSimFault::NoAnswer:
     case EPbxSimFault::ReportCheckError:
     case EPbxSimFault::ReportLengthError:
+    case EPbxSimFault::ReportWithLeftover:
     case EPbxSimFault::NoCarrier:
       return EGroup::Incoming;
     case EPbxSimFault::ModemError:

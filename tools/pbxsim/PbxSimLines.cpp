@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 std::string CPbxSimLines::HeaderOf(const std::string& line) {
   const std::size_t slash = line.find('/');
@@ -14,28 +15,42 @@ namespace {
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-bool MatchFrom(const std::string& request, std::size_t r, const std::string& header, std::size_t h) {
-  while (r < request.size()) {
-    if (request[r] == '*') {
-      if (h < header.size() && header[h] == '*' && MatchFrom(request, r + 1, header, h + 1)) return true;
-      std::size_t end = h;
-      while (end < header.size() && IsDigit(header[end])) {
-        ++end;
-        if (MatchFrom(request, r + 1, header, end)) return true;
+// A "*" of a request stands for a "*" of the header or for one or more digits. The header is
+// read once, keeping the set of request positions it can have reached (and the stars still
+// taking digits), so the time grows with the product of the two lengths, never exponentially
+// with the number of stars.
+bool Matches(const std::string& request, const std::string& header) {
+  const std::size_t m = request.size();
+  std::vector<char> at(m + 1, 0);    // about to match request[r]
+  std::vector<char> star(m + 1, 0);  // inside the star at r, one digit or more taken
+  at[0] = 1;
+  for (const char c : header) {
+    std::vector<char> nextAt(m + 1, 0);
+    std::vector<char> nextStar(m + 1, 0);
+    for (std::size_t r = 0; r < m; ++r) {
+      if (at[r]) {
+        if (request[r] == '*') {
+          if (c == '*') nextAt[r + 1] = 1;
+          if (IsDigit(c)) nextStar[r] = 1;
+        } else if (request[r] == c) {
+          nextAt[r + 1] = 1;
+        }
       }
-      return false;
+      if (star[r] && IsDigit(c)) nextStar[r] = 1;
     }
-    if (h >= header.size() || header[h] != request[r]) return false;
-    ++r;
-    ++h;
+    for (std::size_t r = 0; r < m; ++r) {
+      if (nextStar[r]) nextAt[r + 1] = 1;  // the star may end after any digit
+    }
+    at.swap(nextAt);
+    star.swap(nextStar);
   }
-  return h == header.size();
+  return at[m] != 0;
 }
 
 }  // namespace
 
 bool CPbxSimLines::RequestNames(const std::string& request, const std::string& header) {
-  return !request.empty() && MatchFrom(request, 0, header, 0);
+  return !request.empty() && Matches(request, header);
 }
 
 bool CPbxSimLines::LoadFile(const std::string& path, std::string& error) {

@@ -14,7 +14,7 @@ struct SFaultName {
   EPbxSimFault kind;
 };
 
-constexpr std::array<SFaultName, 14> kFaultNames = {{
+constexpr std::array<SFaultName, 15> kFaultNames = {{
     {"drop", EPbxSimFault::Drop},
     {"corrupt", EPbxSimFault::Corrupt},
     {"badcheck", EPbxSimFault::BadCheck},
@@ -25,6 +25,7 @@ constexpr std::array<SFaultName, 14> kFaultNames = {{
     {"noanswer", EPbxSimFault::NoAnswer},
     {"reportcheck", EPbxSimFault::ReportCheckError},
     {"reportlength", EPbxSimFault::ReportLengthError},
+    {"reportleftover", EPbxSimFault::ReportWithLeftover},
     {"nocarrier", EPbxSimFault::NoCarrier},
     {"modemerror", EPbxSimFault::ModemError},
     {"modemsilent", EPbxSimFault::ModemSilent},

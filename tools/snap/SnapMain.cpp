@@ -1,11 +1,14 @@
-// snap: renders a dialog template of the resource scripts, or a registered screen, offscreen to
-// a PNG file, so that a layout can be looked at without a display.
+// snap: renders the console's dialogs as their classes show them, a dialog template of the
+// resource scripts, or a registered screen, offscreen to a PNG file, so that a layout can be
+// looked at without a display.
 //
-//   snap --res DIR --dialog ID -o FILE.png [--dpi N]
-//   snap --res DIR --screen NAME -o FILE.png [--dpi N]
+//   snap --res DIR --screen NAME -o FILE.png [--scale PERCENT | --dpi N]
+//   snap --res DIR --dialog ID -o FILE.png [--scale PERCENT | --dpi N]
+//   snap --res DIR --all OUTDIR [--scale PERCENT | --dpi N]
 //   snap --res DIR --list
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <QByteArray>
@@ -18,9 +21,16 @@
 namespace {
 int Usage() {
   std::fprintf(stderr,
-               "usage: snap --res DIR (--dialog ID | --screen NAME) -o FILE.png [--dpi N]\n"
+               "usage: snap --res DIR (--screen NAME | --dialog ID) -o FILE.png [--scale PERCENT | --dpi N]\n"
+               "       snap --res DIR --all OUTDIR [--scale PERCENT | --dpi N]\n"
                "       snap --res DIR --list\n");
   return 2;
+}
+
+bool Number(const std::string& text, long low, long high, long& out) {
+  char* end = nullptr;
+  out = std::strtol(text.c_str(), &end, 0);
+  return !text.empty() && end && !*end && out >= low && out <= high;
 }
 }  // namespace
 
@@ -28,8 +38,9 @@ int main(int argc, char** argv) {
   std::string res;
   std::string out;
   std::string screen;
+  std::string all;
   long dialog = -1;
-  int dpi = 96;
+  long dpi = 96;
   bool list = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -39,40 +50,67 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string v;
+    long n = 0;
     if (a == "--res") {
       if (!value(res)) return Usage();
     } else if (a == "-o" || a == "--out") {
       if (!value(out)) return Usage();
     } else if (a == "--dialog") {
-      if (!value(v)) return Usage();
-      char* end = nullptr;
-      dialog = std::strtol(v.c_str(), &end, 0);
-      if (!end || *end || dialog < 0 || dialog > 0xFFFF) return Usage();
+      if (!value(v) || !Number(v, 0, 0xFFFF, dialog)) return Usage();
     } else if (a == "--screen") {
       if (!value(screen)) return Usage();
+    } else if (a == "--all") {
+      if (!value(all)) return Usage();
     } else if (a == "--dpi") {
-      if (!value(v)) return Usage();
-      dpi = std::atoi(v.c_str());
-      if (dpi < 48 || dpi > 480) return Usage();
+      if (!value(v) || !Number(v, 48, 480, dpi)) return Usage();
+    } else if (a == "--scale") {
+      if (!value(v) || !Number(v, 50, 500, n)) return Usage();
+      dpi = (96 * n + 50) / 100;
     } else if (a == "--list") {
       list = true;
     } else {
       return Usage();
     }
   }
-  if (res.empty() || (!list && (out.empty() || (dialog < 0) == screen.empty()))) return Usage();
+  const int picks = (dialog >= 0) + !screen.empty() + !all.empty();
+  if (res.empty() || (!list && (picks != 1 || (all.empty() && out.empty())))) return Usage();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  UiSetDisplayDpi(dpi);
+  std::string why;
+  if (!UiWindowSystemAvailable(&why)) {
+    std::fprintf(stderr, "snap: %s\n", why.c_str());
+    return 3;
+  }
+  UiSetDisplayDpi(static_cast<int>(dpi));
   if (!UiStartup(argc, argv)) {
     std::fprintf(stderr, "snap: no window system\n");
-    return 1;
+    return 3;
   }
+  SetSnapResourceFolder(res);
   if (LoadResourceFolder(res) == 0) std::fprintf(stderr, "snap: no resource scripts in %s\n", res.c_str());
   for (const auto& e : AppResources().Errors()) std::fprintf(stderr, "snap: %s\n", e.c_str());
   int code = 0;
   if (list) {
-    for (UINT id : AppResources().DialogIds()) std::printf("dialog %u\n", id);
-    for (const auto& n : SnapScreenNames()) std::printf("screen %s\n", n.c_str());
+    // The dialogs as their classes show them, then the bare templates, then the other screens.
+    for (const auto& n : SnapScreenNames()) {
+      if (unsigned id = SnapScreenTemplate(n)) std::printf("dialog %u %s\n", id, n.c_str());
+    }
+    for (UINT id : AppResources().DialogIds()) {
+      const DialogTemplate* tpl = AppResources().FindDialog(id);
+      std::printf("template %u \"%s\"\n", id, tpl ? tpl->caption.c_str() : "");
+    }
+    for (const auto& n : SnapScreenNames()) {
+      if (!SnapScreenTemplate(n)) std::printf("screen %s\n", n.c_str());
+    }
+  } else if (!all.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(all, ec);
+    for (const auto& n : SnapScreenNames()) {
+      std::string error;
+      if (!SnapScreen(n, (std::filesystem::path(all) / (n + ".png")).string(), &error)) {
+        std::fprintf(stderr, "snap: %s: %s\n", n.c_str(), error.c_str());
+        code = 1;
+      }
+    }
   } else {
     std::string error;
     BOOL ok = dialog >= 0 ? SnapDialogTemplate(static_cast<UINT>(dialog), out, &error) : SnapScreen(screen, out, &error);

@@ -4,22 +4,38 @@
 #include <map>
 
 namespace {
-std::map<std::string, SnapBuilder>& Screens() {
-  static std::map<std::string, SnapBuilder> screens;
+struct Screen {
+  SnapBuilder builder;
+  unsigned templateId = 0;
+};
+std::map<std::string, Screen>& Screens() {
+  static std::map<std::string, Screen> screens;
   return screens;
+}
+std::string& ResourceFolder() {
+  static std::string folder;
+  return folder;
 }
 }  // namespace
 
-bool RegisterSnapScreen(const std::string& name, SnapBuilder builder) {
+bool RegisterSnapScreen(const std::string& name, SnapBuilder builder, unsigned templateId) {
   if (name.empty() || !builder) return false;
-  Screens()[name] = std::move(builder);
+  Screens()[name] = Screen{std::move(builder), templateId};
   return true;
 }
 
 const SnapBuilder* FindSnapScreen(const std::string& name) {
   auto it = Screens().find(name);
-  return it == Screens().end() ? nullptr : &it->second;
+  return it == Screens().end() ? nullptr : &it->second.builder;
 }
+
+unsigned SnapScreenTemplate(const std::string& name) {
+  auto it = Screens().find(name);
+  return it == Screens().end() ? 0 : it->second.templateId;
+}
+
+void SetSnapResourceFolder(const std::string& folder) { ResourceFolder() = folder; }
+const std::string& SnapResourceFolder() { return ResourceFolder(); }
 
 std::vector<std::string> SnapScreenNames() {
   std::vector<std::string> names;

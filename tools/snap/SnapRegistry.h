@@ -18,11 +18,19 @@ class CWnd;
 // or nullptr when it cannot be built. The window is destroyed after the picture is taken.
 using SnapBuilder = std::function<CWnd*(CWnd* host)>;
 
-bool RegisterSnapScreen(const std::string& name, SnapBuilder builder);
+// A screen that shows a dialog of the resources names its template id (0 for none).
+bool RegisterSnapScreen(const std::string& name, SnapBuilder builder, unsigned templateId = 0);
 const SnapBuilder* FindSnapScreen(const std::string& name);
 std::vector<std::string> SnapScreenNames();
+unsigned SnapScreenTemplate(const std::string& name);
+
+// The resource folder the tool was given (builders read its English texts).
+void SetSnapResourceFolder(const std::string& folder);
+const std::string& SnapResourceFolder();
 
 #define VRLM_SNAP_CONCAT2(a, b) a##b
 #define VRLM_SNAP_CONCAT(a, b) VRLM_SNAP_CONCAT2(a, b)
 #define VRLM_SNAP_SCREEN(name, builder) \
   static const bool VRLM_SNAP_CONCAT(vrlm_snap_registered_, __LINE__) = RegisterSnapScreen(name, builder)
+#define VRLM_SNAP_DIALOG(templateId, name, builder) \
+  static const bool VRLM_SNAP_CONCAT(vrlm_snap_registered_, __LINE__) = RegisterSnapScreen(name, builder, templateId)

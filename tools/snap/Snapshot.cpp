@@ -3,6 +3,8 @@
 #include "tools/snap/Snapshot.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -47,6 +49,25 @@ BOOL SnapWindow(CWnd* wnd, const std::string& pngPath, std::string* error) {
   if (!top->isVisible()) top->show();
   Settle();
   QPixmap picture = w->grab();
+  CWnd* topWnd = CWnd::FromWidget(top);
+  if (!picture.isNull() && w == top && topWnd && (topWnd->GetStyle() & WS_CAPTION) == WS_CAPTION) {
+    // The offscreen platform draws no frames: the caption bar with the window's title is put
+    // above the client area as a desktop would show it.
+    std::string title;
+    topWnd->GetWindowText(title);
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int bar = QFontMetrics(font).height() + UiScale(8);
+    QPixmap framed(picture.width(), picture.height() + bar);
+    framed.fill(QColor(0, 84, 147));
+    QPainter painter(&framed);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(UiScale(6), 0, picture.width() - UiScale(12), bar), Qt::AlignVCenter | Qt::AlignLeft, ToQString(title));
+    painter.drawPixmap(0, bar, picture);
+    painter.end();
+    picture = framed;
+  }
   if (picture.isNull() || !picture.save(QString::fromStdString(pngPath), "PNG")) {
     SetError(error, "cannot write " + pngPath);
     return FALSE;

@@ -4,6 +4,7 @@
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsMessageLog.h"
 #include "console/core/ClsTextTable.h"
+#include "platform/ui/UiPlatform.h"
 
 namespace {
 
@@ -124,7 +125,8 @@ void CDlgMessageDialog::CountLines() {
   font.CreateFontIndirect(&lf);
   CFont* old = dc->SelectObject(&font);
   m_lineCount = CClsMessageLog::CountLines(m_text, [&](std::string_view part) {
-    return static_cast<int>(dc->GetTextExtent(part.data(), static_cast<int>(part.size())).cx);
+    // The line width is a length at 96 dpi; the font is drawn at the display's scale.
+    return UiUnscale(static_cast<int>(dc->GetTextExtent(part.data(), static_cast<int>(part.size())).cx));
   });
   dc->SelectObject(old);
 }
@@ -181,8 +183,15 @@ BOOL CDlgMessageDialog::OnInitDialog() {
   }
   const int buttonWidth = first.right - first.left;
   const int buttonHeight = first.bottom - first.top;
-  const SMessageBoxLayout layout =
-      ComputeMessageBoxLayout(m_lineCount, client.right - client.left, first.top, buttonWidth, row.count);
+  // The layout is in pixels of a 96-dpi display and takes the display's scale, as the template's
+  // icon and buttons do.
+  SMessageBoxLayout layout = ComputeMessageBoxLayout(m_lineCount, UiUnscale(client.right - client.left),
+                                                     UiUnscale(first.top), UiUnscale(buttonWidth), row.count);
+  layout.extraHeight = UiScale(layout.extraHeight);
+  layout.text = RECT{UiScale(layout.text.left), UiScale(layout.text.top), UiScale(layout.text.right),
+                     UiScale(layout.text.bottom)};
+  layout.buttonTop = UiScale(layout.buttonTop);
+  for (int& left : layout.buttonLeft) left = UiScale(left);
   if (layout.extraHeight > 0) {
     RECT box;
     GetWindowRect(&box);

@@ -8,6 +8,9 @@
 
 #include "console/connect/ClsDataGetter.h"
 #include "console/connect/ClsProgramLines.h"
+#include "console/connect/ClsTransferLog.h"
+#include "console/core/ClsDataBlockStore.h"
+#include "console/core/ItemSizeTable.h"
 #include "console/core/StoreTestEnv.h"
 #include "tests/console/connect/ConnectFakes.h"
 #include "tests/console/connect/TransferTestSupport.h"
@@ -233,4 +236,28 @@ TEST(ClsDataGetter, GuardsAndTheLog) {
   EXPECT_EQ(log.find("Fax 20"), std::string::npos);
   EXPECT_EQ(log.find("Offi"), std::string::npos);
   EXPECT_EQ(log.find("Lin"), std::string::npos);
+}
+
+// The logs' masking rule (one rule, kept by the communication library) names exactly the lines
+// of the password items: checked against the header of every line that the writers produce.
+TEST(ClsTransferLog, MaskedHeadersAreThoseOfThePasswordItems) {
+  CClsDataBlockStore store;
+  store.SelectSizeTable(2);
+  int masked = 0;
+  ForEachItemId(store.GetSizeTable(), [&](DWORD id, int size) {
+    std::vector<BYTE> block(static_cast<std::size_t>(size), 0);
+    for (std::size_t i = 0; i + 4 <= block.size(); i += 4) block[i] = 1;  // kinds and texts that are written
+    ASSERT_EQ(store.SetItem(id, block.data(), size), 1);
+    std::vector<std::string> lines;
+    CClsProgramLines::FormatEdit(id, lines, nullptr, store, 0);
+    for (const std::string& line : lines) {
+      int index1 = -1;
+      int index2 = -1;
+      const DWORD named = CClsProgramLines::ItemIdOfHeader(line.substr(0, line.find('/')), index1, index2);
+      const bool password = CClsTransferLog::IsPasswordItem(named) != 0;
+      EXPECT_EQ(CClsTransferLog::MaskLine(line) != line, password) << line;
+      masked += password ? 1 : 0;
+    }
+  });
+  EXPECT_EQ(masked, 1 + 24 + 24);  // 002, the 24 entries of SN77 and of PP7
 }

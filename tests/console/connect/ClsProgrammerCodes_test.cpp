@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
+#include "console/connect/ClsProfileManager.h"
 #include "console/connect/ClsProgrammerCodes.h"
+#include "console/connect/ClsTransferLog.h"
 #include "console/core/StoreTestEnv.h"
 
 TEST(ClsProgrammerCodes, LevelOfAnEntry) {
@@ -65,4 +69,40 @@ TEST(ClsProgrammerCodes, CodeFilesAreStoredScrambledAndPrivate) {
   ASSERT_EQ(CClsProgrammerCodes::ReadCodeFile(path, code), 1);
   EXPECT_EQ(code, "");
   EXPECT_EQ(CClsProgrammerCodes::ReadCodeFile(dir.path + "/USER/PrgCode.ini", code), 0);
+}
+
+// Every file that holds a secret ends owner-only whatever the umask, an old readable command log
+// included, and no temporary file of a write stays beside it.
+TEST(SecretFiles, EveryWriterLeavesItsFileOwnerOnly) {
+  StoreTestDir dir;
+  const mode_t mask = umask(0);
+  std::filesystem::create_directories(dir.path + "/INSTALLER");
+  const std::string oldLog = dir.File("Edit.log");
+  std::ofstream(oldLog) << "an older entry\n";
+  chmod(oldLog.c_str(), 0644);
+  CClsProfileManager profiles(dir.path);
+  SProfileInfo profile;
+  SetField(profile.Name, "site");
+  SetField(profile.Password, "1234");
+  const struct {
+    const char* what;
+    std::function<void()> write;
+  } writers[] = {
+      {"programmer code", [&] { CClsProgrammerCodes::WriteCodeFile(CClsProgrammerCodes::CodeFilePath(dir.path, 1), "Secret12"); }},
+      {"profile", [&] { ASSERT_EQ(profiles.Save(profile), 1); }},
+      {"new command log", [&] { CClsTransferLog::Append(dir.File("Show.log"), "date", {"002S/1234/"}); }},
+      {"old command log", [&] { CClsTransferLog::Append(oldLog, "date", {"002S/1234/"}); }},
+  };
+  for (const auto& w : writers) w.write();
+  umask(mask);
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path)) {
+    if (!e.is_regular_file() || e.path().string().find("/registry/") != std::string::npos) continue;
+    ++files;
+    struct stat st{};
+    ASSERT_EQ(stat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << e.path();
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+  }
+  EXPECT_GE(files, 4);
 }

@@ -268,7 +268,8 @@ TEST_F(ProgramLines, Program007KeepsOnlyFiveCharacterTexts) {
 TEST_F(ProgramLines, Program009HasANumberAndTextsOfFour) {
   EXPECT_EQ(Read("009S00/3/"), kTaken);
   EXPECT_EQ(Read("009S24/WXYZ/"), kTaken);
-  EXPECT_EQ(Read("009S01//"), kRefused);
+  EXPECT_EQ(Read("009S01//"), kTaken);  // the writer's line of an empty text
+  EXPECT_EQ(Read("009S01"), kRefused);
   EXPECT_EQ(Read("009S25/A/"), kRefused);
   auto b = Block(P(9));
   EXPECT_EQ(GetNum(b, 0), 3);
@@ -408,8 +409,12 @@ TEST_F(ProgramLines, KindsOf501) {
   // One screen: a new second number sends the entry's line.
   SetNum(b, 44, 8);
   EXPECT_EQ(WriteScreen(P(501), b), (Lines{"501S3/3,05,8/"}));
-  // A kind out of range is kept when read, and the item is then not written.
-  EXPECT_EQ(Read("501S4/9/"), kTaken);
+  // A kind out of range cannot be written back: refused when read, and a block holding one is
+  // not written.
+  EXPECT_EQ(Read("501S4/9/"), kRefused);
+  EXPECT_EQ(GetNum(Block(P(501)), 48), 0);
+  SetNum(b, 48, 9);
+  Store(P(501), b);
   Lines lines;
   EXPECT_EQ(CClsProgramLines::FormatEdit(P(501), lines, nullptr, store, 0), 0);
   EXPECT_TRUE(lines.empty());
@@ -438,6 +443,11 @@ TEST_F(ProgramLines, EntriesAndSubEntriesOf540To549) {
   EXPECT_EQ(GetNum(got, 24), 1);
   EXPECT_EQ(GetNum(got, 28), 5);
   EXPECT_EQ(std::count(got.begin() + 360, got.begin() + 480, 0), 120);
+  // Only an entry of kind 3 has sub-entries: those of another entry are never written back.
+  EXPECT_EQ(Read("540S25/1,03/"), kRefused);
+  EXPECT_EQ(Read("540S2/4,05/"), kRefused);
+  EXPECT_EQ(Read("540S2/3,05,7/"), kTaken);
+  EXPECT_EQ(Read("540S25/3,03/"), kRefused);  // sub-entry kinds 0 to 2
   EXPECT_EQ(Read("540S25/1,03/"), kTaken);
   got = Block(P(540));
   EXPECT_EQ(GetNum(got, 420), 1);
@@ -520,7 +530,8 @@ TEST_F(ProgramLines, TextsOf600sAnd900s) {
   EXPECT_EQ(Read("625E03/AB/"), kTaken);
   const auto got = Block(P(625));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(got.data()) + 24, 10), std::string("AB\0\0\0\0\0\0\0\0", 10));
-  EXPECT_EQ(Read("625E01//"), kRefused);
+  EXPECT_EQ(Read("625E01//"), kTaken);  // the writer's line of an empty text
+  EXPECT_EQ(Read("625E01"), kRefused);
   EXPECT_EQ(Read("604E01//"), kTaken);
   EXPECT_EQ(Read("978S/XY/"), kTaken);
   EXPECT_EQ(Block(P(978))[0], 'X');
@@ -547,7 +558,10 @@ TEST_F(ProgramLines, TelephoneButtons) {
   EXPECT_EQ(GetNum(b, 788), 7);
   EXPECT_EQ(b[792], 0);
   EXPECT_EQ(Read("P01BC01/05/"), kTaken);
-  EXPECT_EQ(Read("P01BC02/04,X/"), kTaken);  // a value that is no number stays zero
+  EXPECT_EQ(Read("P01BC02/04,X/"), kRefused);  // kind 4 is written alone
+  EXPECT_EQ(Read("P01BC02/19/"), kRefused);    // never written
+  EXPECT_EQ(Read("P01BC02/04/"), kTaken);
+  EXPECT_EQ(Read("P01BC04/02,X/"), kTaken);    // a value that is no number stays zero
   const Lines lines = WriteAll(kBC);
   ASSERT_EQ(lines.size(), 288u);
   EXPECT_EQ(lines[0], "P01BC01/05/");

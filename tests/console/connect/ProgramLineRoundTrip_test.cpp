@@ -3,6 +3,8 @@
 // gives no line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "SampleBlocks.h"
@@ -63,6 +65,138 @@ TEST_P(ProgramLineRoundTrip, EveryItemComesBackFromItsLines) {
   });
   // 599, 808, 995, 996, 999 and SN78S are the only items not covered.
   EXPECT_EQ(items, ItemCountOf(source.GetSizeTable()) - 6);
+}
+
+// Texts of every length a block may hold, also those a line cannot carry as they stand (empty,
+// shorter than a field that wants them full or exact): whatever the writer makes of them reads
+// back, and the block read back is written as the same lines again.
+TEST(ProgramLineWriterForms, EveryLineWrittenReadsBack) {
+  using namespace program_lines;
+  CClsDataBlockStore source;
+  source.SelectSizeTable(2);
+  int texts = 0;
+  for (int length : {0, 1, 3, 4}) {
+    ForEachItemId(source.GetSizeTable(), [&](DWORD id, int size) {
+      if (!sample_blocks::RoundTrips(id)) {
+        return;
+      }
+      const SProgram* row = FindProgram(id);
+      std::vector<BYTE> block = sample_blocks::Make(id, size, 7);
+      bool hasText = false;
+      auto fill = [&](std::size_t at, std::size_t width) {
+        std::memset(block.data() + at, 0, width);
+        std::memset(block.data() + at, 'T', std::min<std::size_t>(static_cast<std::size_t>(length), width));
+        hasText = true;
+      };
+      if (row->hook == EHook::Prog009) {
+        for (std::size_t k = 1; k <= 24; ++k) fill(4 * k, 4);
+      } else if (row->hook == EHook::None) {
+        for (int k = 0; k < row->count && static_cast<std::size_t>(k + 1) * row->width <= block.size(); ++k) {
+          for (int i = 0; i < row->fieldCount; ++i) {
+            const SField& f = row->fields[i];
+            if (f.kind == EField::Text || f.kind == EField::TextReq || f.kind == EField::TextExact ||
+                f.kind == EField::TextFive) {
+              fill(static_cast<std::size_t>(k) * row->width + f.offset, f.width);
+            }
+          }
+        }
+      }
+      // 000 is never written back to the PBX, and a field behind an empty one cannot be read.
+      if (!hasText || id == ProgramItemId(0)) {
+        return;
+      }
+      SCOPED_TRACE(testing::Message() << "item 0x" << std::hex << id << std::dec << ", texts of " << length);
+      ASSERT_EQ(source.SetItem(id, block.data(), size), 1);
+      std::vector<std::string> lines;
+      ASSERT_EQ(CClsProgramLines::FormatEdit(id, lines, nullptr, source, 0), 1);
+      CClsDataBlockStore target;
+      target.SelectSizeTable(2);
+      for (const std::string& line : lines) {
+        EXPECT_EQ(CClsProgramLines::TakeReplyLine(line, target, true, nullptr, 0), CClsProgramLines::REPLY_TAKEN)
+            << line;
+      }
+      std::vector<std::string> again;
+      ASSERT_EQ(CClsProgramLines::FormatEdit(id, again, nullptr, target, 0), 1);
+      EXPECT_EQ(again, lines);
+      ++texts;
+    });
+  }
+  EXPECT_GT(texts, 4 * 40);
+}
+
+// The writer's forms of texts that cannot go out as they stand, and what each stands for when
+// the PBX answers with it: the entry's text cleared, never the store's old value kept.
+TEST(ProgramLineWriterForms, TextsThatCannotGoOutAsTheyStandReadBackCleared) {
+  using program_lines::SetNum;
+  struct {
+    const char* name;
+    DWORD id;
+    int kind;          // kind or number at `at`, -1 none
+    std::size_t at;    // the entry
+    std::size_t text;  // offset of its text in the entry
+    std::string value;
+    std::string line;  // the entry's line
+  } cases[] = {
+      {"009 empty", ProgramItemId(9), -1, 12, 0, "", "009S03//"},
+      {"002 empty", ProgramItemId(2), -1, 0, 0, "", "002S//"},
+      {"155 empty", ProgramItemId(155), -1, 0, 0, "", "155S//"},
+      {"625 empty", ProgramItemId(625), -1, 0, 0, "", "625E01//"},
+      {"SN70 kind 1 short", 0x10030000u, 1, 0, 4, "AB", "SN70E01/1/"},
+      {"SN71 kind 2 empty", 0x10030001u, 2, 0, 4, "", "SN71E01/2,/"},
+      {"SN76 number 5 empty", 0x10030010u, 5, 0, 4, "", "SN76E01/5,/"},
+      {"SN77 kind 1 empty", 0x10030012u, 1, 0, 4, "", "SN77*E01/1,/"},
+      {"007 short", ProgramItemId(7), -1, 0, 0, "ABCD", "007S0/^,^,^,^/"},
+      {"310 short", ProgramItemId(310), -1, 0, 0, "AB", "310S01//"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CClsDataBlockStore source;
+    source.SelectSizeTable(2);
+    const int size = source.GetItemSize(c.id);
+    std::vector<BYTE> block(static_cast<std::size_t>(size), 0);
+    if (c.kind >= 0) SetNum(block, c.at, c.kind);
+    std::memcpy(block.data() + c.at + c.text, c.value.data(), c.value.size());
+    ASSERT_EQ(source.SetItem(c.id, block.data(), size), 1);
+    std::vector<std::string> lines;
+    ASSERT_EQ(CClsProgramLines::FormatEdit(c.id, lines, nullptr, source, 0), 1);
+    ASSERT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
+
+    // A store holding another text for the entry: the PBX's answer clears it.
+    CClsDataBlockStore target;
+    target.SelectSizeTable(2);
+    std::vector<BYTE> old = block;
+    std::memcpy(old.data() + c.at + c.text, "OLD", 3);
+    ASSERT_EQ(target.SetItem(c.id, old.data(), size), 1);
+    EXPECT_EQ(CClsProgramLines::TakeReplyLine(c.line, target, false, nullptr, 0), CClsProgramLines::REPLY_TAKEN);
+    std::vector<BYTE> back(static_cast<std::size_t>(size));
+    ASSERT_EQ(target.GetItem(c.id, back.data(), size), 1);
+    EXPECT_EQ(back[c.at + c.text], 0);
+    if (c.kind >= 0) {
+      EXPECT_EQ(program_lines::GetNum(back, c.at), c.kind);
+    }
+  }
+}
+
+// What no writer writes is refused, so that nothing is read that the next write would drop or
+// change; the store keeps the entry as it was.
+TEST(ProgramLineWriterForms, LinesNoWriterWritesAreRefused) {
+  const char* refused[] = {
+      "P01BC01/19/",       // a telephone-button kind above 18
+      "P01BC01/04,7/",     // a value behind a kind written alone
+      "P01BM01/04/",       // a kind BM01 never writes
+      "D01BD01/01,05/",    // a kind a console key never writes
+      "540S25/1,03/",      // a sub-entry of an entry not of kind 3
+      "540S2/4/",          // an entry kind the writer refuses
+      "501S4/9/",          // likewise
+      "SN71E02/2/",        // a text the writer always writes, left out
+      "009S03",            // no data part at all
+  };
+  CClsDataBlockStore store;
+  store.SelectSizeTable(2);
+  for (const char* line : refused) {
+    EXPECT_EQ(CClsProgramLines::TakeReplyLine(line, store, false, nullptr, 0), CClsProgramLines::REPLY_REFUSED) << line;
+  }
+  EXPECT_EQ(store.GetCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVersions, ProgramLineRoundTrip,

@@ -1,13 +1,18 @@
 // The system data file: round trip, conversion of older data, refusal of bad files without
 // touching the open document, saves that fail or are killed half-way, and the two transfers.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -19,6 +24,22 @@
 #include "StoreTestEnv.h"
 #include "console/core/ClsFileAccess.h"
 #include "console/core/ClsSystemData.h"
+
+// The largest single allocation while `g_watchAllocations` is set.
+std::atomic<bool> g_watchAllocations{false};
+std::atomic<std::size_t> g_largestAllocation{0};
+
+void* operator new(std::size_t n) {
+  if (g_watchAllocations.load(std::memory_order_relaxed)) {
+    std::size_t seen = g_largestAllocation.load();
+    while (n > seen && !g_largestAllocation.compare_exchange_weak(seen, n)) {
+    }
+  }
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -101,7 +122,7 @@ TEST_F(DataFile, HeaderTextsOfEightCharactersKeepEveryCharacter) {
   ASSERT_EQ(data.LoadFile(path, 1), kDataDone);
   EXPECT_EQ(DataFileText(data.GetPbxHeader().firmwareVersion), "ABCDEFGH");
   EXPECT_EQ(DataFileText(data.GetPbxHeader().romVersion), "12345678");
-  ASSERT_EQ(data.SaveFile(dir.path + "\\Eight.vzd"), kDataDone);  // stored paths use "\\"
+  ASSERT_EQ(data.SaveFile(dir.path + "/Eight.vzd"), kDataDone);
   const std::vector<BYTE> saved = ReadAllBytes(path);
   EXPECT_EQ(std::string(saved.begin() + 44, saved.begin() + 60), "ABCDEFGH12345678");
   EXPECT_EQ(dir.Files().size(), 2u);
@@ -226,6 +247,10 @@ TEST_F(DataFile, BadFilesAreRefusedWithTheirCodesAndTheDocumentStays) {
   };
   constexpr std::size_t kCount = 64;
   constexpr std::size_t kSecond = 68 + 8 + 12;  // the second record
+  RawDataFile foreignSizes;
+  foreignSizes.Header(1, 0, "3.000", "3.000", 1).PbxHeader(0xFFFF, 0xFFFF, "", "").Int(2);
+  foreignSizes.Record(ProgramItemId(0), ItemBytes(ProgramItemId(0), 13, 5));
+  foreignSizes.Record(0x7FFF0000u, ItemBytes(0x7FFF0000u, 12, 5));  // no such item
   RawDataFile text;
   const std::string words = "This is a note, not system data. It is long enough for both headers and more.";
   text.bytes.assign(words.begin(), words.end());
@@ -251,6 +276,7 @@ TEST_F(DataFile, BadFilesAreRefusedWithTheirCodesAndTheDocumentStays) {
       {"no data version", withHeader(1, 0, "abc"), "012F1A03"},
       {"an unknown model", withHeader(1, 27, "3.000"), "012F1A0C"},
       {"not a data file", text, "012F1A0B"},
+      {"no record of its item's size", foreignSizes, "012F1A05"},
   };
   New();
   Write(ProgramItemId(9), 1);
@@ -535,6 +561,139 @@ TEST_F(DataFile, DefaultFileItemsAndABrokenDefaultFile) {
     EXPECT_EQ(data.LoadDefaultFile(), 0) << count;
     EXPECT_EQ(data.ReadDefaultItems(ids, buffer.data()), 0) << count;
     EXPECT_EQ(data.LoadFile(host.defaultPath, 1), kDataFailed) << count;
+  }
+}
+
+TEST_F(DataFile, AHugeRecordSizeIsSkippedWithoutAllocatingIt) {
+  // A sparse file of 2 GiB: one record claims 0x7FFFFFF0 bytes, a good record follows it.
+  constexpr INT kHuge = 0x7FFFFFF0;
+  RawDataFile head;
+  head.Header(1, 0, "3.000", "3.000", 1).PbxHeader(0xFFFF, 0xFFFF, "", "").Int(2);
+  head.Int(static_cast<INT>(ProgramItemId(9))).Int(kHuge);
+  RawDataFile good;
+  good.Record(ProgramItemId(0), ItemBytes(ProgramItemId(0), 12, 5));
+  const std::string path = dir.File("Sparse.vzd");
+  head.WriteTo(path);
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  const off_t end = static_cast<off_t>(head.bytes.size()) + kHuge;
+  ASSERT_EQ(::ftruncate(fd, end), 0);
+  ASSERT_EQ(::pwrite(fd, good.bytes.data(), good.bytes.size(), end), static_cast<ssize_t>(good.bytes.size()));
+  ::close(fd);
+
+  g_largestAllocation = 0;
+  g_watchAllocations = true;
+  const int loaded = data.LoadFile(path, 1);
+  g_watchAllocations = false;
+  ASSERT_EQ(loaded, kDataDone) << ::testing::PrintToString(host.Codes());
+  EXPECT_LT(g_largestAllocation.load(), std::size_t{1} << 20);
+  EXPECT_EQ(data.GetCurrentStore().GetCount(), 1);
+  EXPECT_EQ(Held(ProgramItemId(0)), ItemBytes(ProgramItemId(0), 12, 5));
+}
+
+TEST_F(DataFile, ARefusedLoadKeepsTheDataVersionInForce) {
+  const std::string old = dir.File("Old.vzd");
+  FullDataFile(1, 7).WriteTo(old);
+  host.selectAnswer = 2;  // converted into version 2
+  ASSERT_EQ(data.LoadFile(old, 1), kDataDone);
+  ASSERT_EQ(host.version.GetCurrent(), 2);
+  const int applied = host.versionApplied;
+  RawDataFile cut = FullDataFile(3, 1);
+  cut.bytes.resize(cut.bytes.size() - 10);
+  const std::string path = dir.File("Cut.vzd");
+  cut.WriteTo(path);
+  EXPECT_EQ(data.LoadFile(path, 1), kDataFailed);
+  EXPECT_EQ(host.version.GetCurrent(), 2);
+  EXPECT_EQ(host.versionApplied, applied);
+}
+
+TEST_F(DataFile, ASecondTransferIsRefusedBeforeItTouchesTheRunningOne) {
+  app.mode = 5;
+  host.pbx.SetPbxType(1);
+  host.pbx.SetFirmwareVersion("3.000");
+  const std::string older = dir.File("Old.vzd");
+  FullDataFile(1, 7).WriteTo(older);
+  const std::vector<BYTE> partial = ItemBytes(ProgramItemId(9), 100, 3);
+  const struct {
+    const char* what;
+    std::function<int()> second;
+  } cases[] = {
+      {"read from the PBX", [&] { return data.ReadPbxToFile(dir.File("Second.vzd"), TRUE); }},
+      {"send an older file", [&] { return data.SendFileToPbx(older, TRUE); }},
+  };
+  for (const auto& c : cases) {
+    int second = -2;
+    bool kept = false;
+    transfer.whileRunning = [&] {
+      CClsDataBlockStore& running = *transfer.gets.back().store;
+      running.SetItem(ProgramItemId(9), partial.data(), 100);  // what has come so far
+      transfer.whileRunning = {};
+      second = c.second();
+      kept = running.HasItem(ProgramItemId(9)) != 0;
+    };
+    ASSERT_EQ(data.ReadPbxToFile(dir.File("First.vzd"), TRUE), kDataDone) << c.what;
+    EXPECT_EQ(second, kDataFailed) << c.what;
+    EXPECT_TRUE(kept) << c.what;
+    EXPECT_EQ(FileExists(dir.File("Second.vzd")), 0) << c.what;
+  }
+  EXPECT_EQ(transfer.sets.size(), 0u);
+}
+
+TEST_F(DataFile, SavedFilesAreOwnerOnlyAndAKilledSaveLeavesNothingForOthers) {
+  New();
+  const mode_t mask = umask(0);
+  const std::string path = dir.File("Site.vzd");
+  // The temporary file is owner-only before the first byte goes in.
+  std::vector<mode_t> modes;
+  data.SetWriteFaultHook([&](int write) {
+    if (write == 1) {
+      for (const std::string& name : dir.Files()) {
+        struct stat t {};
+        if (name.find(".tmp") != std::string::npos && ::stat(dir.File(name).c_str(), &t) == 0) modes.push_back(t.st_mode & 0777);
+      }
+    }
+    return kFileOk;
+  });
+  ASSERT_EQ(data.SaveFile(path), kDataDone);
+  data.SetWriteFaultHook({});
+  EXPECT_EQ(modes, std::vector<mode_t>{0600});
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // The temporary file of a save killed half-way holds the data: readable by its owner only.
+  SaveKilledInChild(data, path, 500);
+  std::vector<std::string> files = dir.Files();
+  ASSERT_EQ(files.size(), 3u);
+  for (const std::string& name : files) {
+    ASSERT_EQ(::stat(dir.File(name).c_str(), &st), 0);
+    if (name != "Default.vzd") {
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+  }
+  // The next save removes it.
+  ASSERT_EQ(data.SaveFile(path), kDataDone);
+  EXPECT_EQ(dir.Files().size(), 2u);
+  // Through a symbolic link the link stays and its target is saved.
+  ASSERT_EQ(::symlink("Site.vzd", dir.File("Link.vzd").c_str()), 0);
+  Write(ProgramItemId(1), 9);
+  ASSERT_EQ(data.SaveFile(dir.File("Link.vzd")), kDataDone);
+  ASSERT_EQ(::lstat(dir.File("Link.vzd").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  umask(mask);
+  data.Reset();
+  ASSERT_EQ(data.LoadFile(path, 1), kDataDone);
+  EXPECT_EQ(Held(ProgramItemId(1)), ItemBytes(ProgramItemId(1), ItemSizeOf(3, ProgramItemId(1)), 9));
+}
+
+TEST_F(DataFile, AFifoOrADeviceIsNoDataFile) {
+  const std::string fifo = dir.File("Pipe.vzd");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  New();
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    host.messages.clear();
+    EXPECT_EQ(data.LoadFile(path, 1), kDataFailed) << path;
+    EXPECT_EQ(host.Codes(), std::vector<std::string>{"01021A0E"}) << path;
+    EXPECT_EQ(data.GetCurrentStore().GetCount(), 362);
   }
 }
 

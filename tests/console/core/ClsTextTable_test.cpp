@@ -95,6 +95,13 @@ TEST_F(ClsTextTableTest, LanguageFileLines) {
   EXPECT_EQ(table.GetText(10006).size(), 1299u);
 }
 
+TEST_F(ClsTextTableTest, AByteOrderMarkIsNoPartOfTheFirstText) {
+  CClsTextTable table;
+  EXPECT_EQ(table.Load(WriteLanguage("\xEF\xBB\xBF" "10001,Open\r\n10002,Save\r\n")), 1);
+  EXPECT_EQ(table.GetText(10001), "Open");
+  EXPECT_EQ(table.GetText(10002), "Save");
+}
+
 TEST_F(ClsTextTableTest, BadFormatTextsAreShownAsTheyStand) {
   CClsTextTable table;
   table.Load(WriteLanguage("10100,Port %s failed %n%s%s\n10101,Code %d\n"));

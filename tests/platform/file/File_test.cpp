@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,7 +28,7 @@ class FileTest : public ::testing::Test {
 };
 
 TEST_F(FileTest, ModesTextLinesAndShortReads) {
-  const std::string path = dir + "\\log.txt";  // stored form with "\" works too
+  const std::string path = dir + "/log.txt";
   CFile f;
   // 0x6001 (append text) has no create bit: a missing file fails.
   EXPECT_EQ(f.Open(path, CFile::modeWrite | CFile::modeNoTruncate | CFile::typeText), ERROR_FILE_NOT_FOUND);
@@ -64,7 +69,7 @@ TEST_F(FileTest, FindMatchesWildcardsAndDeleteLeavesFolders) {
   EXPECT_EQ(found[0].name, "A.ROM");
   EXPECT_EQ(found[1].name, "b.rom");
   found.clear();
-  EXPECT_EQ(FindFiles(dir + "\\?.*", found), 3u);
+  EXPECT_EQ(FindFiles(dir + "/?.*", found), 3u);
   found.clear();
   EXPECT_EQ(FindFiles(dir + "/s*", found), 1u);
   EXPECT_TRUE(found[0].isFolder);
@@ -86,14 +91,123 @@ TEST_F(FileTest, FreeSpaceSystemFolderAndPaths) {
   ASSERT_TRUE(GetDiskFreeSpace(dir + "/not/yet/made", &freeBytes, &total, nullptr));
   EXPECT_GT(total, 0u);
   EXPECT_LE(freeBytes, total);
-  setenv("VRLM_SYSTEM_DIR", "/opt/vrlm\\lib", 1);
-  EXPECT_EQ(SystemDirectory(), "/opt/vrlm/lib");
+  setenv("VRLM_SYSTEM_DIR", "opt\\vrlm\\lib", 1);
+  EXPECT_EQ(SystemDirectory(), "opt/vrlm/lib");
   char small[4];
-  EXPECT_EQ(GetSystemDirectory(small, sizeof small), 14u);
+  EXPECT_EQ(GetSystemDirectory(small, sizeof small), 13u);
   unsetenv("VRLM_SYSTEM_DIR");
   EXPECT_FALSE(SystemDirectory().empty());
   EXPECT_EQ(ToLocalPath("LANGUAGE\\English\\Language.ini"), "LANGUAGE/English/Language.ini");
   EXPECT_EQ(ToStoredPath("a/b"), "a\\b");
+}
+
+TEST_F(FileTest, AbsolutePathsKeepTheirBytesStoredFormsConvert) {
+  const struct {
+    const char* given;
+    const char* local;
+  } cases[] = {
+      {"LANGUAGE\\English\\Language.ini", "LANGUAGE/English/Language.ini"},
+      {"C:\\Data\\Site.vzd", "C:/Data/Site.vzd"},
+      {"/home/user/a\\b.vzd", "/home/user/a\\b.vzd"},
+      {"/home/user/Gr\xC3\xBC\xC3\x9F" "e.vzd", "/home/user/Gr\xC3\xBC\xC3\x9F" "e.vzd"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToLocalPath(c.given), c.local) << c.given;
+  const std::string named = dir + "/a\\b.vzd";
+  ASSERT_EQ(ReplaceFile(named, "x", 1), ERROR_SUCCESS);
+  CFile f;
+  EXPECT_EQ(f.Open(named, CFile::modeRead), ERROR_SUCCESS);
+  struct stat st {};
+  EXPECT_EQ(::stat((dir + "/a\\b.vzd").c_str(), &st), 0);
+}
+
+TEST_F(FileTest, OnlyRegularFilesOpenAndNothingHangs) {
+  const std::string fifo = dir + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/null"), dir}) {
+    CFile f;
+    EXPECT_EQ(f.Open(path, CFile::modeRead), ERROR_ACCESS_DENIED) << path;
+    EXPECT_FALSE(f.IsOpen());
+  }
+  CFile w;
+  EXPECT_NE(w.Open(fifo, CFile::modeWrite), ERROR_SUCCESS);  // no reader: refused, not blocked
+  EXPECT_FALSE(w.IsOpen());
+}
+
+// The mode of the temporary file from the moment it exists, and of the file it becomes.
+TEST_F(FileTest, ReplacedFilesAreOwnerOnlyUntilTheyAreInPlace) {
+  const mode_t oldMask = umask(0);
+  const std::string kept = dir + "/kept.ini";
+  ASSERT_EQ(ReplaceFile(kept, "a", 1), ERROR_SUCCESS);
+  ASSERT_EQ(chmod(kept.c_str(), 0640), 0);
+  const struct {
+    std::string path;
+    FileAccess access;
+    mode_t final;
+  } cases[] = {
+      {dir + "/new.ini", FileAccess::kKeep, 0666},       // a new file: 0666 less the umask (0)
+      {kept, FileAccess::kKeep, 0640},                   // an old file keeps its mode
+      {kept, FileAccess::kOwnerOnly, 0600},              // a secret file becomes owner-only
+      {dir + "/secret.vzd", FileAccess::kOwnerOnly, 0600},
+  };
+  for (const auto& c : cases) {
+    CSafeReplace replace;
+    ASSERT_EQ(replace.Begin(c.path, c.access), ERROR_SUCCESS) << c.path;
+    struct stat st {};
+    ASSERT_EQ(::lstat(replace.TempPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << c.path;
+    ASSERT_EQ(::write(replace.Descriptor(), "data", 4), 4);
+    ASSERT_EQ(replace.Commit(), ERROR_SUCCESS);
+    ASSERT_EQ(::stat(c.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.final) << c.path;
+  }
+  umask(oldMask);
+  std::vector<FoundFile> found;
+  EXPECT_EQ(FindFiles(dir + "/*.tmp", found), 0u);
+}
+
+TEST_F(FileTest, ReplacingThroughALinkWritesItsTarget) {
+  ASSERT_TRUE(CreateDirectory(dir + "/real"));
+  const std::string target = dir + "/real/site.vzd";
+  ASSERT_EQ(ReplaceFile(target, "old", 3), ERROR_SUCCESS);
+  ASSERT_EQ(symlink("real/site.vzd", (dir + "/link.vzd").c_str()), 0);
+  ASSERT_EQ(symlink((dir + "/real/later.vzd").c_str(), (dir + "/dangling.vzd").c_str()), 0);
+  for (const auto& [link, real] : {std::pair{dir + "/link.vzd", target},
+                                   std::pair{dir + "/dangling.vzd", dir + "/real/later.vzd"}}) {
+    CSafeReplace replace;
+    ASSERT_EQ(replace.Begin(link, FileAccess::kOwnerOnly), ERROR_SUCCESS);
+    EXPECT_EQ(replace.TargetPath(), real);
+    EXPECT_EQ(replace.TempPath().rfind(dir + "/real/", 0), 0u) << replace.TempPath();
+    ASSERT_EQ(::write(replace.Descriptor(), "new", 3), 3);
+    ASSERT_EQ(replace.Commit(), ERROR_SUCCESS);
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+    CFile f;
+    ASSERT_EQ(f.Open(real, CFile::modeRead), ERROR_SUCCESS);
+    char buf[8] = {};
+    EXPECT_EQ(f.Read(buf, sizeof buf), 3u);
+    EXPECT_EQ(std::string(buf), "new");
+  }
+}
+
+TEST_F(FileTest, StaleTemporariesOfTheTargetGoAtTheNextReplace) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);  // a process that is gone
+  const std::string target = dir + "/site.vzd";
+  const std::string dead = target + ".~" + std::to_string(child) + "-1f2e.tmp";
+  const std::string living = target + ".~" + std::to_string(getppid()) + "-1f2e.tmp";
+  const std::string other = dir + "/other.vzd.~" + std::to_string(child) + "-1f2e.tmp";
+  const std::string foreign = target + ".~notours.tmp";
+  for (const std::string& path : {dead, living, other, foreign}) ASSERT_EQ(ReplaceFile(path, "secret", 6), ERROR_SUCCESS);
+  CSafeReplace inUse;  // a save of this process still under way
+  ASSERT_EQ(inUse.Begin(target, FileAccess::kOwnerOnly), ERROR_SUCCESS);
+  ASSERT_EQ(ReplaceFile(target, "new", 3), ERROR_SUCCESS);
+  EXPECT_FALSE(PathExists(dead));
+  for (const std::string& path : {living, other, foreign, inUse.TempPath()}) EXPECT_TRUE(PathExists(path)) << path;
+  inUse.Abort();
+  EXPECT_FALSE(PathExists(inUse.TempPath()));
 }
 
 }  // namespace

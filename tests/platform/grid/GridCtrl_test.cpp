@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/grid/GridDemo.h"
 #include "platform/grid/GuiTestSupport.h"
@@ -39,10 +41,13 @@ class GridTest : public ::testing::Test {
     EXPECT_TRUE(grid->GetCellRect(row, col, &rc));
     return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
   }
-  void Click(int row, int col) {
+  void Click(int row, int col, WPARAM keys = 0) {
     const POINT p = CentreOf(row, col);
-    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    ClickAt(p, keys);
+  }
+  void ClickAt(POINT p, WPARAM keys = 0) {
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(p.x, p.y));
+    grid->SendMessage(WM_LBUTTONUP, keys, MAKELPARAM(p.x, p.y));
   }
   RecordingParent parent;
   std::unique_ptr<CGridCtrl> grid;
@@ -483,6 +488,107 @@ TEST_F(GridTest, ColumnWidthsNeverGoBelowTheMinimum) {
   grid->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(edge + 30, 5));
   grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(edge + 30, 5));
   EXPECT_EQ(grid->GetColumnWidth(1), 60);
+}
+
+TEST_F(GridTest, InsertedRowsJoinTheFixedRowsAndTheMergedRangesTheyLandIn) {
+  // Rows 0-1 fixed; a merge in the fixed part (rows 0-1, column 1) and one below (rows 3-5, column 2).
+  struct Case {
+    int at;
+    int fixedRows;
+    int headerMax;       // last row of the fixed merge
+    int lowMin, lowMax;  // rows of the lower merge
+  };
+  const Case cases[] = {
+      {0, 3, 2, 4, 6},   // above everything: all moves down, the fixed part grows
+      {1, 3, 2, 4, 6},   // inside the fixed merge: it grows with the fixed part
+      {2, 2, 1, 4, 6},   // the first scrolled row: the fixed part stays
+      {4, 2, 1, 3, 6},   // inside the lower merge: it grows
+      {6, 2, 1, 3, 5},   // right below it: nothing moves
+      {-1, 2, 1, 3, 5},  // appended
+  };
+  for (const Case& c : cases) {
+    TearDown();  // a fresh grid for each case
+    SetUp();
+    ASSERT_TRUE(grid->MergeCells(0, 1, 1, 1));
+    ASSERT_TRUE(grid->MergeCells(3, 2, 5, 2));
+    const int row = grid->InsertRow("new", c.at);
+    EXPECT_EQ(row, c.at < 0 ? 8 : c.at);
+    EXPECT_EQ(grid->GetRowCount(), 9);
+    EXPECT_EQ(grid->GetFixedRowCount(), c.fixedRows) << c.at;
+    EXPECT_EQ(grid->GetItemText(row, 0), "new");
+    const int top = c.at == 0 ? 1 : 0;
+    const CCellRange header = grid->GetMergedRange(top, 1);
+    EXPECT_EQ(header.GetMinRow(), top) << c.at;
+    EXPECT_EQ(header.GetMaxRow(), c.headerMax) << c.at;
+    const CCellRange low = grid->GetMergedRange(c.lowMin, 2);
+    EXPECT_EQ(low.GetMinRow(), c.lowMin) << c.at;
+    EXPECT_EQ(low.GetMaxRow(), c.lowMax) << c.at;
+  }
+  ASSERT_TRUE(grid->DeleteRow(0));
+  EXPECT_EQ(grid->GetFixedRowCount(), 1);
+}
+
+TEST_F(GridTest, AShiftClickAfterRowsComeAndGoExtendsFromTheSameRow) {
+  const auto selectedRows = [this] {
+    const CCellRange s = grid->GetSelectedRange();
+    return std::pair<int, int>(s.GetMinRow(), s.GetMaxRow());
+  };
+  // The anchor follows its row when a row goes in or out above it.
+  Click(5, 1);
+  grid->InsertRow("new", 2);  // the anchor's row is now 6
+  Click(7, 1, MK_SHIFT);
+  EXPECT_EQ(selectedRows(), std::make_pair(6, 7));
+  Click(5, 1);
+  ASSERT_TRUE(grid->DeleteRow(3));  // the anchor's row is now 4
+  Click(6, 1, MK_SHIFT);
+  EXPECT_EQ(selectedRows(), std::make_pair(4, 6));
+  // With its row deleted there is no anchor: the Shift-click selects the cell clicked, never a
+  // row past the end.
+  const int last = grid->GetRowCount() - 1;
+  Click(last, 1);
+  ASSERT_TRUE(grid->DeleteRow(last));
+  Click(last - 2, 1, MK_SHIFT);
+  EXPECT_EQ(selectedRows(), std::make_pair(last - 2, last - 2));
+  EXPECT_LT(grid->GetSelectedRange().GetMaxRow(), grid->GetRowCount());
+}
+
+TEST_F(GridTest, ACheckBoxBesideAnImageTogglesWhereItIsDrawn) {
+  CBitmap bitmap;
+  std::vector<DWORD> pixels(16 * 16, 0x00FF0000);
+  ASSERT_TRUE(bitmap.CreateBitmap(16, 16, 1, 32, pixels.data()));
+  CImageList images;
+  ASSERT_TRUE(images.Create(16, 16, 0, 1, 1));
+  ASSERT_GE(images.Add(&bitmap, RGB(0, 0, 0)), 0);
+  grid->SetImageList(&images);
+  for (UINT format : {UINT{DT_LEFT}, UINT{DT_CENTER}}) {
+    ASSERT_TRUE(grid->SetCellType(3, 2, CGridCellCheck::GetThisClass()));
+    grid->SetItemFormat(3, 2, format | DT_VCENTER | DT_SINGLELINE);
+    ASSERT_TRUE(grid->SetItemImage(3, 2, 0));
+    auto* check = dynamic_cast<CGridCellCheck*>(grid->GetCell(3, 2));
+    ASSERT_NE(check, nullptr);
+    check->SetCheck(0);
+    // The box is where a toggle changes the picture; a click there toggles it.
+    grid->GetWidget()->repaint();
+    const QImage off = grid->GetWidget()->grab().toImage();
+    check->SetCheck(1);
+    grid->GetWidget()->repaint();
+    const QImage on = grid->GetWidget()->grab().toImage();
+    check->SetCheck(0);
+    QRect changed;
+    for (int y = 0; y < off.height(); ++y)
+      for (int x = 0; x < off.width(); ++x)
+        if (off.pixel(x, y) != on.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(changed.isEmpty()) << format;
+    RECT cell{};
+    ASSERT_TRUE(grid->GetCellRect(3, 2, &cell));
+    EXPECT_GE(changed.left(), cell.left + 16) << format;  // right of the image
+    ClickAt(POINT{changed.center().x(), changed.center().y()});
+    EXPECT_EQ(check->GetCheck(), 1) << format;
+    // A click on the image is not one on the box.
+    ClickAt(POINT{cell.left + 8, (cell.top + cell.bottom) / 2});
+    EXPECT_EQ(check->GetCheck(), 1) << format;
+  }
+  grid->SetImageList(nullptr);
 }
 
 TEST(GridDemoTest, RendersTheDemoGridToAPngFile) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +146,59 @@ TEST_F(RegistryTest, GarbageInTheHiveFileIsSkipped) {
   RegCloseKey(k);
 }
 
+TEST_F(RegistryTest, KeysDeeperThanTheLimitAreRefusedAndSkippedInTheFile) {
+  HKEY k = 0;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Good", KEY_ALL_ACCESS, &k, nullptr), ERROR_SUCCESS);
+  ASSERT_EQ(SetString(k, "Kept", "yes"), ERROR_SUCCESS);
+  RegCloseKey(k);
+  std::string deep = "[k";
+  for (int i = 1; i < 30000; ++i) deep += "\\k";
+  {
+    std::ofstream out(dir + "/user/hive.reg", std::ios::app | std::ios::binary);
+    out << deep << "]\nDeep=sz:x\n[Software\\Good]\nLate=sz:ok\n";
+  }
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Good", 0, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
+  EXPECT_EQ(GetString(k, "Late"), "ok");
+  EXPECT_EQ(SetString(k, "Written", "after"), ERROR_SUCCESS);  // the hive is written out again
+  RegCloseKey(k);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "k", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+
+  std::string path = "Software";
+  for (int i = 1; i < 512; ++i) path += "\\k";
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), KEY_ALL_ACCESS, &k, nullptr), ERROR_SUCCESS);
+  HKEY deeper = 0;
+  EXPECT_EQ(RegCreateKeyEx(k, "one", KEY_ALL_ACCESS, &deeper, nullptr), ERROR_INVALID_PARAMETER);
+  RegCloseKey(k);
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);  // read back
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryTest, ManyValuesAreFoundByNameAfterDeletions) {
+  HKEY k = 0;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Many", KEY_ALL_ACCESS, &k, nullptr), ERROR_SUCCESS);
+  std::string hive = "VRLM420 registry 1\n[Software]\n[Software\\Many]\n";
+  for (int i = 0; i < 20000; ++i) hive += "Name" + std::to_string(i) + "=sz:v" + std::to_string(i) + "%00\n";
+  for (int i = 0; i < 50; ++i) hive += "[Software\\Many\\Sub" + std::to_string(i) + "]\n";
+  std::ofstream(dir + "/user/hive.reg", std::ios::binary | std::ios::trunc) << hive;
+  EXPECT_EQ(GetString(k, "NAME19999"), "v19999");
+  ASSERT_EQ(RegDeleteValue(k, "name10"), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteKey(k, "sub3"), ERROR_SUCCESS);
+  EXPECT_EQ(GetString(k, "Name10"), "<none>");
+  EXPECT_EQ(GetString(k, "Name11"), "v11");
+  EXPECT_EQ(GetString(k, "name19999"), "v19999");
+  ASSERT_EQ(SetString(k, "name11", "changed"), ERROR_SUCCESS);
+  EXPECT_EQ(GetString(k, "Name11"), "changed");
+  HKEY sub = 0;
+  EXPECT_EQ(RegOpenKeyEx(k, "SUB4", 0, KEY_READ, &sub), ERROR_SUCCESS);
+  RegCloseKey(sub);
+  EXPECT_EQ(RegOpenKeyEx(k, "Sub3", 0, KEY_READ, &sub), ERROR_FILE_NOT_FOUND);
+  char name[32];
+  DWORD size = sizeof name;
+  ASSERT_EQ(RegEnumKeyEx(k, 3, name, &size), ERROR_SUCCESS);  // order kept: Sub4 moved up
+  EXPECT_STREQ(name, "Sub4");
+  RegCloseKey(k);
+}
+
 // A writer killed at random moments leaves every value either at its old or its new text.
 TEST_F(RegistryTest, AWriterKilledMidWriteLeavesOldOrNewValue) {
   HKEY k = 0;
@@ -243,6 +298,59 @@ TEST_F(IniTest, ListsAndTruncationFollowTheBufferSize) {
   // A missing file reads as empty and gives the defaults.
   EXPECT_EQ(GetPrivateProfileString("A", "one", "d", buf, sizeof buf, (dir + "/none.ini").c_str()), 1u);
   EXPECT_STREQ(buf, "d");
+}
+
+TEST_F(IniTest, AByteOrderMarkIsSkippedAndKept) {
+  {
+    std::ofstream out(Path(), std::ios::binary);
+    out << "\xEF\xBB\xBF[Texts]\r\nFirst=1\r\n";
+  }
+  EXPECT_EQ(Read("Texts", "First"), "1");
+  ASSERT_TRUE(WritePrivateProfileString("Texts", "Second", "2", Path().c_str()));
+  std::ifstream in(Path(), std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  EXPECT_EQ(all.str(), "\xEF\xBB\xBF[Texts]\r\nFirst=1\r\nSecond=2\r\n");
+}
+
+TEST_F(IniTest, AFileIsReadOnceAndAgainWhenItChanges) {
+  auto writeKeepingTime = [&](const std::string& text, const timespec* times) {
+    std::ofstream(Path(), std::ios::binary | std::ios::trunc) << text;
+    if (times) {
+      ASSERT_EQ(utimensat(AT_FDCWD, Path().c_str(), times, 0), 0);
+    }
+  };
+  writeKeepingTime("[A]\nkey=old\n", nullptr);
+  struct stat st {};
+  ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  EXPECT_EQ(Read("A", "key"), "old");
+  // The same file, size and time: what was read is kept, the file is not read again.
+  writeKeepingTime("[A]\nkey=new\n", times);
+  EXPECT_EQ(Read("A", "key"), "old");
+  // Another size, time or file: read again.
+  writeKeepingTime("[A]\nkey=newer\n", times);
+  EXPECT_EQ(Read("A", "key"), "newer");
+  const timespec later[2] = {st.st_atim, {st.st_mtim.tv_sec + 5, 0}};
+  writeKeepingTime("[A]\nkey=other\n", later);
+  EXPECT_EQ(Read("A", "key"), "other");
+  ASSERT_TRUE(WritePrivateProfileString("A", "key", "mine", Path().c_str()));
+  EXPECT_EQ(Read("A", "key"), "mine");
+}
+
+TEST_F(IniTest, AFileFarBeyondAnyTheConsoleWritesIsRefused) {
+  {
+    std::ofstream out(Path(), std::ios::binary);
+    out << "[A]\nkey=1\n";
+  }
+  ASSERT_EQ(truncate(Path().c_str(), 17 << 20), 0);
+  SetLastError(0);
+  EXPECT_EQ(Read("A", "key"), "dflt");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_FALSE(WritePrivateProfileString("A", "key", "2", Path().c_str()));
+  struct stat st {};
+  ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 17 << 20);  // left as it was
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/ui/App.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -443,6 +445,42 @@ TEST_F(AppTest, AnOpenFileDialogCanBeCancelledByOtherCode) {
   EXPECT_EQ(CFileDialog::ConvertFilter("System Data Files (*.vzd)|*.vzd|All Files (*.*)|*.*||"),
             "System Data Files (*.vzd);;All Files (*)");
   canceller.DestroyWindow();
+}
+
+// Save As through the dialog: the chosen name reaches open() as the file system's bytes.
+TEST_F(AppTest, SaveAsWritesTheNameTheUserChose) {
+  char tmpl[] = "/tmp/vrlm-names-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  const std::string names[] = {
+      "Gr\xC3\xBC\xC3\x9F" "e.vzd",                                     // German
+      "\xD0\xA1\xD0\xB0\xD0\xB9\xD1\x82.vzd",                           // Cyrillic
+      "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5.vzd",           // Cyrillic, as long
+      "a\\b.vzd",                                                       // a backslash
+  };
+  for (const std::string& name : names) {
+    CFileDialog dlg(FALSE, "vzd", nullptr, 0, "System Data Files (*.vzd)|*.vzd||");
+    dlg.SetInitialDir(dir.c_str());
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible()) {
+          fd->selectFile(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+          QMetaObject::invokeMethod(fd, "accept");
+        }
+      }
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK) << name;
+    EXPECT_EQ(dlg.GetPathName(), dir + "/" + name);
+    EXPECT_EQ(dlg.GetFileName(), name);
+    std::ofstream(dlg.GetPathName(), std::ios::binary) << name;
+  }
+  for (const std::string& name : names) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, name);  // each its own file
+  }
+  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ class CommandDialog : public CDialog {
  public:
   CommandDialog() : CDialog(9500) {}
   int commands = 0;
+  std::vector<UINT> pretranslated;  // the mouse button messages PreTranslateMessage saw
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message > WM_MOUSEMOVE && msg->message <= WM_MBUTTONDBLCLK) pretranslated.push_back(msg->message);
+    return CDialog::PreTranslateMessage(msg);
+  }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     if (LOWORD(static_cast<DWORD>(wParam)) == 4001) ++commands;
     return CDialog::OnCommand(wParam, lParam);
@@ -58,6 +63,16 @@ class RecordingButton : public CButton {
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (doubleAsDown && message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
     return CButton::DefWindowProc(message, wParam, lParam);
+  }
+};
+
+// Writes down the mouse button messages that reach it.
+class MouseRecorder : public CEdit {
+ public:
+  std::vector<UINT> seen;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message > WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) seen.push_back(message);
+    return CEdit::WindowProc(message, wParam, lParam);
   }
 };
 
@@ -259,6 +274,38 @@ TEST_F(InputTest, WindowsGetMovesWithoutAButtonAndDoubleClicksByTheirClassStyle)
   }
   EXPECT_EQ(CButton().GetClassStyle() & CS_DBLCLKS, UINT{CS_DBLCLKS});  // not yet a push button
   button.UnsubclassWindow();
+}
+
+TEST_F(InputTest, EachButtonHasItsOwnMessagesInPreTranslateMessageAndInTheWindow) {
+  MouseRecorder edit;
+  ASSERT_TRUE(edit.SubclassDlgItem(4003, &dlg));
+  struct Case {
+    Qt::MouseButton button;
+    QEvent::Type type;
+    UINT message;
+  };
+  const Case cases[] = {
+      {Qt::LeftButton, QEvent::MouseButtonPress, WM_LBUTTONDOWN},
+      {Qt::LeftButton, QEvent::MouseButtonRelease, WM_LBUTTONUP},
+      {Qt::LeftButton, QEvent::MouseButtonDblClick, WM_LBUTTONDBLCLK},
+      {Qt::RightButton, QEvent::MouseButtonPress, WM_RBUTTONDOWN},
+      {Qt::RightButton, QEvent::MouseButtonRelease, WM_RBUTTONUP},
+      {Qt::RightButton, QEvent::MouseButtonDblClick, WM_RBUTTONDBLCLK},
+      {Qt::MiddleButton, QEvent::MouseButtonPress, WM_MBUTTONDOWN},
+      {Qt::MiddleButton, QEvent::MouseButtonRelease, WM_MBUTTONUP},
+      {Qt::MiddleButton, QEvent::MouseButtonDblClick, WM_MBUTTONDBLCLK},
+  };
+  QWidget* w = edit.GetWidget();
+  for (const Case& c : cases) {
+    dlg.pretranslated.clear();
+    edit.seen.clear();
+    Qt::MouseButtons held = c.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(c.button);
+    QMouseEvent e(c.type, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), c.button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    EXPECT_EQ(dlg.pretranslated, std::vector<UINT>{c.message}) << std::hex << c.message;
+    EXPECT_EQ(edit.seen, std::vector<UINT>{c.message}) << std::hex << c.message;
+  }
+  edit.UnsubclassWindow();
 }
 
 TEST_F(InputTest, WaitCursorComesBackWhileItsCountIsAboveZero) {

@@ -169,6 +169,11 @@ TEST(ResourceScript, BadStatementsAreReportedWithTheirLineAndSkipped) {
       {"5 ICON \"/etc/passwd\"\n", "inside the resource folder", 1},
       {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  FROB \"A\", 1, 1, 1, 1, 1\nEND\n", "unknown control statement FROB", 3},
       {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"never ends, 1, 1, 1, 1, 1\nEND\n", "unterminated string", 3},
+      // A statement no reader starts with is skipped, never read again and again.
+      {"\nFOO\n", "unknown resource name FOO", 2},
+      {"2 DIALOG 0, 0, 10, 10\nBEGIN\nEND\n}\n", "a resource id was expected", 4},
+      {"\n\nIDD_NOT_DEFINED DIALOG 0, 0, 10, 10\nBEGIN\n  PUSHBUTTON \"A\", 1, 1, 1, 1, 1\nEND\n",
+       "unknown resource name IDD_NOT_DEFINED", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -182,6 +187,36 @@ TEST(ResourceScript, BadStatementsAreReportedWithTheirLineAndSkipped) {
     // What follows the bad statement is still read.
     EXPECT_NE(rc.FindDialog(9), nullptr);
   }
+}
+
+TEST(ResourceScript, DeepNestingIsRefusedAndExtremeNumbersAreRead) {
+  constexpr int kDeep = 40000;
+  std::string brackets = "1 DIALOG 0, 0, " + std::string(kDeep, '(') + "1" + std::string(kDeep, ')') + ", 10\nBEGIN\nEND\n";
+  std::string menus = "2 MENU\nBEGIN\n";
+  for (int i = 0; i < kDeep; ++i) menus += "POPUP \"p\"\nBEGIN\n";
+  menus += "MENUITEM \"x\", 5\n";
+  for (int i = 0; i <= kDeep; ++i) menus += "END\n";
+  for (const std::string& deep : {brackets, menus}) {
+    CResourceScript rc;
+    EXPECT_FALSE(rc.ParseText(deep + "9 DIALOG 0, 0, 5, 5\nBEGIN\nEND\n", "deep.rc", "/res"));
+    ASSERT_FALSE(rc.Errors().empty());
+    EXPECT_NE(rc.Errors().front().find("nested too deeply"), std::string::npos) << rc.Errors().front();
+    EXPECT_NE(rc.FindDialog(9), nullptr);
+  }
+  // Nesting the console's scripts use is read.
+  CResourceScript rc;
+  ASSERT_TRUE(rc.ParseText("3 DIALOG 0, 0, ((((7)))), 10\nBEGIN\nEND\n", "ok.rc", "/res")) << rc.Errors().front();
+  EXPECT_EQ(rc.FindDialog(3)->cx, 7);
+
+  // The most negative numbers, in a definition and in place, wrap instead of overflowing.
+  CResourceScript big;
+  ASSERT_TRUE(big.ParseText("#define LOW -9223372036854775808\n"
+                            "4 DIALOG -9223372036854775808, LOW, -2147483648, 10\nBEGIN\nEND\n",
+                            "big.rc", "/res"))
+      << big.Errors().front();
+  ASSERT_NE(big.FindDialog(4), nullptr);
+  EXPECT_EQ(big.FindDialog(4)->cx, -2147483647 - 1);
+  EXPECT_EQ(big.FindDialog(4)->cy, 10);
 }
 
 TEST(ResourceScript, TheConsoleScriptsLoadWithoutErrors) {

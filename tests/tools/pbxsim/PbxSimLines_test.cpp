@@ -18,7 +18,11 @@ TEST(PbxSimLinesTest, RequestNamesHeaders) {
       {"001S*", "001S", false},      {"001S*", "001SA", false},     {"102E*", "102E03", true},
       {"P*BC*", "P01BC05", true},    {"P*BC*", "P01BF05", false},   {"SN77*E*", "SN77*E01", true},
       {"SN71E*", "SN719E01", false}, {"SN719E*", "SN719E01", true}, {"003D1", "003D2", false},
-      {"", "", false},
+      {"", "", false},               {"0*1", "0771", true},         {"0*1", "01", false},
+      {"**", "12", true},            {"**", "1", false},            {"*", "*", true},
+      // Many stars against a long header that almost matches: read once, not tried run by run.
+      {"**************X", "1234567890123456789012345678901234567890", false},
+      {"**************0", "1234567890123456789012345678901234567890", true},
   };
   for (const SCase& c : cases) {
     EXPECT_EQ(CPbxSimLines::RequestNames(c.request, c.header), c.named) << c.request << " " << c.header;

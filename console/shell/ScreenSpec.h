@@ -1,0 +1,144 @@
+// What a settings screen declares: its constants (id, module code, template, design size, error
+// sites), its items, its fields (item, byte offset, encoding, control or grid column), its grids
+// (rows, columns, cell kinds, filters, copy settings), its choice lists, captions, tab order,
+// focus targets and model variants. CViewFormBase runs every screen from this declaration.
+#pragma once
+
+#include <span>
+
+#include "platform/base/Types.h"
+
+// How a field's bytes are shown.
+enum class EFieldCodec : BYTE {
+  Num32,   // 32-bit little-endian number, shown in decimal (an empty text collects as 0)
+  Text,    // fixed text of `width` bytes, zero padded, cut to width
+  Digits,  // `width` 32-bit words of one digit each, shown as one digit string
+  Flag,    // 32-bit number 0 or 1, shown by a check box or a check cell
+  Choice,  // 32-bit number shown by the name of its choice (combo box or combo cell)
+};
+
+// Field options.
+enum : BYTE {
+  kFieldNone = 0,
+  kFieldMasked = 1,   // a password: shown masked while not edited, copied without a value
+  kFieldReadOnly = 2, // shown, never collected
+};
+
+// One choice of a combo: the stored number and the text number of its name.
+struct SChoice {
+  int number;
+  UINT text;
+};
+
+struct SScreenField {
+  DWORD item = 0;           // the item id (one of the screen's items)
+  int offset = 0;           // byte offset in the item's block (of the first row's entry in a grid)
+  int width = 4;            // bytes of a text; digit count of Digits; 4 otherwise
+  EFieldCodec codec = EFieldCodec::Num32;
+  int control = 0;          // a control of the template, or one of the screen's grids (100, 101 ...)
+  int column = -1;          // grid column; -1 for a control
+  int firstRow = 0;         // grid row of the first entry
+  int rows = 0;             // grid rows (entries); 0 for a control
+  int stride = 0;           // bytes from one row's entry to the next
+  BYTE options = kFieldNone;
+  std::span<const SChoice> choices = {};  // Choice fields
+};
+
+// Cell kinds of a grid column.
+enum class EGridCell : BYTE { Text, Check, Combo, Time, Fixed };
+
+struct SGridColumn {
+  UINT header = 0;          // text number of the header (0: none)
+  int width = 40;           // layout units
+  EGridCell kind = EGridCell::Text;
+  UINT filter = 0;          // input filter bits of text cells
+  int maxLength = 0;        // maximum length of text cells (0: none)
+  int code = 0;             // kind code for row copy (0: the column index)
+  BOOL noValue = FALSE;     // copied without a value and skipped on paste (passwords)
+};
+
+struct SCellMerge {
+  int row1, col1, row2, col2;
+};
+
+struct SGridSpec {
+  int control = 100;        // control id, also the grid's index in ScreenInfo.ini
+  RECT rect{};              // layout units, scaled at creation
+  int rows = 1;             // including the fixed rows
+  int fixedRows = 1;
+  int fixedColumns = 1;
+  int rowHeight = 18;       // layout units
+  std::span<const SGridColumn> columns = {};  // one per column, fixed ones included
+  int rowLabelBase = 1;     // the first data row's label in the fixed column (0: no labels)
+  std::span<const SCellMerge> merges = {};
+  // Copy mode and its settings.
+  BOOL copyMode = FALSE;
+  int tableId = 0;
+  std::span<const int> columnPairs = {};
+  std::span<const int> columnTriples = {};
+  BOOL uniformCodes = FALSE;
+  BOOL enterAsDoubleClick = FALSE;
+  BOOL keepColumnWidths = TRUE;  // widths stored in ScreenInfo.ini
+  int noteKey = 0;               // 0: the control id
+};
+
+// A caption of a template control from the text table (statics, check boxes, group boxes).
+struct SCaption {
+  int control;
+  UINT text;
+};
+
+// A focus target: an id (the program list's control ids) naming a control or a grid cell.
+struct SFocusTarget {
+  int id;
+  int control;
+  int row = -1;             // grid cell; -1: the first editable cell
+  int column = -1;
+};
+
+// A layout rule chosen by model/country index (bit n of models: index n) and PBX kind
+// (0: any), decided once when the screen is built.
+enum class ELayoutRule : BYTE {
+  Hide,     // hidden and disabled
+  Move,     // moved by (dx, dy) layout units
+  CloseUp,  // hidden, and every control below it moves up by its height plus dy
+};
+struct SLayoutRule {
+  int control;
+  ELayoutRule rule;
+  DWORD models;             // 0: every model
+  int pbxType = 0;
+  int dx = 0;
+  int dy = 0;
+};
+
+// A byte range left out of the changed check (filler behind codes, values the screen keeps only).
+struct SCompareGap {
+  DWORD item;
+  int offset;
+  int width;
+  int stride = 0;           // repeated count times, stride bytes apart
+  int count = 1;
+};
+
+struct SScreenSpec {
+  int screenId = 0;
+  BYTE moduleCode = 0;          // high byte of the error sites, third byte of the message codes
+  UINT templateId = 141;
+  SIZE designSize{};            // layout units (scroll sizes)
+  std::span<const DWORD> items = {};      // read in this order into ItemBuffer
+  std::span<const DWORD> saveItems = {};  // empty: the same list
+  std::span<const DWORD> labelItems = {}; // items of other screens shown as labels (subset of items)
+  std::span<const DWORD> sharedItems = {};// written items that other screens show: broadcast after a save
+  std::span<const SScreenField> fields = {};
+  std::span<const SGridSpec> grids = {};
+  std::span<const SCaption> captions = {};
+  std::span<const int> tabOrder = {};     // control ids; empty: the buttons, then the grids
+  std::span<const SFocusTarget> focusTargets = {};
+  std::span<const SLayoutRule> layout = {};
+  std::span<const SCompareGap> compareGaps = {};
+  BYTE siteLoad = 2;            // low bytes of the error sites
+  BYTE siteSave = 3;
+  BYTE siteReload = 4;
+  BYTE invalidInputMessage = 1; // NN of the invalid-input message code 01 20 MM NN
+};

@@ -1,0 +1,1106 @@
+// The settings view base: the placeholder's one job, and the common life of every screen run
+// from its declaration.
+#include "console/shell/ViewFormBase.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QTimer>
+
+#include "console/core/ClsAppServices.h"
+#include "console/core/ClsItemIdList.h"
+#include "console/core/ClsTextTable.h"
+#include "console/core/ui/DlgMessageDialog.h"
+#include "console/shell/ChildFrm.h"
+#include "console/shell/ClsScreenHost.h"
+#include "console/shell/ClsWindowManager.h"
+#include "console/shell/ScreenProtocol.h"
+#include "console/shell/ScreenTable.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+
+IMPLEMENT_DYNCREATE(CViewFormBase, CFormView)
+
+BEGIN_MESSAGE_MAP(CViewFormBase, CFormView)
+  ON_COMMAND(IDC_SCREEN_OK, &CViewFormBase::OnButtonOk)
+  ON_COMMAND(IDC_SCREEN_APPLY, &CViewFormBase::OnButtonApply)
+  ON_COMMAND(IDC_SCREEN_CANCEL, &CViewFormBase::OnButtonCancel)
+  ON_COMMAND(IDC_SCREEN_HELP, &CViewFormBase::OnButtonHelp)
+  ON_MESSAGE(WM_SCREEN_COMMIT, &CViewFormBase::OnScreenCommit)
+  ON_MESSAGE(WM_SCREEN_QUERYCHANGED, &CViewFormBase::OnScreenQueryChanged)
+  ON_MESSAGE(WM_SCREEN_CLOSEREQUEST, &CViewFormBase::OnScreenCloseRequest)
+  ON_MESSAGE(WM_SCREEN_ACTIVATE, &CViewFormBase::OnScreenActivate)
+  ON_MESSAGE(WM_SCREEN_ITEMCHANGED, &CViewFormBase::OnScreenItemChanged)
+  ON_MESSAGE(WM_SCREEN_RELOADTEXTS, &CViewFormBase::OnScreenReloadTexts)
+  ON_MESSAGE(WM_BUTTON_SETFOCUS, &CViewFormBase::OnButtonSetFocus)
+  ON_WM_TIMER()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+namespace {
+
+CClsScreenHost* Host() { return CClsScreenHost::Get(); }
+
+CClsTextTable* Texts() {
+  CClsAppServices* app = CClsAppServices::Get();
+  return app ? &app->GetTextTable() : nullptr;
+}
+
+std::string Text(UINT number) {
+  CClsTextTable* t = Texts();
+  return t ? t->GetText(number) : std::string();
+}
+
+int Scaled(int length) {
+  CClsScreenHost* host = Host();
+  return host ? host->GetWindowManager().Scale(length) : length;
+}
+
+int FieldBytes(const SScreenField& f) {
+  switch (f.codec) {
+    case EFieldCodec::Text:
+      return f.width;
+    case EFieldCodec::Digits:
+      return 4 * f.width;
+    default:
+      return 4;
+  }
+}
+
+std::string NumberText(DWORD value) { return std::to_string(static_cast<int>(value)); }
+
+DWORD ParseNumberText(const std::string& text) {
+  return static_cast<DWORD>(static_cast<int>(std::strtol(text.c_str(), nullptr, 10)));
+}
+
+std::vector<std::string> Names(const CClsNameNumberMap& map) {
+  std::vector<std::string> names;
+  map.GetNamesByNumber(names);
+  return names;
+}
+
+bool IsGridControl(const SScreenSpec& spec, int control) {
+  return std::any_of(spec.grids.begin(), spec.grids.end(), [&](const SGridSpec& g) { return g.control == control; });
+}
+
+}  // namespace
+
+CViewFormBase::CViewFormBase() : CFormView(141) {}
+
+CViewFormBase::CViewFormBase(UINT templateId) : CFormView(templateId) {}
+
+CViewFormBase::~CViewFormBase() = default;
+
+BOOL CViewFormBase::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style &= ~(WS_VISIBLE | 0x8000u);
+  return CFormView::PreCreateWindow(cs);
+}
+
+void CViewFormBase::DoDataExchange(CDataExchange* dx) {
+  CFormView::DoDataExchange(dx);
+  DDX_Control(dx, IDC_SCREEN_APPLY, m_apply);
+  DDX_Control(dx, IDC_SCREEN_OK, m_ok);
+  DDX_Control(dx, IDC_SCREEN_CANCEL, m_cancel);
+  DDX_Control(dx, IDC_SCREEN_HELP, m_help);
+}
+
+BOOL CViewFormBase::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
+                           UINT id, void* context) {
+  if (!CFormView::Create(className, windowName, style, rect, parent, id, context)) return FALSE;
+  BuildScreen();
+  return TRUE;
+}
+
+// What the class library's views do in WM_CREATE: the buttons' icons, then (screens only) the
+// pending control, the grids and the model variants. The template's controls exist only now.
+void CViewFormBase::BuildScreen() {
+  if (GetDlgItem(IDC_SCREEN_OK) && !m_ok.m_hWnd) m_ok.SubclassDlgItem(IDC_SCREEN_OK, this);
+  if (GetDlgItem(IDC_SCREEN_CANCEL) && !m_cancel.m_hWnd) m_cancel.SubclassDlgItem(IDC_SCREEN_CANCEL, this);
+  if (GetDlgItem(IDC_SCREEN_APPLY) && !m_apply.m_hWnd) m_apply.SubclassDlgItem(IDC_SCREEN_APPLY, this);
+  if (GetDlgItem(IDC_SCREEN_HELP) && !m_help.m_hWnd) m_help.SubclassDlgItem(IDC_SCREEN_HELP, this);
+  if (m_ok.m_hWnd) m_ok.SetIcon(137, 0);
+  if (m_cancel.m_hWnd) m_cancel.SetIcon(138, 0);
+  if (m_apply.m_hWnd) m_apply.SetIcon(270, 0);
+  if (m_help.m_hWnd) m_help.SetIcon(139, 0);
+
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec) return;
+  if (CClsScreenHost* host = Host()) m_pendingControlId = host->GetScreenManager().GetPendingControlId();
+  CreateGrids();
+  ApplyLayoutRules();
+  for (const SScreenField& f : spec->fields) {
+    if (f.column >= 0 || f.codec != EFieldCodec::Text) continue;
+    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(f.control))) edit->LimitText(f.width);
+  }
+}
+
+void CViewFormBase::CreateGrids() {
+  const SScreenSpec& spec = *GetScreenSpec();
+  CClsScreenHost* host = Host();
+  for (const SGridSpec& g : spec.grids) {
+    auto grid = std::make_unique<CGridCtrlEx>();
+    const RECT rect = host ? host->GetWindowManager().ScaleRect(g.rect) : g.rect;
+    if (!grid->Create(rect, this, static_cast<UINT>(g.control), WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP)) continue;
+    const int cols = static_cast<int>(g.columns.size());
+    grid->SetRowCount(g.rows);
+    grid->SetColumnCount(cols);
+    grid->SetFixedRowCount(g.fixedRows);
+    grid->SetFixedColumnCount(g.fixedColumns);
+    for (int r = 0; r < g.rows; ++r) grid->SetRowHeight(r, Scaled(g.rowHeight));
+    std::vector<int> codes;
+    bool anyCode = false;
+    for (int c = 0; c < cols; ++c) {
+      const SGridColumn& col = g.columns[static_cast<std::size_t>(c)];
+      grid->SetColumnWidth(c, Scaled(col.width));
+      codes.push_back(col.code);
+      anyCode = anyCode || col.code != 0;
+      if (c < g.fixedColumns) continue;
+      for (int r = g.fixedRows; r < g.rows; ++r) {
+        switch (col.kind) {
+          case EGridCell::Check:
+            grid->SetCellType<CGridCellCheck>(r, c);
+            break;
+          case EGridCell::Combo:
+            grid->SetCellType<CGridCellCombo>(r, c);
+            if (auto* combo = dynamic_cast<CGridCellCombo*>(grid->GetCell(r, c))) combo->SetStyle(CBS_DROPDOWNLIST);
+            break;
+          case EGridCell::Time:
+            grid->SetCellType<CGridCellDateTime>(r, c);
+            break;
+          case EGridCell::Fixed:
+            grid->SetItemState(r, c, GVIS_READONLY);
+            break;
+          case EGridCell::Text:
+            break;
+        }
+        if (CGridCell* cell = grid->GetCell(r, c)) {
+          cell->SetInputFilter(col.filter);
+          cell->SetMaxLength(col.maxLength);
+        }
+      }
+      if (col.noValue) grid->SetNoValueCells(g.fixedRows, c, g.rows - 1, c, TRUE);
+    }
+    if (g.rowLabelBase != 0 && g.fixedColumns > 0) {
+      for (int r = g.fixedRows; r < g.rows; ++r) grid->SetItemText(r, 0, std::to_string(g.rowLabelBase + r - g.fixedRows));
+    }
+    for (const SCellMerge& m : g.merges) grid->MergeCells(m.row1, m.col1, m.row2, m.col2);
+    grid->m_bCopyMode = g.copyMode;
+    grid->m_nTableId = g.tableId;
+    grid->m_bUniformCode = g.uniformCodes;
+    grid->SetColumnGroups(std::vector<int>(g.columnPairs.begin(), g.columnPairs.end()), 2);
+    grid->SetColumnGroups(std::vector<int>(g.columnTriples.begin(), g.columnTriples.end()), 3);
+    if (anyCode) grid->SetColumnCodes(codes);
+    grid->SetEnterAsDoubleClick(g.enterAsDoubleClick);
+    for (const SScreenField& f : spec.fields) {
+      if (f.control != g.control || f.column < 0) continue;
+      if (f.options & kFieldMasked) {
+        grid->SetMaskedColumn(f.column, TRUE);
+        grid->SetNoValueCells(f.firstRow, f.column, f.firstRow + f.rows - 1, f.column, TRUE);
+      }
+      for (int r = f.firstRow; r < f.firstRow + f.rows; ++r) {
+        CGridCell* cell = grid->GetCell(r, f.column);
+        if (cell && f.codec == EFieldCodec::Text && cell->GetMaxLength() == 0) cell->SetMaxLength(f.width);
+        if (cell && f.codec == EFieldCodec::Digits && cell->GetMaxLength() == 0) cell->SetMaxLength(f.width);
+        if (f.options & kFieldReadOnly) grid->SetItemState(r, f.column, GVIS_READONLY);
+      }
+    }
+    // Stored widths count only when they were stored for as many columns as the grid has.
+    if (g.keepColumnWidths && host) {
+      std::vector<int> widths;
+      host->GetWindowManager().LoadGridColumnWidths(widths, g.control, spec.screenId);
+      if (static_cast<int>(widths.size()) == cols) {
+        for (int c = 0; c < cols; ++c) {
+          if (widths[static_cast<std::size_t>(c)] != 0) grid->SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+        }
+      }
+    }
+    m_grids.push_back(std::move(grid));
+  }
+}
+
+void CViewFormBase::ApplyLayoutRules() {
+  const SScreenSpec& spec = *GetScreenSpec();
+  CClsAppServices* app = CClsAppServices::Get();
+  const int model = app ? app->GetModel() : 0;
+  const int pbx = app ? app->GetPbxType() : 0;
+  for (const SLayoutRule& rule : spec.layout) {
+    const bool modelMatches = rule.models == 0 || (model >= 0 && model < 32 && ((rule.models >> model) & 1u));
+    if (!modelMatches || (rule.pbxType != 0 && rule.pbxType != pbx)) continue;
+    CWnd* control = GetDlgItem(rule.control);
+    if (!control) continue;
+    RECT r;
+    control->GetWindowRect(&r);
+    ScreenToClient(&r);
+    switch (rule.rule) {
+      case ELayoutRule::Hide:
+        control->ShowWindow(SW_HIDE);
+        control->EnableWindow(FALSE);
+        break;
+      case ELayoutRule::Move:
+        control->MoveWindow(r.left + Scaled(rule.dx), r.top + Scaled(rule.dy), r.right - r.left, r.bottom - r.top);
+        break;
+      case ELayoutRule::CloseUp: {
+        control->ShowWindow(SW_HIDE);
+        control->EnableWindow(FALSE);
+        const int by = (r.bottom - r.top) + Scaled(rule.dy);
+        for (CWnd* other : GetChildren()) {
+          if (other == control) continue;
+          RECT o;
+          other->GetWindowRect(&o);
+          ScreenToClient(&o);
+          if (o.top >= r.bottom) other->MoveWindow(o.left, o.top - by, o.right - o.left, o.bottom - o.top);
+        }
+        break;
+      }
+    }
+  }
+}
+
+CGridCtrlEx* CViewFormBase::GetGrid(int control) const {
+  for (const auto& g : m_grids) {
+    if (g->GetDlgCtrlID() == control) return g.get();
+  }
+  return nullptr;
+}
+
+CChildFrame* CViewFormBase::Frame() const { return dynamic_cast<CChildFrame*>(GetParentFrame()); }
+
+// --- texts and font ---------------------------------------------------------------------------
+void CViewFormBase::BuildChoiceMaps() {
+  const SScreenSpec& spec = *GetScreenSpec();
+  m_choiceMaps.clear();
+  for (const SScreenField& f : spec.fields) {
+    auto map = std::make_unique<CClsNameNumberMap>();
+    for (const SChoice& c : f.choices) map->Add(Text(c.text), c.number);
+    m_choiceMaps.push_back(std::move(map));
+  }
+}
+
+void CViewFormBase::ApplyTexts() {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec) return;
+  CClsTextTable* texts = Texts();
+  if (!texts) return;
+  const SScreenRow* row = FindScreenRow(spec->screenId);
+  if (row && row->view) {
+    if (CDocument* doc = GetDocument()) doc->SetTitle(texts->FormatScreenHeading(spec->screenId, row->screenText).c_str());
+    if (CFrameWnd* frame = GetParentFrame()) {
+      frame->SetWindowText(texts->FormatFrameTitle(spec->screenId, row->groupText, row->screenText));
+    }
+  }
+  if (m_ok.m_hWnd) m_ok.SetWindowText(texts->GetText(10235));
+  if (m_cancel.m_hWnd) m_cancel.SetWindowText(texts->GetText(10236));
+  if (m_apply.m_hWnd) m_apply.SetWindowText(texts->GetText(10237));
+  if (m_help.m_hWnd) m_help.SetWindowText(texts->GetText(10238));
+  for (const SCaption& c : spec->captions) SetDlgItemText(c.control, texts->GetText(c.text).c_str());
+  for (const SGridSpec& g : spec->grids) {
+    CGridCtrlEx* grid = GetGrid(g.control);
+    if (!grid || g.fixedRows == 0) continue;
+    for (std::size_t c = 0; c < g.columns.size(); ++c) {
+      if (g.columns[c].header != 0) grid->SetItemText(0, static_cast<int>(c), texts->GetText(g.columns[c].header));
+    }
+  }
+
+  // Choice lists: the values stay, their names follow the language.
+  std::vector<std::unique_ptr<CClsNameNumberMap>> old = std::move(m_choiceMaps);
+  BuildChoiceMaps();
+  for (std::size_t i = 0; i < spec->fields.size(); ++i) {
+    const SScreenField& f = spec->fields[i];
+    if (f.codec != EFieldCodec::Choice) continue;
+    const CClsNameNumberMap* before = i < old.size() ? old[i].get() : nullptr;
+    const CClsNameNumberMap& now = *m_choiceMaps[i];
+    const std::vector<std::string> names = Names(now);
+    if (f.column < 0) {
+      auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(f.control));
+      if (!combo) continue;
+      int number = 0;
+      bool had = false;
+      if (before && combo->GetCurSel() >= 0) {
+        std::string name;
+        combo->GetLBText(combo->GetCurSel(), name);
+        had = before->LookupByName(name, number) != FALSE;
+      }
+      combo->ResetContent();
+      for (const std::string& n : names) combo->AddString(n.c_str());
+      if (had) {
+        std::string name;
+        if (now.LookupByNumber(number, name)) {
+          const auto it = std::find(names.begin(), names.end(), name);
+          combo->SetCurSel(static_cast<int>(it - names.begin()));
+        }
+      }
+      continue;
+    }
+    CGridCtrlEx* grid = GetGrid(f.control);
+    if (!grid) continue;
+    for (int r = f.firstRow; r < f.firstRow + f.rows; ++r) {
+      auto* cell = dynamic_cast<CGridCellCombo*>(grid->GetCell(r, f.column));
+      if (!cell) continue;
+      int number = 0;
+      const bool had = before && before->LookupByName(cell->GetText(), number);
+      cell->SetOptions(names);
+      std::string name;
+      if (had && now.LookupByNumber(number, name)) cell->SetText(name);
+    }
+  }
+
+  // The language font on everything the screen shows.
+  LOGFONT lf = texts->GetMainFont();
+  auto font = std::make_unique<CFont>();
+  font->CreateFontIndirect(&lf);
+  for (CWnd* child : GetChildren()) child->SetFont(font.get(), TRUE);
+  m_font = std::move(font);
+  for (const auto& g : m_grids) g->Refresh();
+  RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+}
+
+void CViewFormBase::SetNoteLine(int noteKey) {
+  std::string line;
+  CClsScreenHost* host = Host();
+  if (noteKey != 0 && host) {
+    std::string number, title;
+    if (host->GetItemTexts(GetScreenId(), noteKey, number, title)) line = number + " " + title;
+  }
+  SetDlgItemText(IDC_SCREEN_NOTE, line.c_str());
+}
+
+// --- fields -------------------------------------------------------------------------------------
+void CViewFormBase::FillField(const SScreenField& f) {
+  const SScreenSpec& spec = *GetScreenSpec();
+  const std::size_t index = static_cast<std::size_t>(&f - spec.fields.data());
+  const CClsNameNumberMap* choices = index < m_choiceMaps.size() ? m_choiceMaps[index].get() : nullptr;
+  auto textOf = [&](int offset) -> std::string {
+    switch (f.codec) {
+      case EFieldCodec::Text:
+        return m_items.GetText(f.item, offset, f.width);
+      case EFieldCodec::Digits:
+        return m_items.GetDigits(f.item, offset, f.width);
+      case EFieldCodec::Choice: {
+        std::string name;
+        if (choices) choices->LookupByNumber(static_cast<int>(m_items.GetNum(f.item, offset)), name);
+        return name;
+      }
+      default:
+        return NumberText(m_items.GetNum(f.item, offset));
+    }
+  };
+  if (f.column < 0) {
+    CWnd* control = GetDlgItem(f.control);
+    if (!control) return;
+    if (f.codec == EFieldCodec::Flag) {
+      if (auto* button = dynamic_cast<CButton*>(control)) button->SetCheck(m_items.GetNum(f.item, f.offset) != 0 ? 1 : 0);
+    } else if (f.codec == EFieldCodec::Choice) {
+      if (auto* combo = dynamic_cast<CComboBox*>(control)) {
+        const std::vector<std::string> names = choices ? Names(*choices) : std::vector<std::string>();
+        const auto it = std::find(names.begin(), names.end(), textOf(f.offset));
+        combo->SetCurSel(it == names.end() ? -1 : static_cast<int>(it - names.begin()));
+      }
+    } else {
+      control->SetWindowText(textOf(f.offset));
+    }
+    return;
+  }
+  CGridCtrlEx* grid = GetGrid(f.control);
+  if (!grid) return;
+  for (int i = 0; i < f.rows; ++i) {
+    const int row = f.firstRow + i;
+    const int offset = f.offset + i * f.stride;
+    if (f.codec == EFieldCodec::Flag) {
+      if (auto* check = dynamic_cast<CGridCellCheck*>(grid->GetCell(row, f.column)))
+        check->SetCheck(m_items.GetNum(f.item, offset) != 0 ? 1 : 0);
+    } else {
+      grid->SetCellValue(row, f.column, textOf(offset));
+    }
+  }
+}
+
+void CViewFormBase::CollectField(const SScreenField& f) {
+  if (f.options & kFieldReadOnly) return;
+  const SScreenSpec& spec = *GetScreenSpec();
+  const std::size_t index = static_cast<std::size_t>(&f - spec.fields.data());
+  const CClsNameNumberMap* choices = index < m_choiceMaps.size() ? m_choiceMaps[index].get() : nullptr;
+  auto store = [&](int offset, const std::string& text) {
+    switch (f.codec) {
+      case EFieldCodec::Text:
+        m_items.SetText(f.item, offset, f.width, text);
+        break;
+      case EFieldCodec::Digits:
+        m_items.SetDigits(f.item, offset, f.width, text);
+        break;
+      case EFieldCodec::Choice: {
+        int number = 0;
+        // A name that is no choice (an empty cell) keeps the stored value.
+        if (choices && choices->LookupByName(text, number)) m_items.SetNum(f.item, offset, static_cast<DWORD>(number));
+        break;
+      }
+      default:
+        m_items.SetNum(f.item, offset, ParseNumberText(text));
+        break;
+    }
+  };
+  if (f.column < 0) {
+    CWnd* control = GetDlgItem(f.control);
+    if (!control) return;
+    if (f.codec == EFieldCodec::Flag) {
+      if (auto* button = dynamic_cast<CButton*>(control)) m_items.SetNum(f.item, f.offset, button->GetCheck() ? 1 : 0);
+    } else if (f.codec == EFieldCodec::Choice) {
+      if (auto* combo = dynamic_cast<CComboBox*>(control)) {
+        if (combo->GetCurSel() >= 0) {
+          std::string name;
+          combo->GetLBText(combo->GetCurSel(), name);
+          store(f.offset, name);
+        }
+      }
+    } else {
+      store(f.offset, control->GetWindowTextString());
+    }
+    return;
+  }
+  CGridCtrlEx* grid = GetGrid(f.control);
+  if (!grid) return;
+  for (int i = 0; i < f.rows; ++i) {
+    const int row = f.firstRow + i;
+    const int offset = f.offset + i * f.stride;
+    if (f.codec == EFieldCodec::Flag) {
+      if (auto* check = dynamic_cast<CGridCellCheck*>(grid->GetCell(row, f.column)))
+        m_items.SetNum(f.item, offset, check->IsChecked() ? 1 : 0);
+    } else {
+      store(offset, grid->GetCellValue(row, f.column));
+    }
+  }
+}
+
+void CViewFormBase::FillControls() {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec) return;
+  for (const SScreenField& f : spec->fields) FillField(f);
+  for (const auto& g : m_grids) g->Refresh();
+  OnFilled();
+}
+
+void CViewFormBase::CollectControls() {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec) return;
+  for (const auto& g : m_grids) {
+    if (g->IsEditing()) g->EndEditing();
+  }
+  OnCollecting();
+  for (const SScreenField& f : spec->fields) CollectField(f);
+}
+
+bool CViewFormBase::IsChanged() const {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || m_items.Size() != m_loaded.Size()) return false;
+  CItemBuffer now = m_items;
+  CItemBuffer then = m_loaded;
+  for (const SCompareGap& gap : spec->compareGaps) {
+    for (int i = 0; i < gap.count; ++i) {
+      const int offset = gap.offset + i * gap.stride;
+      for (int b = 0; b < gap.width; ++b) {
+        if (!now.Contains(gap.item, offset + b, 1)) continue;
+        now.Data()[now.OffsetOf(gap.item) + offset + b] = 0;
+        then.Data()[then.OffsetOf(gap.item) + offset + b] = 0;
+      }
+    }
+  }
+  return now.Size() != then.Size() || !std::equal(now.Data(), now.Data() + now.Size(), then.Data());
+}
+
+bool CViewFormBase::ShowsItem(DWORD item) const {
+  const SScreenSpec* spec = GetScreenSpec();
+  return spec && std::find(spec->items.begin(), spec->items.end(), item) != spec->items.end();
+}
+
+// --- load and save --------------------------------------------------------------------------------
+int CViewFormBase::LoadItems() {
+  const SScreenSpec* spec = GetScreenSpec();
+  CClsScreenHost* host = Host();
+  if (!spec || !host) return 0;
+  ApplyTexts();
+  SetNoteLine(0);
+  CClsItemIdList ids;
+  for (DWORD id : spec->items) ids.AddTail(id);
+  int result = 0;
+  if (m_items.Layout(spec->items, [host](DWORD id) { return host->GetItemSize(id); }))
+    result = host->ReadItems(ids, m_items.Data(), TRUE);
+  if (result != 1) {
+    if (CChildFrame* frame = Frame()) frame->SetViewFailed(1);
+    if (result == -1) {
+      int code = 0, place = 0;
+      host->TakeLastError(code, place);
+      host->PostCommError(code, ErrorSiteCode(spec->siteLoad));
+    }
+    return result == -1 ? -1 : 0;
+  }
+  m_loaded = m_items;
+  host->GetWindowManager().RegisterScreen(spec->screenId, m_hWnd);
+  m_registered = true;
+  host->OnScreenOpened(spec->screenId);
+  FillControls();
+  FocusControl(m_pendingControlId);
+  SetNoteLine(m_pendingControlId > 0 ? m_pendingControlId : 0);
+  if (m_ok.m_hWnd) {
+    RECT r;
+    m_ok.GetWindowRect(&r);
+    host->GetScreenManager().SnapCursorToButton(r);
+  }
+  if (CFrameWnd* frame = GetParentFrame()) frame->ShowWindow(SW_SHOW);
+  for (const auto& g : m_grids) g->Refresh();
+  return 1;
+}
+
+int CViewFormBase::SaveItems() {
+  const SScreenSpec* spec = GetScreenSpec();
+  CClsScreenHost* host = Host();
+  if (!spec || !host) return 0;
+  const std::span<const DWORD> list = spec->saveItems.empty() ? spec->items : spec->saveItems;
+  CItemBuffer out;
+  if (!out.Layout(list, [this](DWORD id) { return m_items.SizeOf(id); })) return 0;
+  CClsItemIdList ids;
+  for (DWORD id : list) {
+    ids.AddTail(id);
+    out.SetBlock(id, m_items.Block(id));
+  }
+  const int result = host->WriteItems(ids, out.Data(), TRUE);
+  if (result == 1) {
+    std::vector<DWORD> changedShared;
+    for (DWORD id : spec->sharedItems) {
+      if (m_items.Block(id) != m_loaded.Block(id)) changedShared.push_back(id);
+    }
+    m_loaded = m_items;
+    for (DWORD id : changedShared) {
+      SItemChange change;
+      change.itemId = id;
+      change.senderScreenId = spec->screenId;
+      change.bytes = m_items.Block(id);
+      host->GetScreenManager().BroadcastItemChanged(change);
+    }
+    return 1;
+  }
+  if (result == -1) {
+    int code = 0, place = 0;
+    host->TakeLastError(code, place);
+    host->PostCommError(code, ErrorSiteCode(spec->siteSave));
+  }
+  return result == -1 ? -1 : 0;
+}
+
+int CViewFormBase::ReloadLabels(DWORD item) {
+  CClsScreenHost* host = Host();
+  if (!host) return 0;
+  CItemBuffer fresh;
+  const DWORD one[] = {item};
+  if (!fresh.Layout(one, [host](DWORD id) { return host->GetItemSize(id); })) return 0;
+  CClsItemIdList ids{item};
+  const int result = host->ReadItems(ids, fresh.Data(), FALSE);
+  if (result == 1) {
+    // Into both buffers, so that the screen's own changed state stays as it was.
+    CollectControls();
+    m_items.SetBlock(item, fresh.Block(item));
+    m_loaded.SetBlock(item, fresh.Block(item));
+    FillControls();
+  } else if (result == -1) {
+    int code = 0, place = 0;
+    host->TakeLastError(code, place);
+    host->PostCommError(code, ErrorSiteCode(GetScreenSpec()->siteReload));
+  }
+  return result;
+}
+
+// --- the flows ---------------------------------------------------------------------------------------
+bool CViewFormBase::CheckAndSave() {
+  CollectControls();
+  int failed = 0;
+  if (const int rule = ValidateScreenData(failed)) {
+    ReportInvalidData(rule);
+    FocusControl(failed);
+    return false;
+  }
+  if (IsChanged() && SaveItems() != 1) return false;
+  return true;
+}
+
+void CViewFormBase::ClearCopyMarks(const CGridCtrlEx* except) {
+  for (const auto& g : m_grids) {
+    if (g.get() != except && g->m_nCopyState == 2) g->ClearCopyMark();
+  }
+}
+
+void CViewFormBase::StartClose() {
+  ClearCopyMarks();
+  m_closing = true;
+  EnableWindow(FALSE);
+  SetTimer(TIMER_VIEW_CLOSE, kViewCloseDelayMs);
+}
+
+void CViewFormBase::OnOK() {
+  if (!GetScreenSpec()) return;
+  if (!CheckAndSave()) {
+    m_commitRefused = true;
+    return;
+  }
+  StartClose();
+}
+
+void CViewFormBase::OnApply() {
+  if (!GetScreenSpec()) return;
+  if (!CheckAndSave()) m_commitRefused = true;
+  ClearCopyMarks();
+}
+
+void CViewFormBase::OnCancel() {
+  if (!GetScreenSpec()) return;
+  CollectControls();
+  if (!IsChanged()) {
+    StartClose();
+    return;
+  }
+  const int answer = ShowMessage(CDlgMessageDialog::kIconQuestion, 3, 0, Text(10244), "");
+  if (answer == IDYES) {
+    if (CheckAndSave()) StartClose();
+  } else if (answer == IDNO) {
+    StartClose();
+  }
+}
+
+void CViewFormBase::OnHelp() {
+  if (!GetScreenSpec()) return;
+  ClearCopyMarks();
+  if (CClsScreenHost* host = Host()) host->ShowHelp(GetScreenId());
+}
+
+void CViewFormBase::ActivateOwnFrame() {
+  if (CFrameWnd* frame = GetParentFrame()) CClsScreenManager::ActivateMdiChild(frame);
+}
+
+int CViewFormBase::ShowMessage(int icon, int buttonSet, int defaultButton, const std::string& text,
+                               const std::string& code) {
+  CDlgMessageDialog box(this);
+  box.SetStyle(icon, buttonSet, defaultButton);
+  box.SetText(text);
+  if (!code.empty()) box.SetCodedText(code);
+  const HWND self = m_hWnd;
+  const int result = static_cast<int>(box.DoModal());
+  if (CWnd::FromHandle(self) == this) ActivateOwnFrame();
+  return result;
+}
+
+INT_PTR CViewFormBase::RunModalDialog(CDialog& dialog, int helpId) {
+  CClsScreenHost* host = Host();
+  const int key = GetScreenId();
+  // The dialog's window exists only inside DoModal: register it from the first turn of its loop.
+  QObject guard;
+  QTimer::singleShot(0, &guard, [&dialog, host, key, helpId] {
+    if (!host || !dialog.m_hWnd) return;
+    host->GetWindowManager().RegisterDialog(key, dialog.m_hWnd);
+    host->GetWindowManager().SetHelpId(helpId);
+  });
+  const HWND self = m_hWnd;
+  const INT_PTR result = dialog.DoModal();
+  if (host) {
+    host->GetWindowManager().UnregisterDialog(key, 0);
+    host->GetWindowManager().SetHelpId(key);
+  }
+  if (CWnd::FromHandle(self) == this) ActivateOwnFrame();
+  return result;
+}
+
+void CViewFormBase::ReportInvalidInput(CGridCtrlEx& grid, int row, int col) {
+  CClsTextTable* texts = Texts();
+  if (!texts) return;
+  const std::string text = texts->JoinTexts(10257, 10258, "\n") + "\n\n" + texts->JoinTexts(10259, 10260, "\n");
+  const HWND gridHandle = grid.m_hWnd;
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, text, MessageCode(GetScreenSpec()->invalidInputMessage));
+  if (CWnd::FromHandle(gridHandle) == &grid && row >= 0 && col >= 0) grid.SelectCellAndFocus(row, col);
+}
+
+WORD CViewFormBase::ErrorSiteCode(BYTE site) const {
+  const SScreenSpec* spec = GetScreenSpec();
+  return static_cast<WORD>((spec ? spec->moduleCode : 0) << 8 | site);
+}
+
+std::string CViewFormBase::MessageCode(BYTE number) const {
+  const SScreenSpec* spec = GetScreenSpec();
+  char code[16];
+  std::snprintf(code, sizeof(code), "0120%02X%02X", spec ? spec->moduleCode : 0, number);
+  return code;
+}
+
+// --- focus and scrolling ------------------------------------------------------------------------------
+void CViewFormBase::FocusControl(int id) {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec) return;
+  auto focusGrid = [](CGridCtrlEx* grid, int row, int col) {
+    if (!grid) return false;
+    if (row >= 0 && col >= 0) return grid->SelectCellAndFocus(row, col) != FALSE;
+    for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
+      for (int c = grid->GetFixedColumnCount(); c < grid->GetColumnCount(); ++c) {
+        if (grid->IsCellEditable(r, c)) return grid->SelectCellAndFocus(r, c) != FALSE;
+      }
+    }
+    grid->SetFocus();
+    return true;
+  };
+  if (id > 0) {
+    for (const SFocusTarget& t : spec->focusTargets) {
+      if (t.id != id) continue;
+      if (CGridCtrlEx* grid = GetGrid(t.control)) {
+        if (focusGrid(grid, t.row, t.column)) return;
+      } else if (CWnd* control = GetDlgItem(t.control)) {
+        control->SetFocus();
+        return;
+      }
+    }
+    if (CGridCtrlEx* grid = GetGrid(id)) {
+      if (focusGrid(grid, -1, -1)) return;
+    } else if (CWnd* control = GetDlgItem(id)) {
+      if (control->IsWindowVisible() && control->IsWindowEnabled()) {
+        control->SetFocus();
+        return;
+      }
+    }
+  }
+  if (!m_grids.empty() && focusGrid(m_grids.front().get(), -1, -1)) return;
+  if (!spec->tabOrder.empty()) {
+    if (CWnd* control = GetDlgItem(spec->tabOrder.front())) control->SetFocus();
+  }
+}
+
+CWnd* CViewFormBase::NextInTabOrder(int control, bool previous) const {
+  const SScreenSpec* spec = GetScreenSpec();
+  std::vector<int> order;
+  if (spec && !spec->tabOrder.empty()) {
+    order.assign(spec->tabOrder.begin(), spec->tabOrder.end());
+  } else {
+    order = {IDC_SCREEN_OK, IDC_SCREEN_CANCEL, IDC_SCREEN_APPLY, IDC_SCREEN_HELP};
+    for (const auto& g : m_grids) order.push_back(g->GetDlgCtrlID());
+  }
+  const auto at = std::find(order.begin(), order.end(), control);
+  if (at == order.end() || order.size() < 2) return nullptr;
+  const int n = static_cast<int>(order.size());
+  int i = static_cast<int>(at - order.begin());
+  for (int step = 0; step < n - 1; ++step) {
+    i = (i + (previous ? n - 1 : 1)) % n;
+    CWnd* w = GetDlgItem(order[static_cast<std::size_t>(i)]);
+    if (w && w->IsWindowVisible() && w->IsWindowEnabled()) return w;
+  }
+  return nullptr;
+}
+
+void CViewFormBase::ScrollWindowIntoView(CWnd* control) {
+  CClsScreenHost* host = Host();
+  if (!control || !host) return;
+  RECT r;
+  control->GetWindowRect(&r);
+  host->GetScreenManager().ScrollIntoView(r, this);
+}
+
+void CViewFormBase::ScrollCellIntoView(CGridCtrlEx& grid, int row, int col) {
+  CClsScreenHost* host = Host();
+  RECT r;
+  if (!host || !grid.GetCellRect(row, col, &r)) return;
+  grid.ClientToScreen(&r);
+  host->GetScreenManager().ScrollIntoView(r, this);
+}
+
+// --- the protocol ---------------------------------------------------------------------------------------
+void CViewFormBase::OnInitialUpdate() {
+  CFormView::OnInitialUpdate();
+  if (!GetScreenSpec()) {
+    // The placeholder: the frame builds the pending screen in its place.
+    if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_SCREEN_CREATEVIEW, 0, 0);
+    return;
+  }
+  LoadItems();
+}
+
+LRESULT CViewFormBase::OnScreenCommit(WPARAM wParam, LPARAM) {
+  if (!GetScreenSpec()) return 0;
+  m_commitRefused = false;
+  if (wParam == 1)
+    OnOK();
+  else if (wParam == 2)
+    OnApply();
+  // A save that did not succeed refuses the commit: the caller must not go on as if it had.
+  return m_commitRefused ? 1 : 0;
+}
+
+LRESULT CViewFormBase::OnScreenQueryChanged(WPARAM, LPARAM) {
+  if (!GetScreenSpec()) return 1;
+  SetFocus();
+  CollectControls();
+  if (!IsChanged()) return 1;
+  int failed = 0;
+  return ValidateScreenData(failed) != 0 ? -1 : 0;
+}
+
+LRESULT CViewFormBase::OnScreenCloseRequest(WPARAM, LPARAM) {
+  if (!GetScreenSpec()) return 0;
+  if (m_closing) return 1;
+  if (m_cancel.m_hWnd) m_cancel.SetFocus();
+  OnCancel();
+  return 1;
+}
+
+LRESULT CViewFormBase::OnScreenActivate(WPARAM wParam, LPARAM) {
+  if (!GetScreenSpec()) return 0;
+  ActivateOwnFrame();
+  int id = static_cast<int>(static_cast<LPARAM>(wParam));
+  if (id == -1) {
+    if (CClsScreenHost* host = Host()) id = host->GetScreenManager().GetPendingControlId();
+  }
+  FocusControl(id);
+  if (id != 0) SetNoteLine(id);
+  return 0;
+}
+
+LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {
+  const SScreenSpec* spec = GetScreenSpec();
+  CClsScreenHost* host = Host();
+  if (!spec || !host || m_closing) return 0;
+  const DWORD item = static_cast<DWORD>(wParam);
+  const bool label = std::find(spec->labelItems.begin(), spec->labelItems.end(), item) != spec->labelItems.end();
+  if (label) {
+    ReloadLabels(item);
+  } else if (ShowsItem(item)) {
+    CClsItemIdList ids;
+    for (DWORD id : spec->items) ids.AddTail(id);
+    CItemBuffer fresh = m_items;
+    const int result = host->ReadItems(ids, fresh.Data(), TRUE);
+    if (result == 1) {
+      m_items = fresh;
+      m_loaded = fresh;
+      FillControls();
+    } else if (result == -1) {
+      int code = 0, place = 0;
+      host->TakeLastError(code, place);
+      host->PostCommError(code, ErrorSiteCode(spec->siteReload));
+    }
+  }
+  if (auto change = host->GetScreenManager().TakeItemChange(lParam)) OnItemChange(*change);
+  return 0;
+}
+
+LRESULT CViewFormBase::OnScreenReloadTexts(WPARAM, LPARAM) {
+  ApplyTexts();
+  return 0;
+}
+
+LRESULT CViewFormBase::OnButtonSetFocus(WPARAM wParam, LPARAM) {
+  const HWND button = static_cast<HWND>(wParam);
+  for (CIconButton* b : {&m_ok, &m_cancel, &m_apply, &m_help}) {
+    if (b->m_hWnd && b->m_hWnd == button) {
+      SetNoteLine(0);
+      ScrollWindowIntoView(b);
+      break;
+    }
+  }
+  return 0;
+}
+
+BOOL CViewFormBase::PreTranslateMessage(MSG* msg) {
+  if (GetScreenSpec() && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && msg->hwnd != 0) {
+    if (msg->hwnd == m_ok.m_hWnd) {
+      OnOK();
+      return TRUE;
+    }
+    if (msg->hwnd == m_cancel.m_hWnd) {
+      OnCancel();
+      return TRUE;
+    }
+    if (msg->hwnd == m_apply.m_hWnd) {
+      OnApply();
+      return TRUE;
+    }
+    if (msg->hwnd == m_help.m_hWnd) {
+      OnHelp();
+      return TRUE;
+    }
+  }
+  return CFormView::PreTranslateMessage(msg);
+}
+
+BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (CFormView::OnNotify(wParam, lParam, result)) return TRUE;
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  const SScreenSpec* spec = GetScreenSpec();
+  CGridCtrlEx* grid = hdr && spec ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
+  if (!grid) return FALSE;
+  const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
+  const int row = gv->iRow;
+  const int col = gv->iColumn;
+  const int id = grid->GetDlgCtrlID();
+  switch (hdr->code) {
+    case GVN_TABNEXT:
+    case GVN_TABPREV:
+      if (CWnd* next = NextInTabOrder(id, hdr->code == GVN_TABPREV)) {
+        if (CGridCtrlEx* target = GetGrid(next->GetDlgCtrlID()))
+          FocusControl(target->GetDlgCtrlID());
+        else
+          next->SetFocus();
+      }
+      return TRUE;
+    case GVN_ROWCOPIED:
+      for (const auto& g : m_grids) {
+        if (g.get() == grid) continue;
+        if (GridsShareRows()) {
+          if (g->m_nCopyState == 2) g->ClearCopyMark();
+          g->m_nCopyState = 2;  // the row may be pasted here too
+        } else {
+          g->ClearCopyMark();
+        }
+      }
+      return TRUE;
+    case GVN_COPYMARKCLEARED:
+      ClearCopyMarks(grid);
+      return TRUE;
+    case GVN_ROWPASTED:
+      OnGridNotify(*grid, hdr->code, row, col);
+      grid->Refresh();
+      return TRUE;
+    case GVN_INVALIDINPUT:
+      ReportInvalidInput(*grid, row, col);
+      return TRUE;
+    case GVN_EDITENDED:
+      m_rememberedGrid = id;
+      return TRUE;
+    case GVN_SELCHANGED: {
+      int key = id;
+      for (const SGridSpec& g : spec->grids) {
+        if (g.control == id && g.noteKey != 0) key = g.noteKey;
+      }
+      SetNoteLine(key);
+      if (row >= 0 && col >= 0) ScrollCellIntoView(*grid, row, col);
+      return TRUE;
+    }
+    case GVN_BEGINLABELEDIT:
+      ClearCopyMarks(grid);
+      OnGridNotify(*grid, hdr->code, row, col);
+      return TRUE;
+    default:
+      OnGridNotify(*grid, hdr->code, row, col);
+      return TRUE;
+  }
+}
+
+void CViewFormBase::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {
+  const SScreenSpec* spec = GetScreenSpec();
+  CClsScreenHost* host = Host();
+  if (spec && host && m_registered) {
+    if (activate) {
+      if (CGridCtrlEx* grid = GetGrid(m_rememberedGrid)) grid->SetFocus();
+      host->GetWindowManager().SetCurrentScreen(spec->screenId, m_hWnd);
+      host->GetWindowManager().SetHelpId(spec->screenId);
+      m_active = true;
+    } else if (m_active) {
+      m_rememberedGrid = 0;
+      if (CWnd* focus = CWnd::GetFocus()) {
+        if (CWnd* parent = focus->GetParent()) {
+          if (auto* grid = dynamic_cast<CGridCtrlEx*>(parent); grid && GetGrid(grid->GetDlgCtrlID()) == grid)
+            m_rememberedGrid = grid->GetDlgCtrlID();
+        }
+      }
+      m_active = false;
+    }
+    ClearCopyMarks();
+  }
+  CFormView::OnActivateView(activate, activateView, deactiveView);
+}
+
+void CViewFormBase::OnTimer(UINT_PTR id) {
+  KillTimer(id);
+  if (CDocument* doc = GetDocument()) doc->OnCloseDocument();
+}
+
+void CViewFormBase::SaveColumnWidths() {
+  const SScreenSpec& spec = *GetScreenSpec();
+  CClsScreenHost* host = Host();
+  if (!host) return;
+  for (const SGridSpec& g : spec.grids) {
+    CGridCtrlEx* grid = GetGrid(g.control);
+    if (!grid || !g.keepColumnWidths || !grid->m_hWnd) continue;
+    std::vector<int> widths;
+    for (int c = 0; c < grid->GetColumnCount(); ++c) widths.push_back(grid->GetColumnWidth(c));
+    host->GetWindowManager().SaveGridColumnWidths(widths, g.control, spec.screenId);
+  }
+}
+
+void CViewFormBase::OnDestroy() {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (spec && m_registered) {
+    SaveColumnWidths();
+    m_registered = false;
+    if (CClsScreenHost* host = Host()) host->GetScreenManager().CloseScreen(spec->screenId);
+  }
+  CFormView::OnDestroy();
+}
+
+void CViewFormBase::OnSize(UINT kind, int cx, int cy) {
+  if (const SScreenSpec* spec = GetScreenSpec()) {
+    SetScrollSizes(MM_TEXT, SIZE{Scaled(spec->designSize.cx), Scaled(spec->designSize.cy)});
+  }
+  CFormView::OnSize(kind, cx, cy);
+}
+
+// --- the binding check ----------------------------------------------------------------------------------
+std::vector<std::string> CViewFormBase::CheckBindings() const {
+  std::vector<std::string> problems;
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec) return problems;
+  CClsScreenHost* host = Host();
+  auto say = [&](const std::string& what) { problems.push_back("screen " + std::to_string(spec->screenId) + ": " + what); };
+  for (const SGridSpec& g : spec->grids) {
+    if (!GetGrid(g.control)) say("grid " + std::to_string(g.control) + " was not made");
+    if (static_cast<int>(g.columns.size()) < g.fixedColumns) say("grid " + std::to_string(g.control) + " has fewer columns than fixed ones");
+  }
+  for (std::size_t i = 0; i < spec->fields.size(); ++i) {
+    const SScreenField& f = spec->fields[i];
+    const std::string name = "field " + std::to_string(i);
+    if (std::find(spec->items.begin(), spec->items.end(), f.item) == spec->items.end()) {
+      say(name + " names an item the screen does not read");
+    } else if (host) {
+      const int size = host->GetItemSize(f.item);
+      const int last = f.offset + (f.rows > 0 ? (f.rows - 1) * f.stride : 0) + FieldBytes(f);
+      if (f.offset < 0 || last > size) say(name + " lies outside its item");
+    }
+    if (f.codec == EFieldCodec::Choice && f.choices.empty()) say(name + " has no choices");
+    if (f.column < 0) {
+      CWnd* control = GetDlgItem(f.control);
+      if (!control || IsGridControl(*spec, f.control)) {
+        say(name + " names control " + std::to_string(f.control) + " that the template lacks");
+      } else if (f.codec == EFieldCodec::Flag && !dynamic_cast<CButton*>(control)) {
+        say(name + " is a flag on a control that is no check box");
+      } else if (f.codec == EFieldCodec::Choice && !dynamic_cast<CComboBox*>(control)) {
+        say(name + " is a choice on a control that is no combo box");
+      }
+      continue;
+    }
+    const auto g = std::find_if(spec->grids.begin(), spec->grids.end(), [&](const SGridSpec& s) { return s.control == f.control; });
+    if (g == spec->grids.end()) {
+      say(name + " names grid " + std::to_string(f.control) + " that the screen lacks");
+      continue;
+    }
+    if (f.column >= static_cast<int>(g->columns.size()) || f.column < g->fixedColumns) {
+      say(name + " names column " + std::to_string(f.column) + " that grid " + std::to_string(f.control) + " lacks");
+      continue;
+    }
+    if (f.rows <= 0 || f.firstRow < g->fixedRows || f.firstRow + f.rows > g->rows) say(name + " names rows the grid lacks");
+    const EGridCell kind = g->columns[static_cast<std::size_t>(f.column)].kind;
+    if ((f.codec == EFieldCodec::Flag) != (kind == EGridCell::Check)) say(name + " and its column disagree on check cells");
+    if ((f.codec == EFieldCodec::Choice) != (kind == EGridCell::Combo)) say(name + " and its column disagree on combo cells");
+  }
+  for (const SCaption& c : spec->captions) {
+    if (!GetDlgItem(c.control)) say("caption of control " + std::to_string(c.control) + " that the template lacks");
+  }
+  for (int id : spec->tabOrder) {
+    if (!GetDlgItem(id)) say("tab stop " + std::to_string(id) + " that the screen lacks");
+  }
+  for (const SFocusTarget& t : spec->focusTargets) {
+    if (!GetDlgItem(t.control)) say("focus target " + std::to_string(t.id) + " names a control the screen lacks");
+  }
+  for (const SLayoutRule& r : spec->layout) {
+    if (!GetDlgItem(r.control)) say("layout rule for control " + std::to_string(r.control) + " that the template lacks");
+  }
+  return problems;
+}

@@ -1,0 +1,165 @@
+// The settings view base. As itself it is the placeholder view that every new screen frame gets
+// first (template 141): its first update asks the frame to build the pending screen. As a base
+// it runs the common life of a settings screen from the screen's declaration (ScreenSpec.h):
+// build (buttons, captions, grids, model variants), load the items, show them, collect them,
+// detect changes, save, close through the 50 ms timer; and it answers the screen protocol.
+// A screen is a declaration plus the hooks below for what no declaration says.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/core/ClsNameNumberMap.h"
+#include "console/core/ui/IconButton.h"
+#include "console/shell/ClsScreenManager.h"
+#include "console/shell/GridCtrlEx.h"
+#include "console/shell/ItemBuffer.h"
+#include "console/shell/ScreenSpec.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Dc.h"
+
+class CChildFrame;
+
+class CViewFormBase : public CFormView {
+ public:
+  // The placeholder (template 141, no screen).
+  CViewFormBase();
+  ~CViewFormBase() override;
+
+  // The screen's declaration; nullptr for the placeholder.
+  virtual const SScreenSpec* GetScreenSpec() const { return nullptr; }
+
+  // The buttons (empty in the placeholder). OK, Apply and Cancel close or stay as the life says.
+  virtual void OnOK();
+  virtual void OnApply();
+  virtual void OnCancel();
+  virtual void OnHelp();
+
+  // --- the life (each returns the data manager's kind of result: 1, 0 or -1)
+  // Reads the items into ItemBuffer (and LoadedItemBuffer), registers the screen, fills.
+  int LoadItems();
+  // Writes the save list from ItemBuffer; 1 only when the data manager wrote everything.
+  int SaveItems();
+  void FillControls();
+  void CollectControls();
+  // Compared over the whole buffer less the declared gaps.
+  bool IsChanged() const;
+  const CItemBuffer& ItemBuffer() const { return m_items; }
+  CItemBuffer& ItemBuffer() { return m_items; }
+  const CItemBuffer& LoadedItemBuffer() const { return m_loaded; }
+
+  // --- texts, notes, focus
+  void ApplyTexts();
+  void SetNoteLine(int noteKey);
+  // Focuses a control, a grid or a declared focus target; other ids fall back to the first
+  // grid's first editable cell (or the first control of the tab order).
+  void FocusControl(int id);
+  void ClearCopyMarks(const CGridCtrlEx* except = nullptr);
+
+  CGridCtrlEx* GetGrid(int control) const;
+  const std::vector<std::unique_ptr<CGridCtrlEx>>& Grids() const { return m_grids; }
+  CFont* GetLanguageFont() const { return m_font.get(); }
+  int GetScreenId() const { return GetScreenSpec() ? GetScreenSpec()->screenId : 0; }
+
+  // The binding check: one line per field that names a control or column the screen lacks, or
+  // lies outside its item, and per grid column list that does not fit its grid.
+  std::vector<std::string> CheckBindings() const;
+
+  // Codes of the screen's reports: module code in the high byte, the site in the low byte; and
+  // the eight hex digits "01" "20" module number.
+  WORD ErrorSiteCode(BYTE site) const;
+  std::string MessageCode(BYTE number) const;
+
+  // A coded message box on this screen; after it the screen's frame is activated again.
+  int ShowMessage(int icon, int buttonSet, int defaultButton, const std::string& text, const std::string& code);
+  // A modal dialog of this screen: registered under the screen id while it runs, its help id
+  // current, the frame activated again afterwards.
+  INT_PTR RunModalDialog(CDialog& dialog, int helpId);
+
+  BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+              void* context = nullptr) override;
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnInitialUpdate() override;
+  void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnTimer(UINT_PTR id) override;
+  void OnDestroy() override;
+  void OnSize(UINT kind, int cx, int cy) override;
+
+ protected:
+  // A screen on its own template.
+  explicit CViewFormBase(UINT templateId);
+
+  // --- hooks
+  // The screen's own input checks after a collect: 0 valid, else the failing rule, with the
+  // control to focus. Asked quietly by WM_SCREEN_QUERYCHANGED; OK, Apply and Cancel-Yes then
+  // have ReportInvalidData show the rule's message.
+  virtual int ValidateScreenData(int& failedControl) { (void)failedControl; return 0; }
+  virtual void ReportInvalidData(int rule) { (void)rule; }
+  // After the controls were filled / before they are collected (values kept outside the fields).
+  virtual void OnFilled() {}
+  virtual void OnCollecting() {}
+  // An item change from another screen, after the framework reloaded what it shows.
+  virtual void OnItemChange(const SItemChange& change) { (void)change; }
+  // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).
+  virtual void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) { (void)grid; (void)code; (void)row; (void)col; }
+  // Whether the other grids hold the same kind of rows (a copied row may be pasted there).
+  virtual bool GridsShareRows() const { return false; }
+
+  // Button commands and protocol handlers.
+  void OnButtonOk() { OnOK(); }
+  void OnButtonApply() { OnApply(); }
+  void OnButtonCancel() { OnCancel(); }
+  void OnButtonHelp() { OnHelp(); }
+  LRESULT OnScreenCommit(WPARAM wParam, LPARAM lParam);
+  LRESULT OnScreenQueryChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnScreenCloseRequest(WPARAM wParam, LPARAM lParam);
+  LRESULT OnScreenActivate(WPARAM wParam, LPARAM lParam);
+  LRESULT OnScreenItemChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnScreenReloadTexts(WPARAM wParam, LPARAM lParam);
+  LRESULT OnButtonSetFocus(WPARAM wParam, LPARAM lParam);
+
+  // The standard flows; each returns true when the screen goes on (saved or nothing to save).
+  bool CheckAndSave();
+  void StartClose();
+  void ActivateOwnFrame();
+  void ReportInvalidInput(CGridCtrlEx& grid, int row, int col);
+  void ScrollWindowIntoView(CWnd* control);
+  void ScrollCellIntoView(CGridCtrlEx& grid, int row, int col);
+  CWnd* NextInTabOrder(int control, bool previous) const;
+
+  CIconButton m_apply;
+  CIconButton m_ok;
+  CIconButton m_cancel;
+  CIconButton m_help;
+
+ private:
+  void BuildScreen();
+  void CreateGrids();
+  void ApplyLayoutRules();
+  void BuildChoiceMaps();
+  void FillField(const SScreenField& f);
+  void CollectField(const SScreenField& f);
+  CChildFrame* Frame() const;
+  void SaveColumnWidths();
+  bool ShowsItem(DWORD item) const;
+  int ReloadLabels(DWORD item);
+
+  CItemBuffer m_items;
+  CItemBuffer m_loaded;
+  std::vector<std::unique_ptr<CGridCtrlEx>> m_grids;
+  std::vector<std::unique_ptr<CClsNameNumberMap>> m_choiceMaps;  // one per field (empty for others)
+  std::unique_ptr<CFont> m_font;
+  int m_pendingControlId = 0;
+  int m_rememberedGrid = 0;
+  bool m_active = false;
+  bool m_registered = false;
+  bool m_closing = false;
+  bool m_commitRefused = false;
+
+  DECLARE_MESSAGE_MAP()
+  DECLARE_DYNCREATE(CViewFormBase)
+};

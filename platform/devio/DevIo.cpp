@@ -1,0 +1,252 @@
+// User-side device calls on the kernel stand-in's I/O manager.
+#include "platform/devio/DevIo.h"
+
+#include "platform/base/Sync.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SFile {
+  SUserFile* file = nullptr;
+  bool overlapped = false;
+};
+
+// One request in progress of an overlapped call.
+struct SPending {
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  NTSTATUS status = STATUS_PENDING;
+  ULONG_PTR information = 0;
+};
+
+std::mutex g_lock;
+std::map<HANDLE, std::shared_ptr<SFile>> g_files;
+std::map<HDEVINFO, std::vector<std::string>> g_sets;
+HANDLE g_nextHandle = 0x10000;
+HDEVINFO g_nextSet = 0x20000;
+
+std::shared_ptr<SFile> Find(HANDLE h) {
+  std::lock_guard<std::mutex> lk(g_lock);
+  auto it = g_files.find(h);
+  return it == g_files.end() ? nullptr : it->second;
+}
+
+// Runs one request: synchronous handles wait for its end; overlapped ones return at once.
+BOOL Run(HANDLE h, UCHAR major, DWORD code, const void* input, DWORD inputLength, void* output, DWORD outputLength,
+         DWORD* transferred, OVERLAPPED* ov) {
+  if (transferred) *transferred = 0;
+  std::shared_ptr<SFile> f = Find(h);
+  if (!f) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (f->overlapped && !ov) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto p = std::make_shared<SPending>();
+  HANDLE event = ov ? ov->hEvent : 0;
+  if (ov) {
+    ov->Internal = static_cast<ULONG_PTR>(STATUS_PENDING);
+    ov->InternalHigh = 0;
+    if (event) ResetEvent(event);
+  }
+  IoUserRequest(f->file, major, code, input, inputLength, output, outputLength,
+                [p, ov, event, overlapped = f->overlapped](NTSTATUS st, ULONG_PTR info) {
+                  {
+                    std::lock_guard<std::mutex> lk(p->lock);
+                    p->done = true;
+                    p->status = st;
+                    p->information = info;
+                    if (overlapped && ov) {
+                      ov->Internal = static_cast<ULONG_PTR>(st);
+                      ov->InternalHigh = info;
+                    }
+                  }
+                  p->ended.notify_all();
+                  if (overlapped && event) SetEvent(event);
+                });
+  std::unique_lock<std::mutex> lk(p->lock);
+  if (f->overlapped) {
+    if (!p->done) {
+      // Kept alive until GetOverlappedResult has seen the end.
+      ov->pending = new std::shared_ptr<SPending>(p);
+      SetLastError(ERROR_IO_PENDING);
+      return FALSE;
+    }
+  } else {
+    p->ended.wait(lk, [&] { return p->done; });
+  }
+  if (transferred) *transferred = static_cast<DWORD>(p->information);
+  if (!NT_SUCCESS(p->status)) {
+    SetLastError(static_cast<DWORD>(ErrorFromStatus(p->status)));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+LONG ErrorFromStatus(NTSTATUS status) {
+  switch (status) {
+    case STATUS_SUCCESS: return ERROR_SUCCESS;
+    case STATUS_INVALID_PARAMETER: return ERROR_INVALID_PARAMETER;
+    case STATUS_OBJECT_NAME_NOT_FOUND: return ERROR_FILE_NOT_FOUND;
+    case STATUS_CANCELLED: return ERROR_OPERATION_ABORTED;
+    case STATUS_DEVICE_NOT_CONNECTED: return ERROR_DEVICE_NOT_CONNECTED;
+    case STATUS_DEVICE_OFF_LINE: return ERROR_NOT_READY;
+    case STATUS_DELETE_PENDING: return ERROR_ACCESS_DENIED;
+    case STATUS_IO_TIMEOUT: return ERROR_SEM_TIMEOUT;
+    case STATUS_INSUFFICIENT_RESOURCES: return ERROR_NOT_ENOUGH_MEMORY;
+    case STATUS_INVALID_DEVICE_REQUEST: return ERROR_INVALID_FUNCTION;
+    default: return ERROR_GEN_FAILURE;
+  }
+}
+
+HDEVINFO SetupDiGetClassDevs(const GUID* guid, const char*, HWND, DWORD flags) {
+  if (!guid || !(flags & DIGCF_DEVICEINTERFACE)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::vector<std::string> paths = IoEnabledInterfaces(*guid);
+  std::lock_guard<std::mutex> lk(g_lock);
+  const HDEVINFO set = g_nextSet++;
+  g_sets[set] = std::move(paths);
+  return set;
+}
+
+BOOL SetupDiEnumDeviceInterfaces(HDEVINFO set, void*, const GUID* guid, DWORD index, SP_DEVICE_INTERFACE_DATA* data) {
+  std::lock_guard<std::mutex> lk(g_lock);
+  auto it = g_sets.find(set);
+  if (it == g_sets.end() || !data || !guid) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (index >= it->second.size()) {
+    SetLastError(ERROR_NO_MORE_ITEMS);
+    return FALSE;
+  }
+  data->InterfaceClassGuid = *guid;
+  data->Reserved = index;
+  return TRUE;
+}
+
+BOOL SetupDiGetDeviceInterfaceDetail(HDEVINFO set, SP_DEVICE_INTERFACE_DATA* data,
+                                     SP_DEVICE_INTERFACE_DETAIL_DATA* detail, DWORD detailSize, DWORD* required,
+                                     void*) {
+  std::lock_guard<std::mutex> lk(g_lock);
+  auto it = g_sets.find(set);
+  if (it == g_sets.end() || !data || data->Reserved >= it->second.size()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::string& path = it->second[data->Reserved];
+  const DWORD needed = static_cast<DWORD>(sizeof(DWORD) + path.size() + 1);
+  if (required) *required = needed;
+  if (!detail || detailSize < needed || path.size() + 1 > sizeof detail->DevicePath) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(detail->DevicePath, path.c_str(), path.size() + 1);
+  return TRUE;
+}
+
+BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set) {
+  std::lock_guard<std::mutex> lk(g_lock);
+  return g_sets.erase(set) ? TRUE : FALSE;
+}
+
+HANDLE CreateFile(const char* path, DWORD, DWORD, void*, DWORD disposition, DWORD flags, HANDLE) {
+  if (!path || disposition != OPEN_EXISTING) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  SUserFile* file = nullptr;
+  const NTSTATUS st = IoUserCreate(path, &file);
+  if (!NT_SUCCESS(st) || !file) {
+    SetLastError(static_cast<DWORD>(ErrorFromStatus(st)));
+    return INVALID_HANDLE_VALUE;
+  }
+  auto f = std::make_shared<SFile>();
+  f->file = file;
+  f->overlapped = (flags & FILE_FLAG_OVERLAPPED) != 0;
+  std::lock_guard<std::mutex> lk(g_lock);
+  const HANDLE h = g_nextHandle++;
+  g_files[h] = f;
+  return h;
+}
+
+BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* read, OVERLAPPED* ov) {
+  return Run(file, IRP_MJ_READ, 0, nullptr, 0, buffer, length, read, ov);
+}
+
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, OVERLAPPED* ov) {
+  return Run(file, IRP_MJ_WRITE, 0, buffer, length, nullptr, 0, written, ov);
+}
+
+BOOL DeviceIoControl(HANDLE file, DWORD code, const void* input, DWORD inputLength, void* output, DWORD outputLength,
+                     DWORD* returned, OVERLAPPED* ov) {
+  return Run(file, IRP_MJ_DEVICE_CONTROL, code, input, inputLength, output, outputLength, returned, ov);
+}
+
+BOOL GetOverlappedResult(HANDLE, OVERLAPPED* ov, DWORD* transferred, BOOL wait) {
+  if (transferred) *transferred = 0;
+  if (!ov) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (ov->pending) {
+    auto* holder = static_cast<std::shared_ptr<SPending>*>(ov->pending);
+    std::shared_ptr<SPending> p = *holder;
+    std::unique_lock<std::mutex> lk(p->lock);
+    if (!p->done && !wait) {
+      SetLastError(ERROR_IO_INCOMPLETE);
+      return FALSE;
+    }
+    p->ended.wait(lk, [&] { return p->done; });
+    lk.unlock();
+    delete holder;
+    ov->pending = nullptr;
+  }
+  const NTSTATUS st = static_cast<NTSTATUS>(ov->Internal);
+  if (transferred) *transferred = static_cast<DWORD>(ov->InternalHigh);
+  if (!NT_SUCCESS(st)) {
+    SetLastError(static_cast<DWORD>(ErrorFromStatus(st)));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CancelIo(HANDLE file) {
+  std::shared_ptr<SFile> f = Find(file);
+  if (!f) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  IoUserCancel(f->file);
+  return TRUE;
+}
+
+BOOL CloseDeviceFile(HANDLE file) {
+  std::shared_ptr<SFile> f;
+  {
+    std::lock_guard<std::mutex> lk(g_lock);
+    auto it = g_files.find(file);
+    if (it == g_files.end()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    f = it->second;
+    g_files.erase(it);
+  }
+  IoUserClose(f->file);
+  return TRUE;
+}

@@ -1,0 +1,267 @@
+// The USB bus: the physical device object's dispatch of URBs, port requests, PnP and power.
+#include "platform/kernel/UsbBus.h"
+
+#include "platform/base/Trace.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct SPdo {
+  std::shared_ptr<IUsbBusDevice> device;
+  std::mutex lock;
+  std::map<PIRP, std::shared_ptr<SUsbTransfer>> pending;
+  bool gone = false;
+};
+
+DRIVER_OBJECT& BusDriver();
+
+SPdo* PdoOf(PDEVICE_OBJECT d) { return *static_cast<SPdo**>(d->DeviceExtension); }
+
+NTSTATUS StatusOf(USBD_STATUS s) {
+  if (s == USBD_STATUS_SUCCESS) return STATUS_SUCCESS;
+  if (s == USBD_STATUS_CANCELED) return STATUS_CANCELLED;
+  if (s == USBD_STATUS_DEVICE_GONE) return STATUS_DEVICE_NOT_CONNECTED;
+  return STATUS_UNSUCCESSFUL;
+}
+
+NTSTATUS Complete(PIRP irp, NTSTATUS status, ULONG_PTR information = 0) {
+  irp->IoStatus.Status = status;
+  irp->IoStatus.Information = information;
+  IoCompleteRequest(irp, IO_NO_INCREMENT);
+  return status;
+}
+
+void OnCancelTransfer(PDEVICE_OBJECT device, PIRP irp) {
+  SPdo* pdo = PdoOf(device);
+  std::shared_ptr<SUsbTransfer> t;
+  {
+    std::lock_guard<std::mutex> lk(pdo->lock);
+    auto it = pdo->pending.find(irp);
+    if (it != pdo->pending.end()) t = it->second;
+  }
+  if (t) pdo->device->Cancel(t.get());
+}
+
+// Runs a transfer for the request; the request completes when the device ends the transfer.
+NTSTATUS RunTransfer(PDEVICE_OBJECT device, PIRP irp, std::shared_ptr<SUsbTransfer> t,
+                     std::function<void(SUsbTransfer*)> finish) {
+  SPdo* pdo = PdoOf(device);
+  {
+    std::lock_guard<std::mutex> lk(pdo->lock);
+    if (pdo->gone) {
+      finish(nullptr);
+      return Complete(irp, STATUS_DEVICE_NOT_CONNECTED);
+    }
+    pdo->pending[irp] = t;
+  }
+  IoMarkIrpPending(irp);
+  t->done = [pdo, irp, finish = std::move(finish)](SUsbTransfer* done) {
+    std::shared_ptr<SUsbTransfer> keep;
+    {
+      std::lock_guard<std::mutex> lk(pdo->lock);
+      if (pdo->gone && done->status == USBD_STATUS_CANCELED) done->status = USBD_STATUS_DEVICE_GONE;
+      auto it = pdo->pending.find(irp);
+      if (it != pdo->pending.end()) {
+        keep = it->second;
+        pdo->pending.erase(it);
+      }
+    }
+    IoSetCancelRoutine(irp, nullptr);
+    finish(done);
+    Complete(irp, StatusOf(done->status));
+  };
+  IoSetCancelRoutine(irp, OnCancelTransfer);
+  if (irp->Cancel && IoSetCancelRoutine(irp, nullptr)) {
+    // Cancelled before it was started: the device never sees it.
+    t->status = USBD_STATUS_CANCELED;
+    t->done(t.get());
+    return STATUS_PENDING;
+  }
+  pdo->device->Submit(t.get());
+  // Unplugged while it was being submitted: it must not stay pending on a device that is gone.
+  bool gone;
+  {
+    std::lock_guard<std::mutex> lk(pdo->lock);
+    gone = pdo->gone;
+  }
+  if (gone) pdo->device->Cancel(t.get());
+  return STATUS_PENDING;
+}
+
+NTSTATUS SelectConfiguration(SPdo* pdo, PURB urb) {
+  auto& sel = urb->UrbSelectConfiguration;
+  if (!sel.ConfigurationDescriptor) {
+    urb->Hdr.Status = pdo->device->SetConfiguration(0);
+    return StatusOf(urb->Hdr.Status);
+  }
+  const BYTE* cfg = sel.ConfigurationDescriptor;
+  const USHORT total = UsbWord(cfg + 2);
+  for (ULONG i = 0; i < sel.InterfaceCount; ++i) {
+    USBD_INTERFACE_INFORMATION& info = sel.Interfaces[i];
+    const BYTE* itf = USBD_ParseConfigurationDescriptorEx(cfg, cfg, info.InterfaceNumber, info.AlternateSetting, -1,
+                                                          -1, -1);
+    ULONG pipes = 0;
+    if (itf) {
+      info.Class = itf[5];
+      info.SubClass = itf[6];
+      info.Protocol = itf[7];
+      info.InterfaceHandle = 0x200 | i;
+      const BYTE* p = itf + itf[0];
+      const BYTE* end = cfg + total;
+      while (p + 2 <= end && p[0] >= 2 && p + p[0] <= end && p[1] != USB_INTERFACE_DESCRIPTOR_TYPE &&
+             pipes < info.NumberOfPipes) {
+        if (p[1] == USB_ENDPOINT_DESCRIPTOR_TYPE && p[0] >= 7) {
+          USBD_PIPE_INFORMATION& pipe = info.Pipes[pipes++];
+          pipe.EndpointAddress = p[2];
+          pipe.PipeType = p[3] & 0x3;
+          pipe.MaximumPacketSize = UsbWord(p + 4);
+          pipe.Interval = p[6];
+          pipe.PipeHandle = 0x100u | p[2];
+          pipe.MaximumTransferSize = pdo->device->MaxTransferSize(p[2], pipe.MaximumTransferSize);
+        }
+        p += p[0];
+      }
+    }
+    info.NumberOfPipes = pipes;
+  }
+  urb->Hdr.Status = pdo->device->SetConfiguration(cfg[5]);
+  if (urb->Hdr.Status == USBD_STATUS_SUCCESS) sel.ConfigurationHandle = 1;
+  return StatusOf(urb->Hdr.Status);
+}
+
+NTSTATUS SubmitUrb(PDEVICE_OBJECT device, PIRP irp, PURB urb) {
+  SPdo* pdo = PdoOf(device);
+  switch (urb->Hdr.Function) {
+    case URB_FUNCTION_GET_DESCRIPTOR_FROM_DEVICE: {
+      auto& r = urb->ControlDescriptorRequest;
+      auto t = std::make_shared<SUsbTransfer>();
+      const BYTE setup[8] = {0x80, 6, r.Index, r.DescriptorType, static_cast<BYTE>(r.LanguageId & 0xFF),
+                             static_cast<BYTE>(r.LanguageId >> 8), static_cast<BYTE>(r.TransferBufferLength & 0xFF),
+                             static_cast<BYTE>((r.TransferBufferLength >> 8) & 0xFF)};
+      std::memcpy(t->setup, setup, 8);
+      t->buffer = static_cast<BYTE*>(r.TransferBuffer);
+      t->length = r.TransferBufferLength;
+      return RunTransfer(device, irp, t, [urb](SUsbTransfer* done) {
+        urb->Hdr.Status = done ? done->status : USBD_STATUS_DEVICE_GONE;
+        urb->ControlDescriptorRequest.TransferBufferLength = done ? done->actual : 0;
+      });
+    }
+    case URB_FUNCTION_BULK_OR_INTERRUPT_TRANSFER: {
+      auto& r = urb->UrbBulkOrInterruptTransfer;
+      auto t = std::make_shared<SUsbTransfer>();
+      t->endpoint = static_cast<BYTE>(r.PipeHandle & 0xFF);
+      t->buffer = r.TransferBufferMDL ? static_cast<BYTE*>(MmGetSystemAddressForMdlSafe(r.TransferBufferMDL, 0))
+                                      : static_cast<BYTE*>(r.TransferBuffer);
+      t->length = r.TransferBufferLength;
+      if ((r.PipeHandle & 0x100) == 0 || (t->length && !t->buffer)) {
+        urb->Hdr.Status = USBD_STATUS_INVALID_PARAMETER;
+        return Complete(irp, STATUS_INVALID_PARAMETER);
+      }
+      return RunTransfer(device, irp, t, [urb](SUsbTransfer* done) {
+        urb->Hdr.Status = done ? done->status : USBD_STATUS_DEVICE_GONE;
+        urb->UrbBulkOrInterruptTransfer.TransferBufferLength = done ? done->actual : 0;
+      });
+    }
+    case URB_FUNCTION_SELECT_CONFIGURATION:
+      return Complete(irp, SelectConfiguration(pdo, urb));
+    case URB_FUNCTION_RESET_PIPE:
+      urb->Hdr.Status = pdo->device->ResetEndpoint(static_cast<BYTE>(urb->UrbPipeRequest.PipeHandle & 0xFF));
+      return Complete(irp, StatusOf(urb->Hdr.Status));
+    default:
+      urb->Hdr.Status = USBD_STATUS_INVALID_PARAMETER;
+      return Complete(irp, STATUS_NOT_IMPLEMENTED);
+  }
+}
+
+NTSTATUS PdoInternalControl(PDEVICE_OBJECT device, PIRP irp) {
+  PIO_STACK_LOCATION s = IoGetCurrentIrpStackLocation(irp);
+  SPdo* pdo = PdoOf(device);
+  switch (s->Parameters.DeviceIoControl.IoControlCode) {
+    case IOCTL_INTERNAL_USB_SUBMIT_URB:
+      return SubmitUrb(device, irp, static_cast<PURB>(s->Parameters.Others.Argument1));
+    case IOCTL_INTERNAL_USB_GET_PORT_STATUS: {
+      auto* status = static_cast<ULONG*>(s->Parameters.Others.Argument1);
+      bool gone;
+      {
+        std::lock_guard<std::mutex> lk(pdo->lock);
+        gone = pdo->gone;
+      }
+      if (status) *status = gone ? 0 : pdo->device->PortStatus();
+      return Complete(irp, STATUS_SUCCESS);
+    }
+    case IOCTL_INTERNAL_USB_RESET_PORT:
+      return Complete(irp, StatusOf(pdo->device->ResetPort()));
+    default:
+      return Complete(irp, STATUS_NOT_IMPLEMENTED);
+  }
+}
+
+NTSTATUS PdoPnp(PDEVICE_OBJECT, PIRP irp) {
+  PIO_STACK_LOCATION s = IoGetCurrentIrpStackLocation(irp);
+  switch (s->MinorFunction) {
+    case IRP_MN_START_DEVICE:
+    case IRP_MN_STOP_DEVICE:
+    case IRP_MN_SURPRISE_REMOVAL:
+    case IRP_MN_REMOVE_DEVICE:
+    case IRP_MN_QUERY_CAPABILITIES:
+      return Complete(irp, STATUS_SUCCESS);
+    default:
+      return Complete(irp, irp->IoStatus.Status);
+  }
+}
+
+NTSTATUS PdoPower(PDEVICE_OBJECT, PIRP irp) { return Complete(irp, STATUS_SUCCESS); }
+
+DRIVER_OBJECT& BusDriver() {
+  static DRIVER_OBJECT* driver = [] {
+    auto* d = new DRIVER_OBJECT;
+    d->Name = "usbbus";
+    d->MajorFunction[IRP_MJ_INTERNAL_DEVICE_CONTROL] = PdoInternalControl;
+    d->MajorFunction[IRP_MJ_PNP] = PdoPnp;
+    d->MajorFunction[IRP_MJ_POWER] = PdoPower;
+    return d;
+  }();
+  return *driver;
+}
+
+}  // namespace
+
+PDEVICE_OBJECT UsbBusPlugIn(std::shared_ptr<IUsbBusDevice> device, NTSTATUS* startStatus) {
+  if (startStatus) *startStatus = STATUS_UNSUCCESSFUL;
+  if (!device) return nullptr;
+  PDEVICE_OBJECT pdo = nullptr;
+  if (!NT_SUCCESS(IoCreateDevice(&BusDriver(), sizeof(SPdo*), nullptr, FILE_DEVICE_USB, 0, false, &pdo))) {
+    return nullptr;
+  }
+  auto* ext = new SPdo;
+  ext->device = std::move(device);
+  *static_cast<SPdo**>(pdo->DeviceExtension) = ext;
+  pdo->Flags &= ~DO_DEVICE_INITIALIZING;
+  const std::string id = ext->device->HardwareId();
+  const NTSTATUS st = IoReportPhysicalDevice(pdo, id, id + "\\" + ext->device->InstanceId());
+  if (startStatus) *startStatus = st;
+  return pdo;
+}
+
+void UsbBusUnplug(PDEVICE_OBJECT pdo) {
+  if (!pdo) return;
+  SPdo* ext = PdoOf(pdo);
+  std::vector<std::shared_ptr<SUsbTransfer>> inFlight;
+  {
+    std::lock_guard<std::mutex> lk(ext->lock);
+    ext->gone = true;
+    for (auto& [irp, t] : ext->pending) inFlight.push_back(t);
+  }
+  // The stack learns of the removal first, then the transfers in flight end as the device is
+  // gone (the device ends them as cancelled; the status seen above is that of a device that left
+  // the bus), then the stack is removed (which waits for the requests in progress).
+  IoSendPnp(pdo, IRP_MN_SURPRISE_REMOVAL);
+  for (auto& t : inFlight) ext->device->Cancel(t.get());
+  IoReportDeviceGone(pdo, false);
+  ext->device->Unplugged();
+  IoDeleteDevice(pdo);
+  delete ext;
+}

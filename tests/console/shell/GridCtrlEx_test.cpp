@@ -1,0 +1,178 @@
+// The console's grid on the test screen: a row copied to the clipboard as its record and pasted
+// into the other grid, password cells that copy no value, the paste checks on a record from
+// outside, the invalid-input report, Esc clearing the marks, column groups and the editor's
+// input filter.
+#include "tests/console/shell/FrameworkTestSupport.h"
+
+#include "console/shell/GridInputFilter.h"
+#include "platform/ui/CommonDialogs.h"
+
+using namespace fwtest;
+
+namespace {
+
+class ScreenGrids : public ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    view_ = Open();
+    ASSERT_NE(view_, nullptr);
+    b_ = view_->GetGrid(100);
+    c_ = view_->GetGrid(101);
+    ASSERT_TRUE(b_ && c_);
+  }
+  static std::string Clipboard() {
+    std::string bytes;
+    OpenClipboard(nullptr);
+    GetClipboardData(CF_TEXT, bytes);
+    CloseClipboard();
+    return bytes;
+  }
+  CViewTestScreen* view_ = nullptr;
+  CGridCtrlEx* b_ = nullptr;
+  CGridCtrlEx* c_ = nullptr;
+};
+
+TEST_F(ScreenGrids, ARowCopiedInOneGridPastesIntoTheOther) {
+  b_->SetSelectedRange(3, 1, 3, 1);
+  b_->SetFocusCell(3, 1);
+  ASSERT_TRUE(b_->CopyRow());
+  EXPECT_EQ(Clipboard(), std::string("108\t1\t31\t102\t72\tOFF") + '\0') << "the pair 1-2 goes together, NUL-ended";
+  EXPECT_EQ(b_->m_nCopyState, 2);
+  EXPECT_EQ(b_->GetItemBkColour(3, 2), CGridCtrlEx::kMarkColour);
+  EXPECT_EQ(c_->m_nCopyState, 2) << "the other grid holds the same rows: it may take the paste";
+
+  c_->SetSelectedRange(6, 1, 6, 1);
+  c_->SetFocusCell(6, 1);
+  ASSERT_TRUE(c_->PasteRow());
+  EXPECT_EQ(c_->GetItemText(6, 1), "102");
+  std::vector<int> rows, cols;
+  ASSERT_TRUE(c_->GetMarkedCells(rows, cols));
+  EXPECT_EQ(rows, (std::vector<int>{6, 6}));
+  EXPECT_EQ(view_->SendMessage(WM_SCREEN_QUERYCHANGED), 0);
+  view_->SendMessage(WM_COMMAND, IDC_SCREEN_APPLY);
+  EXPECT_EQ(view_->ItemBuffer().GetText(kItemC, 16 * 5, 8), "102");
+  EXPECT_EQ(b_->m_nCopyState, 1) << "Apply clears the marks";
+
+  // Two rows are no row to copy; Esc takes the marks away again.
+  b_->SetSelectedRange(1, 1, 2, 2);
+  EXPECT_FALSE(b_->CopyRow());
+  b_->SetSelectedRange(4, 1, 4, 1);
+  b_->SetFocusCell(4, 1);
+  ASSERT_TRUE(b_->CopyRow());
+  b_->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+  EXPECT_EQ(b_->m_nCopyState, 1);
+  EXPECT_EQ(c_->m_nCopyState, 1) << "the other grids follow a cleared mark";
+  EXPECT_EQ(b_->GetItemBkColour(4, 1), CLR_DEFAULT);
+}
+
+TEST_F(ScreenGrids, APasswordIsMaskedAndCopiedWithoutItsValue) {
+  EXPECT_EQ(b_->GetItemText(2, 3), "****");
+  EXPECT_EQ(b_->BuildRowRecord(2, 1, 3), "108\t1\t31\t101\t72\tON\t50\t") << "the PIN travels as a code alone";
+  b_->SetSelectedRange(2, 3, 2, 3);
+  EXPECT_FALSE(b_->CopyRow()) << "a selection of cells without values copies nothing";
+  EXPECT_EQ(b_->GetDragText(), "") << "nor is it dragged";
+  // A pasted record never writes a password column.
+  b_->m_nCopyState = 2;
+  EXPECT_TRUE(b_->PasteRowRecord("108\t1\t31\t9\t72\tOFF\t51\t6666", CCellRange(5, 1, 5, 3)));
+  EXPECT_EQ(b_->GetCellValue(5, 3), "1234");
+  EXPECT_EQ(b_->GetItemText(5, 1), "9");
+  // Edited, the PIN is stored as typed and shown masked again.
+  b_->SetCellValue(5, 3, "98");
+  view_->CollectControls();
+  EXPECT_EQ(view_->ItemBuffer().GetText(kItemB, 16 * 4 + 12, 4), "98");
+  EXPECT_EQ(b_->GetItemText(5, 3), "**");
+}
+
+TEST_F(ScreenGrids, ARecordFromOutsideIsCheckedBeforeAnythingIsWritten) {
+  c_->m_nCopyState = 2;
+  const CCellRange row5(5, 1, 5, 2);
+  struct Case {
+    const char* name;
+    std::string record;
+    bool written;
+    std::string code;  // cell (5, 1) afterwards
+    bool reported;     // an invalid-input report
+  } cases[] = {
+      {"a row of this table", "108\t1\t31\t555\t72\tON", true, "555", false},
+      {"another table's row", "206\t1\t31\t556\t72\tON", false, "555", false},
+      {"too narrow", "108\t1\t31\t557", false, "555", true},
+      {"another first column", "108\t2\t31\t558\t72\tON", false, "555", true},
+      {"a field that is no number", "108\tx\t31\t559\t72\tON", false, "555", false},
+      {"a code that is no number", "108\t1\t3a\t559\t72\tON", false, "555", false},
+      {"a field short", "108\t1\t31", false, "555", false},
+      {"too long a value", "108\t1\t31\t123456789012\t72\tOFF", true, "12345678", false},
+      {"empty", "", false, "12345678", false},
+      {"huge", std::string(20000, '1'), false, "12345678", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    bool written = false;
+    text = AnswerBox(1007, [&] { written = c_->PasteRowRecord(c.record, row5) != FALSE; });
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(c_->GetItemText(5, 1), c.code);
+    EXPECT_EQ(!text.empty(), c.reported);
+    if (c.reported) {
+      EXPECT_NE(text.find(app_.GetTextTable().JoinTexts(10257, 10258, "\n")), std::string::npos);
+      EXPECT_NE(text.find("(01209501H)"), std::string::npos) << text;
+    }
+  }
+  EXPECT_TRUE(dynamic_cast<CGridCellCheck*>(c_->GetCell(5, 2))->IsChecked() == FALSE);
+}
+
+TEST_F(ScreenGrids, ColumnGroupsWidenTheCopiedColumns) {
+  CGridCtrlEx grid;
+  ASSERT_TRUE(grid.Create(RECT{0, 0, 300, 100}, view_, 150));
+  grid.SetRowCount(3);
+  grid.SetColumnCount(9);
+  grid.SetFixedColumnCount(1);
+  grid.SetColumnGroups({3}, 2);
+  grid.SetColumnGroups({5}, 3);
+  grid.SetColumnGroups({1}, 4);  // no such group type
+  struct Case {
+    int first, last, widenedFirst, widenedLast;
+  } cases[] = {{4, 4, 3, 4}, {3, 3, 3, 4}, {6, 6, 5, 7}, {7, 7, 5, 7}, {1, 2, 1, 2}, {2, 5, 2, 7}};
+  for (const Case& c : cases) {
+    const CCellRange r = grid.WidenToGroups(CCellRange(1, c.first, 1, c.last));
+    EXPECT_EQ(r.GetMinCol(), c.widenedFirst) << c.first << "-" << c.last;
+    EXPECT_EQ(r.GetMaxCol(), c.widenedLast) << c.first << "-" << c.last;
+  }
+  // Codes are made when none were set: the column index, or 9 with the uniform flag.
+  grid.SetItemText(1, 3, "x");
+  EXPECT_EQ(grid.BuildRowRecord(1, 3, 4), "0\t3\t31\tx\t41\t");
+  CGridCtrlEx uniform;
+  ASSERT_TRUE(uniform.Create(RECT{0, 0, 300, 100}, view_, 151));
+  uniform.SetRowCount(2);
+  uniform.SetColumnCount(3);
+  uniform.m_bUniformCode = TRUE;
+  EXPECT_EQ(uniform.BuildRowRecord(1, 1, 2), "0\t1\t91\t\t91\t");
+  grid.DestroyWindow();
+  uniform.DestroyWindow();
+}
+
+TEST_F(ScreenGrids, TheEditorKeepsOnlyWhatTheCellsFilterAccepts) {
+  ASSERT_TRUE(b_->EditCell(2, 1, 'a'));
+  CGridInPlaceEdit* edit = b_->GetInPlaceEdit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetText(), "101") << "a refused first key types nothing";
+  edit->SetText("12a3");
+  edit->OnTextChanged();
+  EXPECT_EQ(edit->GetText(), "123") << "a paste is filtered too";
+  edit->SendMessage(WM_KEYDOWN, VK_TAB);
+  edit->SendMessage(WM_CHAR, VK_TAB);
+  Pump();
+  EXPECT_EQ(b_->GetItemText(2, 1), "123") << "Tab ends the edit and stores it";
+  EXPECT_FALSE(b_->IsEditing());
+
+  ASSERT_TRUE(b_->EditCell(3, 1, '9'));
+  edit = b_->GetInPlaceEdit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetText(), "9");
+  edit->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+  edit->SendMessage(WM_CHAR, VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(b_->GetItemText(3, 1), "102") << "Esc puts the text back";
+}
+
+}  // namespace

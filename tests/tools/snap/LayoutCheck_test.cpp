@@ -1,0 +1,90 @@
+// The layout check over every dialog and screen that the snap tool knows, at the desktop
+// scales users run, and the check itself on windows made to fail it.
+#include <cstdlib>
+#include "tools/snap/LayoutCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ResourceScript.h"
+#include "platform/ui/UiPlatform.h"
+#include "tests/platform/ui/UiTestMain.h"
+#include "tools/snap/SnapRegistry.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& l : lines) all += "\n  " + l;
+  return all;
+}
+
+class LayoutCheck : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureUi();
+    SetSnapResourceFolder(std::string(std::getenv("VRLM_SOURCE_DIR")) + "/console/res");
+  }
+  void TearDown() override { UiSetDisplayDpi(96); }
+};
+
+TEST_F(LayoutCheck, EveryDialogAndScreenAtEveryScale) {
+  ASSERT_FALSE(SnapScreenNames().empty());
+  for (int percent : {100, 125, 150, 200}) {
+    UiSetDisplayDpi(96 * percent / 100);
+    for (const std::string& name : SnapScreenNames()) {
+      CWnd host;
+      ASSERT_TRUE(host.CreateEx(0, "SnapHost", "snap", WS_POPUP, RECT{0, 0, 800, 600}, nullptr, 0));
+      CWnd* shown = (*FindSnapScreen(name))(&host);
+      ASSERT_NE(shown, nullptr) << name;
+      EXPECT_EQ(Joined(CheckLayout(shown)), "") << name << " at " << percent << " %";
+      if (shown != &host) shown->DestroyWindow();
+      host.DestroyWindow();
+    }
+  }
+}
+
+// Windows built to fail: a control outside its window, two that overlap, a label too narrow for
+// its text; a group box with a control inside it and a wrapped label that fits pass.
+TEST_F(LayoutCheck, ReportsWhatAUserWouldSee) {
+  struct Case {
+    const char* text;
+    DWORD style;
+    RECT rect;
+  };
+  const Case controls[] = {
+      {"Outside", SS_LEFT, {150, 10, 260, 30}},                          // right edge past 200
+      {"A", SS_LEFT, {10, 40, 60, 60}},                                  // overlaps the next
+      {"B", SS_LEFT, {50, 50, 100, 70}},
+      {"A label far too long for its place", SS_LEFTNOWORDWRAP, {10, 80, 60, 100}},
+      {"two short lines of words", SS_LEFT, {10, 110, 90, 150}},         // wraps and fits
+  };
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, "SnapHost", "check", WS_POPUP, RECT{0, 0, 200, 200}, nullptr, 0));
+  int id = 100;
+  for (const Case& c : controls) {
+    auto* label = new CStatic;
+    label->m_ownedByParent = true;
+    ASSERT_TRUE(label->Create(c.text, WS_CHILD | WS_VISIBLE | c.style, c.rect, &window, static_cast<UINT>(id++)));
+  }
+  auto* group = new CButton;
+  group->m_ownedByParent = true;
+  ASSERT_TRUE(group->Create("Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, RECT{100, 100, 190, 190}, &window, 200));
+  auto* inside = new CButton;
+  inside->m_ownedByParent = true;
+  ASSERT_TRUE(inside->Create("Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{110, 150, 180, 175}, &window, 201));
+  window.ShowWindow(SW_SHOW);
+
+  const std::string faults = Joined(CheckLayout(&window));
+  EXPECT_NE(faults.find("100 label \"Outside\": (150,10)-(260,30) outside"), std::string::npos) << faults;
+  EXPECT_NE(faults.find("101 label \"A\" (10,40)-(60,60) and 102 label \"B\""), std::string::npos) << faults;
+  EXPECT_NE(faults.find("103 label \"A label far too long for its place\": its text needs"), std::string::npos) << faults;
+  EXPECT_EQ(faults.find("104"), std::string::npos) << faults;
+  EXPECT_EQ(faults.find("200 group box"), std::string::npos) << faults;
+  EXPECT_EQ(faults.find("201 button"), std::string::npos) << faults;
+  window.DestroyWindow();
+}
+
+}  // namespace

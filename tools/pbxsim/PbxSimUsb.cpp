@@ -1,0 +1,289 @@
+// The simulated USB PBX: descriptors, control and bulk transfers, and the segment road to and
+// from the simulator's PBX core.
+#include "tools/pbxsim/PbxSimUsb.h"
+
+#include "tools/pbxsim/PbxSim.h"
+#include "usb/UsbSegment.h"
+
+#include <algorithm>
+#include <cstring>
+
+CPbxSimUsb::CPbxSimUsb(SPbxSimUsbConfig config) : config_(std::move(config)) {
+  inEndpoint_ = config_.inFirst ? 0x81 : 0x82;
+  outEndpoint_ = config_.inFirst ? 0x02 : 0x01;
+}
+
+CPbxSimUsb::~CPbxSimUsb() {
+  if (sim_) sim_->Stop();
+}
+
+std::string CPbxSimUsb::HardwareId() const {
+  char id[40];
+  std::snprintf(id, sizeof id, "USB\\VID_%04X&PID_%04X", config_.vendorId, config_.productId);
+  return id;
+}
+
+int CPbxSimUsb::AttachPbx(CPbxSim& sim) {
+  sim_ = &sim;
+  reassembler_ = std::make_unique<CUsbReassembler>(config_.packetSize);
+  return sim.StartUsbUnit([this](const std::uint8_t* d, std::size_t n) { FromPbx(d, n); });
+}
+
+PDEVICE_OBJECT CPbxSimUsb::PlugIn(NTSTATUS* startStatus) {
+  pdo_ = UsbBusPlugIn(shared_from_this(), startStatus);
+  return pdo_;
+}
+
+void CPbxSimUsb::Unplug() {
+  PDEVICE_OBJECT pdo = pdo_;
+  pdo_ = nullptr;
+  if (pdo) UsbBusUnplug(pdo);
+}
+
+void CPbxSimUsb::FromPbx(const std::uint8_t* data, std::size_t length) {
+  const std::size_t p = config_.packetSize;
+  const std::size_t count = UsbSegmentCount(length, p);
+  std::vector<SUsbTransfer*> done;
+  {
+    std::lock_guard<std::mutex> lk(lock_);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::vector<std::uint8_t> packet(p);
+      UsbBuildSegment(data, length, p, i, packet.data());
+      inData_.push_back(std::move(packet));
+    }
+    done = MatchInLocked();
+  }
+  End(done);
+}
+
+void CPbxSimUsb::QueueIn(const std::vector<std::uint8_t>& chunk) {
+  std::vector<SUsbTransfer*> done;
+  {
+    std::lock_guard<std::mutex> lk(lock_);
+    inData_.push_back(chunk);
+    done = MatchInLocked();
+  }
+  End(done);
+}
+
+std::vector<SUsbTransfer*> CPbxSimUsb::MatchInLocked() {
+  std::vector<SUsbTransfer*> done;
+  while (!pendingIn_.empty() && !inData_.empty()) {
+    SUsbTransfer* t = pendingIn_.front();
+    pendingIn_.pop_front();
+    if (failIn_ > 0) {
+      --failIn_;
+      t->actual = 0;
+      t->status = USBD_STATUS_STALL_PID;
+      transfers_.push_back({t->endpoint, t->length, 0});
+      done.push_back(t);
+      continue;
+    }
+    std::vector<std::uint8_t>& chunk = inData_.front();
+    const std::size_t n = std::min<std::size_t>(chunk.size(), t->length);
+    if (n) std::memcpy(t->buffer, chunk.data(), n);
+    t->actual = static_cast<ULONG>(n);
+    t->status = USBD_STATUS_SUCCESS;
+    chunk.erase(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+    if (chunk.empty()) inData_.pop_front();
+    transfers_.push_back({t->endpoint, t->length, t->actual});
+    done.push_back(t);
+  }
+  return done;
+}
+
+void CPbxSimUsb::End(const std::vector<SUsbTransfer*>& done) {
+  for (SUsbTransfer* t : done) t->done(t);
+}
+
+std::vector<std::uint8_t> CPbxSimUsb::Descriptor(std::uint8_t type, std::uint8_t index, std::uint16_t) const {
+  std::vector<std::uint8_t> d;
+  const bool hasSerial = !config_.serial.empty();
+  const std::uint8_t iConfiguration = config_.configurationName.empty() ? 0 : 4;
+  const std::uint8_t iInterface = config_.interfaceName.empty() ? 0 : 5;
+  if (type == USB_DEVICE_DESCRIPTOR_TYPE) {
+    d = {18, 1, 0x00, 0x02, 0xFF, 0, 0, 64,
+         static_cast<std::uint8_t>(config_.vendorId), static_cast<std::uint8_t>(config_.vendorId >> 8),
+         static_cast<std::uint8_t>(config_.productId), static_cast<std::uint8_t>(config_.productId >> 8),
+         0x00, 0x01, 1, 2, static_cast<std::uint8_t>(hasSerial ? 3 : 0), 1};
+  } else if (type == USB_CONFIGURATION_DESCRIPTOR_TYPE) {
+    const int endpoints = 2 + config_.extraEndpoints;
+    d = {9, 2, 0, 0, 1, 1, iConfiguration, 0x80, 50};
+    auto addInterface = [&](std::uint8_t alternate) {
+      const std::vector<std::uint8_t> itf = {9, 4, 0, alternate, static_cast<std::uint8_t>(endpoints), 0xFF, 0, 0,
+                                             iInterface};
+      d.insert(d.end(), itf.begin(), itf.end());
+      for (int i = 0; i < config_.extraEndpoints; ++i) {
+        const std::vector<std::uint8_t> ep = {7, 5, static_cast<std::uint8_t>(0x83 + i), 3, 8, 0, 10};
+        d.insert(d.end(), ep.begin(), ep.end());
+      }
+      const std::uint8_t lo = static_cast<std::uint8_t>(config_.packetSize);
+      const std::uint8_t hi = static_cast<std::uint8_t>(config_.packetSize >> 8);
+      const std::vector<std::uint8_t> ep1 = {7, 5, config_.inFirst ? inEndpoint_ : outEndpoint_, 2, lo, hi, 0};
+      const std::vector<std::uint8_t> ep2 = {7, 5, config_.inFirst ? outEndpoint_ : inEndpoint_, 2, lo, hi, 0};
+      d.insert(d.end(), ep1.begin(), ep1.end());
+      d.insert(d.end(), ep2.begin(), ep2.end());
+    };
+    addInterface(0);
+    for (int i = 0; i < config_.extraInterfaceDescriptors; ++i) addInterface(static_cast<std::uint8_t>(i + 1));
+    d[2] = static_cast<std::uint8_t>(d.size());
+    d[3] = static_cast<std::uint8_t>(d.size() >> 8);
+  } else if (type == USB_STRING_DESCRIPTOR_TYPE) {
+    if (index == 0) return {4, 3, 0x09, 0x04};
+    if (index == 2 && !config_.rawString.empty()) return config_.rawString;
+    const std::string* text = nullptr;
+    if (index == 1) text = &config_.manufacturer;
+    if (index == 2) text = &config_.product;
+    if (index == 3 && hasSerial) text = &config_.serial;
+    if (index == 4 && iConfiguration) text = &config_.configurationName;
+    if (index == 5 && iInterface) text = &config_.interfaceName;
+    if (!text) return {};
+    d = {static_cast<std::uint8_t>(2 + 2 * text->size()), 3};
+    for (char c : *text) {
+      d.push_back(static_cast<std::uint8_t>(c));
+      d.push_back(0);
+    }
+  }
+  return d;
+}
+
+void CPbxSimUsb::Control(SUsbTransfer* t) {
+  const std::uint8_t type = t->setup[3];
+  const std::uint8_t index = t->setup[2];
+  if (t->setup[1] == 6 && type == USB_STRING_DESCRIPTOR_TYPE && index != 0 && index == config_.silentStringIndex) {
+    std::lock_guard<std::mutex> lk(lock_);
+    silent_.push_back(t);
+    return;
+  }
+  const std::vector<std::uint8_t> d = t->setup[1] == 6 ? Descriptor(type, index, 0) : std::vector<std::uint8_t>();
+  if (d.empty()) {
+    t->actual = 0;
+    t->status = USBD_STATUS_STALL_PID;
+  } else {
+    const std::size_t n = std::min<std::size_t>(d.size(), t->length);
+    std::memcpy(t->buffer, d.data(), n);
+    t->actual = static_cast<ULONG>(n);
+    t->status = USBD_STATUS_SUCCESS;
+  }
+  t->done(t);
+}
+
+void CPbxSimUsb::Submit(SUsbTransfer* t) {
+  if (t->endpoint == 0) return Control(t);
+  if (t->endpoint & 0x80) {
+    std::vector<SUsbTransfer*> done;
+    {
+      std::lock_guard<std::mutex> lk(lock_);
+      pendingIn_.push_back(t);
+      done = MatchInLocked();
+    }
+    return End(done);
+  }
+  // OUT: taken at once; bound to the PBX, the bytes are packets of the segment road.
+  std::vector<std::vector<std::uint8_t>> messages;
+  std::vector<int> errors;
+  {
+    std::lock_guard<std::mutex> lk(lock_);
+    outBytes_.insert(outBytes_.end(), t->buffer, t->buffer + t->length);
+    transfers_.push_back({t->endpoint, t->length, t->length});
+    if (reassembler_) {
+      outPartial_.insert(outPartial_.end(), t->buffer, t->buffer + t->length);
+      const std::size_t p = config_.packetSize;
+      std::size_t at = 0;
+      for (; at + p <= outPartial_.size(); at += p) {
+        reassembler_->Take(outPartial_.data() + at, [&](const std::uint8_t* d, std::size_t n, int error) {
+          if (error == 0 && n) messages.emplace_back(d, d + n);
+        });
+      }
+      outPartial_.erase(outPartial_.begin(), outPartial_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+  }
+  for (const auto& m : messages) sim_->UsbDeliver(m.data(), m.size());
+  t->actual = t->length;
+  t->status = USBD_STATUS_SUCCESS;
+  t->done(t);
+}
+
+void CPbxSimUsb::Cancel(SUsbTransfer* t) {
+  bool found = false;
+  {
+    std::lock_guard<std::mutex> lk(lock_);
+    auto it = std::find(pendingIn_.begin(), pendingIn_.end(), t);
+    if (it != pendingIn_.end()) {
+      pendingIn_.erase(it);
+      found = true;
+    }
+    auto s = std::find(silent_.begin(), silent_.end(), t);
+    if (s != silent_.end()) {
+      silent_.erase(s);
+      found = true;
+    }
+  }
+  if (!found) return;
+  t->actual = 0;
+  t->status = USBD_STATUS_CANCELED;
+  t->done(t);
+}
+
+USBD_STATUS CPbxSimUsb::SetConfiguration(BYTE value) {
+  std::lock_guard<std::mutex> lk(lock_);
+  configuration_ = value;
+  return USBD_STATUS_SUCCESS;
+}
+
+ULONG CPbxSimUsb::MaxTransferSize(BYTE, ULONG asked) {
+  return config_.maxTransferSize ? config_.maxTransferSize : asked;
+}
+
+USBD_STATUS CPbxSimUsb::ResetEndpoint(BYTE) {
+  std::lock_guard<std::mutex> lk(lock_);
+  ++resetPipes_;
+  return USBD_STATUS_SUCCESS;
+}
+
+ULONG CPbxSimUsb::PortStatus() {
+  std::lock_guard<std::mutex> lk(lock_);
+  return config_.portStatus;
+}
+
+USBD_STATUS CPbxSimUsb::ResetPort() {
+  std::lock_guard<std::mutex> lk(lock_);
+  ++resetPorts_;
+  if (config_.portStatus & USBD_PORT_CONNECTED) config_.portStatus |= USBD_PORT_ENABLED;
+  return USBD_STATUS_SUCCESS;
+}
+
+void CPbxSimUsb::FailNextIn() {
+  std::lock_guard<std::mutex> lk(lock_);
+  ++failIn_;
+}
+
+void CPbxSimUsb::SetPortStatus(std::uint32_t status) {
+  std::lock_guard<std::mutex> lk(lock_);
+  config_.portStatus = status;
+}
+
+std::vector<std::uint8_t> CPbxSimUsb::OutBytes() const {
+  std::lock_guard<std::mutex> lk(lock_);
+  return outBytes_;
+}
+
+std::vector<SPbxSimUsbTransfer> CPbxSimUsb::Transfers() const {
+  std::lock_guard<std::mutex> lk(lock_);
+  return transfers_;
+}
+
+int CPbxSimUsb::ResetPipeCount() const {
+  std::lock_guard<std::mutex> lk(lock_);
+  return resetPipes_;
+}
+
+int CPbxSimUsb::ResetPortCount() const {
+  std::lock_guard<std::mutex> lk(lock_);
+  return resetPorts_;
+}
+
+int CPbxSimUsb::PendingTransfers() const {
+  std::lock_guard<std::mutex> lk(lock_);
+  return static_cast<int>(pendingIn_.size() + silent_.size());
+}
