@@ -38,8 +38,14 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
   throw std::bad_alloc();
 }
+// The replacement new above takes its memory from malloc, so free is the matching release; GCC 12
+// at -O3 inlines these into callers, sees a pointer from operator new reach free and warns
+// -Wmismatched-new-delete, which is a false positive for a replaced pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
