@@ -39,8 +39,14 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
   throw std::bad_alloc();
 }
+// The replacement new above takes its memory from malloc, so free is the matching release; GCC 12
+// at -O3 inlines these into callers, sees a pointer from operator new reach free and warns
+// -Wmismatched-new-delete, which is a false positive for a replaced pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 #endif
 
 namespace {
@@ -214,8 +220,10 @@ TEST(DataConversion, ResizedItemsArePrefixCopiedAndZeroFilled) {
   ASSERT_EQ(target.GetCount(), 4);
   std::vector<BYTE> got(32);
   target.GetItem(ProgramItemId(100), got.data(), 32);  // grown: 16 old bytes, then zeros
-  std::vector<BYTE> expect = ItemBytes(ProgramItemId(100), 16, 1);
-  expect.resize(32, 0);
+  // Built whole rather than by resize(), which GCC 12 at -O3 flags with a false -Warray-bounds.
+  const std::vector<BYTE> old100 = ItemBytes(ProgramItemId(100), 16, 1);
+  std::vector<BYTE> expect(32, 0);
+  std::copy(old100.begin(), old100.end(), expect.begin());
   EXPECT_EQ(got, expect);
   target.GetItem(ProgramItemId(101), got.data(), 32);  // shrunk: the first 32 old bytes
   expect = ItemBytes(ProgramItemId(101), 48, 1);
