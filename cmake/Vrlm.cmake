@@ -74,6 +74,10 @@ function(vrlm_test)
   if(A_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
+  if(VRLM_SANITIZE STREQUAL "address")
+    # LeakSanitizer reports our leaks only, not those of the libraries below us.
+    list(APPEND props ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+  endif()
   gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${A_NAME}."
     PROPERTIES ${props})
 endfunction()

@@ -8,4 +8,4 @@ cmake -S "$top" -B "$build" -G Ninja -DVRLM_GUI=OFF -DVRLM_SANITIZE=thread >/dev
 cmake --build "$build" -j "${VRLM_JOBS:-$(nproc)}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 ctest --test-dir "$build" -j "${VRLM_JOBS:-$(nproc)}" --output-on-failure --timeout 300 \
-  -R '^(platform_base_test|platform_serial_test|comm_|pbxsim_)'
+  -R '^(platform_base_test|platform_serial_test|comm_|pbxsim_|platform_kernel_test|driver_|usb_)'

@@ -16,6 +16,7 @@
 #include "console/core/ClsRegistry.h"
 #include "console/core/ItemSizeTable.h"
 #include "console/core/Scrambler.h"
+#include "platform/file/File.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +53,7 @@ int WriteDefaultDataFile(const std::string& path, const std::string& linesFile) 
   store.SelectSizeTable(kMajor);
   ForEachItemId(ItemSizeTableOf(kMajor), [&](DWORD id, int size) {
     std::vector<BYTE> zero(static_cast<std::size_t>(size));
-    store.SetItem(id, zero.data(), size);
+    static_cast<void>(store.SetItem(id, zero.data(), size));  // sized by the store's own table
   });
   std::ifstream lines(linesFile);
   std::string line;
@@ -74,15 +75,8 @@ int WriteDefaultDataFile(const std::string& path, const std::string& linesFile) 
     Put(out, static_cast<DWORD>(size));
     out.insert(out.end(), block.begin(), block.end());
   });
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (!f) return 0;
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  return ec ? 0 : 1;
+  // The file holds the system password: owner-only from its creation on.
+  return ReplaceFile(path, out.data(), out.size(), FileAccess::kOwnerOnly) == ERROR_SUCCESS ? 1 : 0;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "console/shell/MainFrame.h"
 #include "console/shell/ShellCommands.h"
 #include "console/shell/VRLMMainteConsoleDoc.h"
+#include "platform/file/File.h"
 #include "platform/ui/ResourceScript.h"
 
 namespace {
@@ -186,20 +187,10 @@ int CVRLMMainteConsoleApp::SetProgrammerCode(int level, const std::string& code)
   std::filesystem::create_directories(folder, ec);
   std::string stored;
   ScrambleText(code, stored);
-  // Replaced, never overwritten in place; readable by its owner only.
+  // Replaced, never overwritten in place; readable by its owner only from its creation on.
   const std::string file = folder + "/PrgCode.ini";
-  const std::string temp = file + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    if (!out) return 0;
-    out << stored << "\n";
-    out.flush();
-    if (!out) return 0;
-  }
-  std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace, ec);
-  std::filesystem::rename(temp, file, ec);
-  return ec ? 0 : 1;
+  const std::string text = stored + "\n";
+  return ReplaceFile(file, text.data(), text.size(), FileAccess::kOwnerOnly) == ERROR_SUCCESS ? 1 : 0;
 }
 
 int CVRLMMainteConsoleApp::GetProgrammerCode(int level, std::string& code) const {

@@ -18,6 +18,7 @@
 #include "console/shell/ScreenSpec.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/Dialog.h"
 
 class CChildFrame;
 
@@ -56,6 +57,10 @@ class CViewFormBase : public CFormView {
   // grid's first editable cell (or the first control of the tab order).
   void FocusControl(int id);
   void ClearCopyMarks(const CGridCtrlEx* except = nullptr);
+
+  // Dialog units of the screen's template (its base units, fixed when the template was read) to
+  // pixels of the view, for controls a screen places itself.
+  RECT DialogToPixels(const RECT& dialogUnits) const { return DialogUnitsToPixels(dialogUnits, GetBaseUnits()); }
 
   CGridCtrlEx* GetGrid(int control) const;
   const std::vector<std::unique_ptr<CGridCtrlEx>>& Grids() const { return m_grids; }

@@ -26,9 +26,10 @@
 #include "console/core/ClsSystemData.h"
 
 // The largest single allocation while `g_watchAllocations` is set.
+// Sanitizer builds keep their own allocator: there nothing is watched and the bound holds trivially.
 std::atomic<bool> g_watchAllocations{false};
 std::atomic<std::size_t> g_largestAllocation{0};
-
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 void* operator new(std::size_t n) {
   if (g_watchAllocations.load(std::memory_order_relaxed)) {
     std::size_t seen = g_largestAllocation.load();
@@ -46,6 +47,7 @@ void* operator new(std::size_t n) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -208,11 +210,11 @@ TEST(DataConversion, ResizedItemsArePrefixCopiedAndZeroFilled) {
   target.SelectSizeTable(kNewerSizes);
   for (DWORD id : {ProgramItemId(100), ProgramItemId(101)}) {
     const std::vector<BYTE> b = ItemBytes(id, old.GetItemSize(id), 1);
-    old.SetItem(id, b.data(), static_cast<int>(b.size()));
+    EXPECT_EQ(old.SetItem(id, b.data(), static_cast<int>(b.size())), 1);
   }
   for (int p = 100; p <= 103; ++p) {
     const std::vector<BYTE> b(32, 0xEE);
-    defaults.SetItem(ProgramItemId(p), b.data(), 32);
+    EXPECT_EQ(defaults.SetItem(ProgramItemId(p), b.data(), 32), 1);
   }
   CClsSystemData::ConvertItems(target, defaults, old);
   ASSERT_EQ(target.GetCount(), 4);
@@ -630,10 +632,12 @@ TEST_F(DataFile, ASecondTransferIsRefusedBeforeItTouchesTheRunningOne) {
   for (const auto& c : cases) {
     int second = -2;
     bool kept = false;
+    bool inside = false;
     transfer.whileRunning = [&] {
+      if (inside) return;  // the second transfer, should it ever run
+      inside = true;
       CClsDataBlockStore& running = *transfer.gets.back().store;
-      running.SetItem(ProgramItemId(9), partial.data(), 100);  // what has come so far
-      transfer.whileRunning = {};
+      EXPECT_EQ(running.SetItem(ProgramItemId(9), partial.data(), 100), 1);  // what has come so far
       second = c.second();
       kept = running.HasItem(ProgramItemId(9)) != 0;
     };
@@ -641,7 +645,10 @@ TEST_F(DataFile, ASecondTransferIsRefusedBeforeItTouchesTheRunningOne) {
     EXPECT_EQ(second, kDataFailed) << c.what;
     EXPECT_TRUE(kept) << c.what;
     EXPECT_EQ(FileExists(dir.File("Second.vzd")), 0) << c.what;
+    EXPECT_EQ(transfer.gets.size(), 1u) << c.what;
+    transfer.gets.clear();
   }
+  transfer.whileRunning = {};
   EXPECT_EQ(transfer.sets.size(), 0u);
 }
 

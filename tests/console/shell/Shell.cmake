@@ -8,3 +8,7 @@ if(TARGET vrlm_shell AND TARGET vrlm_shell_setup AND TARGET pbxsim_core AND EXIS
   target_compile_definitions(shell_ConsoleApp_test PRIVATE
     VRLM_SYSTEM_LINES="${PROJECT_SOURCE_DIR}/tools/pbxsim/data/system-lines.txt")
 endif()
+if(TARGET vrlm_shell_setup)
+  vrlm_test(NAME shell_InstallSetup_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/InstallSetup_test.cpp
+    LIBS vrlm_shell_setup)
+endif()
