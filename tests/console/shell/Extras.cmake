@@ -1,0 +1,5 @@
+# Tests of the parts beside the screen framework: customisation, help, language, program list.
+if(TARGET vrlm_extras)
+  vrlm_test(NAME shell_ExtrasTables_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ExtrasTables_test.cpp
+    LIBS vrlm_extras GUI)
+endif()
