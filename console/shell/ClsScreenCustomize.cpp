@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "console/core/ClsAppServices.h"
 #include "console/core/CsvString.h"
@@ -36,7 +37,8 @@ int CClsScreenCustomize::Reload() {
     m_enabled = 0;
     return 0;
   }
-  m_working.clear();
+  // Read aside first: a file that fails part way (a folder, a read error) leaves the entries.
+  CCustomizeEntryMap entries;
   int index = 0;
   std::string line;
   while (std::getline(in, line)) {
@@ -46,8 +48,13 @@ int CClsScreenCustomize::Reload() {
     entry.kind = FieldValue(line, 0);
     entry.shown = FieldValue(line, 1);
     entry.id = FieldValue(line, 2);
-    m_working[index++] = entry;
+    entries[index++] = entry;
   }
+  if (in.bad()) {
+    m_enabled = 0;
+    return 0;
+  }
+  m_working = std::move(entries);
   m_enabled = 1;
   return 1;
 }

@@ -46,6 +46,10 @@ class CClsScreenCustomize {
   void TakeSnapshot() { m_saved = m_working; }
   void Revert() { m_working = m_saved; }
 
+  // The feature table's answer for a node (feature kind 1 screens and folders, 2 menu items).
+  int IsFeatureOffered(int featureKind, int id) const {
+    return !m_feature || m_feature(featureKind, static_cast<DWORD>(id)) != 0 ? 1 : 0;
+  }
   int IsEnabled() const { return m_enabled; }
   const CCustomizeEntryMap& GetEntries() const { return m_working; }
 

@@ -104,6 +104,10 @@ TEST_F(ScreenCustomizeFile, SaveWritesKindShownIdAndRevertUndoes) {
   c.SetShown(0, 1101, 0);
   EXPECT_EQ(c.IsShown(0, 1101, 0), 1);
   EXPECT_EQ(c.GetEntries().size(), 3u);
+  // A folder in the file's place opens but cannot be read: the same.
+  c.SetFilePath(dir_.string());
+  EXPECT_EQ(c.Reload(), 0);
+  EXPECT_EQ(c.GetEntries().size(), 3u);
   // A file that cannot be created.
   c.SetFilePath((dir_ / "no-folder" / "ScreenCustomize.ini").string());
   EXPECT_EQ(c.Save(), 0);
