@@ -53,7 +53,7 @@ int WriteDefaultDataFile(const std::string& path, const std::string& linesFile) 
   store.SelectSizeTable(kMajor);
   ForEachItemId(ItemSizeTableOf(kMajor), [&](DWORD id, int size) {
     std::vector<BYTE> zero(static_cast<std::size_t>(size));
-    store.SetItem(id, zero.data(), size);
+    static_cast<void>(store.SetItem(id, zero.data(), size));  // sized by the store's own table
   });
   std::ifstream lines(linesFile);
   std::string line;

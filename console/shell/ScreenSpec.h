@@ -31,6 +31,7 @@ enum class EFieldCodec : BYTE {
   Digits,  // `width` 32-bit words of one digit each, shown as one digit string
   Flag,    // 32-bit number 0 or 1, shown by a check box or a check cell
   Choice,  // 32-bit number shown by the name of its choice (combo box or combo cell)
+  Radio,   // 32-bit number n: radio button `control` + n of a group of `width` buttons is set
 };
 
 // Field options.
@@ -49,7 +50,7 @@ struct SChoice {
 struct SScreenField {
   DWORD item = 0;           // the item id (one of the screen's items)
   int offset = 0;           // byte offset in the item's block (of the first row's entry in a grid)
-  int width = 4;            // bytes of a text; digit count of Digits; 4 otherwise
+  int width = 4;            // bytes of a text; digit count of Digits; buttons of a Radio group
   EFieldCodec codec = EFieldCodec::Num32;
   int control = 0;          // a control of the template, or one of the screen's grids (100, 101 ...)
   int column = -1;          // grid column; -1 for a control

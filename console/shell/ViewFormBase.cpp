@@ -394,6 +394,11 @@ void CViewFormBase::FillField(const SScreenField& f) {
     if (!control) return;
     if (f.codec == EFieldCodec::Flag) {
       if (auto* button = dynamic_cast<CButton*>(control)) button->SetCheck(m_items.GetNum(f.item, f.offset) != 0 ? 1 : 0);
+    } else if (f.codec == EFieldCodec::Radio) {
+      const DWORD value = m_items.GetNum(f.item, f.offset);
+      for (int i = 0; i < f.width; ++i) {
+        if (auto* button = dynamic_cast<CButton*>(GetDlgItem(f.control + i))) button->SetCheck(value == static_cast<DWORD>(i) ? 1 : 0);
+      }
     } else if (f.codec == EFieldCodec::Choice) {
       if (auto* combo = dynamic_cast<CComboBox*>(control)) {
         const std::vector<std::string> names = choices ? Names(*choices) : std::vector<std::string>();
@@ -448,6 +453,15 @@ void CViewFormBase::CollectField(const SScreenField& f) {
     if (!control) return;
     if (f.codec == EFieldCodec::Flag) {
       if (auto* button = dynamic_cast<CButton*>(control)) m_items.SetNum(f.item, f.offset, button->GetCheck() ? 1 : 0);
+    } else if (f.codec == EFieldCodec::Radio) {
+      // No button set keeps the stored value.
+      for (int i = 0; i < f.width; ++i) {
+        auto* button = dynamic_cast<CButton*>(GetDlgItem(f.control + i));
+        if (button && button->GetCheck()) {
+          m_items.SetNum(f.item, f.offset, static_cast<DWORD>(i));
+          break;
+        }
+      }
     } else if (f.codec == EFieldCodec::Choice) {
       if (auto* combo = dynamic_cast<CComboBox*>(control)) {
         if (combo->GetCurSel() >= 0) {
@@ -931,6 +945,7 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const SScreenSpec* spec = GetScreenSpec();
   CGridCtrlEx* grid = hdr && spec ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
   if (!grid) return FALSE;
+  if (result) *result = 0;
   const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
   const int row = gv->iRow;
   const int col = gv->iColumn;
@@ -1075,6 +1090,10 @@ std::vector<std::string> CViewFormBase::CheckBindings() const {
         say(name + " names control " + std::to_string(f.control) + " that the template lacks");
       } else if (f.codec == EFieldCodec::Flag && !dynamic_cast<CButton*>(control)) {
         say(name + " is a flag on a control that is no check box");
+      } else if (f.codec == EFieldCodec::Radio) {
+        for (int b = 0; b < std::max(f.width, 1); ++b) {
+          if (!dynamic_cast<CButton*>(GetDlgItem(f.control + b))) say(name + " names radio button " + std::to_string(f.control + b) + " that the template lacks");
+        }
       } else if (f.codec == EFieldCodec::Choice && !dynamic_cast<CComboBox*>(control)) {
         say(name + " is a choice on a control that is no combo box");
       }

@@ -510,6 +510,10 @@ class UiTabFrame : public QWidget {
     opt.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     opt.tabBarSize = m_bar && m_bar->count() > 0 ? m_bar->sizeHint() : QSize();
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &painter, this);
+    // Inside the frame the dialog's own face, as the pages have it: a page does not stand out
+    // as a block of another colour.
+    const int edge = std::max(1, opt.lineWidth) + 1;
+    painter.fillRect(opt.rect.adjusted(edge, edge, -edge, -edge), palette().window());
   }
   void changeEvent(QEvent* ev) override {
     QWidget::changeEvent(ev);

@@ -8,6 +8,7 @@
 
 #include "console/core/ClsAppServices.h"
 #include "platform/ui/ResourceScript.h"
+#include "platform/ui/UiPlatform.h"
 #include "tests/console/core/FakeAppServices.h"
 #include "tests/console/shell/TestScreen.h"
 #include "tools/snap/SnapRegistry.h"
@@ -27,14 +28,15 @@ CWnd* BuildSettingsScreen(CWnd* /*host*/) {
   static std::unique_ptr<CWinApp> app;
   if (!AfxGetApp()) app = std::make_unique<CWinApp>("snap");
   static std::unique_ptr<FakeScreenHost> screenHost;
-  screenHost = std::make_unique<FakeScreenHost>();
+  // The screen's layout lengths scale with the display, as the console's window manager does.
+  screenHost = std::make_unique<FakeScreenHost>(static_cast<unsigned int>(GetDisplayDpi()));
   CClsScreenHost::Set(screenHost.get());
   auto* main = new CMDIFrameWnd;
   if (!main->LoadFrame(9802)) {
     delete main;
     return nullptr;
   }
-  main->MoveWindow(0, 0, 720, 420);
+  main->MoveWindow(0, 0, UiScale(720), UiScale(420));
   AfxGetApp()->m_pMainWnd = main;
   screenHost->main = main;
   screenHost->docTemplate = new CDocTemplate(129, RUNTIME_CLASS(CTestScreenDoc), RUNTIME_CLASS(CChildFrame),

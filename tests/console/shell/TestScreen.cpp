@@ -34,15 +34,16 @@ constexpr SGridColumn kColumnsC[] = {
 constexpr int kPairs[] = {1};
 
 constexpr SGridSpec kGrids[] = {
-    {.control = 100, .rect = {10, 100, 260, 280}, .rows = 9, .columns = kColumnsB, .copyMode = TRUE,
+    {.control = 100, .rect = {10, 140, 260, 320}, .rows = 9, .columns = kColumnsB, .copyMode = TRUE,
      .tableId = kTestScreenId, .columnPairs = kPairs},
-    {.control = 101, .rect = {270, 100, 460, 280}, .rows = 9, .columns = kColumnsC, .copyMode = TRUE,
+    {.control = 101, .rect = {270, 140, 460, 320}, .rows = 9, .columns = kColumnsC, .copyMode = TRUE,
      .tableId = kTestScreenId, .columnPairs = kPairs},
 };
 
 constexpr SScreenField kFields[] = {
     {.item = kItemA, .offset = 0, .codec = EFieldCodec::Choice, .control = 1101, .choices = kChoices},
     {.item = kItemA, .offset = 8, .width = 16, .codec = EFieldCodec::Text, .control = 1103},
+    {.item = kItemA, .offset = 4, .width = 2, .codec = EFieldCodec::Radio, .control = 1105},
     {.item = kItemB, .offset = 0, .width = 8, .codec = EFieldCodec::Text, .control = 100, .column = 1, .firstRow = 1,
      .rows = 8, .stride = 16},
     {.item = kItemB, .offset = 8, .codec = EFieldCodec::Flag, .control = 100, .column = 2, .firstRow = 1, .rows = 8,
@@ -125,12 +126,13 @@ int CViewTestScreen::ValidateScreenData(int& failedControl) {
 const SScreenSpec* CViewBrokenScreen::GetScreenSpec() const { return &kBrokenSpec; }
 
 // --- the host -----------------------------------------------------------------------------------
-FakeScreenHost::FakeScreenHost() {
+FakeScreenHost::FakeScreenHost(unsigned int dpi) : windows(dpi) {
   store[kItemA] = std::vector<BYTE>(32, 0);
   store[kItemB] = std::vector<BYTE>(128, 0);
   store[kItemC] = std::vector<BYTE>(128, 0);
   store[kItemLabels] = std::vector<BYTE>(16, 0);
   store[kItemA][0] = 1;
+  store[kItemA][4] = 1;  // "Automatic"
   std::memcpy(store[kItemLabels].data(), "Ext 101", 7);
   std::memcpy(store[kItemA].data() + 8, "Main", 4);
   for (int r = 0; r < 8; ++r) {

@@ -65,7 +65,8 @@ class CViewBrokenScreen : public CViewTestScreen {
 
 class FakeScreenHost : public CClsScreenHost {
  public:
-  FakeScreenHost();
+  // Layout lengths scale for a display of `dpi` (96 in the tests: unscaled).
+  explicit FakeScreenHost(unsigned int dpi = 96);
   ~FakeScreenHost() override;
 
   CClsWindowManager& GetWindowManager() override { return windows; }
@@ -100,7 +101,7 @@ class FakeScreenHost : public CClsScreenHost {
   std::set<int> refused;
   std::vector<int> helpShown;
 
-  CClsWindowManager windows{96};
+  CClsWindowManager windows;
   CClsScreenManager screens;
   CMDIFrameWnd* main = nullptr;
   CDocTemplate* docTemplate = nullptr;  // owned by the application

@@ -43,6 +43,8 @@ TEST_F(ScreenLife, OpensByIdShowsItsItemsAndASecondOpenOnlyActivates) {
   combo->GetLBText(combo->GetCurSel(), chosen);
   EXPECT_EQ(chosen, app_.GetTextTable().GetText(10045)) << "choice 1 by its name";
   EXPECT_EQ(v->GetDlgItem(1103)->GetWindowTextString(), "Main");
+  EXPECT_EQ(dynamic_cast<CButton*>(v->GetDlgItem(1105))->GetCheck(), 0);
+  EXPECT_EQ(dynamic_cast<CButton*>(v->GetDlgItem(1106))->GetCheck(), 1) << "value 1: the second radio button";
   CGridCtrlEx* b = Grid(v, 100);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->GetItemText(1, 1), "100");
@@ -85,6 +87,14 @@ TEST_F(ScreenLife, QueryChangedAnswersUnchangedChangedAndInvalid) {
   v->GetDlgItem(1103)->SetWindowText("bad");
   EXPECT_EQ(Query(v), -1);
   EXPECT_TRUE(v->reported.empty()) << "the query shows no message";
+  v->GetDlgItem(1103)->SetWindowText("Main");
+  Grid(v, 100)->SetItemText(4, 1, "103");
+  EXPECT_EQ(Query(v), 1);
+  dynamic_cast<CButton*>(v->GetDlgItem(1106))->SetCheck(0);
+  EXPECT_EQ(Query(v), 1) << "no radio button set keeps the value";
+  dynamic_cast<CButton*>(v->GetDlgItem(1105))->SetCheck(1);
+  EXPECT_EQ(Query(v), 0);
+  EXPECT_EQ(v->ItemBuffer().GetNum(kItemA, 4), 0u);
   EXPECT_EQ(v->SendMessage(WM_SCREEN_COMMIT, 3), 0) << "an unknown commit kind does nothing";
   EXPECT_EQ(host_->writes, 0);
 }
