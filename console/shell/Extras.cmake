@@ -1,7 +1,7 @@
 # The parts beside the screen framework: screen customisation, help launcher, language dialog,
 # program list table and dialog.
 set(extras_sources)
-foreach(stem ClsScreenCustomize ClsHelpLauncher ClsProgramListTable DlgLanguage DlgScreenCustomize)
+foreach(stem ClsScreenCustomize ClsHelpLauncher ClsProgramListTable DlgLanguage DlgScreenCustomize DlgProgramList)
   list(APPEND extras_sources ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.cpp)
 endforeach()
 if(TARGET vrlm_framework)

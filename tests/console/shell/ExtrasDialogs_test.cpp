@@ -6,15 +6,18 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/core/ui/DlgMessageDialog.h"
 #include "console/shell/ClsScreenCustomize.h"
 #include "console/shell/DlgLanguage.h"
+#include "console/shell/DlgProgramList.h"
 #include "console/shell/DlgScreenCustomize.h"
 #include "tests/console/shell/FrameworkTestSupport.h"
 
@@ -335,6 +338,185 @@ TEST_F(CustomizeDialog, OkNeedsMoreThanDateAndTimeAndAWritableFile) {
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(text, app_.GetTextTable().GetText(10263) + "\n\n(01014301H)");
+}
+
+// --- the program list dialog
+class ProgramListDialog : public ExtrasDialogs {
+ protected:
+  void SetUp() override {
+    ExtrasDialogs::SetUp();
+    // Number "Pnnn" (the row's place) and a title naming screen and control.
+    const auto& rows = CClsProgramList::Candidates();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      app_.GetTextTable().SetText(rows[i].numberTextId, "P" + std::to_string(i));
+      app_.GetTextTable().SetText(rows[i].titleTextId, "Item of screen " + std::to_string(rows[i].screenId) + " control " +
+                                                           std::to_string(rows[i].controlId));
+    }
+    std::ofstream(Dir() + "/ScreenCustomize.ini") << "0,0,1105\n0,1,1108\n";
+    customize_.SetFilePath(Dir() + "/ScreenCustomize.ini");
+    customize_.Reload();
+    list_.Build();
+    hooks_.openScreen = [this](int screen, int control) {
+      opened_.push_back({screen, control});
+      return host_->screens.OpenScreen(screen, control);
+    };
+    hooks_.transferBusy = [this] { return busy_; };
+    hooks_.showHelp = [this](int id) { help_.push_back(id); };
+    dialog_ = std::make_unique<CDlgProgramList>(list_, &customize_, hooks_);
+    ASSERT_TRUE(dialog_->CreateHidden(host_->main));
+  }
+  void TearDown() override {
+    dialog_.reset();
+    ExtrasDialogs::TearDown();
+  }
+  int Rows(int grid) { return dialog_->GetGrid(grid)->GetRowCount() - 1; }
+  // The upper row of (screen, control), 0 when not listed.
+  int RowOf(int grid, int screen, int control) {
+    const std::string title = "Item of screen " + std::to_string(screen) + " control " + std::to_string(control);
+    for (int r = 1; r <= Rows(grid); ++r)
+      if (dialog_->GetGrid(grid)->GetItemText(r, 1) == title) return r;
+    return 0;
+  }
+  void Search(const std::string& keyword) {
+    dialog_->GetDlgItem(CDlgProgramList::kKeyword)->SetWindowText(keyword);
+    dialog_->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgProgramList::kSearch, BN_CLICKED), 0);
+  }
+  bool Enabled(int id) { return dialog_->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+  CClsScreenCustomize customize_;
+  CClsProgramList list_;
+  SProgramListHooks hooks_;
+  std::unique_ptr<CDlgProgramList> dialog_;
+  std::vector<std::pair<int, int>> opened_;
+  std::vector<int> help_;
+  bool busy_ = false;
+};
+
+TEST_F(ProgramListDialog, ListsWhatTheInstallationOffers) {
+  struct Case {
+    int level, mode;
+    bool has101, has105;
+  };
+  const int all = static_cast<int>(list_.GetRows().size());
+  const int of101 = 1;  // 101/1025
+  const int of105 = 1;  // 105/100
+  for (const Case& k : {Case{1, 2, true, true}, Case{2, 2, true, false}, Case{1, 3, false, true}, Case{2, 4, false, false}}) {
+    app_.level = k.level;
+    app_.mode = k.mode;
+    dialog_->Show(TRUE);
+    EXPECT_EQ(RowOf(CDlgProgramList::kAllGrid, 101, 1025) != 0, k.has101) << k.level << "/" << k.mode;
+    EXPECT_EQ(RowOf(CDlgProgramList::kAllGrid, 105, 100) != 0, k.has105) << k.level << "/" << k.mode;
+    EXPECT_EQ(Rows(CDlgProgramList::kAllGrid), all - (k.has101 ? 0 : of101) - (k.has105 ? 0 : of105));
+    EXPECT_EQ(Rows(CDlgProgramList::kHitGrid), 0);
+    EXPECT_FALSE(Enabled(CDlgProgramList::kJump));
+    EXPECT_FALSE(Enabled(CDlgProgramList::kSearch));
+  }
+  EXPECT_EQ(dialog_->GetGrid(CDlgProgramList::kAllGrid)->GetItemText(0, 0), app_.GetTextTable().GetText(11972));
+  EXPECT_EQ(dialog_->GetWindowTextString(), app_.GetTextTable().GetText(11962));
+  dialog_->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgProgramList::kClose, BN_CLICKED), 0);
+  EXPECT_FALSE(dialog_->IsWindowVisible());
+}
+
+TEST_F(ProgramListDialog, SearchFindsAnyLetterCaseAndKeepsAnUpperSelection) {
+  dialog_->Show(TRUE);
+  dialog_->GetDlgItem(CDlgProgramList::kKeyword)->SetWindowText("x");
+  EXPECT_TRUE(Enabled(CDlgProgramList::kSearch));
+  Search("SCREEN 1403 CONTROL 11");  // titles of 1403/110 to 1403/119
+  EXPECT_EQ(Rows(CDlgProgramList::kHitGrid), 10);
+  EXPECT_EQ(dialog_->GetDlgItem(CDlgProgramList::kHitCount)->GetWindowTextString(),
+            app_.GetTextTable().FormatText(11966, 10));
+  EXPECT_TRUE(Enabled(CDlgProgramList::kJump)) << "the first hit is selected";
+  EXPECT_EQ(dialog_->GetGrid(CDlgProgramList::kHitGrid)->GetItemBkColour(1, 0), CDlgProgramList::kSelectedColour);
+  Search("p1");  // the numbers P1, P10..P19, P100..P199 that this build lists
+  int expected = 0;
+  for (int r = 1; r <= Rows(CDlgProgramList::kAllGrid); ++r)
+    expected += dialog_->GetGrid(CDlgProgramList::kAllGrid)->GetItemText(r, 0).rfind("P1", 0) == 0 ? 1 : 0;
+  EXPECT_GT(expected, 90);
+  EXPECT_EQ(Rows(CDlgProgramList::kHitGrid), expected);
+
+  // No hits: Jump only while an upper row keeps the selection.
+  Search("nothing like it");
+  EXPECT_EQ(Rows(CDlgProgramList::kHitGrid), 0);
+  EXPECT_FALSE(Enabled(CDlgProgramList::kJump));
+  const int row = RowOf(CDlgProgramList::kAllGrid, 504, 1087);
+  dialog_->SelectRow(CDlgProgramList::kAllGrid, row);
+  Search("nothing like it");
+  EXPECT_TRUE(Enabled(CDlgProgramList::kJump));
+  EXPECT_EQ(dialog_->GetGrid(CDlgProgramList::kAllGrid)->GetItemBkColour(row, 1), CDlgProgramList::kSelectedColour);
+  EXPECT_EQ(dialog_->GetDlgItem(CDlgProgramList::kHitCount)->GetWindowTextString(),
+            app_.GetTextTable().FormatText(11966, 0));
+}
+
+TEST_F(ProgramListDialog, JumpOpensTheScreenThroughTheMenusCheck) {
+  dialog_->Show(TRUE);
+  const int row = RowOf(CDlgProgramList::kAllGrid, kTestScreenId, 100);
+  ASSERT_NE(row, 0);
+
+  // Refused by the level and customisation check: nothing opens.
+  host_->refused.insert(kTestScreenId);
+  dialog_->SelectRow(CDlgProgramList::kAllGrid, row);
+  dialog_->OnJump();
+  Pump();
+  EXPECT_EQ(host_->windows.FindScreen(kTestScreenId), HWND(0));
+  host_->refused.clear();
+
+  // Not while a registered dialog is open or data is being transferred.
+  app_.keyedDialogs[1] = 0;
+  dialog_->OnJump();
+  app_.keyedDialogs.clear();
+  busy_ = true;
+  dialog_->OnJump();
+  busy_ = false;
+  EXPECT_EQ(opened_.size(), 1u);
+
+  // A double click on the row opens the screen with the control focused.
+  NM_GRIDVIEW view{};
+  view.hdr.idFrom = CDlgProgramList::kAllGrid;
+  view.hdr.code = NM_DBLCLK;
+  view.hdr.hwndFrom = dialog_->GetGrid(CDlgProgramList::kAllGrid)->m_hWnd;
+  view.iRow = row;
+  view.iColumn = 1;
+  dialog_->SendMessage(WM_NOTIFY, CDlgProgramList::kAllGrid, reinterpret_cast<LPARAM>(&view));
+  Pump();
+  EXPECT_EQ(opened_.back(), (std::pair<int, int>{kTestScreenId, 100}));
+  EXPECT_NE(host_->windows.FindScreen(kTestScreenId), HWND(0));
+  EXPECT_EQ(dialog_->GetGrid(CDlgProgramList::kAllGrid)->GetItemBkColour(row, 0), CDlgProgramList::kSelectedColour);
+
+  // Two items with the same number and title: the first one's screen.
+  const auto& rows = CClsProgramList::Candidates();
+  const auto twin = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.screenId == 105 && r.controlId == 100; });
+  const auto first = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.screenId == 504 && r.controlId == 1087; });
+  app_.GetTextTable().SetText(twin->numberTextId, app_.GetTextTable().GetText(first->numberTextId));
+  app_.GetTextTable().SetText(twin->titleTextId, app_.GetTextTable().GetText(first->titleTextId));
+  app_.level = 1;
+  dialog_->Show(TRUE);
+  Search("screen 504 control 1087");
+  ASSERT_EQ(Rows(CDlgProgramList::kHitGrid), 2);
+  dialog_->SelectRow(CDlgProgramList::kHitGrid, 2);
+  dialog_->OnJump();
+  EXPECT_EQ(opened_.back(), (std::pair<int, int>{504, 1087}));
+
+  // Help has its own page; activation makes it the current one.
+  dialog_->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgProgramList::kHelp, BN_CLICKED), 0);
+  app_.helpId = 0;
+  dialog_->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(help_, (std::vector<int>{4001}));
+  EXPECT_EQ(app_.helpId, 4001);
+}
+
+TEST_F(ProgramListDialog, ALanguageChangeReloadsTextsAndEmptiesTheSearch) {
+  dialog_->Show(TRUE);
+  Search("screen 1403");
+  ASSERT_GT(Rows(CDlgProgramList::kHitGrid), 0);
+  app_.GetTextTable().SetText(11962, "Lista de programas");
+  app_.GetTextTable().SetText(CClsProgramList::Candidates()[0].titleTextId, "Fecha y hora");
+  dialog_->PostMessage(WM_SCREEN_RELOADTEXTS);
+  Pump();
+  EXPECT_EQ(dialog_->GetWindowTextString(), "Lista de programas");
+  EXPECT_EQ(dialog_->GetGrid(CDlgProgramList::kAllGrid)->GetItemText(1, 1), "Fecha y hora");
+  EXPECT_EQ(Rows(CDlgProgramList::kHitGrid), 0);
+  EXPECT_TRUE(dialog_->GetDlgItem(CDlgProgramList::kKeyword)->GetWindowTextString().empty());
+  EXPECT_FALSE(Enabled(CDlgProgramList::kSearch));
+  EXPECT_FALSE(Enabled(CDlgProgramList::kJump));
 }
 
 }  // namespace
