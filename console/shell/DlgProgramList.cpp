@@ -99,9 +99,8 @@ void CDlgProgramList::SetUpGrid(CGridCtrlEx& grid, int frameId, int gridId) {
     frame->GetWindowRect(&rect);
     ScreenToClient(&rect);
   }
-  // As high as its header, twelve item rows and the border.
-  const int height = Scale(17) + 12 * Scale(19) + (Scale(22) > 22 ? 4 : 5);
-  rect.bottom = rect.top + height;
+  // The frame is laid out to hold the header, twelve item rows and the border at the design
+  // scale; the grid takes its place, so that it stays inside the dialog at every display scale.
   grid.Create(rect, this, static_cast<UINT>(gridId));
   grid.SetEditable(FALSE);
   grid.SetListMode(TRUE);

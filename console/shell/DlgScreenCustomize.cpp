@@ -112,7 +112,15 @@ BOOL CDlgScreenCustomize::OnInitDialog() {
   }
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
                       TVS_LINESATROOT | TVS_CHECKBOXES;
-  const RECT area{30, 50, 370, 272};
+  // The trees fill the tab control's page area (30, 50 to 370, 272 at the design scale).
+  RECT area{30, 50, 370, 272};
+  if (auto* tab = dynamic_cast<CTabCtrl*>(GetDlgItem(kTab))) {
+    RECT page;
+    tab->GetWindowRect(&page);
+    ScreenToClient(&page);
+    tab->AdjustRect(FALSE, &page);
+    area = RECT{page.left + 4, page.top + 4, page.right - 4, page.bottom - 4};
+  }
   for (CTreeCtrl* tree : {&m_screenTree, &m_menuTree}) {
     tree->Create(style, area, this, tree == &m_screenTree ? kScreenTree : kMenuTree);
     tree->SetItemHeight(16);
@@ -138,12 +146,12 @@ BOOL CDlgScreenCustomize::OnInitDialog() {
     }
   }
   for (const SNode& node : m_nodes) GetTree(node.treeId)->SetCheck(node.item, m_states[{node.treeId, node.id}]);
-  for (CTreeCtrl* tree : {&m_screenTree, &m_menuTree}) {
-    for (HTREEITEM item = tree->GetRootItem(); item != nullptr; item = tree->GetNextSiblingItem(item))
-      tree->Expand(item, TVE_EXPAND);
+  for (const SNode& node : m_nodes) {
+    if (node.parent != nullptr) GetTree(node.treeId)->Expand(node.parent, TVE_EXPAND);
   }
   m_screenTree.SetFocus();
-  m_menuTree.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Both trees stay above the tab control, whose page they are (one lowered below it would be
+  // drawn over by it).
   OnRefresh(1, 0);
   if (app != nullptr) app->SetHelpId(kHelpId);
   return FALSE;
