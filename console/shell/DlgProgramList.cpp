@@ -34,6 +34,13 @@ int Scale(int length) {
   return app ? app->Scale(length) : length;
 }
 
+// A height in dialog units, in pixels of the dialog's font.
+int DialogHeight(const CDialog& dialog, int units) {
+  RECT r{0, 0, 0, units};
+  dialog.MapDialogRect(&r);
+  return r.bottom;
+}
+
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -109,8 +116,11 @@ void CDlgProgramList::SetUpGrid(CGridCtrlEx& grid, int frameId, int gridId) {
   grid.SetColumnCount(2);
   grid.SetFixedRowCount(1);
   grid.SetRowCount(1);
-  grid.SetRowHeight(0, Scale(17));
-  grid.SetDefCellHeight(Scale(19));
+  // Rows of the design height, never lower than the text of the display's font.
+  m_headerHeight = std::max(Scale(17), DialogHeight(*this, 9));
+  m_rowHeight = std::max(Scale(19), DialogHeight(*this, 10));
+  grid.SetRowHeight(0, m_headerHeight);
+  grid.SetDefCellHeight(m_rowHeight);
   const int width = rect.right - rect.left;
   grid.SetColumnWidth(0, Scale(90));
   grid.SetColumnWidth(1, std::max(1, width - Scale(112)));
@@ -140,7 +150,7 @@ void CDlgProgramList::ResetGrid(CGridCtrlEx& grid) {
 void CDlgProgramList::AppendRow(CGridCtrlEx& grid, const std::string& number, const std::string& title) {
   const int row = grid.GetRowCount();
   grid.SetRowCount(row + 1);
-  grid.SetRowHeight(row, Scale(19));
+  grid.SetRowHeight(row, m_rowHeight);
   grid.SetItemText(row, 0, number);
   grid.SetItemText(row, 1, title);
   grid.SetItemFormat(row, 0, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

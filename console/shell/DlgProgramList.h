@@ -104,4 +104,6 @@ class CDlgProgramList : public CDialog {
   int m_allRow = 0;  // the selected row of each grid (0: none)
   int m_hitRow = 0;
   std::unique_ptr<CFont> m_font;
+  int m_headerHeight = 17;
+  int m_rowHeight = 19;
 };
