@@ -104,6 +104,9 @@ class CViewFormBase : public CFormView {
   // have ReportInvalidData show the rule's message.
   virtual int ValidateScreenData(int& failedControl) { (void)failedControl; return 0; }
   virtual void ReportInvalidData(int rule) { (void)rule; }
+  // After a successful read, before anything is shown: false refuses the items (the screen has
+  // told the user why), and the screen does not open.
+  virtual bool AcceptLoadedItems() { return true; }
   // After the controls were filled / before they are collected (values kept outside the fields).
   virtual void OnFilled() {}
   virtual void OnCollecting() {}

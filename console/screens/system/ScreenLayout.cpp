@@ -1,5 +1,6 @@
 #include "console/screens/system/ScreenLayout.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/ui/Wnd.h"
@@ -32,4 +33,23 @@ void HideControls(CWnd& view, std::span<const int> controls) {
       control->EnableWindow(FALSE);
     }
   }
+}
+
+std::string ClampNumberText(const std::string& typed, long low, long high) {
+  bool digits = !typed.empty() && typed.size() <= 9;
+  for (char c : typed) digits = digits && c >= '0' && c <= '9';
+  const long value = digits ? std::strtol(typed.c_str(), nullptr, 10) : low - 1;
+  if (value < low) return std::to_string(low);
+  if (value > high) return std::to_string(high);
+  return typed;
+}
+
+bool ClampNumberField(CWnd& view, int control, long low, long high) {
+  CWnd* edit = view.GetDlgItem(control);
+  if (!edit) return false;
+  const std::string typed = edit->GetWindowTextString();
+  const std::string corrected = ClampNumberText(typed, low, high);
+  if (corrected == typed) return false;
+  edit->SetWindowText(corrected);
+  return true;
 }

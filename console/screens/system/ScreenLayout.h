@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 class CWnd;
 
@@ -14,3 +15,9 @@ struct SPlaceMove {
 void MoveIntoPlaces(CWnd& view, std::span<const SPlaceMove> moves);
 // Hides and disables each control (hidden controls keep their items).
 void HideControls(CWnd& view, std::span<const int> controls);
+
+// What a number field shows for a typed text: a number below low (an empty or non-numeric text
+// counts as below) becomes low, one above high becomes high; a text already in range stays.
+std::string ClampNumberText(const std::string& typed, long low, long high);
+// Puts the clamped text back into the field when it differs; true when it did.
+bool ClampNumberField(CWnd& view, int control, long low, long high);

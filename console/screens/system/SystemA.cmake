@@ -5,5 +5,6 @@ if(TARGET vrlm_framework)
     ${CMAKE_CURRENT_LIST_DIR}/ScreenLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysDateTime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysTimers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ViewSysSMDR.cpp
     LIBS vrlm_framework)
 endif()

@@ -137,13 +137,7 @@ CViewSysTimers::CViewSysTimers()
 }
 
 std::string CViewSysTimers::CorrectDurationText(const std::string& typed) {
-  long value = 0;
-  bool digits = !typed.empty() && typed.size() <= 9;
-  for (char c : typed) digits = digits && c >= '0' && c <= '9';
-  if (digits) value = std::strtol(typed.c_str(), nullptr, 10);
-  if (value < 1) value = 1;
-  if (value > 32) value = 32;
-  return std::to_string(value);
+  return ClampNumberText(typed, 1, 32);
 }
 
 void CViewSysTimers::OnInitialUpdate() {
@@ -175,11 +169,7 @@ void CViewSysTimers::OnFilled() {
 BOOL CViewSysTimers::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (HIWORD(wParam) == EN_CHANGE && !m_loading && (id == kCoDuration || id == kCoToCoDuration)) {
-    if (CWnd* edit = GetDlgItem(id)) {
-      const std::string typed = edit->GetWindowTextString();
-      const std::string corrected = CorrectDurationText(typed);
-      if (corrected != typed) edit->SetWindowText(corrected);
-    }
+    ClampNumberField(*this, id, 1, 32);
     return TRUE;
   }
   return CViewFormBase::OnCommand(wParam, lParam);
