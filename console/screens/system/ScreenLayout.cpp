@@ -1,5 +1,6 @@
 #include "console/screens/system/ScreenLayout.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -52,4 +53,33 @@ bool ClampNumberField(CWnd& view, int control, long low, long high) {
   if (corrected == typed) return false;
   edit->SetWindowText(corrected);
   return true;
+}
+
+void CloseUpRows(CWnd& view, SRowList rows, std::span<const int> hidden) {
+  auto isHidden = [&](int id) { return std::find(hidden.begin(), hidden.end(), id) != hidden.end(); };
+  auto topOf = [&](int id) {
+    RECT r{};
+    if (CWnd* c = view.GetDlgItem(id)) {
+      c->GetWindowRect(&r);
+      view.ScreenToClient(&r);
+    }
+    return r.top;
+  };
+  std::vector<int> slots;
+  for (const auto& row : rows) slots.push_back(row.empty() ? 0 : topOf(row.front()));
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    if (row.empty() || isHidden(row.front())) continue;
+    const int dy = slots[next++] - slots[i];
+    if (dy == 0) continue;
+    for (int id : row) {
+      CWnd* c = view.GetDlgItem(id);
+      if (!c) continue;
+      RECT r;
+      c->GetWindowRect(&r);
+      view.ScreenToClient(&r);
+      c->MoveWindow(r.left, r.top + dy, r.right - r.left, r.bottom - r.top);
+    }
+  }
 }

@@ -21,3 +21,8 @@ void HideControls(CWnd& view, std::span<const int> controls);
 std::string ClampNumberText(const std::string& typed, long low, long high);
 // Puts the clamped text back into the field when it differs; true when it did.
 bool ClampNumberField(CWnd& view, int control, long low, long high);
+
+// Closes up the rows of a group: the rows not hidden take, in their order, the places of the
+// group's first rows (each row moves as a whole, by its first control's distance).
+using SRowList = std::span<const std::span<const int>>;
+void CloseUpRows(CWnd& view, SRowList rows, std::span<const int> hidden);

@@ -6,5 +6,6 @@ if(TARGET vrlm_framework)
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysDateTime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysTimers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysSMDR.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ViewSysDetail.cpp
     LIBS vrlm_framework)
 endif()
