@@ -37,7 +37,8 @@ class FrameworkParts : public ScreenFixture {
     app_.mode = 4;
     data_ = std::make_unique<CClsSystemData>(&storeHost_, nullptr);
     data_->GetCurrentStore().SelectSizeTable(kSizes);
-    for (const auto& [id, bytes] : host_->store) data_->GetCurrentStore().SetItem(id, bytes.data(), static_cast<int>(bytes.size()));
+    for (const auto& [id, bytes] : host_->store)
+      EXPECT_EQ(data_->GetCurrentStore().SetItem(id, bytes.data(), static_cast<int>(bytes.size())), 1);
     SFrameworkHooks hooks;
     hooks.dataManager = data_.get();
     hooks.mainFrame = [this] { return host_->main; };
