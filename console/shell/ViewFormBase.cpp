@@ -563,6 +563,10 @@ int CViewFormBase::LoadItems() {
     }
     return result == -1 ? -1 : 0;
   }
+  if (!AcceptLoadedItems()) {
+    if (CChildFrame* frame = Frame()) frame->SetViewFailed(1);
+    return 0;
+  }
   m_loaded = m_items;
   host->GetWindowManager().RegisterScreen(spec->screenId, m_hWnd);
   m_registered = true;

@@ -108,6 +108,9 @@ class CViewFormBase : public CFormView {
   // The screen was built (buttons, grids, edits, model variants): set what no declaration says
   // (spin ranges, enabling rules ...).
   virtual void OnScreenBuilt() {}
+  // After a successful read, before anything is shown: false refuses the items (the screen has
+  // told the user why), and the screen does not open.
+  virtual bool AcceptLoadedItems() { return true; }
   // After the controls were filled / before they are collected (values kept outside the fields).
   virtual void OnFilled() {}
   virtual void OnCollecting() {}
