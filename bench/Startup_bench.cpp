@@ -23,6 +23,7 @@
 
 #include "console/connect/DlgLogon.h"
 #include "console/shell/ClsInstallSetup.h"
+#include "console/shell/ConsoleParts.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPlatform.h"
@@ -57,7 +58,7 @@ int RunConsole(int argc, char** argv, const char* res) {
   const bool phases = std::getenv("VRLM_STARTUP_PHASES") != nullptr;
   LoadResourceFolder(res);
   if (phases) std::fprintf(stderr, "resources %.1f\n", ms());
-  CVRLMMainteConsoleApp app;
+  CVRLMMainteConsoleApp app(&MakeConsoleParts);
   if (phases) std::fprintf(stderr, "application %.1f\n", ms());
   if (!UiStartup(argc, argv)) return 2;
   if (phases) std::fprintf(stderr, "window layer %.1f\n", ms());

@@ -13,6 +13,14 @@ endif()
 function(vrlm_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter
     -Wno-missing-field-initializers)
+  # GCC 12 warns -Wrestrict inside its own std::string code once that is inlined at -O2/-O3
+  # ("literal" + std::string, assign, insert and replace of a C string): memcpy "may overlap up to
+  # 9223372036854775813 bytes at offset -3", which no call can do. The warning is a known false
+  # positive of that compiler (GCC 13 no longer gives it) and shows at a dozen ordinary string
+  # expressions, so it is off for GCC 12 and older only; later compilers keep it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VRLM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -65,6 +73,10 @@ function(vrlm_test)
   endif()
   if(A_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  if(VRLM_SANITIZE STREQUAL "address")
+    # LeakSanitizer reports our leaks only, not those of the libraries below us.
+    list(APPEND props ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
   endif()
   gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${A_NAME}."
     PROPERTIES ${props})

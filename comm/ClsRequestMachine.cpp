@@ -233,6 +233,12 @@ bool CClsRequestMachine::Pause(Lock& lk, DWORD ms) {
   return gen == m_requestGen;
 }
 
+void CClsRequestMachine::Settle(Lock& lk, DWORD ms) {
+  lk.unlock();
+  Sleep(ms);
+  lk.lock();
+}
+
 DWORD CClsRequestMachine::StepTimeout(int step) const {
   const SStepDesc* d = FindStep(step);
   if (!d || d->polls == kNoTimeout) return 0;
@@ -268,14 +274,14 @@ bool CClsRequestMachine::CommTimmerThreadStart(Lock& lk, int step, DWORD polls) 
   if (m_connState == kConnNone) {
     m_timerState = kTimerIdle;
     m_timerCancel.Set();
-    Pause(lk, 30);
+    Settle(lk, 30);
     return false;
   }
   if (m_timerState == kTimerRunning) {
     const bool disconnect = m_timerStep == kStepDisconnect;
     m_timerState = kTimerIdle;
     m_timerCancel.Set();
-    Pause(lk, 30);
+    Settle(lk, 30);
     if (!disconnect) return false;
   }
   m_timerState = kTimerRunning;
@@ -487,7 +493,7 @@ void CClsRequestMachine::CommSendDisConnect(Lock& lk, bool sendFrame) {
   if (sendFrame && m_device) {
     CommSendStep(lk, kStepDisconnect, 0);
     m_result = keep;
-    Pause(lk, 1000);
+    Settle(lk, 1000);
   }
   m_result = keep;
 }
@@ -498,7 +504,7 @@ void CClsRequestMachine::CloseDeviceNow(Lock& lk) {
   m_connState = kConnNone;
   m_modemInitialised = false;
   if (device) device->Close();
-  if (device && !modem) Pause(lk, 1000);
+  if (device && !modem) Settle(lk, 1000);
   m_connState = kConnNone;
 }
 
@@ -970,7 +976,7 @@ bool CClsRequestMachine::DemandCheck(Lock& lk) {
   if (m_timerState != kTimerIdle) {
     const bool running = m_timerState == kTimerRunning;
     CommTimmerThreadEnd();
-    if (running) Pause(lk, 30);
+    if (running) Settle(lk, 30);
   }
   CommMsgQueInit(kQueAll);
   m_retryCount = 0;
@@ -1029,10 +1035,10 @@ int CClsRequestMachine::DemandConnect(HWND wnd, const SConnectInfo& info, int in
   }
   bool reuse = false;
   if (info.ConnectKind == kKindModem) {
-    Pause(lk, 1500);
+    if (!Pause(lk, 1500)) return 0;  // another request took over: this one dials no more
     if (m_connState == kConnUp) {
       m_result = m_answerResult = COMM_ERR_COMMUNICATION;
-      Pause(lk, 5000);
+      Settle(lk, 5000);
       return 0;
     }
     if (initialiseOnly) {

@@ -97,7 +97,10 @@ class CClsRequestMachine : public IDeviceOwner {
   void StartRequest(HWND wnd, UINT message);
   int Begin(Lock& lk, int step);  // the first step of a request; 0 when it could not start
   // Pauses with the lock released; false when another request took over meanwhile.
-  bool Pause(Lock& lk, DWORD ms);
+  [[nodiscard]] bool Pause(Lock& lk, DWORD ms);
+  // A pause only to let a device or a thread settle: what follows runs whoever holds the
+  // request by then.
+  void Settle(Lock& lk, DWORD ms);
 
   // Step operations.
   bool CommSendStep(Lock& lk, int step, DWORD polls, bool fresh = false);

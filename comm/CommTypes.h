@@ -36,6 +36,14 @@ struct SVersionInfo {
 // ones callers test for.
 constexpr int COMM_RESULT_OK = 0;
 constexpr int COMM_RESULT_STOPPED = 1;               // show or trace stopped by the caller
+// A connect's successes by the status of the PBX's version answer: 0x00, 0x01 and 0x10. The
+// last one is a PBX whose data version is not checked.
+constexpr int COMM_CONNECT_STATUS_00 = 0;
+constexpr int COMM_CONNECT_STATUS_01 = 1;
+constexpr int COMM_CONNECT_STATUS_10 = 2;
+constexpr bool IsConnectSuccess(int result) { return result >= COMM_CONNECT_STATUS_00 && result <= COMM_CONNECT_STATUS_10; }
+constexpr int COMM_ERR_WAKE_F0 = 50;                 // the PBX refused the wake frame: status 0xF0
+constexpr int COMM_ERR_WAKE_F1 = 51;                 // the same with status 0xF1
 constexpr int COMM_ERR_PASSWORD = 55;
 constexpr int COMM_ERR_COMMUNICATION = 175;          // general communication failure
 constexpr int COMM_ERR_USB_FIRST = 176;              // USB access library errors 1 to 15

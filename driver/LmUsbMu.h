@@ -9,6 +9,8 @@
 #include "platform/kernel/GenericKit.h"
 #include "platform/kernel/Usb.h"
 
+#include <cstdint>
+
 struct PIPE_ENTRY {
   ULONG OpenCount;
   USBD_PIPE_INFORMATION Info;
@@ -46,6 +48,8 @@ struct UNICODE_STRING {
 
 // Hardware id the driver serves (a product setting; the access library's fourth id).
 constexpr const char* LMUSBMU_HARDWARE_ID = "USB\\VID_0A5A&PID_0420";
+constexpr std::uint16_t LMUSBMU_VENDOR_ID = 0x0A5A;
+constexpr std::uint16_t LMUSBMU_PRODUCT_ID = 0x0420;
 
 extern "C" NTSTATUS DriverEntry(PDRIVER_OBJECT driver, const char* registryPath);
 void VRQDNUSB_Unload(PDRIVER_OBJECT driver);
@@ -80,3 +84,7 @@ inline PDEVICE_EXTENSION DeviceExtensionOf(PDEVICE_OBJECT fdo) { return static_c
 // Loads the driver into this process's kernel stand-in once (DriverEntry and registration for
 // its hardware id); later calls return the same driver object.
 PDRIVER_OBJECT LmUsbMuLoad();
+// Loads the driver and plugs in the main units of this machine (the real bus; $VRLM_USB_BUS=none
+// leaves it out, =sim plugs in the simulated USB PBX of $VRLM_USB_SIM_UNIT instead). Once per
+// process; the USB access library calls it at its first use.
+void LmUsbMuSystemStart();

@@ -39,9 +39,9 @@ void CheckWritesBack(DWORD id, const CClsDataBlockStore& read, int major, int mo
   if (CClsProgramLines::FormatEdit(id, lines, nullptr, read, model) != 1 || lines.empty()) return;
   CClsDataBlockStore again;
   again.SelectSizeTable(major);
-  const std::vector<DWORD> requested{id};
+  // Every line goes in, also one that an item writes for another (006 writes SN78S/0/).
   for (const std::string& line : lines) {
-    if (CClsProgramLines::TakeReplyLine(line, again, false, &requested, model) != CClsProgramLines::REPLY_TAKEN)
+    if (CClsProgramLines::TakeReplyLine(line, again, false, nullptr, model) != CClsProgramLines::REPLY_TAKEN)
       Fail("written line refused", id, line);
   }
   std::vector<std::string> second;

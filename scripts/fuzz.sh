@@ -58,7 +58,9 @@ run_one() {
     rm -f "$findings/$t.log"
   else
     echo "fuzz: $t FAILED (log: $findings/$t.log)"
-    grep -E 'ERROR|SUMMARY|^item |runtime error|differs|refused|changed|opened' "$findings/$t.log" | head -5 | sed 's/^/  /'
+    # The report from its first line (the target's own message or the sanitizer's) on.
+    awk '/^(==[0-9]+==|item |a |text |.*runtime error)/ { on = 1 } on && n++ < 25' "$findings/$t.log" | sed 's/^/  /'
+    ls "$findings/$t-"* 2>/dev/null | sed "s|^|  reproducer: $build/fuzz/$t |"
     return 1
   fi
 }

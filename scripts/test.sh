@@ -6,4 +6,4 @@ bash "$top/scripts/deps.sh"
 bash "$top/scripts/build.sh"
 build=${VRLM_BUILD_DIR:-$top/build}
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300
+ctest --test-dir "$build" -j "${VRLM_JOBS:-$(nproc)}" --output-on-failure --timeout 300

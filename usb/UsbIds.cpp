@@ -28,7 +28,7 @@ int PrefixHardwareIdKind(const std::string& id) {
   if (id.empty()) return 0;
   for (int i = 0; i < kUsbIdCount; ++i) {
     const std::string known = kUsbHardwareIds[i];
-    if (id.compare(0, known.size(), known) == 0 || known.compare(0, id.size(), id) == 0) return i + 1;
+    if (id.compare(0, known.size(), known) == 0) return i + 1;
   }
   return 0;
 }

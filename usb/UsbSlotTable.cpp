@@ -3,6 +3,7 @@
 
 #include "platform/base/Clock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -30,6 +31,10 @@ bool ValidName(const char* s) {
   return true;
 }
 }  // namespace
+
+// The in-use byte is also read without the lock (a send checks its slot), so it is written atomically.
+void SetInUse(SUsbSharedTable* t, int i, std::uint8_t value) { std::atomic_ref<std::uint8_t>(t->inUse[i]).store(value); }
+bool InUse(SUsbSharedTable* t, int i) { return std::atomic_ref<std::uint8_t>(t->inUse[i]).load() != 0; }
 
 void CopyField(char* field, const char* text) {
   std::memset(field, 0, kUsbTextSize);
@@ -118,7 +123,7 @@ void CUsbSlotTable::Unlock() {
 
 void CUsbSlotTable::FreeSlotLocked(int i) {
   if (i < 1 || i >= kUsbSlots || !table_->inUse[i]) return;
-  table_->inUse[i] = 0;
+  SetInUse(table_, i, 0);
   if (table_->count > 0) --table_->count;
 }
 

@@ -62,5 +62,9 @@ class CUsbSlotTable {
   int fd_ = -1;
 };
 
+// The in-use byte of slot i, read and written atomically (sends read it without the lock).
+void SetInUse(SUsbSharedTable* table, int i, std::uint8_t value);
+bool InUse(SUsbSharedTable* table, int i);
+
 // Copies `text` into a 128-byte field, cut to 127 characters.
 void CopyField(char* field, const char* text);

@@ -54,7 +54,7 @@ bool UsbDeviceWorking(HANDLE device) {
 VRQDNUSB_EXPORT int VRQDNUSB_SendData(int handle, const unsigned char* data, int length) {
   if (handle <= 0 || handle >= kUsbSlots) return 1;
   SUsbLibrary& lib = UsbLibrary();
-  if (!lib.table.Attached() || !lib.table.Shared()->inUse[handle]) return 2;
+  if (!lib.table.Attached() || !InUse(lib.table.Shared(), handle)) return 2;
   if (length <= 0 || static_cast<std::size_t>(length) > kUsbMaxMessageLength || !data) return 10;
   SUsbLocalSlot& s = lib.local[handle];
   if (s.Ready != 1) return 2;

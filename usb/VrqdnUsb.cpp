@@ -1,6 +1,7 @@
 // The USB access library: load and unload, open, close and enumeration of the main units.
 #include "usb/VrqdnUsb.h"
 
+#include "driver/LmUsbMu.h"
 #include "driver/PbxUsbInterface.h"
 #include "platform/devio/DevIo.h"
 #include "usb/UsbIds.h"
@@ -188,7 +189,7 @@ struct SLoad {
       }
       if (!lib.table.Attached()) continue;
       SUsbSharedTable* t = lib.table.Shared();
-      if (t->inUse[i] && t->slots[i].OwnerProcessId == pid) {
+      if (InUse(t, i) && t->slots[i].OwnerProcessId == pid) {
         CloseIfOpen(local.InPipe);
         CloseIfOpen(local.OutPipe);
         CloseIfOpen(local.Device);
@@ -209,6 +210,7 @@ SLoad g_load;
 
 SUsbLibrary& UsbLibrary() {
   static SUsbLibrary* lib = [] {
+    LmUsbMuSystemStart();  // the driver's devices are there before the first enumeration
     auto* l = new SUsbLibrary;  // kept to the end: the unload above still uses it
     g_libraryMade = true;
     if (!l->table.Attach()) std::printf("G_thread_arg_mutex=NULL, 0x%x\n", static_cast<unsigned>(errno));
@@ -294,7 +296,7 @@ VRQDNUSB_EXPORT int VRQDNUSB_Open(const char* hardwareId, VRQDNUSB_RECEIVE_CALLB
   shared.OwnerProcessId = static_cast<std::int32_t>(getpid());
   if (deviceName && shared.Name[0]) std::memcpy(deviceName, shared.Name, kUsbTextSize);
   *handle = n;
-  t->inUse[n] = 1;
+  SetInUse(t, n, 1);
   ++t->count;
   return unlock(0);
 }

@@ -168,16 +168,16 @@ int CClsConnectSequence::OnAnswer(HWND wnd, bool quiet) {
     return CONNECT_REJECTED;
   }
   // 2. The result: no connection stands after a failed one.
-  if (m_result < 0 || m_result > 2) {
+  if (!IsConnectSuccess(m_result)) {
     if (quiet) {
       m_host.SetConnectionKind(0);
       return CONNECT_FAILED;
     }
-    if (m_result == 50) {
+    if (m_result == COMM_ERR_WAKE_F0) {
       Tell(m_texts.result50, CodeOf(m_texts.result50Code, m_result));
-    } else if (m_result == 51) {
+    } else if (m_result == COMM_ERR_WAKE_F1) {
       Tell(m_texts.result51, CodeOf(m_texts.result51Code, m_result));
-    } else if (m_result == 55) {
+    } else if (m_result == COMM_ERR_PASSWORD) {
       Tell(m_texts.password, CodeOf(m_texts.passwordCode, m_result));
       return CONNECT_PASSWORD;
     } else {
@@ -186,7 +186,7 @@ int CClsConnectSequence::OnAnswer(HWND wnd, bool quiet) {
     return CONNECT_FAILED;
   }
   // 3. The data version.
-  if (m_host.GetInstallMode() != 3 && m_result != 2) {
+  if (m_host.GetInstallMode() != 3 && m_result != COMM_CONNECT_STATUS_10) {
     const int check = m_host.GetDataVersion().Check(CClsDataVersion::kPbxConnected,
                                                     m_version.VersionDetail);
     if (check != 0 && check != 1) {

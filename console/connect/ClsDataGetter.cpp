@@ -197,7 +197,10 @@ void CClsDataGetter::TakeLine(const std::string& line, bool& refused) {
   if (id != CClsProgramLines::kNoItem && m_staging.HasItem(id) == 0 && target.HasItem(id) != 0) {
     const int size = target.GetItemSize(id);
     std::vector<BYTE> block(static_cast<std::size_t>(size));
-    if (target.GetItem(id, block.data(), size) == 1) m_staging.SetItem(id, block.data(), size);
+    if (target.GetItem(id, block.data(), size) == 1 && m_staging.SetItem(id, block.data(), size) != 1) {
+      refused = true;  // a line merged without the stored item would lose its other fields
+      return;
+    }
   }
   const int r = CClsProgramLines::TakeReplyLine(line, m_staging, m_request.allData != 0,
                                                 m_request.allData != 0 ? nullptr : &m_request.ids,
@@ -214,8 +217,8 @@ void CClsDataGetter::TakeLine(const std::string& line, bool& refused) {
 void CClsDataGetter::CommitItem(DWORD id) {
   const int size = m_staging.GetItemSize(id);
   std::vector<BYTE> block(static_cast<std::size_t>(size));
-  if (size > 0 && m_staging.GetItem(id, block.data(), size) == 1) {
-    m_request.store->SetItem(id, block.data(), size);
+  if (size > 0 && m_staging.GetItem(id, block.data(), size) == 1 && m_request.store->SetItem(id, block.data(), size) != 1) {
+    m_refused.push_back(id);  // not stored: the transfer does not end as done
   }
   m_staging.RemoveItem(id);
   m_staged.erase(std::remove(m_staged.begin(), m_staged.end(), id), m_staged.end());
@@ -271,7 +274,7 @@ void CClsDataGetter::OnAnswer(WPARAM wParam, LPARAM lParam) {
     Finish(kTransferCancelled);
     return;
   }
-  if (result != 0) {
+  if (result != COMM_RESULT_OK) {
     m_link.CommWinHandleClear();
     CommitCompleted();
     DropStaged();  // the item under way may lack lines: the store keeps its old state of it

@@ -201,7 +201,7 @@ LRESULT CClsDataSetter::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     int result = -1;
     m_link.AnswerEditData(result);
     m_resultCode = result;
-    if (result != 0) {
+    if (result != COMM_RESULT_OK) {
       m_link.CommWinHandleClear();
       Finish(kTransferFailed);
       return 0;

@@ -53,7 +53,7 @@ void CClsModemTest::OnConnectAnswer() {
   int result = -1;
   SVersionInfo version;
   link.AnswerConnect(result, version);
-  if (result >= 0 && result <= 2) {
+  if (IsConnectSuccess(result)) {
     CClsOpenWindows::Message(m_places.windows(), *host, 64, m_places.doneText, "");
   } else {
     CClsOpenWindows::Message(m_places.windows(), *host, 48, m_places.failedText, Code(result, m_places.failedPlace));

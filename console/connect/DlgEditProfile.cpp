@@ -49,6 +49,7 @@ BOOL CDlgEditProfile::OnInitDialog() {
   for (CDialog* page : {static_cast<CDialog*>(&m_modemPage), static_cast<CDialog*>(&m_rs232cPage)}) {
     page->SetWindowPos(nullptr, pageX, pageY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     page->ModifyStyle(0, WS_TABSTOP);
+    page->ModifyStyleEx(0, WS_EX_CONTROLPARENT);  // Tab walks into the page's controls
   }
   m_rs232cPage.ShowWindow(SW_SHOW);
   m_modemPage.ShowWindow(SW_HIDE);
@@ -68,6 +69,12 @@ BOOL CDlgEditProfile::OnInitDialog() {
     tab->InsertItem(1, CClsConnectUi::TextOr(12172, "Modem").c_str());
   }
   CClsConnectUi::ApplyFont(this, m_font);
+  // Tab order: the pages (made after the template's controls) come right after the tab
+  // control, before Save, Cancel and Help.
+  if (CWnd* tab = GetDlgItem(kTab)) {
+    m_rs232cPage.SetWindowPos(tab, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_modemPage.SetWindowPos(&m_rs232cPage, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   if (!m_rs232cPage.HasPorts()) {
     // No serial port on this machine: only USB is left.
     m_profile.DefaultPort = 1;

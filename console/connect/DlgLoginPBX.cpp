@@ -85,6 +85,9 @@ void CDlgLoginPBX::OnTimer(UINT_PTR id) {
     KillTimer(2);
     return;
   }
+  // Another window may have taken the pointer meanwhile: the wait cursor and the capture
+  // come back together.
+  RestoreWaitCursor();
   SetCapture();
 }
 

@@ -32,6 +32,7 @@ int CDlgLogon::CheckProgrammerCode(const std::string& code) const {
 
 BOOL CDlgLogon::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(LoadIconResource(128), FALSE);
   // The window layer keeps a dialog at its template's client size: that is the full size.
   RECT r;
   GetClientRect(&r);

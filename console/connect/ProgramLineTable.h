@@ -22,10 +22,12 @@ enum class EField : BYTE {
   NumStar,     // as Num; 0 is written "*" and "*" reads as 0
   Char,        // one byte, "%c"; a text's first character, none clears it
   Text,        // text of `width` bytes, cleared first; a missing text leaves it empty
-  TextReq,     // as Text, but a missing text refuses the line
-  TextExact,   // as Text, but a text of any length other than `width` refuses the line
+  TextReq,     // as Text, but always written; a missing text refuses the line, except where
+               // the writer leaves it: an empty field (an empty text) or, full-only, none
+  TextExact,   // as Text, but a text of any length other than `width` refuses the line, and
+               // such a text is written empty
   TextFive,    // 007's sub-texts: required; kept only with exactly `width` characters, else
-               // cleared; an empty one is written "^"
+               // cleared; written only with exactly `width` characters, else as "^"
   Flags,       // `count` flags (numbers 0/1) from one "0"/"1" text; `under`: "_" after the 4th
   FlagGroups,  // 24 flags in three fields of eight, each "xxxx_xxxx"; all three required
   DigitGroups, // 24 numbers 0 to 3 in three fields like FlagGroups; each must be "0" to "3"

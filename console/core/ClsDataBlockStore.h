@@ -31,7 +31,7 @@ class CClsDataBlockStore {
 
   // 1 done; 0 when the id is not in the table, the size is not the table size or the source is
   // null. A stored item is overwritten in place; a new one is appended in storing order.
-  int SetItem(DWORD id, const void* source, int size);
+  [[nodiscard]] int SetItem(DWORD id, const void* source, int size);
   // 1 copied; 0 when the id is not in the table, the size differs, the destination is null or
   // the item is not stored.
   int GetItem(DWORD id, void* destination, int size) const;

@@ -40,7 +40,7 @@ class CClsSystemData {
   // Items by id. The buffer holds the listed items back to back in list order, each with the
   // size of the table in force. 1 done, 0 failed or cancelled, -1 communication failure.
   int ReadItems(const CClsItemIdList& ids, void* buffer, BOOL shown);
-  int WriteItems(const CClsItemIdList& ids, const void* buffer, BOOL shown);
+  [[nodiscard]] int WriteItems(const CClsItemIdList& ids, const void* buffer, BOOL shown);
   // Hands over the last (result code, error place) and clears it; TRUE when either was set.
   BOOL TakeLastError(int& resultCode, int& place);
   static int IsAlwaysFetched(DWORD id);

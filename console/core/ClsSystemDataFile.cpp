@@ -271,8 +271,7 @@ int ReadRecords(CDataFileReader& in, const SFileReadPlaces& places, CClsDataBloc
     if (fix) {
       fix(itemId, block.data());
     }
-    store.SetItem(itemId, block.data(), size);
-    ++stored;
+    if (store.SetItem(itemId, block.data(), size) == 1) ++stored;
   }
   if (stored == 0) {
     code = LogicErrorCode(places.noItems);
@@ -407,8 +406,9 @@ void CopyItems(const CClsDataBlockStore& from, CClsDataBlockStore& to) {
     const DWORD id = from.GetIdAt(i);
     const int size = from.GetItemSize(id);
     block.resize(static_cast<std::size_t>(size));
-    if (from.GetItem(id, block.data(), size) != 0) {
-      to.SetItem(id, block.data(), size);
+    // An item the other store's table does not hold (or holds at another size) stays out.
+    if (from.GetItem(id, block.data(), size) != 0 && to.GetItemSize(id) == size) {
+      static_cast<void>(to.SetItem(id, block.data(), size));
     }
   }
 }
@@ -437,7 +437,7 @@ void CClsSystemData::ConvertItems(CClsDataBlockStore& target, const CClsDataBloc
       std::memcpy(block.data(), oldBlock.data(),
                   static_cast<std::size_t>(oldSize < newSize ? oldSize : newSize));
     }
-    target.SetItem(id, block.data(), newSize);
+    static_cast<void>(target.SetItem(id, block.data(), newSize));  // sized by the target's own table
   }
 }
 

@@ -208,7 +208,14 @@ BOOL CChildFrame::CreateScreenView(const CRuntimeClass* viewClass, const WINDOWP
 
 LRESULT CChildFrame::OnSaveScreenPlacement(WPARAM wParam, LPARAM) {
   CClsScreenHost* host = CClsScreenHost::Get();
-  CWnd* view = CWnd::FromHandle(static_cast<HWND>(wParam));
+  // The document names its view by handle or by object; only a view of this frame counts.
+  CWnd* view = nullptr;
+  for (CWnd* child : GetChildren()) {
+    if (reinterpret_cast<WPARAM>(child) == wParam) view = child;
+  }
+  for (CWnd* child : GetChildren()) {
+    if (!view && wParam <= 0xFFFFFFFFu && child->m_hWnd == static_cast<HWND>(wParam)) view = child;
+  }
   if (!host || !view) return 0;
   WINDOWPLACEMENT placement;
   GetWindowPlacement(&placement);

@@ -1,11 +1,9 @@
 // The application object's faces for the foundation, the connection dialogs and the data store.
 #include "console/shell/ClsConsoleHost.h"
 
-#include <cmath>
-
 #include "console/core/ui/DlgVerSelect.h"
 #include "console/shell/MainFrame.h"
-#include "console/shell/ShellTables.h"
+#include "console/shell/ClsWindowManager.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
 
 int CClsConsoleHost::GetMode() const { return m_app.GetMode(); }
@@ -29,9 +27,9 @@ int CClsConsoleHost::RegisterDialog(int key, HWND dialog) { return m_app.GetPart
 void CClsConsoleHost::UnregisterDialog(int key, int serial) { m_app.GetParts().UnregisterDialog(key, serial); }
 int CClsConsoleHost::GetOpenDialogCount() const { return m_app.GetParts().GetRegisteredDialogCount(); }
 int CClsConsoleHost::Scale(int length) const {
-  const int dpi = GetDisplayDpi();
-  if (dpi == 96 || dpi <= 0) return length;
-  return static_cast<int>(length * std::sqrt(dpi / 96.0));
+  // The one display scale is the window manager's.
+  const CClsWindowManager* windows = m_app.GetWindowManager();
+  return windows != nullptr ? windows->Scale(length) : length;
 }
 
 std::string CClsConsoleHost::GetProgrammerCode(int level) const {
@@ -73,51 +71,3 @@ void CClsConsoleHost::OnDataVersionApplied() {
   m_app.GetParts().RebuildProgramList();
 }
 
-CClsWindowManager& CClsConsoleHost::GetWindowManager() { return m_app.GetFramework().Windows(); }
-CClsScreenManager& CClsConsoleHost::GetScreenManager() { return m_app.GetFramework().Screens(); }
-CMDIFrameWnd* CClsConsoleHost::GetMainFrame() { return m_app.GetMainFrame(); }
-CDocument* CClsConsoleHost::NewScreenDocument() { return m_app.NewScreenDocument(); }
-int CClsConsoleHost::ReadItems(const CClsItemIdList& ids, void* buffer, BOOL shown) {
-  return m_app.GetDataManager().ReadItems(ids, buffer, shown);
-}
-int CClsConsoleHost::WriteItems(const CClsItemIdList& ids, const void* buffer, BOOL shown) {
-  return m_app.GetDataManager().WriteItems(ids, buffer, shown);
-}
-BOOL CClsConsoleHost::TakeLastError(int& resultCode, int& place) {
-  return m_app.GetDataManager().TakeLastError(resultCode, place);
-}
-int CClsConsoleHost::GetItemSize(DWORD itemId) const {
-  return m_app.GetDataManagerConst().GetCurrentStore().GetItemSize(itemId);
-}
-int CClsConsoleHost::GetDataMajorVersion() const { return m_app.GetDataVersion().GetCurrent(); }
-void CClsConsoleHost::PostCommError(int resultCode, int siteCode) {
-  if (CMainFrame* frame = m_app.GetMainFrame()) {
-    frame->PostMessage(WM_USER + 494, static_cast<WPARAM>(resultCode), static_cast<LPARAM>(siteCode));
-  }
-}
-void CClsConsoleHost::RebuildMenuBar() {
-  if (CMainFrame* frame = m_app.GetMainFrame()) frame->RebuildMenuBar();
-}
-void CClsConsoleHost::RescrollTabStrip() {
-  if (CMainFrame* frame = m_app.GetMainFrame()) frame->RescrollTabStrip();
-}
-void CClsConsoleHost::OnScreenOpened(int /*screenId*/) {
-  if (CMainFrame* frame = m_app.GetMainFrame()) frame->GetTabClient().GetTabCtrl().Refresh();
-}
-void CClsConsoleHost::OnScreenClosed(int /*screenId*/) {
-  if (CMainFrame* frame = m_app.GetMainFrame()) frame->GetTabClient().GetTabCtrl().Refresh();
-}
-IconHandle* CClsConsoleHost::GetScreenIcon(int screenId) { return LoadIconResource(ScreenIconId(screenId)); }
-int CClsConsoleHost::IsScreenOffered(int screenId) {
-  for (const SShellNode& n : ShellNodes()) {
-    if (n.screenId == screenId) return m_app.GetParts().IsNodeShown(0, n.node, m_app.GetLevel());
-  }
-  return 0;
-}
-void CClsConsoleHost::ShowHelp(int helpId) { m_app.GetParts().ShowHelp(helpId); }
-int CClsConsoleHost::GetItemTexts(int /*screenId*/, int /*noteKey*/, std::string& number, std::string& title) {
-  // The program list comes later; until then no screen has a note line.
-  number.clear();
-  title.clear();
-  return 0;
-}

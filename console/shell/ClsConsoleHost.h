@@ -6,14 +6,10 @@
 #include "console/connect/ClsConnectHost.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsDataStoreHost.h"
-#include "console/shell/ClsScreenHost.h"
 
 class CVRLMMainteConsoleApp;
 
-class CClsConsoleHost : public CClsAppServices,
-                        public CClsConnectHost,
-                        public CClsDataStoreHost,
-                        public CClsScreenHost {
+class CClsConsoleHost : public CClsAppServices, public CClsConnectHost, public CClsDataStoreHost {
  public:
   explicit CClsConsoleHost(CVRLMMainteConsoleApp& app) : m_app(app) {}
 
@@ -64,26 +60,6 @@ class CClsConsoleHost : public CClsAppServices,
   int SelectVersion(const std::vector<int>& path) override;
   const CClsPbxIdentity& GetPbxIdentity() const override;
   void OnDataVersionApplied() override;
-
-  // CClsScreenHost
-  CClsWindowManager& GetWindowManager() override;
-  CClsScreenManager& GetScreenManager() override;
-  CMDIFrameWnd* GetMainFrame() override;
-  CDocument* NewScreenDocument() override;
-  int ReadItems(const CClsItemIdList& ids, void* buffer, BOOL shown) override;
-  int WriteItems(const CClsItemIdList& ids, const void* buffer, BOOL shown) override;
-  BOOL TakeLastError(int& resultCode, int& place) override;
-  int GetItemSize(DWORD itemId) const override;
-  int GetDataMajorVersion() const override;
-  void PostCommError(int resultCode, int siteCode) override;
-  void RebuildMenuBar() override;
-  void RescrollTabStrip() override;
-  void OnScreenOpened(int screenId) override;
-  void OnScreenClosed(int screenId) override;
-  IconHandle* GetScreenIcon(int screenId) override;
-  int IsScreenOffered(int screenId) override;
-  void ShowHelp(int helpId) override;
-  int GetItemTexts(int screenId, int noteKey, std::string& number, std::string& title) override;
 
  private:
   CVRLMMainteConsoleApp& m_app;

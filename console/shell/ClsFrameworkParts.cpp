@@ -1,5 +1,77 @@
-// The shell's parts over the screen framework.
+// The framework as the shell's screen part, and the screen host behind it.
 #include "console/shell/ClsFrameworkParts.h"
+
+#include "console/core/ClsSystemData.h"
+#include "console/shell/ScreenProtocol.h"
+#include "platform/ui/App.h"
+
+class CClsFrameworkParts::CHost : public CClsScreenHost {
+ public:
+  explicit CHost(CClsFrameworkParts& parts) : m_parts(parts) {}
+  CClsWindowManager& GetWindowManager() override { return m_parts.m_windows; }
+  CClsScreenManager& GetScreenManager() override { return m_parts.m_screens; }
+  CMDIFrameWnd* GetMainFrame() override { return Hooks().mainFrame ? Hooks().mainFrame() : nullptr; }
+  CDocument* NewScreenDocument() override { return Hooks().newScreenDocument ? Hooks().newScreenDocument() : nullptr; }
+  int ReadItems(const CClsItemIdList& ids, void* buffer, BOOL shown) override {
+    return Hooks().dataManager ? Hooks().dataManager->ReadItems(ids, buffer, shown) : 0;
+  }
+  int WriteItems(const CClsItemIdList& ids, const void* buffer, BOOL shown) override {
+    return Hooks().dataManager ? Hooks().dataManager->WriteItems(ids, buffer, shown) : 0;
+  }
+  BOOL TakeLastError(int& resultCode, int& place) override {
+    return Hooks().dataManager ? Hooks().dataManager->TakeLastError(resultCode, place) : FALSE;
+  }
+  int GetItemSize(DWORD itemId) const override {
+    return Hooks().dataManager ? Hooks().dataManager->GetCurrentStore().GetItemSize(itemId) : 0;
+  }
+  int GetDataMajorVersion() const override { return Hooks().dataMajorVersion ? Hooks().dataMajorVersion() : 1; }
+  void PostCommError(int resultCode, int siteCode) override {
+    if (CMDIFrameWnd* main = GetMainFrame()) {
+      main->PostMessage(WM_COMM_ERROR, static_cast<WPARAM>(resultCode), static_cast<LPARAM>(siteCode));
+    }
+  }
+  void RebuildMenuBar() override {
+    if (Hooks().rebuildMenuBar) Hooks().rebuildMenuBar();
+  }
+  void RescrollTabStrip() override {
+    if (Hooks().rescrollTabStrip) Hooks().rescrollTabStrip();
+  }
+  void OnScreenOpened(int screenId) override {
+    if (Hooks().screenOpenedOrClosed) Hooks().screenOpenedOrClosed(screenId, true);
+  }
+  void OnScreenClosed(int screenId) override {
+    if (Hooks().screenOpenedOrClosed) Hooks().screenOpenedOrClosed(screenId, false);
+  }
+  IconHandle* GetScreenIcon(int screenId) override { return Hooks().screenIcon ? Hooks().screenIcon(screenId) : nullptr; }
+  // The screen's node (screen id + 1000) as the menus and the side menu bar ask for it.
+  int IsScreenOffered(int screenId) override {
+    return m_parts.IsNodeShown(0, screenId + 1000, Hooks().level ? Hooks().level() : 1);
+  }
+  void ShowHelp(int helpId) override { m_parts.ShowHelp(helpId); }
+  int GetItemTexts(int screenId, int noteKey, std::string& number, std::string& title) override {
+    return m_parts.GetProgramItemTexts(screenId, noteKey, number, title);
+  }
+
+ private:
+  const SFrameworkHooks& Hooks() const { return m_parts.m_hooks; }
+  CClsFrameworkParts& m_parts;
+};
+
+CClsFrameworkParts::CClsFrameworkParts(SFrameworkHooks hooks)
+    : m_hooks(std::move(hooks)), m_host(std::make_unique<CHost>(*this)) {
+  CClsScreenHost::Set(m_host.get());
+}
+
+CClsFrameworkParts::CClsFrameworkParts(SFrameworkHooks hooks, unsigned int dpi)
+    : m_hooks(std::move(hooks)), m_windows(dpi), m_host(std::make_unique<CHost>(*this)) {
+  CClsScreenHost::Set(m_host.get());
+}
+
+CClsFrameworkParts::~CClsFrameworkParts() {
+  if (CClsScreenHost::Get() == m_host.get()) CClsScreenHost::Set(nullptr);
+}
+
+CClsScreenHost& CClsFrameworkParts::GetScreenHost() { return *m_host; }
 
 int CClsFrameworkParts::OpenScreen(int screenId, int controlId) { return m_screens.OpenScreen(screenId, controlId); }
 
@@ -12,24 +84,26 @@ int CClsFrameworkParts::GetOpenScreenCount() const {
 int CClsFrameworkParts::GetCurrentScreenId() const {
   int id = 0;
   HWND view = 0;
-  return m_windows.GetCurrentScreen(id, view) != 0 ? id : 0;
+  m_windows.GetCurrentScreen(id, view);
+  return id;
 }
 
-BOOL CClsFrameworkParts::AnyScreenChanged() { return m_screens.AnyScreenChanged(0) != 0 ? TRUE : FALSE; }
-BOOL CClsFrameworkParts::CommitChangedScreens() { return m_screens.CommitAllScreens() != 0 ? TRUE : FALSE; }
+BOOL CClsFrameworkParts::AnyScreenChanged() { return m_screens.AnyScreenChanged(0) ? TRUE : FALSE; }
+
+BOOL CClsFrameworkParts::CommitChangedScreens() { return m_screens.CommitAllScreens() ? TRUE : FALSE; }
 
 BOOL CClsFrameworkParts::CloseAllScreens(BOOL commit, BOOL forced) {
-  return m_screens.CloseAllScreens(forced != 0 || commit == 0 ? TRUE : FALSE) != 0 ? TRUE : FALSE;
+  return m_screens.CloseAllScreens(forced || !commit ? TRUE : FALSE) ? TRUE : FALSE;
 }
 
 int CClsFrameworkParts::RegisterDialog(int key, HWND dialog) { return m_windows.RegisterDialog(key, dialog); }
+
 void CClsFrameworkParts::UnregisterDialog(int key, int serial) { m_windows.UnregisterDialog(key, serial); }
 
 int CClsFrameworkParts::GetRegisteredDialogCount() const {
   std::vector<int> keys;
   std::vector<HWND> dialogs;
-  m_windows.GetOpenDialogs(keys, dialogs);
-  return static_cast<int>(keys.size());
+  return m_windows.GetOpenDialogs(keys, dialogs);
 }
 
 BOOL CClsFrameworkParts::IsDialogRegistered(int key) const {
@@ -42,23 +116,27 @@ BOOL CClsFrameworkParts::IsDialogRegistered(int key) const {
   return FALSE;
 }
 
-void CClsFrameworkParts::EndRegisteredDialogs(BOOL /*ordinary*/) { m_screens.CloseAllDialogs(0); }
+void CClsFrameworkParts::EndRegisteredDialogs(BOOL ordinary) { m_screens.CloseAllDialogs(ordinary ? 1 : 0); }
 
-BOOL CClsFrameworkParts::LoadScreenHelp(const std::string& path) {
-  const auto cut = path.find_last_of('/');
-  if (cut != std::string::npos) m_windows.SetHelpFolder(path.substr(0, cut));
-  return m_windows.LoadScreenHelp(path) == 0 ? TRUE : FALSE;
-}
+BOOL CClsFrameworkParts::LoadScreenHelp(const std::string& path) { return m_windows.LoadScreenHelp(path) == 0; }
 
 BOOL CClsFrameworkParts::ReadPlacement(int key, WINDOWPLACEMENT& placement) {
-  WINDOWPLACEMENT p;
-  m_windows.LoadWindowPlacement(p, key);
-  if (p.rcNormalPosition.right <= 0 && p.rcNormalPosition.bottom <= 0) return FALSE;
-  placement = p;
+  if (key != 1 && key != 2) return FALSE;
+  WINDOWPLACEMENT stored;
+  m_windows.LoadWindowPlacement(stored, key);
+  if (stored.showCmd == 0 && stored.rcNormalPosition.right == 0 && stored.rcNormalPosition.bottom == 0) return FALSE;
+  placement = stored;
   return TRUE;
 }
 
 BOOL CClsFrameworkParts::WritePlacement(int key, const WINDOWPLACEMENT& placement) {
+  if (key != 1 && key != 2) return FALSE;
   m_windows.SaveWindowPlacement(placement, key);
   return TRUE;
+}
+
+int CClsFrameworkParts::GetProgramItemTexts(int, int, std::string& number, std::string& title) {
+  number.clear();
+  title.clear();
+  return 0;
 }

@@ -53,7 +53,7 @@ int WriteDefaultDataFile(const std::string& path, const std::string& linesFile) 
   store.SelectSizeTable(kMajor);
   ForEachItemId(ItemSizeTableOf(kMajor), [&](DWORD id, int size) {
     std::vector<BYTE> zero(static_cast<std::size_t>(size));
-    store.SetItem(id, zero.data(), size);
+    static_cast<void>(store.SetItem(id, zero.data(), size));  // sized by the store's own table
   });
   std::ifstream lines(linesFile);
   std::string line;
@@ -101,6 +101,9 @@ int SetUpInstallation(const SInstallSetup& setup) {
     const fs::path help = fs::path(data) / "Help" / lang / "Screenhelp.ini";
     if (!fs::exists(help)) std::ofstream{help};
   }
+  // No screen customisation yet: an empty file offers every screen.
+  const fs::path customize = fs::path(data) / "USER" / "ScreenCustomize.ini";
+  if (!fs::exists(customize)) std::ofstream{customize};
   const std::string defaultFile = data + "/Default.vzd";
   if (!fs::exists(defaultFile) && WriteDefaultDataFile(defaultFile, lines) == 0) {
     std::fprintf(stderr, "cannot write %s\n", defaultFile.c_str());

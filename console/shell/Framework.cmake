@@ -14,3 +14,10 @@ if(TARGET vrlm_core_ui AND TARGET vrlm_platform_grid)
   vrlm_library(NAME vrlm_framework SOURCES ${framework_sources}
     LIBS vrlm_core_ui vrlm_platform_grid)
 endif()
+
+# The framework as the shell's part for screens (CClsFrameworkParts): beside the shell library,
+# which defines the part's face; the console program links it to have real screens.
+if(TARGET vrlm_framework AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/Shell.cmake)
+  vrlm_library(NAME vrlm_framework_parts SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ClsFrameworkParts.cpp
+    LIBS vrlm_framework vrlm_shell)
+endif()

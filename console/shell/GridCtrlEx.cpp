@@ -302,7 +302,31 @@ BOOL CGridCtrlEx::PasteRowRecord(const std::string& record, const CCellRange& ta
     for (int c = target.GetMinCol(); c <= target.GetMaxCol(); ++c) marked += m_marked.count(Key(r, c)) ? 1 : 0;
     if (marked > 0 && marked < pairs) partlyMarked = true;
   }
-  if (!fits || partlyMarked) {
+  // Each value must suit its target cell (kind, filter, choices) on every row, so that a paste
+  // never writes part of a row.
+  bool suits = fits && !partlyMarked;
+  for (int r = target.GetMinRow(); suits && r <= target.GetMaxRow(); ++r) {
+    for (int i = 0; suits && i < pairs; ++i) {
+      const int c = firstCol + i;
+      const int digit = codes[static_cast<std::size_t>(i)] % 10;
+      if (digit == 0 || IsNoValueCell(r, c) || IsMaskedColumn(c)) continue;
+      const CGridCell* cell = GetCell(r, c);
+      if (!cell) continue;
+      const std::string& value = fields[3 + 2 * static_cast<std::size_t>(i)];
+      if (digit != KindDigit(r, c)) {
+        suits = false;
+      } else if (digit == 1 && cell->GetInputFilter() != 0) {
+        const int maxLength = cell->GetMaxLength();
+        const std::string cut = maxLength > 0 ? value.substr(0, static_cast<std::size_t>(maxLength)) : value;
+        suits = FilterCellText(cut, cell->GetInputFilter(), CurrentModel(), UserDecimalSeparator()) == cut;
+      } else if (digit == 3) {
+        const auto* combo = dynamic_cast<const CGridCellCombo*>(cell);
+        suits = !combo || combo->GetOptions().empty() ||
+                std::find(combo->GetOptions().begin(), combo->GetOptions().end(), value) != combo->GetOptions().end();
+      }
+    }
+  }
+  if (!suits) {
     SendMessageToParent(focus.row, focus.col, GVN_INVALIDINPUT);
     return FALSE;
   }

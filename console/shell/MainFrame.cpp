@@ -3,6 +3,8 @@
 
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
+#include <QWidget>
 
 #include "console/core/ClsRegistry.h"
 #include "console/shell/ShellCommands.h"
@@ -193,6 +195,16 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   return 0;
 }
 
+BOOL CMainFrame::DestroyWindow() {
+  // The toolbar's update timer lives with its widget: it goes first, so that it never runs
+  // against a frame that is being deleted.
+  if (QWidget* bar = m_toolBar.GetWidget()) {
+    for (QTimer* timer : bar->findChildren<QTimer*>()) timer->stop();
+  }
+  if (m_toolBar.IsWindow()) m_toolBar.DestroyWindow();
+  return CSZBMDIFrameWndSizeDock::DestroyWindow();
+}
+
 void CMainFrame::OnSize(UINT kind, int cx, int cy) {
   CSZBMDIFrameWndSizeDock::OnSize(kind, cx, cy);
   if (cx > 952 && m_status.IsWindow()) {
@@ -223,6 +235,7 @@ SShellState CMainFrame::GetShellState() const {
 }
 
 void CMainFrame::OnUpdateCommand(CCmdUI* cmdUi) {
+  if (CVRLMMainteConsoleApp::Get() == nullptr) return;  // a frame outliving its application
   const int rule = CommandEnableRule(cmdUi->m_nID, GetShellState());
   if (cmdUi->m_nID == ID_CMD_TOOLBAR) {
     cmdUi->Enable(TRUE);

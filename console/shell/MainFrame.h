@@ -65,6 +65,7 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
 
  protected:
   int OnCreate(CREATESTRUCT* cs) override;
+  BOOL DestroyWindow() override;
   void OnClose() override;
   void OnTimer(UINT_PTR id) override;
   void OnSize(UINT kind, int cx, int cy) override;

@@ -2,6 +2,22 @@
 // sites), its items, its fields (item, byte offset, encoding, control or grid column), its grids
 // (rows, columns, cell kinds, filters, copy settings), its choice lists, captions, tab order,
 // focus targets and model variants. CViewFormBase runs every screen from this declaration.
+//
+// A screen of the screen table (ScreenTable.cpp) is a class of the table's name, created by name:
+//
+//   class CViewSysCarrier : public CViewFormBase {
+//    public:
+//     CViewSysCarrier() : CViewFormBase(141) {}
+//     const SScreenSpec* GetScreenSpec() const override { return &kCarrierSpec; }
+//     DECLARE_DYNCREATE(CViewSysCarrier)
+//   };
+//   IMPLEMENT_DYNCREATE(CViewSysCarrier, CViewFormBase)   // registers the name
+//
+// (a program links a screens' static library whole, "$<LINK_LIBRARY:WHOLE_ARCHIVE,lib>", so
+// that every registration runs even though nothing names the classes),
+// with kCarrierSpec a constexpr SScreenSpec of designated initialisers over constexpr arrays
+// (fields, grids, columns ...). CViewFormBase::CheckBindings lists every field or rule that names
+// something the screen lacks; each screen's test expects it empty.
 #pragma once
 
 #include <span>
@@ -15,6 +31,7 @@ enum class EFieldCodec : BYTE {
   Digits,  // `width` 32-bit words of one digit each, shown as one digit string
   Flag,    // 32-bit number 0 or 1, shown by a check box or a check cell
   Choice,  // 32-bit number shown by the name of its choice (combo box or combo cell)
+  Radio,   // 32-bit number n: radio button `control` + n of a group of `width` buttons is set
 };
 
 // Field options.
@@ -33,7 +50,7 @@ struct SChoice {
 struct SScreenField {
   DWORD item = 0;           // the item id (one of the screen's items)
   int offset = 0;           // byte offset in the item's block (of the first row's entry in a grid)
-  int width = 4;            // bytes of a text; digit count of Digits; 4 otherwise
+  int width = 4;            // bytes of a text; digit count of Digits; buttons of a Radio group
   EFieldCodec codec = EFieldCodec::Num32;
   int control = 0;          // a control of the template, or one of the screen's grids (100, 101 ...)
   int column = -1;          // grid column; -1 for a control
@@ -42,6 +59,8 @@ struct SScreenField {
   int stride = 0;           // bytes from one row's entry to the next
   BYTE options = kFieldNone;
   std::span<const SChoice> choices = {};  // Choice fields
+  UINT editMask = 0;        // an edit control's mask (CEditCtrlEx bits; 0: none)
+  int editLimit = 0;        // an edit control's character limit (0: a text's width, else none)
 };
 
 // Cell kinds of a grid column.

@@ -8,6 +8,7 @@
 
 #include "console/shell/ClsInstallSetup.h"
 #include "console/shell/MainFrame.h"
+#include "console/shell/ConsoleParts.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
 #include "tools/snap/SnapRegistry.h"
 
@@ -33,8 +34,9 @@ CWnd* BuildMainFrame(bool online) {
     setup.lines = (fs::path(setup.res) / "../../tools/pbxsim/data/system-lines.txt").lexically_normal().string();
     if (SetUpInstallation(setup) != 0) return nullptr;
   }
+  if (g_app && g_app->m_pMainWnd != nullptr) g_app->m_pMainWnd->DestroyWindow();
   g_app.reset();
-  g_app = std::make_unique<CVRLMMainteConsoleApp>();
+  g_app = std::make_unique<CVRLMMainteConsoleApp>(&MakeConsoleParts);
   CVRLMMainteConsoleApp& app = *g_app;
   if (app.SettingsFailed() || !app.CreateMainFrame()) return nullptr;
   app.SetLevel(1);

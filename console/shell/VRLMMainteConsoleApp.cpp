@@ -12,6 +12,9 @@
 #include "console/core/Scrambler.h"
 #include "console/core/ui/DlgMessageDialog.h"
 #include "console/shell/ChildFrm.h"
+#include "console/shell/ClsExtrasParts.h"
+#include "console/shell/ClsFrameworkParts.h"
+#include "console/shell/ShellTables.h"
 #include "console/shell/MainFrame.h"
 #include "console/shell/ViewFormBase.h"
 #include "console/shell/ShellCommands.h"
@@ -78,21 +81,21 @@ std::string StringResource(UINT id, const char* fallback) {
 
 CVRLMMainteConsoleApp* CVRLMMainteConsoleApp::Get() { return dynamic_cast<CVRLMMainteConsoleApp*>(AfxGetApp()); }
 
-CVRLMMainteConsoleApp::CVRLMMainteConsoleApp()
+CVRLMMainteConsoleApp::CVRLMMainteConsoleApp(PartsFactory makeParts)
     : CWinApp("VRLMD420MainteConsole"),
       m_host(*this),
-      m_framework(std::make_unique<CClsFrameworkParts>()),
+      m_ownParts(std::make_unique<CClsShellParts>()),
       m_textTable(CClsTextTable::DefaultSystemMetrics()),
       m_dataVersion(&m_host, "3.000"),
       m_featureTable(&m_host) {
-  m_parts = m_framework.get();
+  m_parts = m_ownParts.get();
   CClsAppServices::Set(&m_host);
   CClsConnectHost::Set(&m_host);
-  CClsScreenHost::Set(&m_host);
   m_communication = std::make_unique<CClsCommunication>();
   m_link = std::make_unique<CClsCommunicationLink>(*m_communication);
   m_dataManager = std::make_unique<CClsSystemData>(&m_host, &m_transferDialogs, m_versionText);
   m_featureTable.SetItemStore(&m_dataManager->GetCurrentStore());
+  if (makeParts) SetParts(makeParts(*this));
   if (LoadSettings() == 0) m_settingsFailed = 1;
 }
 
@@ -104,7 +107,6 @@ CVRLMMainteConsoleApp::~CVRLMMainteConsoleApp() {
   m_link.reset();
   m_communication.reset();  // ends the library's threads
   if (CClsConnectHost::Get() == &m_host) CClsConnectHost::Set(nullptr);
-  if (CClsScreenHost::Get() == &m_host) CClsScreenHost::Set(nullptr);
   if (CClsAppServices::Get() == &m_host) CClsAppServices::Set(nullptr);
 }
 
@@ -112,6 +114,53 @@ void CVRLMMainteConsoleApp::SetParts(std::unique_ptr<CClsShellParts> parts) {
   if (!parts) return;
   m_ownParts = std::move(parts);
   m_parts = m_ownParts.get();
+}
+
+CClsWindowManager* CVRLMMainteConsoleApp::GetWindowManager() const {
+  return m_parts->WindowManager();
+}
+
+SFrameworkHooks CVRLMMainteConsoleApp::MakeFrameworkHooks() {
+  SFrameworkHooks h;
+  h.dataManager = m_dataManager.get();
+  h.mainFrame = [this]() -> CMDIFrameWnd* { return GetMainFrame(); };
+  h.newScreenDocument = [this] { return NewScreenDocument(); };
+  h.dataMajorVersion = [this] { return m_dataVersion.GetCurrent(); };
+  h.level = [this] { return m_level; };
+  h.rebuildMenuBar = [this] {
+    if (CMainFrame* f = GetMainFrame()) f->RebuildMenuBar();
+  };
+  h.rescrollTabStrip = [this] {
+    if (CMainFrame* f = GetMainFrame()) f->RescrollTabStrip();
+  };
+  h.screenOpenedOrClosed = [this](int, bool) {
+    if (CMainFrame* f = GetMainFrame()) f->GetTabClient().GetTabCtrl().Refresh();
+  };
+  h.screenIcon = [](int screenId) { return LoadIconResource(ScreenIconId(screenId)); };
+  return h;
+}
+
+SExtrasHooks CVRLMMainteConsoleApp::MakeExtrasHooks() {
+  SExtrasHooks h;
+  h.customizePath = [this] { return m_dataPath + "/USER/ScreenCustomize.ini"; };
+  h.feature = [this](int kind, DWORD id) { return m_featureTable.IsAvailable(kind, id); };
+  h.itemAvailable = [this](DWORD id) { return m_dataManager->GetCurrentStore().GetItemSize(id) > 0 ? 1 : 0; };
+  h.helpFolder = [this] { return GetHelpFolder(); };
+  h.transferBusy = [] { return false; };
+  h.language.installedLanguages = [this] {
+    int installed = m_installLanguage;
+    return installed != 0 ? installed : m_language;
+  };
+  h.language.currentLanguage = [this] { return m_language; };
+  h.language.setLanguage = [this](int language) { return SetLanguage(language); };
+  h.language.broadcastReloadTexts = [this] {
+    if (CClsScreenManager* screens = m_parts->ScreenManager()) screens->BroadcastReloadTexts();
+  };
+  h.language.reloadProgramList = [this] { m_parts->RebuildProgramList(); };
+  h.language.reloadScreenHelp = [this] { m_parts->LoadScreenHelp(GetHelpFolder() + "/Screenhelp.ini"); };
+  h.language.screenInfoPath = [this] { return m_dataPath + "/ScreenInfo.ini"; };
+  h.language.showHelp = [this](int helpId) { m_parts->ShowHelp(helpId); };
+  return h;
 }
 
 CMainFrame* CVRLMMainteConsoleApp::GetMainFrame() const { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
@@ -155,7 +204,10 @@ int CVRLMMainteConsoleApp::LoadSettings() {
   ReadNumber(HKEY_LOCAL_MACHINE, "COMM", "RomVerDown", m_romVerDown);
   if (!ReadNumber(HKEY_LOCAL_MACHINE, nullptr, "PBXType", m_pbxType)) return 0;
   m_parts->SetPlacementFile(m_dataPath + "/ScreenInfo.ini");
-  m_framework->SetScreenInfoFile(m_dataPath + "/ScreenInfo.ini");
+  if (CClsWindowManager* windows = GetWindowManager()) {
+    windows->SetScreenInfoPath(m_dataPath + "/ScreenInfo.ini");
+    windows->SetHelpFolder(GetHelpFolder());
+  }
   if (!m_parts->LoadScreenHelp(GetHelpFolder() + "/Screenhelp.ini")) return 0;
   if (!m_parts->LoadCustomization()) return 0;
   m_parts->RebuildProgramList();

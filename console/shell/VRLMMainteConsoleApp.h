@@ -20,16 +20,21 @@
 #include "console/core/ClsSystemData.h"
 #include "console/core/ClsTextTable.h"
 #include "console/shell/ClsConsoleHost.h"
-#include "console/shell/ClsFrameworkParts.h"
 #include "console/shell/ClsShellParts.h"
 #include "platform/ui/App.h"
 #include "platform/ui/CommonDialogs.h"
 
+class CClsWindowManager;
 class CMainFrame;
+struct SExtrasHooks;
+struct SFrameworkHooks;
 
 class CVRLMMainteConsoleApp : public CWinApp {
  public:
-  CVRLMMainteConsoleApp();
+  // Makes the parts of the shell (screen framework and the parts beside it) for the application;
+  // without one the stand-ins of CClsShellParts serve.
+  using PartsFactory = std::function<std::unique_ptr<CClsShellParts>(CVRLMMainteConsoleApp&)>;
+  explicit CVRLMMainteConsoleApp(PartsFactory makeParts = {});
   ~CVRLMMainteConsoleApp() override;
 
   // The running application (nullptr when none).
@@ -113,9 +118,13 @@ class CVRLMMainteConsoleApp : public CWinApp {
   CClsFeatureTable& GetFeatureTable() { return m_featureTable; }
   CClsShellParts& GetParts() { return *m_parts; }
   const CClsShellParts& GetParts() const { return *m_parts; }
-  CClsFrameworkParts& GetFramework() { return *m_framework; }
+  // The screen framework's window manager; nullptr with the stand-in parts.
+  CClsWindowManager* GetWindowManager() const;
   // A test puts parts of its own in place; the application owns them.
   void SetParts(std::unique_ptr<CClsShellParts> parts);
+  // What the screen framework and the parts beside it need of the application.
+  SFrameworkHooks MakeFrameworkHooks();
+  SExtrasHooks MakeExtrasHooks();
   CClsConsoleHost& GetHost() { return m_host; }
   CMainFrame* GetMainFrame() const;
 
@@ -142,7 +151,6 @@ class CVRLMMainteConsoleApp : public CWinApp {
   CClsConsoleHost m_host;
   // Owned components, constructed in this order.
   CClsPbxIdentity m_pbxInfo;
-  std::unique_ptr<CClsFrameworkParts> m_framework;
   std::unique_ptr<CClsShellParts> m_ownParts;
   CClsShellParts* m_parts = nullptr;
   CClsTextTable m_textTable;

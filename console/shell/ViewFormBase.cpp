@@ -130,9 +130,25 @@ void CViewFormBase::BuildScreen() {
   CreateGrids();
   ApplyLayoutRules();
   for (const SScreenField& f : spec->fields) {
-    if (f.column >= 0 || f.codec != EFieldCodec::Text) continue;
-    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(f.control))) edit->LimitText(f.width);
+    auto* edit = f.column < 0 ? dynamic_cast<CEdit*>(GetDlgItem(f.control)) : nullptr;
+    if (!edit) continue;
+    if (f.editMask != 0 && !dynamic_cast<CEditCtrlEx*>(edit)) {
+      // The mask goes on before the limit, as the masked edit wants it.
+      auto masked = std::make_unique<CEditCtrlEx>();
+      if (masked->SubclassDlgItem(static_cast<UINT>(f.control), this)) {
+        masked->SetMask(f.editMask);
+        edit = masked.get();
+        m_maskedEdits.push_back(std::move(masked));
+      }
+    }
+    if (f.editLimit > 0)
+      edit->LimitText(f.editLimit);
+    else if (f.codec == EFieldCodec::Text || f.codec == EFieldCodec::Digits)
+      edit->LimitText(f.width);
+    // A password field never shows its digits (a grid shows them only while one is edited).
+    if (f.options & kFieldMasked) edit->SetPasswordChar('*');
   }
+  OnScreenBuilt();
 }
 
 void CViewFormBase::CreateGrids() {
@@ -390,6 +406,11 @@ void CViewFormBase::FillField(const SScreenField& f) {
     if (!control) return;
     if (f.codec == EFieldCodec::Flag) {
       if (auto* button = dynamic_cast<CButton*>(control)) button->SetCheck(m_items.GetNum(f.item, f.offset) != 0 ? 1 : 0);
+    } else if (f.codec == EFieldCodec::Radio) {
+      const DWORD value = m_items.GetNum(f.item, f.offset);
+      for (int i = 0; i < f.width; ++i) {
+        if (auto* button = dynamic_cast<CButton*>(GetDlgItem(f.control + i))) button->SetCheck(value == static_cast<DWORD>(i) ? 1 : 0);
+      }
     } else if (f.codec == EFieldCodec::Choice) {
       if (auto* combo = dynamic_cast<CComboBox*>(control)) {
         const std::vector<std::string> names = choices ? Names(*choices) : std::vector<std::string>();
@@ -444,6 +465,15 @@ void CViewFormBase::CollectField(const SScreenField& f) {
     if (!control) return;
     if (f.codec == EFieldCodec::Flag) {
       if (auto* button = dynamic_cast<CButton*>(control)) m_items.SetNum(f.item, f.offset, button->GetCheck() ? 1 : 0);
+    } else if (f.codec == EFieldCodec::Radio) {
+      // No button set keeps the stored value.
+      for (int i = 0; i < f.width; ++i) {
+        auto* button = dynamic_cast<CButton*>(GetDlgItem(f.control + i));
+        if (button && button->GetCheck()) {
+          m_items.SetNum(f.item, f.offset, static_cast<DWORD>(i));
+          break;
+        }
+      }
     } else if (f.codec == EFieldCodec::Choice) {
       if (auto* combo = dynamic_cast<CComboBox*>(control)) {
         if (combo->GetCurSel() >= 0) {
@@ -532,6 +562,10 @@ int CViewFormBase::LoadItems() {
       host->PostCommError(code, ErrorSiteCode(spec->siteLoad));
     }
     return result == -1 ? -1 : 0;
+  }
+  if (!AcceptLoadedItems()) {
+    if (CChildFrame* frame = Frame()) frame->SetViewFailed(1);
+    return 0;
   }
   m_loaded = m_items;
   host->GetWindowManager().RegisterScreen(spec->screenId, m_hWnd);
@@ -927,6 +961,7 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const SScreenSpec* spec = GetScreenSpec();
   CGridCtrlEx* grid = hdr && spec ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
   if (!grid) return FALSE;
+  if (result) *result = 0;
   const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
   const int row = gv->iRow;
   const int col = gv->iColumn;
@@ -1071,6 +1106,10 @@ std::vector<std::string> CViewFormBase::CheckBindings() const {
         say(name + " names control " + std::to_string(f.control) + " that the template lacks");
       } else if (f.codec == EFieldCodec::Flag && !dynamic_cast<CButton*>(control)) {
         say(name + " is a flag on a control that is no check box");
+      } else if (f.codec == EFieldCodec::Radio) {
+        for (int b = 0; b < std::max(f.width, 1); ++b) {
+          if (!dynamic_cast<CButton*>(GetDlgItem(f.control + b))) say(name + " names radio button " + std::to_string(f.control + b) + " that the template lacks");
+        }
       } else if (f.codec == EFieldCodec::Choice && !dynamic_cast<CComboBox*>(control)) {
         say(name + " is a choice on a control that is no combo box");
       }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/core/ClsNameNumberMap.h"
+#include "console/core/ui/EditCtrlEx.h"
 #include "console/core/ui/IconButton.h"
 #include "console/shell/ClsScreenManager.h"
 #include "console/shell/GridCtrlEx.h"
@@ -18,6 +19,7 @@
 #include "console/shell/ScreenSpec.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/Dialog.h"
 
 class CChildFrame;
 
@@ -56,6 +58,10 @@ class CViewFormBase : public CFormView {
   // grid's first editable cell (or the first control of the tab order).
   void FocusControl(int id);
   void ClearCopyMarks(const CGridCtrlEx* except = nullptr);
+
+  // Dialog units of the screen's template (its base units, fixed when the template was read) to
+  // pixels of the view, for controls a screen places itself.
+  RECT DialogToPixels(const RECT& dialogUnits) const { return DialogUnitsToPixels(dialogUnits, GetBaseUnits()); }
 
   CGridCtrlEx* GetGrid(int control) const;
   const std::vector<std::unique_ptr<CGridCtrlEx>>& Grids() const { return m_grids; }
@@ -99,6 +105,12 @@ class CViewFormBase : public CFormView {
   // have ReportInvalidData show the rule's message.
   virtual int ValidateScreenData(int& failedControl) { (void)failedControl; return 0; }
   virtual void ReportInvalidData(int rule) { (void)rule; }
+  // The screen was built (buttons, grids, edits, model variants): set what no declaration says
+  // (spin ranges, enabling rules ...).
+  virtual void OnScreenBuilt() {}
+  // After a successful read, before anything is shown: false refuses the items (the screen has
+  // told the user why), and the screen does not open.
+  virtual bool AcceptLoadedItems() { return true; }
   // After the controls were filled / before they are collected (values kept outside the fields).
   virtual void OnFilled() {}
   virtual void OnCollecting() {}
@@ -152,6 +164,7 @@ class CViewFormBase : public CFormView {
   CItemBuffer m_loaded;
   std::vector<std::unique_ptr<CGridCtrlEx>> m_grids;
   std::vector<std::unique_ptr<CClsNameNumberMap>> m_choiceMaps;  // one per field (empty for others)
+  std::vector<std::unique_ptr<CEditCtrlEx>> m_maskedEdits;       // template edits with a mask
   std::unique_ptr<CFont> m_font;
   int m_pendingControlId = 0;
   int m_rememberedGrid = 0;

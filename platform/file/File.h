@@ -155,7 +155,7 @@ class CSafeReplace {
   const std::string& TempPath() const { return temp_; }
   const std::string& TargetPath() const { return target_; }  // the real path written
   // ERROR_SUCCESS when the target holds the new content; else the failure (the old file stays).
-  LONG Commit();
+  [[nodiscard]] LONG Commit();
   void Abort();
 
  private:

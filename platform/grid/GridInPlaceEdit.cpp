@@ -97,6 +97,8 @@ void CGridInPlaceEdit::OnTextChanged() {
   if (filtered != text) {
     size_t pos = 0;
     while (pos < text.size() && pos < filtered.size() && text[pos] == filtered[pos]) ++pos;
+    // A filter that only changed a letter's case leaves the caret behind that letter.
+    if (filtered.size() == text.size() && pos < text.size()) ++pos;
     m_bFiltering = true;
     SetText(filtered);
     m_bFiltering = false;

@@ -18,7 +18,10 @@ struct SPdo {
 
 DRIVER_OBJECT& BusDriver();
 
-SPdo* PdoOf(PDEVICE_OBJECT d) { return *static_cast<SPdo**>(d->DeviceExtension); }
+// The extension holds a shared reference: a transfer still on its way out of RunTransfer keeps
+// the state alive after the device object's removal.
+std::shared_ptr<SPdo> PdoShared(PDEVICE_OBJECT d) { return **static_cast<std::shared_ptr<SPdo>**>(d->DeviceExtension); }
+SPdo* PdoOf(PDEVICE_OBJECT d) { return (*static_cast<std::shared_ptr<SPdo>**>(d->DeviceExtension))->get(); }
 
 NTSTATUS StatusOf(USBD_STATUS s) {
   if (s == USBD_STATUS_SUCCESS) return STATUS_SUCCESS;
@@ -48,7 +51,7 @@ void OnCancelTransfer(PDEVICE_OBJECT device, PIRP irp) {
 // Runs a transfer for the request; the request completes when the device ends the transfer.
 NTSTATUS RunTransfer(PDEVICE_OBJECT device, PIRP irp, std::shared_ptr<SUsbTransfer> t,
                      std::function<void(SUsbTransfer*)> finish) {
-  SPdo* pdo = PdoOf(device);
+  std::shared_ptr<SPdo> pdo = PdoShared(device);
   {
     std::lock_guard<std::mutex> lk(pdo->lock);
     if (pdo->gone) {
@@ -233,12 +236,13 @@ PDEVICE_OBJECT UsbBusPlugIn(std::shared_ptr<IUsbBusDevice> device, NTSTATUS* sta
   if (startStatus) *startStatus = STATUS_UNSUCCESSFUL;
   if (!device) return nullptr;
   PDEVICE_OBJECT pdo = nullptr;
-  if (!NT_SUCCESS(IoCreateDevice(&BusDriver(), sizeof(SPdo*), nullptr, FILE_DEVICE_USB, 0, false, &pdo))) {
+  if (!NT_SUCCESS(IoCreateDevice(&BusDriver(), sizeof(void*), nullptr, FILE_DEVICE_USB, 0, false, &pdo))) {
     return nullptr;
   }
-  auto* ext = new SPdo;
+  auto* holder = new std::shared_ptr<SPdo>(std::make_shared<SPdo>());
+  SPdo* ext = holder->get();
   ext->device = std::move(device);
-  *static_cast<SPdo**>(pdo->DeviceExtension) = ext;
+  *static_cast<std::shared_ptr<SPdo>**>(pdo->DeviceExtension) = holder;
   pdo->Flags &= ~DO_DEVICE_INITIALIZING;
   const std::string id = ext->device->HardwareId();
   const NTSTATUS st = IoReportPhysicalDevice(pdo, id, id + "\\" + ext->device->InstanceId());
@@ -248,7 +252,8 @@ PDEVICE_OBJECT UsbBusPlugIn(std::shared_ptr<IUsbBusDevice> device, NTSTATUS* sta
 
 void UsbBusUnplug(PDEVICE_OBJECT pdo) {
   if (!pdo) return;
-  SPdo* ext = PdoOf(pdo);
+  auto* holder = *static_cast<std::shared_ptr<SPdo>**>(pdo->DeviceExtension);
+  std::shared_ptr<SPdo> ext = *holder;
   std::vector<std::shared_ptr<SUsbTransfer>> inFlight;
   {
     std::lock_guard<std::mutex> lk(ext->lock);
@@ -263,5 +268,5 @@ void UsbBusUnplug(PDEVICE_OBJECT pdo) {
   IoReportDeviceGone(pdo, false);
   ext->device->Unplugged();
   IoDeleteDevice(pdo);
-  delete ext;
+  delete holder;
 }

@@ -510,6 +510,10 @@ class UiTabFrame : public QWidget {
     opt.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     opt.tabBarSize = m_bar && m_bar->count() > 0 ? m_bar->sizeHint() : QSize();
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &painter, this);
+    // Inside the frame the dialog's own face, as the pages have it: a page does not stand out
+    // as a block of another colour.
+    const int edge = std::max(1, opt.lineWidth) + 1;
+    painter.fillRect(opt.rect.adjusted(edge, edge, -edge, -edge), palette().window());
   }
   void changeEvent(QEvent* ev) override {
     QWidget::changeEvent(ev);
@@ -730,7 +734,11 @@ QWidget* CTreeCtrl::CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidget) 
   // Clicks land on the viewport: it is watched for NM_CLICK too.
   struct Relay : QObject {
     explicit Relay(CTreeCtrl* tree) : m_tree(tree) {}
-    bool eventFilter(QObject* watched, QEvent* ev) override { return m_tree->TranslateEvent(watched, ev) != FALSE; }
+    // The widget outlives its tree object until Qt deletes it: events of that span go nowhere.
+    bool eventFilter(QObject* watched, QEvent* ev) override {
+      if (CWnd::FromWidget(qobject_cast<QWidget*>(parent())) != m_tree) return false;
+      return m_tree->TranslateEvent(watched, ev) != FALSE;
+    }
     CTreeCtrl* m_tree;
   };
   auto* relay = new Relay(this);

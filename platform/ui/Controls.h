@@ -13,7 +13,11 @@
 // - CTreeCtrl check boxes: a click on the box sends NM_CLICK before the box flips, Space sends
 //   TVN_KEYDOWN; HitTest tells TVHT_ONITEMSTATEICON / TVHT_ONITEMLABEL / TVHT_ONITEMICON.
 // - CAnimateCtrl plays the console's own clips: an image strip of square frames (ANIMATION
-//   statement of the resource scripts), 10 frames per second.
+//   statement of the resource scripts), 10 frames per second. Clip frames and icons of icon
+//   statics are pixels of a 96-dpi display drawn at the display's scale; an icon static takes
+//   the size of its icon unless SS_CENTERIMAGE.
+// - CTabCtrl draws the strip of tabs and the frame of its page area below it (also with no
+//   tabs); AdjustRect gives the area inside that frame.
 // - CMenu items with MF_OWNERDRAW are drawn by the layer with their text and their image
 //   (SetItemIcon), not by WM_DRAWITEM.
 #pragma once

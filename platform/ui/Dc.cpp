@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <QFile>
 
@@ -259,9 +260,10 @@ const QImage& CBitmap::Image() const {
 }
 
 CGdiObject* GetStockObject(int index) {
-  static std::map<int, CGdiObject*> stock;
+  // Lives as long as the program and owns the stock objects (callers never delete them).
+  static std::map<int, std::unique_ptr<CGdiObject>> stock;
   auto it = stock.find(index);
-  if (it != stock.end()) return it->second;
+  if (it != stock.end()) return it->second.get();
   CGdiObject* obj = nullptr;
   switch (index) {
     case WHITE_BRUSH: obj = new CBrush(RGB(255, 255, 255)); break;
@@ -289,16 +291,17 @@ CGdiObject* GetStockObject(int index) {
     default: return nullptr;
   }
   obj->m_stock = true;
-  stock[index] = obj;
+  stock[index].reset(obj);
   return obj;
 }
 
 // --- icons -----------------------------------------------------------------------------------------
 HICON LoadIconResource(UINT resourceId, int width, int height) {
-  static std::map<std::tuple<UINT, int, int>, IconHandle*> cache;
+  // Icons by resource number live as long as the program: the cache owns them.
+  static std::map<std::tuple<UINT, int, int>, std::unique_ptr<IconHandle>> cache;
   auto key = std::make_tuple(resourceId, width, height);
   auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+  if (it != cache.end()) return it->second.get();
   const std::string* path = AppResources().FindImage(ImageKind::Icon, resourceId);
   if (!path) return nullptr;
   QImage img(QString::fromStdString(*path));
@@ -307,28 +310,26 @@ HICON LoadIconResource(UINT resourceId, int width, int height) {
   if (width > 0 && height > 0 && (img.width() != width || img.height() != height)) {
     img = img.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
-  auto* h = new IconHandle;
+  auto h = std::make_unique<IconHandle>();
   h->image = img;
   h->shared = true;
-  cache[key] = h;
-  return h;
+  return (cache[key] = std::move(h)).get();
 }
 
 HCURSOR LoadCursorResource(UINT resourceId) {
-  static std::map<UINT, IconHandle*> cache;
+  static std::map<UINT, std::unique_ptr<IconHandle>> cache;  // owns the cursors, as the icons above
   auto it = cache.find(resourceId);
-  if (it != cache.end()) return it->second;
+  if (it != cache.end()) return it->second.get();
   const std::string* path = AppResources().FindImage(ImageKind::Cursor, resourceId);
   if (!path) return nullptr;
   QImage img(QString::fromStdString(*path));
   if (img.isNull()) return nullptr;
-  auto* h = new IconHandle;
+  auto h = std::make_unique<IconHandle>();
   h->image = img.convertToFormat(QImage::Format_ARGB32);
   h->cursor = QCursor(QPixmap::fromImage(h->image), 0, 0);
   h->isCursor = true;
   h->shared = true;
-  cache[resourceId] = h;
-  return h;
+  return (cache[resourceId] = std::move(h)).get();
 }
 
 BOOL DestroyIcon(HICON icon) {
@@ -931,13 +932,6 @@ void CDC::InvertRect(const RECT* rect) {
 }
 
 // --- pictures -------------------------------------------------------------------------------------------
-namespace {
-QImage SourceImage(CDC* source, int x, int y, int w, int h) {
-  if (!source) return QImage();
-  return QImage();
-}
-}  // namespace
-
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop) {
   return StretchBlt(x, y, width, height, source, xSrc, ySrc, width, height, rop);
 }
@@ -974,7 +968,6 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
   }
   m_painter->drawImage(target, src);
   m_painter->restore();
-  (void)SourceImage;
   return TRUE;
 }
 

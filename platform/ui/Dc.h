@@ -5,8 +5,12 @@
 // - CPaintDC paints the window's widget; it exists only inside WM_PAINT (Qt paints there only).
 //   CClientDC/GetDC outside WM_PAINT measure correctly but what they draw is not shown: call
 //   Invalidate and draw in WM_PAINT.
-// - Fonts: LOGFONT heights are device pixels (negative: character height, positive: cell
-//   height). "Arial", "MS Sans Serif", "MS Shell Dlg", "Tahoma" and the like are drawn in
+// - Fonts: LOGFONT heights of display fonts are pixels of a 96-dpi display (negative: character
+//   height, positive: cell height), drawn at the display's scale (UiScale), so that a -12 font
+//   grows with the dialog units; printer DCs take them as printer pixels. CreatePointFont gives
+//   display fonts 96-dpi heights and printer fonts the printer's. GetDeviceCaps(LOGPIXELSY) of a
+//   display DC is still the display's dpi: a height computed from it must not be drawn on the
+//   display again (it would be scaled twice). "Arial", "MS Sans Serif", "MS Shell Dlg", "Tahoma" and the like are drawn in
 //   Liberation Sans, which has Arial's metrics. The character set of a LOGFONT is ignored: texts
 //   are converted from the process code page before they reach Qt.
 // - Mapping mode is MM_TEXT only. Raster operations: SRCCOPY, SRCAND, SRCPAINT, SRCINVERT,
@@ -216,7 +220,8 @@ class CFont : public CGdiObject {
   CFont();
   ~CFont() override;
   BOOL CreateFontIndirect(const LOGFONT* logFont);
-  // Height in tenths of a point, converted with the display's (or the DC's) dots per inch.
+  // Height in tenths of a point: for the display at 96 dpi (the display's scale comes when it is
+  // drawn), for a printer DC at the printer's dots per inch.
   BOOL CreatePointFont(int pointTenths, const char* faceName, class CDC* dc = nullptr);
   // The same with the other fields of a LOGFONT; its lfHeight is in tenths of a point.
   BOOL CreatePointFontIndirect(const LOGFONT* logFont, class CDC* dc = nullptr);

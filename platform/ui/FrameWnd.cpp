@@ -143,7 +143,6 @@ void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
     ActivateFrame(-1);
     if (m_pActiveView && m_pActiveView->m_hWnd) m_pActiveView->OnActivateView(TRUE, m_pActiveView, m_pActiveView);
   }
-  (void)doc;
   OnUpdateFrameTitle(TRUE);
 }
 
@@ -275,15 +274,6 @@ LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return CWnd::DefWindowProc(message, wParam, lParam);
   }
-}
-
-BOOL CFrameWnd::DestroyWindow() {
-  CWinApp* app = AfxGetApp();
-  if (app && app->m_pMainWnd == this) {
-    BOOL r = CWnd::DestroyWindow();
-    return r;
-  }
-  return CWnd::DestroyWindow();
 }
 
 void CFrameWnd::PostNcDestroy() {

@@ -41,7 +41,6 @@ class CFrameWnd : public CWnd {
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnCmdMsg(UINT id, UINT code, LPARAM extra, LRESULT* result) override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  BOOL DestroyWindow() override;
   void PostNcDestroy() override;  // deletes the frame object
   int OnCreate(CREATESTRUCT* cs) override;  // makes the client (the view of the context)
   // Asks the document (CanCloseFrame), then closes it or the frame; the main frame closes

@@ -274,7 +274,8 @@ namespace {
 // The close box of an MDI sub-window asks its frame (WM_CLOSE) instead of closing.
 class SubWindowFilter : public QObject {
  public:
-  SubWindowFilter(QObject* parent, CMDIChildWnd* frame) : QObject(parent), m_frame(frame), m_hwnd(frame->m_hWnd) {}
+  // By handle: the frame object may be gone when Qt still closes the sub-window.
+  SubWindowFilter(QObject* parent, const CMDIChildWnd* frame) : QObject(parent), m_hwnd(frame->m_hWnd) {}
   bool eventFilter(QObject* watched, QEvent* ev) override {
     if (ev->type() == QEvent::Move || ev->type() == QEvent::Resize) {
       // The normal place, for the placement of a maximised or minimised child.
@@ -283,12 +284,11 @@ class SubWindowFilter : public QObject {
     }
     if (ev->type() == QEvent::Close) {
       ev->ignore();
-      if (CWnd::FromHandle(m_hwnd) == m_frame || CWnd::FromHandle(m_hwnd)) CWnd::FromHandle(m_hwnd)->PostMessage(WM_CLOSE);
+      if (CWnd* frame = CWnd::FromHandle(m_hwnd)) frame->PostMessage(WM_CLOSE);
       return true;
     }
     return false;
   }
-  CMDIChildWnd* m_frame;
   HWND m_hwnd;
 };
 }  // namespace
@@ -308,7 +308,6 @@ QWidget* CMDIChildWnd::CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidge
     m_sub = nullptr;
     mw->setParent(parentWidget);
   }
-  (void)cs;
   return mw;
 }
 
@@ -319,8 +318,6 @@ BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreate
   std::string title;
   if (const std::string* s = AppResources().FindString(resourceId)) title = s->substr(0, s->find('\n'));
   m_strTitle = title;
-  CREATESTRUCT probe;
-  probe.style = style | WS_CHILD;
   RECT r{0, 0, 400, 300};
   if (!CreateEx(WS_EX_MDICHILD, nullptr, title.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, r, m_mdiFrame->m_mdiClient, 0, context)) return FALSE;
   if (m_sub) m_sub->installEventFilter(new SubWindowFilter(m_sub, this));

@@ -220,7 +220,7 @@ BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idOrPopup, const char* text) {
 }
 
 BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR idOrPopup, const char* text) {
-  if (!m_valid) m_valid = true;
+  m_valid = true;
   Item item;
   item.flags = flags & ~MF_BYPOSITION;
   item.text = text ? text : "";
@@ -375,13 +375,12 @@ void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
       QMenu* sub = qm->addMenu(MenuText(item.text));
       sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
       CMenu* subModel = item.popup;
-      QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, subModel, owner, chosen, menu, i] {
+      QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, subModel, owner, chosen, i] {
         if (owner && CWnd::FromHandle(owner->m_hWnd)) {
           owner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(subModel), MAKELPARAM(static_cast<WORD>(i), 0));
         }
         sub->clear();
         BuildQtMenu(sub, subModel, owner, chosen);
-        (void)menu;
       });
       BuildQtMenu(sub, subModel, owner, chosen);
       continue;

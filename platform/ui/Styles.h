@@ -38,6 +38,7 @@ constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100u;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200u;
 constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400u;
 constexpr DWORD WS_EX_RIGHT = 0x00001000u;
+constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000u;  // the dialog keyboard walks into its children
 constexpr DWORD WS_EX_STATICEDGE = 0x00020000u;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000u;
 

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <strings.h>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/base/Clock.h"
@@ -559,7 +560,6 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
   cs.lpszClass = className;
   cs.hMenu = id;
   if (!PreCreateWindow(cs)) return FALSE;
-  if (cs.hwndParent) cs.style |= 0;  // a parent given: a child unless the style says popup
   QWidget* parentWidget = nullptr;
   if (cs.hwndParent && (cs.style & WS_CHILD)) parentWidget = cs.hwndParent->GetClientWidget();
   QWidget* w = CreateWidget(cs, parentWidget);
@@ -691,13 +691,11 @@ BOOL CWnd::DestroyWindow() {
   std::vector<CWnd*> children = m_children;
   for (CWnd* child : children) {
     if (std::find(m_children.begin(), m_children.end(), child) == m_children.end()) continue;
-    bool owned = child->m_ownedByParent;
     std::vector<CWnd*> ownedChain;
     for (CWnd* c = child; c; c = c->m_superWnd) {
       if (c->m_ownedByParent) ownedChain.push_back(c);
     }
     child->DestroyWindow();
-    (void)owned;
     for (CWnd* c : ownedChain) delete c;
   }
   if (FromHandle(h)) WindowProc(WM_NCDESTROY, 0, 0);
@@ -1293,12 +1291,38 @@ void CWnd::MoveWindow(const RECT& rect, BOOL repaint) {
 }
 
 namespace {
-void ApplyTabOrder(const std::vector<CWnd*>& children) {
+// The windows under a parent in tab order: its children in Z order, where a control parent
+// (WS_EX_CONTROLPARENT) stands for its own children, in its place.
+void TabOrderOf(const CWnd* parent, std::vector<CWnd*>& out) {
+  for (CWnd* c : parent->GetChildren()) {
+    if (c->GetExStyle() & WS_EX_CONTROLPARENT) {
+      TabOrderOf(c, out);
+    } else {
+      out.push_back(c);
+    }
+  }
+}
+
+// The widget of a window that Tab stops at: the window's own, or for a window that takes no
+// focus itself (a tab control) the first of its parts that does; nullptr when none does.
+QWidget* TabTarget(QWidget* w) {
+  if (w->focusPolicy() & Qt::TabFocus) return w;
+  for (QWidget* part : w->findChildren<QWidget*>()) {
+    if (!part->isWindow() && (part->focusPolicy() & Qt::TabFocus)) return part;
+  }
+  return nullptr;
+}
+
+// Qt's focus chain in the tab order of the windows under a parent. Qt leaves widgets that take
+// no focus out of setTabOrder, so only the ones that do are chained.
+void ApplyTabOrder(const CWnd* parent) {
+  std::vector<CWnd*> order;
+  TabOrderOf(parent, order);
   QWidget* prev = nullptr;
-  for (CWnd* c : children) {
+  for (CWnd* c : order) {
     QWidget* w = c->GetWidget();
-    if (!w || w->isWindow()) continue;
-    if (prev && prev->parentWidget() == w->parentWidget()) QWidget::setTabOrder(prev, w);
+    if (!w || w->isWindow() || !(w = TabTarget(w))) continue;
+    if (prev && prev->window() == w->window()) QWidget::setTabOrder(prev, w);
     prev = w;
   }
 }
@@ -1341,7 +1365,10 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
         siblings->insert(it == siblings->end() ? siblings->end() : it + 1, this);
       }
     }
-    if (siblings) ApplyTabOrder(*siblings);
+    // The chain runs through the pages of a dialog: order it from the dialog down.
+    const CWnd* root = m_parent;
+    while (root && (root->GetExStyle() & WS_EX_CONTROLPARENT) && root->m_parent) root = root->m_parent;
+    if (root) ApplyTabOrder(root);
   }
   if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOWNA);
   if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
@@ -1638,8 +1665,10 @@ int CWnd::SetDlgCtrlID(int id) {
 std::vector<CWnd*> CWnd::GetChildren() const { return m_children; }
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const {
+  std::vector<CWnd*> order;
+  TabOrderOf(this, order);
   std::vector<CWnd*> stops;
-  for (CWnd* c : m_children) {
+  for (CWnd* c : order) {
     if ((c->GetStyle() & WS_TABSTOP) && c->IsWindowVisible() && c->IsWindowEnabled()) stops.push_back(c);
   }
   if (stops.empty()) return nullptr;
@@ -1910,15 +1939,16 @@ int GetDisplayDpi() { return UiDisplayDpi(); }
 
 namespace {
 IconHandle* StandardCursor(int id) {
-  static std::map<int, IconHandle*> cursors;
-  auto it = cursors.find(id);
-  if (it != cursors.end()) return it->second;
-  auto* h = new IconHandle;
-  h->isCursor = true;
-  h->shared = true;
-  h->cursor = QCursor(id == IDC_WAIT ? Qt::WaitCursor : id == IDC_HAND ? Qt::PointingHandCursor : Qt::ArrowCursor);
-  cursors[id] = h;
-  return h;
+  // Lives as long as the program and owns its cursors (handed out shared, never destroyed).
+  static std::map<int, std::unique_ptr<IconHandle>> cursors;
+  std::unique_ptr<IconHandle>& h = cursors[id];
+  if (!h) {
+    h = std::make_unique<IconHandle>();
+    h->isCursor = true;
+    h->shared = true;
+    h->cursor = QCursor(id == IDC_WAIT ? Qt::WaitCursor : id == IDC_HAND ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
+  return h.get();
 }
 int g_waitDepth = 0;
 // What the layer put on Qt's override-cursor stack: nothing, the wait cursor, or a SetCursor one.

@@ -6,6 +6,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/MessageQueue.h"
 #include "platform/base/Sync.h"
+#include "platform/base/Trace.h"
 #include "platform/registry/Registry.h"
 #include "tools/pbxsim/PbxSim.h"
 
@@ -124,6 +125,10 @@ class CCommFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(kClockScaled);
+    // The clock and the trace read their variables at their first use: done here, before any
+    // thread runs, since the test sets variables (VRLM_COM9) while the simulator serves.
+    ASSERT_GT(GetClockScale(), 0.0);
+    TraceOn("comm");
     ASSERT_FALSE(dir_.Path().empty());
     setenv("VRLM_REGISTRY_DIR", dir_.Path().c_str(), 1);
     setenv("VRLM_SYSTEM_DIR", (dir_.Path() + "/system").c_str(), 1);

@@ -23,6 +23,7 @@ namespace {
 
 // Receive polls run at a twentieth; the table is this test process's own.
 const bool kEnvironment = [] {
+  setenv("VRLM_USB_BUS", "none", 1);  // only the simulated devices of the test
   setenv("VRLM_CLOCK_SCALE", "0.05", 1);
   static const std::string name = "vrlm-usbtest-" + std::to_string(getpid());
   setenv("VRLM_USB_TABLE", name.c_str(), 1);
@@ -240,6 +241,10 @@ TEST_F(VrqdnUsb, SlotsOfDeadOwnersAreFreedAndLiveHoldersOfTheSecondIdRefuse) {
 }
 
 TEST_F(VrqdnUsb, TheTableLockOfADeadHolderIsTakenOver) {
+#if defined(__SANITIZE_THREAD__)
+  // The thread checker cannot follow a lock taken over from a process that died holding it.
+  GTEST_SKIP();
+#endif
   CUsbSlotTable& t = UsbLibrary().table;
   const pid_t pid = fork();
   if (pid == 0) {
@@ -313,4 +318,17 @@ TEST_F(VrqdnUsb, AReadFailureEndsReceivingAndLaterSendsGiveEight) {
     EXPECT_EQ(SlotsInUse(), 0);
     g_cb.Clear();
   }
+}
+
+TEST_F(VrqdnUsb, APacketSizeTheBatchCannotHoldIsNotSent) {
+  SPbxSimUsbConfig config;
+  config.packetSize = 4096;  // more than the 2048 bytes a batch holds
+  CPlugged a(config);
+  ASSERT_EQ(a.PlugIn(), STATUS_SUCCESS);
+  int handle = 0;
+  ASSERT_EQ(VRQDNUSB_Open(kMainUnit, OnReceive, &handle, nullptr, nullptr), 0);
+  const Bytes m = Message(10);
+  EXPECT_EQ(VRQDNUSB_SendData(handle, m.data(), 10), 8);
+  EXPECT_TRUE(a.device->OutBytes().empty());
+  EXPECT_EQ(VRQDNUSB_Close(handle), 0);
 }

@@ -13,9 +13,7 @@ CPbxSimUsb::CPbxSimUsb(SPbxSimUsbConfig config) : config_(std::move(config)) {
   outEndpoint_ = config_.inFirst ? 0x02 : 0x01;
 }
 
-CPbxSimUsb::~CPbxSimUsb() {
-  if (sim_) sim_->Stop();
-}
+CPbxSimUsb::~CPbxSimUsb() = default;
 
 std::string CPbxSimUsb::HardwareId() const {
   char id[40];
@@ -71,8 +69,11 @@ std::vector<SUsbTransfer*> CPbxSimUsb::MatchInLocked() {
   while (!pendingIn_.empty() && !inData_.empty()) {
     SUsbTransfer* t = pendingIn_.front();
     pendingIn_.pop_front();
-    if (failIn_ > 0) {
-      --failIn_;
+    const bool inFault = (fault_ == EPbxSimUsbFault::StallIn || fault_ == EPbxSimUsbFault::CorruptIn) &&
+                         ++faultCount_ == faultNth_;
+    if (inFault) ++faultsFired_;
+    if (failIn_ > 0 || (inFault && fault_ == EPbxSimUsbFault::StallIn)) {
+      if (failIn_ > 0) --failIn_;
       t->actual = 0;
       t->status = USBD_STATUS_STALL_PID;
       transfers_.push_back({t->endpoint, t->length, 0});
@@ -82,6 +83,7 @@ std::vector<SUsbTransfer*> CPbxSimUsb::MatchInLocked() {
     std::vector<std::uint8_t>& chunk = inData_.front();
     const std::size_t n = std::min<std::size_t>(chunk.size(), t->length);
     if (n) std::memcpy(t->buffer, chunk.data(), n);
+    if (inFault && n) t->buffer[0] ^= 0x01;  // single <-> first, middle <-> last
     t->actual = static_cast<ULONG>(n);
     t->status = USBD_STATUS_SUCCESS;
     chunk.erase(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
@@ -180,6 +182,20 @@ void CPbxSimUsb::Submit(SUsbTransfer* t) {
     return End(done);
   }
   // OUT: taken at once; bound to the PBX, the bytes are packets of the segment road.
+  bool stalled = false;
+  {
+    std::lock_guard<std::mutex> lk(lock_);
+    if (fault_ == EPbxSimUsbFault::StallOut && ++faultCount_ == faultNth_) {
+      ++faultsFired_;
+      transfers_.push_back({t->endpoint, t->length, 0});
+      stalled = true;
+    }
+  }
+  if (stalled) {
+    t->actual = 0;
+    t->status = USBD_STATUS_STALL_PID;
+    return t->done(t);
+  }
   std::vector<std::vector<std::uint8_t>> messages;
   std::vector<int> errors;
   {
@@ -256,6 +272,19 @@ USBD_STATUS CPbxSimUsb::ResetPort() {
 void CPbxSimUsb::FailNextIn() {
   std::lock_guard<std::mutex> lk(lock_);
   ++failIn_;
+}
+
+void CPbxSimUsb::SetFault(EPbxSimUsbFault kind, int nth) {
+  std::lock_guard<std::mutex> lk(lock_);
+  fault_ = kind;
+  faultNth_ = nth;
+  faultCount_ = 0;
+  faultsFired_ = 0;
+}
+
+int CPbxSimUsb::FaultsFired() const {
+  std::lock_guard<std::mutex> lk(lock_);
+  return faultsFired_;
 }
 
 void CPbxSimUsb::SetPortStatus(std::uint32_t status) {

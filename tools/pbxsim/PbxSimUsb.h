@@ -45,6 +45,14 @@ struct SPbxSimUsbConfig {
   std::string instance = "1";            // instance id among the devices plugged in
 };
 
+// Faults of the bulk pipes, counted per direction from the moment they are set.
+enum class EPbxSimUsbFault : std::uint8_t {
+  None,
+  StallIn,    // the nth IN transfer ends with a stall (its data stays queued)
+  StallOut,   // the nth OUT transfer ends with a stall (its data is not taken)
+  CorruptIn,  // the nth IN transfer's first packet has its segment type changed
+};
+
 // One bulk transfer as the device saw it.
 struct SPbxSimUsbTransfer {
   std::uint8_t endpoint = 0;
@@ -57,7 +65,8 @@ class CPbxSimUsb : public IUsbBusDevice, public std::enable_shared_from_this<CPb
   explicit CPbxSimUsb(SPbxSimUsbConfig config = {});
   ~CPbxSimUsb() override;
 
-  // Binds the simulator (before PlugIn): it is started on its USB unit here.
+  // Binds the simulator (before PlugIn): it is started on its USB unit here, and must be stopped
+  // before this device goes.
   int AttachPbx(CPbxSim& sim);
   PDEVICE_OBJECT PlugIn(NTSTATUS* startStatus = nullptr);
   void Unplug();
@@ -74,6 +83,9 @@ class CPbxSimUsb : public IUsbBusDevice, public std::enable_shared_from_this<CPb
   void SetPortStatus(std::uint32_t status);
   // The next IN transfer that data would end fails with a stall instead (the data stays queued).
   void FailNextIn();
+  // One fault at the nth transfer of its direction (counted from now); FaultsFired counts hits.
+  void SetFault(EPbxSimUsbFault kind, int nth);
+  int FaultsFired() const;
 
   const SPbxSimUsbConfig& Config() const { return config_; }
 
@@ -110,6 +122,10 @@ class CPbxSimUsb : public IUsbBusDevice, public std::enable_shared_from_this<CPb
   int resetPipes_ = 0;
   int resetPorts_ = 0;
   int failIn_ = 0;
+  EPbxSimUsbFault fault_ = EPbxSimUsbFault::None;
+  int faultNth_ = 0;
+  int faultCount_ = 0;
+  int faultsFired_ = 0;
   std::uint8_t configuration_ = 0;
   CPbxSim* sim_ = nullptr;
   std::unique_ptr<CUsbReassembler> reassembler_;

@@ -82,6 +82,12 @@ Services& Stand() {
     SetField(example.Name, "Head office");
     SetField(example.Password, "1234");
     SetField(example.Modem.PhoneNumber, "0123 456789");
+    SetField(example.Modem.Comment, "Main building");
+    const SCommPortSettings defaults = DefaultPortSettings();
+    example.Rs232c = defaults.Rs232c;
+    example.Modem.Port = defaults.Modem.Port;
+    example.Modem.Port.BaudRate = 17;  // 115200
+    example.Modem.Port.FlowControl = 1;
     CClsProfileManager(s.host->profilePath).Save(example);
     SetField(s.ports.Modem.PhoneNumber, "0123 456789");
   }

@@ -6,10 +6,13 @@
 //   snap --res DIR --dialog ID -o FILE.png [--scale PERCENT | --dpi N]
 //   snap --res DIR --all OUTDIR [--scale PERCENT | --dpi N]
 //   snap --res DIR --list
+// With --check the layout check runs on each window drawn; its faults are printed and make the
+// exit status 4.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <QByteArray>
 
@@ -23,7 +26,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: snap --res DIR (--screen NAME | --dialog ID) -o FILE.png [--scale PERCENT | --dpi N]\n"
                "       snap --res DIR --all OUTDIR [--scale PERCENT | --dpi N]\n"
-               "       snap --res DIR --list\n");
+               "       snap --res DIR --list\n"
+               "       --check: print the layout faults of each window drawn (exit status 4 when any)\n");
   return 2;
 }
 
@@ -42,6 +46,7 @@ int main(int argc, char** argv) {
   long dialog = -1;
   long dpi = 96;
   bool list = false;
+  bool check = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& into) {
@@ -68,6 +73,8 @@ int main(int argc, char** argv) {
       dpi = (96 * n + 50) / 100;
     } else if (a == "--list") {
       list = true;
+    } else if (a == "--check") {
+      check = true;
     } else {
       return Usage();
     }
@@ -89,6 +96,13 @@ int main(int argc, char** argv) {
   if (LoadResourceFolder(res) == 0) std::fprintf(stderr, "snap: no resource scripts in %s\n", res.c_str());
   for (const auto& e : AppResources().Errors()) std::fprintf(stderr, "snap: %s\n", e.c_str());
   int code = 0;
+  std::vector<std::string> faults;
+  std::vector<std::string>* sink = check ? &faults : nullptr;
+  auto report = [&](const std::string& what) {
+    for (const auto& f : faults) std::printf("%s: %s\n", what.c_str(), f.c_str());
+    if (!faults.empty() && code == 0) code = 4;
+    faults.clear();
+  };
   if (list) {
     // The dialogs as their classes show them, then the bare templates, then the other screens.
     for (const auto& n : SnapScreenNames()) {
@@ -106,18 +120,21 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(all, ec);
     for (const auto& n : SnapScreenNames()) {
       std::string error;
-      if (!SnapScreen(n, (std::filesystem::path(all) / (n + ".png")).string(), &error)) {
+      if (!SnapScreen(n, (std::filesystem::path(all) / (n + ".png")).string(), &error, sink)) {
         std::fprintf(stderr, "snap: %s: %s\n", n.c_str(), error.c_str());
         code = 1;
       }
+      report(n);
     }
   } else {
     std::string error;
-    BOOL ok = dialog >= 0 ? SnapDialogTemplate(static_cast<UINT>(dialog), out, &error) : SnapScreen(screen, out, &error);
+    BOOL ok = dialog >= 0 ? SnapDialogTemplate(static_cast<UINT>(dialog), out, &error, sink)
+                          : SnapScreen(screen, out, &error, sink);
     if (!ok) {
       std::fprintf(stderr, "snap: %s\n", error.c_str());
       code = 1;
     }
+    report(dialog >= 0 ? "template " + std::to_string(dialog) : screen);
   }
   UiShutdown();
   return code;

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPlatform.h"
+#include "tools/snap/LayoutCheck.h"
 #include "tools/snap/SnapRegistry.h"
 
 namespace {
@@ -30,6 +31,11 @@ CWnd* MakeHost(int width, int height) {
     return nullptr;
   }
   return host;
+}
+
+void AddFaults(CWnd* window, std::vector<std::string>* faults) {
+  if (!faults) return;
+  for (std::string& f : CheckLayout(window)) faults->push_back(std::move(f));
 }
 
 void DestroyHost(CWnd* host) {
@@ -75,7 +81,8 @@ BOOL SnapWindow(CWnd* wnd, const std::string& pngPath, std::string* error) {
   return TRUE;
 }
 
-BOOL SnapDialogTemplate(UINT templateId, const std::string& pngPath, std::string* error) {
+BOOL SnapDialogTemplate(UINT templateId, const std::string& pngPath, std::string* error,
+                        std::vector<std::string>* faults) {
   const DialogTemplate* tpl = AppResources().FindDialog(templateId);
   if (!tpl) {
     SetError(error, "dialog template " + std::to_string(templateId) + " is not in the resources");
@@ -98,6 +105,7 @@ BOOL SnapDialogTemplate(UINT templateId, const std::string& pngPath, std::string
       page.ShowWindow(SW_SHOW);
       host->GetWidget()->resize(page.GetWidget()->width(), page.GetWidget()->height());
       ok = SnapWindow(&page, pngPath, error);
+      AddFaults(&page, faults);
       page.DestroyWindow();
     } else {
       SetError(error, "the template cannot be built");
@@ -108,6 +116,7 @@ BOOL SnapDialogTemplate(UINT templateId, const std::string& pngPath, std::string
     if (dialog.CreateIndirect(*tpl, nullptr)) {
       dialog.ShowWindow(SW_SHOW);
       ok = SnapWindow(&dialog, pngPath, error);
+      AddFaults(&dialog, faults);
       dialog.DestroyWindow();
     } else {
       SetError(error, "the template cannot be built");
@@ -117,7 +126,8 @@ BOOL SnapDialogTemplate(UINT templateId, const std::string& pngPath, std::string
   return ok;
 }
 
-BOOL SnapScreen(const std::string& name, const std::string& pngPath, std::string* error) {
+BOOL SnapScreen(const std::string& name, const std::string& pngPath, std::string* error,
+                std::vector<std::string>* faults) {
   const SnapBuilder* builder = FindSnapScreen(name);
   if (!builder) {
     SetError(error, "no screen named " + name);
@@ -133,6 +143,7 @@ BOOL SnapScreen(const std::string& name, const std::string& pngPath, std::string
   BOOL ok = FALSE;
   if (shown && CWnd::FromHandle(shown->m_hWnd)) {
     ok = SnapWindow(shown, pngPath, error);
+    AddFaults(shown, faults);
     if (shown != host && CWnd::FromHandle(shown->m_hWnd)) shown->DestroyWindow();
   } else {
     SetError(error, "the screen " + name + " cannot be built");

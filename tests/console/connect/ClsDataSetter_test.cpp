@@ -157,7 +157,7 @@ TEST(ClsDataSetter, FailuresAndGuards) {
   // A one-screen write whose formatter gives nothing: nothing to send.
   Fixture f;
   const std::vector<BYTE> b3 = f.Block(P(3));
-  f.target.SetItem(P(3), b3.data(), static_cast<int>(b3.size()));
+  EXPECT_EQ(f.target.SetItem(P(3), b3.data(), static_cast<int>(b3.size())), 1);
   CClsDataSetter unchanged(f.link, 5, 0);
   SDataSettingRequest request;
   request.store = &f.target;

@@ -17,6 +17,8 @@
 #include "console/connect/ClsTransferDialogs.h"
 #include "console/connect/DlgDataGetting.h"
 #include "console/connect/DlgEditProfile.h"
+#include "console/connect/TabPageEditProfileModem.h"
+#include "console/connect/TabPageEditProfileRs232c.h"
 #include "console/connect/DlgLoginPBX.h"
 #include "console/connect/DlgLogon.h"
 #include "console/connect/DlgProfileList.h"
@@ -63,6 +65,32 @@ void Poll(const std::function<bool()>& step) {
     }
   });
   timer->start(10);
+}
+
+// The Tab key's way through the profile editor: the tab control, the RS-232C page's controls,
+// the modem page's, then Save, Cancel and Help.
+void ExpectPagesBetweenTabAndSave(CDlgEditProfile& editor) {
+  std::vector<CWnd*> pages;
+  for (CWnd* c : editor.GetChildren()) {
+    if (dynamic_cast<CTabPageEditProfileRs232c*>(c) || dynamic_cast<CTabPageEditProfileModem*>(c)) pages.push_back(c);
+  }
+  ASSERT_EQ(pages.size(), 2u);
+  for (CWnd* page : pages) EXPECT_TRUE(page->GetExStyle() & WS_EX_CONTROLPARENT);
+  QWidget* save = editor.GetDlgItem(CDlgEditProfile::kSave)->GetWidget();
+  std::vector<int> order;  // 1 the RS-232C page, 2 the modem page, 3 Save, Cancel or Help
+  const auto owner = [&](QWidget* w) {
+    for (CWnd* c : pages[0]->GetChildren()) if (c->GetWidget() == w) return dynamic_cast<CTabPageEditProfileRs232c*>(pages[0]) ? 1 : 2;
+    for (CWnd* c : pages[1]->GetChildren()) if (c->GetWidget() == w) return dynamic_cast<CTabPageEditProfileRs232c*>(pages[1]) ? 1 : 2;
+    for (int id : {int{CDlgEditProfile::kSave}, IDCANCEL, int{CDlgEditProfile::kHelp}})
+      if (editor.GetDlgItem(id)->GetWidget() == w) return 3;
+    return 0;
+  };
+  QWidget* tab = editor.GetDlgItem(CDlgEditProfile::kTab)->GetWidget();
+  for (QWidget* w = tab->nextInFocusChain(); w != tab && order.size() < 200; w = w->nextInFocusChain()) {
+    if (int o = owner(w); o != 0 && (order.empty() || order.back() != o)) order.push_back(o);
+    if (w == save) break;
+  }
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
 void Snap(CWnd& dialog, const std::string& name) {
@@ -288,7 +316,7 @@ TEST_F(ConnectDialogs, TransfersThroughTheDialogs) {
   for (DWORD id : ids) {
     std::vector<BYTE> b(static_cast<std::size_t>(store.GetItemSize(id)));
     store.GetItem(id, b.data(), static_cast<int>(b.size()));
-    changed.SetItem(id, b.data(), static_cast<int>(b.size()));
+    EXPECT_EQ(changed.SetItem(id, b.data(), static_cast<int>(b.size())), 1);
   }
   CClsProgramLines::TakeReplyLine("103S/14/", changed, false, &ids, 0);
   CClsProgramLines::TakeReplyLine("001S07/Bar/", changed, false, &ids, 0);
@@ -407,6 +435,7 @@ TEST_F(ConnectDialogs, ProfilesThroughTheirDialogs) {
       return static_cast<int>(RunModal(editor, [&] {
         if (mode == 0) {
           EXPECT_FALSE(editor.GetDlgItem(CDlgEditProfile::kSave)->IsWindowEnabled());
+          ExpectPagesBetweenTabAndSave(editor);
         }
         editor.SetDlgItemText(CDlgEditProfile::kName, mode == 0 ? " site A " : "site A2");
         editor.SetDlgItemText(CDlgEditProfile::kPassword, "12a34");  // digits only
@@ -539,13 +568,16 @@ TEST_F(ConnectDialogs, AFileThatFailsToOpenMakesTheConnectOptionAvailable) {
   logon.SetOpenFileMode(1);
   bool disabledFirst = false;
   bool enabledAfter = false;
+  bool smallIcon = false;
   const INT_PTR result = RunModal(logon, [&] {
+    smallIcon = logon.GetIcon(FALSE) != nullptr;
     disabledFirst = logon.GetDlgItem(CDlgLogon::kConnect)->IsWindowEnabled() == FALSE;
     logon.SetDlgItemText(CDlgLogon::kCode, "INST");
     Button(logon, IDOK)->Click();
     enabledAfter = logon.GetDlgItem(CDlgLogon::kConnect)->IsWindowEnabled() != FALSE;
     Button(logon, IDOK)->Click();  // now as without a file: offline
   });
+  EXPECT_TRUE(smallIcon);
   EXPECT_TRUE(disabledFirst);
   EXPECT_TRUE(enabledAfter);
   EXPECT_EQ(host_.loadedFiles, (std::vector<std::string>{"/nowhere/file.dat"}));
@@ -606,7 +638,7 @@ TEST_F(ConnectDialogs, ALinkFaultDuringAWriteLeavesTheStoreAsItWas) {
   // Every name of 001 changed: its lines need several requests; the second one's answer is lost.
   CClsDataBlockStore changed;
   changed.SelectSizeTable(2);
-  changed.SetItem(P(1), before.data(), size);
+  EXPECT_EQ(changed.SetItem(P(1), before.data(), size), 1);
   const std::vector<DWORD> one = {P(1)};
   for (int entry = 0; entry < 100; ++entry) {
     char line[32];

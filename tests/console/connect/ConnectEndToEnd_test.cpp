@@ -172,7 +172,7 @@ TEST_F(ConnectEndToEnd, ReadAllChangeAFewWriteBackAndReadAgain) {
   changed.SelectSizeTable(2);
   for (DWORD id : {P(103), P(2), P(1)}) {
     const std::vector<BYTE> b = BlockOf(store, id);
-    changed.SetItem(id, b.data(), static_cast<int>(b.size()));
+    EXPECT_EQ(changed.SetItem(id, b.data(), static_cast<int>(b.size())), 1);
   }
   const std::vector<DWORD> ids = {P(103), P(2), P(1)};
   for (const char* line : {"103S/12/", "002S/Fax 21/", "001S05/Lobby/"}) {

@@ -50,9 +50,9 @@ TEST(ClsDataBlockStore, StoringTwiceKeepsOneEntryWithTheSecondBytes) {
   std::vector<BYTE> first = Bytes(12, 1);
   std::vector<BYTE> second = Bytes(12, 2);
   std::vector<BYTE> big = Bytes(3200, 3);
-  store.SetItem(a, first.data(), 12);
-  store.SetItem(b, big.data(), 3200);
-  store.SetItem(a, second.data(), 12);
+  EXPECT_EQ(store.SetItem(a, first.data(), 12), 1);
+  EXPECT_EQ(store.SetItem(b, big.data(), 3200), 1);
+  EXPECT_EQ(store.SetItem(a, second.data(), 12), 1);
   EXPECT_EQ(store.GetCount(), 2);
   EXPECT_EQ(store.GetIdAt(0), a);
   EXPECT_EQ(store.GetIdAt(1), b);
@@ -67,7 +67,7 @@ TEST(ClsDataBlockStore, RemoveKeepsTheOrderOfTheOthers) {
   CClsDataBlockStore store;
   store.SelectSizeTable(2);
   const std::vector<BYTE> four = Bytes(4, 5);
-  for (int p : {5, 6, 8}) store.SetItem(ProgramItemId(p), four.data(), 4);
+  for (int p : {5, 6, 8}) EXPECT_EQ(store.SetItem(ProgramItemId(p), four.data(), 4), 1);
   EXPECT_EQ(store.RemoveItem(ProgramItemId(6)), 1);
   EXPECT_EQ(store.RemoveItem(ProgramItemId(6)), 1);      // not stored: still 1
   EXPECT_EQ(store.RemoveItem(ProgramItemId(124)), 0);    // outside the table

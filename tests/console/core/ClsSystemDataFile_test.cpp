@@ -26,9 +26,10 @@
 #include "console/core/ClsSystemData.h"
 
 // The largest single allocation while `g_watchAllocations` is set.
+// Sanitizer builds keep their own allocator: there nothing is watched and the bound holds trivially.
 std::atomic<bool> g_watchAllocations{false};
 std::atomic<std::size_t> g_largestAllocation{0};
-
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 void* operator new(std::size_t n) {
   if (g_watchAllocations.load(std::memory_order_relaxed)) {
     std::size_t seen = g_largestAllocation.load();
@@ -38,8 +39,15 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
   throw std::bad_alloc();
 }
+// The replacement new above takes its memory from malloc, so free is the matching release; GCC 12
+// at -O3 inlines these into callers, sees a pointer from operator new reach free and warns
+// -Wmismatched-new-delete, which is a false positive for a replaced pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -202,18 +210,20 @@ TEST(DataConversion, ResizedItemsArePrefixCopiedAndZeroFilled) {
   target.SelectSizeTable(kNewerSizes);
   for (DWORD id : {ProgramItemId(100), ProgramItemId(101)}) {
     const std::vector<BYTE> b = ItemBytes(id, old.GetItemSize(id), 1);
-    old.SetItem(id, b.data(), static_cast<int>(b.size()));
+    EXPECT_EQ(old.SetItem(id, b.data(), static_cast<int>(b.size())), 1);
   }
   for (int p = 100; p <= 103; ++p) {
     const std::vector<BYTE> b(32, 0xEE);
-    defaults.SetItem(ProgramItemId(p), b.data(), 32);
+    EXPECT_EQ(defaults.SetItem(ProgramItemId(p), b.data(), 32), 1);
   }
   CClsSystemData::ConvertItems(target, defaults, old);
   ASSERT_EQ(target.GetCount(), 4);
   std::vector<BYTE> got(32);
   target.GetItem(ProgramItemId(100), got.data(), 32);  // grown: 16 old bytes, then zeros
-  std::vector<BYTE> expect = ItemBytes(ProgramItemId(100), 16, 1);
-  expect.resize(32, 0);
+  // Built whole rather than by resize(), which GCC 12 at -O3 flags with a false -Warray-bounds.
+  const std::vector<BYTE> old100 = ItemBytes(ProgramItemId(100), 16, 1);
+  std::vector<BYTE> expect(32, 0);
+  std::copy(old100.begin(), old100.end(), expect.begin());
   EXPECT_EQ(got, expect);
   target.GetItem(ProgramItemId(101), got.data(), 32);  // shrunk: the first 32 old bytes
   expect = ItemBytes(ProgramItemId(101), 48, 1);
@@ -627,7 +637,7 @@ TEST_F(DataFile, ASecondTransferIsRefusedBeforeItTouchesTheRunningOne) {
       if (inside) return;  // the second transfer, should it ever run
       inside = true;
       CClsDataBlockStore& running = *transfer.gets.back().store;
-      running.SetItem(ProgramItemId(9), partial.data(), 100);  // what has come so far
+      EXPECT_EQ(running.SetItem(ProgramItemId(9), partial.data(), 100), 1);  // what has come so far
       second = c.second();
       kept = running.HasItem(ProgramItemId(9)) != 0;
     };

@@ -40,7 +40,7 @@ struct SystemData : ::testing::Test {
   void Hold(const CClsItemIdList& ids, int seed) {
     for (DWORD id : ids) {
       const std::vector<BYTE> b = Block(id, seed);
-      data.GetCurrentStore().SetItem(id, b.data(), static_cast<int>(b.size()));
+      EXPECT_EQ(data.GetCurrentStore().SetItem(id, b.data(), static_cast<int>(b.size())), 1);
     }
   }
   std::vector<BYTE> Held(DWORD id) {
@@ -228,8 +228,8 @@ TEST_F(SystemData, WritingCommandItemsStoresNothingAnd599ClearsTheOgmEntries) {
   std::vector<BYTE> b501 = entries(120);
   std::vector<BYTE> b540 = entries(1320);
   b540[130] = 0x77;  // beyond the first ten entries: untouched
-  data.GetCurrentStore().SetItem(ProgramItemId(501), b501.data(), 120);
-  data.GetCurrentStore().SetItem(ProgramItemId(540), b540.data(), 1320);
+  EXPECT_EQ(data.GetCurrentStore().SetItem(ProgramItemId(501), b501.data(), 120), 1);
+  EXPECT_EQ(data.GetCurrentStore().SetItem(ProgramItemId(540), b540.data(), 1320), 1);
   const CClsItemIdList ids = {ProgramItemId(599), ProgramItemId(999), ProgramItemId(995), ProgramItemId(808)};
   std::vector<BYTE> buffer = Joined(ids, 3);
   EXPECT_EQ(data.WriteItems(ids, buffer.data(), TRUE), kDataDone);

@@ -40,7 +40,7 @@ class FakeDataTransfer : public CClsDataTransfer {
       auto fill = [&](DWORD id, int size) {
         const auto it = pbx.find(id);
         const std::vector<BYTE> b = it != pbx.end() ? it->second : Pattern(id, size, seed);
-        store.SetItem(id, b.data(), size);
+        static_cast<void>(store.SetItem(id, b.data(), size));  // a value of another size stays out
       };
       if (request.allData != 0) {
         ForEachItemId(store.GetSizeTable(), fill);

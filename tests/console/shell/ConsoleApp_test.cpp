@@ -29,6 +29,7 @@
 #include "console/shell/ClsInstallSetup.h"
 #include "console/shell/MainFrame.h"
 #include "console/shell/ShellCommands.h"
+#include "console/shell/ConsoleParts.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
 #include "tools/pbxsim/PbxSim.h"
 
@@ -139,7 +140,7 @@ class ConsoleApp : public ::testing::Test {
   }
   // The application, its boxes answered from `answers_` (OK when none is queued).
   void MakeApp() {
-    app_ = std::make_unique<CVRLMMainteConsoleApp>();
+    app_ = std::make_unique<CVRLMMainteConsoleApp>(&MakeConsoleParts);
     app_->m_messageHook = [this](const SStoreMessage& m, int) {
       messages_.push_back(m);
       if (answers_.empty()) return IDOK;

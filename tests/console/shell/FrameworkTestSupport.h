@@ -1,6 +1,5 @@
-// The framework's test bench: a fake screen host with a fake data manager and a real MDI main
-// frame, the document template of the screens, and the test screen, a settings screen made only
-// of declarations (two grids with a check column, a combo box and a text field).
+// The framework's test bench: the test screen and its host (TestScreen.h) on a real MDI main
+// frame with the screens' document template, offscreen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,109 +9,14 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <vector>
 
-#include "console/core/ClsItemIdList.h"
 #include "console/core/FakeAppServices.h"
 #include "console/core/ui/UiTestSupport.h"
-#include "console/shell/ChildFrm.h"
-#include "console/shell/ClsScreenHost.h"
-#include "console/shell/ClsScreenManager.h"
-#include "console/shell/ClsWindowManager.h"
-#include "console/shell/ScreenProtocol.h"
-#include "console/shell/ViewFormBase.h"
+#include "tests/console/shell/TestScreen.h"
 
 namespace fwtest {
-
-// Items of the test screen: A holds the combo's choice and the text field; B and C are eight
-// rows of 16 bytes each (a code of 8 bytes, a flag, and in B a 4-digit PIN).
-constexpr DWORD kItemA = 0x10000100;
-constexpr DWORD kItemB = 0x10000101;
-constexpr DWORD kItemC = 0x10000102;
-constexpr DWORD kItemLabels = 0x10000009;
-constexpr int kTestScreenId = 108;
-constexpr BYTE kModule = 0x95;
-
-class CTestScreenDoc : public CDocument {
- public:
-  // As the console's document does: the frame stores its placement before it goes.
-  void OnCloseDocument() override {
-    for (CView* v : GetViews()) {
-      if (CFrameWnd* f = v->GetParentFrame()) f->SendMessage(WM_SCREEN_SAVEPLACEMENT, static_cast<WPARAM>(v->m_hWnd));
-    }
-    CDocument::OnCloseDocument();
-  }
-  DECLARE_DYNCREATE(CTestScreenDoc)
-};
-
-// Bound to several screen ids, it takes the id of the screen being opened.
-class CViewTestScreen : public CViewFormBase {
- public:
-  CViewTestScreen();
-  const SScreenSpec* GetScreenSpec() const override;
-  SScreenSpec spec;
-  // Rule 1 when the text field holds "bad".
-  int ValidateScreenData(int& failedControl) override;
-  void ReportInvalidData(int rule) override { reported.push_back(rule); }
-  bool GridsShareRows() const override { return true; }
-  std::vector<int> reported;
-  DECLARE_DYNCREATE(CViewTestScreen)
-};
-
-// The test screen with one field naming a control the template lacks and one naming a column
-// its grid lacks.
-class CViewBrokenScreen : public CViewTestScreen {
- public:
-  const SScreenSpec* GetScreenSpec() const override;
-  DECLARE_DYNCREATE(CViewBrokenScreen)
-};
-
-class FakeScreenHost : public CClsScreenHost {
- public:
-  FakeScreenHost();
-  ~FakeScreenHost() override;
-
-  CClsWindowManager& GetWindowManager() override { return windows; }
-  CClsScreenManager& GetScreenManager() override { return screens; }
-  CMDIFrameWnd* GetMainFrame() override { return main; }
-  CDocument* NewScreenDocument() override { return docTemplate ? docTemplate->OpenDocumentFile(nullptr) : nullptr; }
-  int ReadItems(const CClsItemIdList& ids, void* buffer, BOOL shown) override;
-  int WriteItems(const CClsItemIdList& ids, const void* buffer, BOOL shown) override;
-  BOOL TakeLastError(int& resultCode, int& place) override;
-  int GetItemSize(DWORD itemId) const override;
-  int GetDataMajorVersion() const override { return 2; }
-  void PostCommError(int resultCode, int siteCode) override { commErrors.push_back({resultCode, siteCode}); }
-  void RebuildMenuBar() override { ++menuRebuilds; }
-  void RescrollTabStrip() override { ++tabRescrolls; }
-  void OnScreenOpened(int screenId) override { notices.push_back("open " + std::to_string(screenId)); }
-  void OnScreenClosed(int screenId) override { notices.push_back("close " + std::to_string(screenId)); }
-  IconHandle* GetScreenIcon(int) override { return nullptr; }
-  int IsScreenOffered(int screenId) override { return refused.count(screenId) ? 0 : 1; }
-  void ShowHelp(int helpId) override { helpShown.push_back(helpId); }
-  int GetItemTexts(int screenId, int key, std::string& number, std::string& title) override;
-
-  // The data manager's store and what it answers next.
-  std::map<DWORD, std::vector<BYTE>> store;
-  int readResult = 1;
-  int writeResult = 1;
-  int reads = 0;
-  int writes = 0;
-  std::vector<std::pair<int, int>> commErrors;
-  int menuRebuilds = 0;
-  int tabRescrolls = 0;
-  std::vector<std::string> notices;
-  std::set<int> refused;
-  std::vector<int> helpShown;
-
-  CClsWindowManager windows{96};
-  CClsScreenManager screens;
-  CMDIFrameWnd* main = nullptr;
-  CDocTemplate* docTemplate = nullptr;  // owned by the application
-};
 
 // The fixture: application services, the host with a main frame 800 x 600, a ScreenInfo.ini in
 // a fresh folder, the test screen bound to its id.

@@ -102,6 +102,8 @@ TEST_F(ScreenGrids, ARecordFromOutsideIsCheckedBeforeAnythingIsWritten) {
       {"a code that is no number", "108\t1\t3a\t559\t72\tON", false, "555", false},
       {"a field short", "108\t1\t31", false, "555", false},
       {"too long a value", "108\t1\t31\t123456789012\t72\tOFF", true, "12345678", false},
+      {"a value the cell refuses", "108\t1\t31\t12a\t72\tON", false, "12345678", true},
+      {"a check value for a text cell", "108\t1\t32\tON\t72\tON", false, "12345678", true},
       {"empty", "", false, "12345678", false},
       {"huge", std::string(20000, '1'), false, "12345678", false},
   };
@@ -159,6 +161,10 @@ TEST_F(ScreenGrids, TheEditorKeepsOnlyWhatTheCellsFilterAccepts) {
   edit->SetText("12a3");
   edit->OnTextChanged();
   EXPECT_EQ(edit->GetText(), "123") << "a paste is filtered too";
+  int start = -1, end = -1;
+  edit->GetSel(start, end);
+  EXPECT_EQ(start, 2) << "the caret where the refused character was";
+  EXPECT_EQ(end, 2);
   edit->SendMessage(WM_KEYDOWN, VK_TAB);
   edit->SendMessage(WM_CHAR, VK_TAB);
   Pump();
@@ -173,6 +179,107 @@ TEST_F(ScreenGrids, TheEditorKeepsOnlyWhatTheCellsFilterAccepts) {
   edit->SendMessage(WM_CHAR, VK_ESCAPE);
   Pump();
   EXPECT_EQ(b_->GetItemText(3, 1), "102") << "Esc puts the text back";
+}
+
+}  // namespace
+
+namespace {
+
+// Every cut of a good record, and every single byte of it replaced, either writes the whole row
+// or writes nothing; none crashes.
+TEST_F(ScreenGrids, CutAndDamagedRecordsNeverWriteHalfARow) {
+  c_->m_nCopyState = 2;
+  const std::string good = "108\t1\t31\t4321\t72\tON";
+  const CCellRange row7(7, 1, 7, 2);
+  auto reset = [&] {
+    c_->SetItemText(7, 1, "");
+    dynamic_cast<CGridCellCheck*>(c_->GetCell(7, 2))->SetCheck(0);
+  };
+  auto check = [&](const std::string& record) {
+    reset();
+    bool written = false;
+    AnswerBox(1007, [&] { written = c_->PasteRowRecord(record, row7) != FALSE; });
+    const std::string code = c_->GetItemText(7, 1);
+    const bool on = dynamic_cast<CGridCellCheck*>(c_->GetCell(7, 2))->IsChecked() != FALSE;
+    if (written) {
+      EXPECT_FALSE(code.empty()) << testing::PrintToString(record);
+    } else {
+      EXPECT_TRUE(code.empty() && !on) << "a refused paste wrote " << code << " " << on << " for "
+                                       << testing::PrintToString(record);
+    }
+  };
+  for (std::size_t n = 0; n < good.size(); ++n) check(good.substr(0, n));
+  for (std::size_t i = 0; i < good.size(); ++i) {
+    for (char c : {'\0', '\t', 'x', '-', '9'}) {
+      std::string damaged = good;
+      damaged[i] = c;
+      check(damaged);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenGrids, ACaseChangeByTheFilterLeavesTheCaretBehindTheLetter) {
+  CGridCell* cell = c_->GetCell(4, 1);
+  cell->SetInputFilter(kFilterDigits | kFilterX);
+  ASSERT_TRUE(c_->EditCell(4, 1, '1'));
+  CGridInPlaceEdit* edit = c_->GetInPlaceEdit();
+  ASSERT_NE(edit, nullptr);
+  edit->SetText("1X2");
+  edit->SetSel(2, 2);
+  edit->OnTextChanged();
+  EXPECT_EQ(edit->GetText(), "1x2");
+  int start = -1, end = -1;
+  edit->GetSel(start, end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 2);
+  edit->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+  edit->SendMessage(WM_CHAR, VK_ESCAPE);
+  Pump();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenGrids, ASingleCellIsDraggedWithItsKindCodeAndDroppedOnACellOfTheSameKind) {
+  // Key ranges: the first key whose range holds a cell gives its code.
+  b_->SetKeyRange(0, 1, 1, 4, 1);
+  b_->SetCellCodeByKey(0, 1003);
+  b_->SetKeyRange(1, 1, 1, 8, 1);
+  b_->SetCellCodeByKey(1, 2003);
+  b_->SetKeyRange(2, 1, 2, 8, 2);
+  b_->SetCellCodeByKey(2, 77);
+  EXPECT_EQ(b_->GetCellCode(2, 1), 1003);
+  EXPECT_EQ(b_->GetCellCode(6, 1), 2003);
+  EXPECT_EQ(b_->GetCellCode(6, 3), 0);
+  b_->SetFocusCell(2, 1);
+  EXPECT_EQ(b_->GetDragText(), "01003\t101");
+  b_->SetFocusCell(6, 3);
+  EXPECT_EQ(b_->GetDragText(), "") << "no code, no record";
+  struct Case {
+    std::string record;
+    int row, col;
+    BOOL sameCode;
+    BOOL accepted;
+  } cases[] = {
+      {"02003\t5", 3, 1, FALSE, TRUE},   // equal modulo 1000
+      {"01003\t5", 3, 1, FALSE, FALSE},  // equal codes only with the flag
+      {"01003\t5", 3, 1, TRUE, TRUE},
+      {"00077\t5", 3, 1, FALSE, FALSE},
+      {"02003\t5", 3, 3, FALSE, FALSE},  // a cell without a code
+      {"2003", 3, 1, FALSE, FALSE},
+      {"x\t5", 3, 1, FALSE, FALSE},
+  };
+  for (const Case& c : cases) {
+    b_->m_bSameCodePaste = c.sameCode;
+    EXPECT_EQ(b_->OnDragOverCell(CCellID(c.row, c.col), c.record), c.accepted) << c.record << " " << c.sameCode;
+  }
+  b_->m_bCopyMode = FALSE;
+  EXPECT_FALSE(b_->OnDragOverCell(CCellID(3, 1), "02003\t5")) << "only in copy mode";
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ TEST_F(ScreenLife, OpensByIdShowsItsItemsAndASecondOpenOnlyActivates) {
   combo->GetLBText(combo->GetCurSel(), chosen);
   EXPECT_EQ(chosen, app_.GetTextTable().GetText(10045)) << "choice 1 by its name";
   EXPECT_EQ(v->GetDlgItem(1103)->GetWindowTextString(), "Main");
+  EXPECT_EQ(dynamic_cast<CButton*>(v->GetDlgItem(1105))->GetCheck(), 0);
+  EXPECT_EQ(dynamic_cast<CButton*>(v->GetDlgItem(1106))->GetCheck(), 1) << "value 1: the second radio button";
   CGridCtrlEx* b = Grid(v, 100);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->GetItemText(1, 1), "100");
@@ -85,6 +87,22 @@ TEST_F(ScreenLife, QueryChangedAnswersUnchangedChangedAndInvalid) {
   v->GetDlgItem(1103)->SetWindowText("bad");
   EXPECT_EQ(Query(v), -1);
   EXPECT_TRUE(v->reported.empty()) << "the query shows no message";
+  v->GetDlgItem(1103)->SetWindowText("Main");
+  Grid(v, 100)->SetItemText(4, 1, "103");
+  EXPECT_EQ(Query(v), 1);
+  dynamic_cast<CButton*>(v->GetDlgItem(1106))->SetCheck(0);
+  EXPECT_EQ(Query(v), 1) << "no radio button set keeps the value";
+  dynamic_cast<CButton*>(v->GetDlgItem(1105))->SetCheck(1);
+  EXPECT_EQ(Query(v), 0);
+  EXPECT_EQ(v->ItemBuffer().GetNum(kItemA, 4), 0u);
+  // A masked edit keeps only what its mask allows.
+  CWnd* number = v->GetDlgItem(1107);
+  EXPECT_NE(dynamic_cast<CEditCtrlEx*>(number), nullptr);
+  EXPECT_EQ(number->GetWindowTextString(), "42");
+  number->SetWindowText("7x");
+  EXPECT_EQ(number->GetWindowTextString(), "7");
+  v->CollectControls();
+  EXPECT_EQ(v->ItemBuffer().GetNum(kItemA, 24), 7u);
   EXPECT_EQ(v->SendMessage(WM_SCREEN_COMMIT, 3), 0) << "an unknown commit kind does nothing";
   EXPECT_EQ(host_->writes, 0);
 }
@@ -512,6 +530,142 @@ TEST_F(ScreenLife, PictureOfTheTestScreen) {
   const QImage image = host_->main->GetWidget()->grab().toImage();
   ASSERT_FALSE(image.isNull());
   EXPECT_TRUE(image.save(QString::fromStdString((dir / "test-screen.png").string())));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenLife, LabelsOfAnotherScreenReloadWithoutTouchingTheScreensOwnChanges) {
+  CViewTestScreen* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetDlgItem(1104)->GetWindowTextString(), "Ext 101");
+  v->GetGrid(101)->SetItemText(4, 1, "44");
+  std::memcpy(host_->store[kItemLabels].data(), "Ext 202", 7);
+  host_->screens.BroadcastItemChanged(kItemLabels, 0);
+  Pump();
+  EXPECT_EQ(v->GetDlgItem(1104)->GetWindowTextString(), "Ext 202");
+  EXPECT_EQ(v->GetGrid(101)->GetItemText(4, 1), "44") << "the user's edit stays";
+  EXPECT_EQ(Query(v), 0);
+  v->GetGrid(101)->SetItemText(4, 1, "");
+  EXPECT_EQ(Query(v), 1) << "a relabel is no change of the screen's own";
+  host_->readResult = -1;
+  host_->screens.BroadcastItemChanged(kItemLabels, 0);
+  Pump();
+  ASSERT_EQ(host_->commErrors.size(), 1u);
+  EXPECT_EQ(host_->commErrors[0].second, 0x9504) << "the reload site";
+  EXPECT_EQ(v->GetDlgItem(1104)->GetWindowTextString(), "Ext 202") << "the labels stay as they were";
+}
+
+TEST_F(ScreenLife, ModelVariantsHideMoveAndCloseUpWhenTheScreenIsBuilt) {
+  auto place = [](CWnd* view, int id) {
+    RECT r;
+    view->GetDlgItem(id)->GetWindowRect(&r);
+    view->ScreenToClient(&r);
+    return r;
+  };
+  CViewTestScreen* v = Open();
+  ASSERT_NE(v, nullptr);
+  const RECT edit = place(v, 1103);
+  const RECT grid = place(v, 100);
+  EXPECT_TRUE(v->GetDlgItem(1102)->IsWindowVisible());
+  const RECT du = v->DialogToPixels(RECT{200, 34, 280, 46});
+  EXPECT_EQ(edit.left, du.left) << "template controls sit at their dialog units";
+  v->SendMessage(WM_COMMAND, IDC_SCREEN_CANCEL);
+  ASSERT_TRUE(Closed());
+
+  app_.model = 5;
+  v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(v->GetDlgItem(1102)->IsWindowVisible());
+  EXPECT_FALSE(v->GetDlgItem(1102)->IsWindowEnabled());
+  EXPECT_EQ(place(v, 1103).left, edit.left - 100);
+  EXPECT_EQ(place(v, 100).top, grid.top);
+  v->SendMessage(WM_COMMAND, IDC_SCREEN_CANCEL);
+  ASSERT_TRUE(Closed());
+
+  app_.model = 6;
+  v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(v->GetDlgItem(1101)->IsWindowVisible());
+  EXPECT_LT(place(v, 100).top, grid.top) << "what lies below the closed-up row moves up";
+  EXPECT_EQ(place(v, 1103).top, edit.top) << "what lies beside it stays";
+}
+
+TEST_F(ScreenLife, EnterOnAButtonRunsItAndADialogOfTheScreenIsRegisteredWhileItRuns) {
+  CViewTestScreen* v = Open();
+  ASSERT_NE(v, nullptr);
+  MSG msg{};
+  msg.message = WM_KEYDOWN;
+  msg.wParam = VK_RETURN;
+  msg.hwnd = v->GetDlgItem(IDC_SCREEN_HELP)->m_hWnd;
+  EXPECT_TRUE(v->PreTranslateMessage(&msg));
+  EXPECT_EQ(host_->helpShown.size(), 1u);
+
+  CDlgMessageDialog dialog(v);
+  dialog.SetStyle(0, 0, 0);
+  dialog.SetText("dialog of the screen");
+  std::vector<int> keys;
+  int helpId = 0;
+  QTimer::singleShot(100, [&] {
+    std::vector<HWND> dialogs;
+    host_->windows.GetOpenDialogs(keys, dialogs);
+    helpId = host_->windows.GetHelpId();
+    dialog.EndDialog(IDOK);
+  });
+  EXPECT_EQ(v->RunModalDialog(dialog, 4001), IDOK);
+  EXPECT_EQ(keys, (std::vector<int>{kTestScreenId}));
+  EXPECT_EQ(helpId, 4001);
+  std::vector<HWND> dialogs;
+  EXPECT_EQ(host_->windows.GetOpenDialogs(keys, dialogs), 0);
+  EXPECT_EQ(host_->windows.GetHelpId(), kTestScreenId);
+
+  msg.hwnd = v->GetDlgItem(IDC_SCREEN_OK)->m_hWnd;
+  EXPECT_TRUE(v->PreTranslateMessage(&msg));
+  EXPECT_TRUE(Closed()) << "Enter on OK closes the screen";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenManagerLife, TheActiveScreenIsTheCurrentOneAndItsMarksGoWhenItIsLeft) {
+  CViewTestScreen* a = Open(105);
+  CViewTestScreen* b = Open(108);
+  ASSERT_TRUE(a && b);
+  int id = 0;
+  HWND view = 0;
+  host_->main->MDIActivate(a->GetParentFrame());
+  Pump();
+  ASSERT_EQ(host_->windows.GetCurrentScreen(id, view), 1);
+  EXPECT_EQ(id, 105);
+  EXPECT_EQ(host_->windows.GetHelpId(), 105);
+  CGridCtrlEx* grid = a->GetGrid(100);
+  grid->SetSelectedRange(2, 1, 2, 1);
+  grid->SetFocusCell(2, 1);
+  ASSERT_TRUE(grid->CopyRow());
+  host_->main->MDIActivate(b->GetParentFrame());
+  Pump();
+  host_->windows.GetCurrentScreen(id, view);
+  EXPECT_EQ(id, 108);
+  EXPECT_EQ(view, b->m_hWnd);
+  EXPECT_EQ(grid->m_nCopyState, 1) << "leaving a screen clears its copy marks";
+}
+
+TEST_F(ScreenManagerLife, ThePointerSnapsToTheDefaultButtonOnlyWhenTheUserAskedForIt) {
+  const RECT button{100, 200, 160, 220};
+  SetCursorPos(5, 5);
+  ::unsetenv("VRLM_SNAP_TO_DEFAULT_BUTTON");
+  host_->screens.SnapCursorToButton(button);
+  POINT at;
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 5);
+  ::setenv("VRLM_SNAP_TO_DEFAULT_BUTTON", "1", 1);
+  host_->screens.SnapCursorToButton(button);
+  GetCursorPos(&at);
+  ::unsetenv("VRLM_SNAP_TO_DEFAULT_BUTTON");
+  EXPECT_EQ(at.x, 130);
+  EXPECT_EQ(at.y, 210);
 }
 
 }  // namespace

@@ -35,6 +35,14 @@ BEGIN
     EDITTEXT        1002, 10, 10, 100, 12
     COMBOBOX        1003, 10, 30, 100, 60, CBS_DROPDOWNLIST | WS_VSCROLL
 END
+
+9002 DIALOG 0, 0, 100, 40
+STYLE WS_CHILD | DS_CONTROL
+FONT 9, "Arial"
+BEGIN
+    EDITTEXT        1101, 5, 5, 80, 12
+    EDITTEXT        1102, 5, 20, 80, 12
+END
 )";
 
 class DialogTest : public ::testing::Test {
@@ -133,6 +141,42 @@ TEST_F(DialogTest, ControlsStandWhereTheScriptPutsThemInDialogUnitsOfTheTemplate
   }
   page.DestroyWindow();
   host.DestroyWindow();
+}
+
+TEST_F(DialogTest, TabWalksIntoAControlParentInItsPlace) {
+  CDialog dlg(9001);
+  ASSERT_TRUE(dlg.Create(9001, nullptr));
+  CDialog page(9002);
+  ASSERT_TRUE(page.Create(9002, &dlg));
+  page.ModifyStyle(0, WS_TABSTOP);
+  page.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+  // Made last, the page is put right after the edit 1002.
+  page.SetWindowPos(dlg.GetDlgItem(1002), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  dlg.ShowWindow(SW_SHOW);
+  page.ShowWindow(SW_SHOW);
+  QApplication::processEvents();
+  std::vector<CWnd*> expected = {dlg.GetDlgItem(IDOK), dlg.GetDlgItem(IDCANCEL), dlg.GetDlgItem(1001),
+                                 dlg.GetDlgItem(1002), page.GetDlgItem(1101), page.GetDlgItem(1102),
+                                 dlg.GetDlgItem(1003)};
+  // The dialog keyboard's walk, both ways round.
+  std::vector<CWnd*> walked;
+  CWnd* at = expected.front();
+  for (size_t i = 0; i < expected.size(); ++i, at = dlg.GetNextDlgTabItem(at)) walked.push_back(at);
+  EXPECT_EQ(walked, expected);
+  EXPECT_EQ(at, expected.front());
+  EXPECT_EQ(dlg.GetNextDlgTabItem(page.GetDlgItem(1101), TRUE), dlg.GetDlgItem(1002));
+  // Qt's focus chain, which the Tab key follows, runs the same way.
+  std::vector<QWidget*> chain;
+  for (QWidget* w = expected.front()->GetWidget(); chain.size() < expected.size(); w = w->nextInFocusChain()) {
+    for (CWnd* c : expected) {
+      if (c->GetWidget() == w) chain.push_back(w);
+    }
+    if (w->nextInFocusChain() == expected.front()->GetWidget()) break;
+  }
+  ASSERT_EQ(chain.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(chain[i], expected[i]->GetWidget()) << i;
+  page.DestroyWindow();
+  dlg.DestroyWindow();
 }
 
 TEST_F(DialogTest, ClickingAButtonSendsItsIdAndBnClickedToTheOwner) {

@@ -100,4 +100,18 @@ TEST_F(Scale, TheTabControlFramesItsPageArea) {
   }
 }
 
+// Without a window system the layer says so instead of letting Qt end the process; the probe
+// runs before any application object exists (each test runs in a process of its own).
+TEST(WindowSystem, AMissingPlatformIsReportedNotFatal) {
+  if (qApp) GTEST_SKIP() << "an application object exists already in this process";
+  const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
+  qputenv("QT_QPA_PLATFORM", "no-such-platform");
+  std::string why;
+  EXPECT_FALSE(UiWindowSystemAvailable(&why));
+  EXPECT_NE(why.find("no-such-platform"), std::string::npos) << why;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  EXPECT_TRUE(UiWindowSystemAvailable(&why));
+  qputenv("QT_QPA_PLATFORM", saved);
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 // The layout check over every dialog and screen that the snap tool knows, at the desktop
 // scales users run, and the check itself on windows made to fail it.
-#include <cstdlib>
 #include "tools/snap/LayoutCheck.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,7 @@ class LayoutCheck : public testing::Test {
  protected:
   void SetUp() override {
     EnsureUi();
-    SetSnapResourceFolder(std::string(std::getenv("VRLM_SOURCE_DIR")) + "/console/res");
+    SetSnapResourceFolder(UiTestResourceDir());
   }
   void TearDown() override { UiSetDisplayDpi(96); }
 };
@@ -43,6 +46,61 @@ TEST_F(LayoutCheck, EveryDialogAndScreenAtEveryScale) {
       if (shown != &host) shown->DestroyWindow();
       host.DestroyWindow();
     }
+    // The templates as they stand, the ones no class shows among them (the settings view, the
+    // profile editor's pages): a page in a host window of its own size.
+    for (UINT id : AppResources().DialogIds()) {
+      const DialogTemplate* tpl = AppResources().FindDialog(id);
+      ASSERT_NE(tpl, nullptr);
+      CWnd host;
+      ASSERT_TRUE(host.CreateEx(0, "SnapHost", "snap", WS_POPUP, RECT{0, 0, 2000, 2000}, nullptr, 0));
+      CDialog dialog;
+      DialogTemplate placed = *tpl;
+      placed.x = 0;
+      placed.y = 0;
+      ASSERT_TRUE(dialog.CreateIndirect(placed, (tpl->style & WS_CHILD) ? &host : nullptr)) << id;
+      dialog.ShowWindow(SW_SHOW);
+      EXPECT_EQ(Joined(CheckLayout(&dialog)), "") << "template " << id << " at " << percent << " %";
+      dialog.DestroyWindow();
+      host.DestroyWindow();
+    }
+  }
+}
+
+// The profile editor's pages sit below its tab strip at every scale: a click on the Modem tab
+// reaches the tab control and shows the modem page.
+TEST_F(LayoutCheck, TheModemTabTakesAClickAtEveryScale) {
+  for (int percent : {100, 125, 150, 200}) {
+    UiSetDisplayDpi(96 * percent / 100);
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, "SnapHost", "snap", WS_POPUP, RECT{0, 0, 800, 600}, nullptr, 0));
+    CWnd* editor = (*FindSnapScreen("profile-editor"))(&host);
+    ASSERT_NE(editor, nullptr);
+    QApplication::processEvents();
+    auto* tab = dynamic_cast<CTabCtrl*>(editor->GetDlgItem(1191));
+    ASSERT_NE(tab, nullptr);
+    RECT item{};
+    ASSERT_TRUE(tab->GetItemRect(1, &item));
+    const QPoint inTab((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    QWidget* dialog = editor->GetWidget();
+    const QPoint at = tab->GetWidget()->mapTo(dialog, inTab);
+    QWidget* hit = dialog->childAt(at);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == tab->GetWidget() || tab->GetWidget()->isAncestorOf(hit)) << percent << " %: the click lands elsewhere";
+    const QPoint local = hit->mapFrom(dialog, at);
+    QMouseEvent press(QEvent::MouseButtonPress, local, hit->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, hit->mapToGlobal(local), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(hit, &press);
+    QApplication::sendEvent(hit, &release);
+    QApplication::processEvents();
+    EXPECT_EQ(tab->GetCurSel(), 1) << percent << " %";
+    bool modemShown = false;
+    for (QObject* o : dialog->children()) {
+      auto* page = dynamic_cast<CDialog*>(CWnd::FromWidget(qobject_cast<QWidget*>(o)));
+      if (page && page->GetTemplateId() == 216) modemShown = page->IsWindowVisible() != FALSE;
+    }
+    EXPECT_TRUE(modemShown) << percent << " %";
+    editor->DestroyWindow();
+    host.DestroyWindow();
   }
 }
 

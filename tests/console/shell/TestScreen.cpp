@@ -1,0 +1,203 @@
+// The framework's test screen and its fake host.
+#include "tests/console/shell/TestScreen.h"
+
+#include <cstring>
+
+#include "console/core/ClsTextTable.h"
+#include "console/shell/GridInputFilter.h"
+
+namespace fwtest {
+
+IMPLEMENT_DYNCREATE(CTestScreenDoc, CDocument)
+IMPLEMENT_DYNCREATE(CViewTestScreen, CViewFormBase)
+IMPLEMENT_DYNCREATE(CViewBrokenScreen, CViewTestScreen)
+
+namespace {
+
+constexpr DWORD kItems[] = {kItemA, kItemB, kItemC, kItemLabels};
+constexpr DWORD kLabels[] = {kItemLabels};
+constexpr DWORD kShared[] = {kItemA};
+
+constexpr SChoice kChoices[] = {{0, TextNo(10038)}, {1, TextNo(10045)}, {2, TextNo(10051)}};
+
+constexpr SGridColumn kColumnsB[] = {
+    {.width = 30, .kind = EGridCell::Fixed},
+    {.header = TextNo(10266), .width = 90, .filter = kFilterDigits, .maxLength = 8, .code = 3},
+    {.header = TextNo(10237), .width = 50, .kind = EGridCell::Check, .code = 7},
+    {.header = TextNo(10238), .width = 60, .filter = kFilterDigits, .maxLength = 4, .code = 5},
+};
+constexpr SGridColumn kColumnsC[] = {
+    {.width = 30, .kind = EGridCell::Fixed},
+    {.header = TextNo(10266), .width = 90, .filter = kFilterDigits, .maxLength = 8, .code = 3},
+    {.header = TextNo(10237), .width = 50, .kind = EGridCell::Check, .code = 7},
+};
+constexpr int kPairs[] = {1};
+
+constexpr SGridSpec kGrids[] = {
+    {.control = 100, .rect = {10, 140, 260, 320}, .rows = 9, .columns = kColumnsB, .copyMode = TRUE,
+     .tableId = kTestScreenId, .columnPairs = kPairs},
+    {.control = 101, .rect = {270, 140, 460, 320}, .rows = 9, .columns = kColumnsC, .copyMode = TRUE,
+     .tableId = kTestScreenId, .columnPairs = kPairs},
+};
+
+constexpr SScreenField kFields[] = {
+    {.item = kItemA, .offset = 0, .codec = EFieldCodec::Choice, .control = 1101, .choices = kChoices},
+    {.item = kItemA, .offset = 8, .width = 16, .codec = EFieldCodec::Text, .control = 1103},
+    {.item = kItemA, .offset = 4, .width = 2, .codec = EFieldCodec::Radio, .control = 1105},
+    {.item = kItemA, .offset = 24, .codec = EFieldCodec::Num32, .control = 1107, .editMask = 1, .editLimit = 2},
+    {.item = kItemB, .offset = 0, .width = 8, .codec = EFieldCodec::Text, .control = 100, .column = 1, .firstRow = 1,
+     .rows = 8, .stride = 16},
+    {.item = kItemB, .offset = 8, .codec = EFieldCodec::Flag, .control = 100, .column = 2, .firstRow = 1, .rows = 8,
+     .stride = 16},
+    {.item = kItemB, .offset = 12, .width = 4, .codec = EFieldCodec::Text, .control = 100, .column = 3, .firstRow = 1,
+     .rows = 8, .stride = 16, .options = kFieldMasked},
+    {.item = kItemC, .offset = 0, .width = 8, .codec = EFieldCodec::Text, .control = 101, .column = 1, .firstRow = 1,
+     .rows = 8, .stride = 16},
+    {.item = kItemC, .offset = 8, .codec = EFieldCodec::Flag, .control = 101, .column = 2, .firstRow = 1, .rows = 8,
+     .stride = 16},
+    {.item = kItemLabels, .offset = 0, .width = 16, .codec = EFieldCodec::Text, .control = 1104,
+     .options = kFieldReadOnly},
+};
+
+constexpr SCaption kCaptions[] = {{1100, TextNo(10376)}, {1102, TextNo(10540)}};
+constexpr int kTabOrder[] = {1101, 1103, 100, 101, 1007, 1008, 1006, 1012};
+constexpr SFocusTarget kTargets[] = {{.id = 5001, .control = 101, .row = 3, .column = 1}};
+// Filler behind the codes of C: bytes 12 to 15 of each row are not the user's.
+// Model 5 hides the "Detail" caption and moves the text field left; model 6 closes up the row
+// of the combo box, so that the grids move up.
+constexpr SLayoutRule kLayout[] = {
+    {.control = 1102, .rule = ELayoutRule::Hide, .models = 1u << 5},
+    {.control = 1103, .rule = ELayoutRule::Move, .models = 1u << 5, .dx = -100},
+    {.control = 1101, .rule = ELayoutRule::CloseUp, .models = 1u << 6, .dy = 4},
+};
+constexpr SCompareGap kGaps[] = {{.item = kItemC, .offset = 12, .width = 4, .stride = 16, .count = 8}};
+
+constexpr SScreenSpec kSpec = {
+    .screenId = kTestScreenId,
+    .moduleCode = kModule,
+    .templateId = 9801,
+    .designSize = {467, 297},
+    .items = kItems,
+    .labelItems = kLabels,
+    .sharedItems = kShared,
+    .fields = kFields,
+    .grids = kGrids,
+    .captions = kCaptions,
+    .tabOrder = kTabOrder,
+    .focusTargets = kTargets,
+    .layout = kLayout,
+    .compareGaps = kGaps,
+    .siteLoad = 0x02,
+    .siteSave = 0x03,
+    .siteReload = 0x04,
+    .invalidInputMessage = 0x01,
+};
+
+constexpr SScreenField kBrokenFields[] = {
+    {.item = kItemA, .offset = 8, .width = 16, .codec = EFieldCodec::Text, .control = 1999},
+    {.item = kItemC, .offset = 0, .width = 8, .codec = EFieldCodec::Text, .control = 101, .column = 5, .firstRow = 1,
+     .rows = 8, .stride = 16},
+    {.item = kItemC, .offset = 126, .codec = EFieldCodec::Num32, .control = 1103},
+};
+
+const SScreenSpec kBrokenSpec = [] {
+  SScreenSpec s = kSpec;
+  s.fields = kBrokenFields;
+  return s;
+}();
+
+}  // namespace
+
+CViewTestScreen::CViewTestScreen() : CViewFormBase(kSpec.templateId), spec(kSpec) {
+  if (CClsScreenHost* host = CClsScreenHost::Get()) {
+    if (const int pending = host->GetScreenManager().GetPendingScreenId()) spec.screenId = pending;
+  }
+}
+
+const SScreenSpec* CViewTestScreen::GetScreenSpec() const { return &spec; }
+
+int CViewTestScreen::ValidateScreenData(int& failedControl) {
+  if (ItemBuffer().GetText(kItemA, 8, 16) == "bad") {
+    failedControl = 1103;
+    return 1;
+  }
+  return 0;
+}
+
+const SScreenSpec* CViewBrokenScreen::GetScreenSpec() const { return &kBrokenSpec; }
+
+// --- the host -----------------------------------------------------------------------------------
+FakeScreenHost::FakeScreenHost(unsigned int dpi) : windows(dpi) {
+  store[kItemA] = std::vector<BYTE>(32, 0);
+  store[kItemB] = std::vector<BYTE>(128, 0);
+  store[kItemC] = std::vector<BYTE>(128, 0);
+  store[kItemLabels] = std::vector<BYTE>(16, 0);
+  store[kItemA][0] = 1;
+  store[kItemA][4] = 1;  // "Automatic"
+  store[kItemA][24] = 42;
+  std::memcpy(store[kItemLabels].data(), "Ext 101", 7);
+  std::memcpy(store[kItemA].data() + 8, "Main", 4);
+  for (int r = 0; r < 8; ++r) {
+    const std::string code = std::to_string(100 + r);
+    std::memcpy(store[kItemB].data() + 16 * r, code.data(), code.size());
+    store[kItemB][16 * r + 8] = static_cast<BYTE>(r % 2);
+    std::memcpy(store[kItemB].data() + 16 * r + 12, "1234", 4);
+    store[kItemC][16 * r + 12] = 0xEE;  // filler the PBX leaves behind codes
+  }
+}
+
+FakeScreenHost::~FakeScreenHost() = default;
+
+int FakeScreenHost::GetItemSize(DWORD itemId) const {
+  auto it = store.find(itemId);
+  return it == store.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+int FakeScreenHost::ReadItems(const CClsItemIdList& ids, void* buffer, BOOL) {
+  ++reads;
+  if (readResult != 1) return readResult;
+  for (DWORD id : ids) {
+    if (!store.count(id)) return 0;  // as the data manager refuses an id its size table lacks
+  }
+  BYTE* out = static_cast<BYTE*>(buffer);
+  for (DWORD id : ids) {
+    const std::vector<BYTE>& block = store.at(id);
+    std::memcpy(out, block.data(), block.size());
+    out += block.size();
+  }
+  return 1;
+}
+
+int FakeScreenHost::WriteItems(const CClsItemIdList& ids, const void* buffer, BOOL) {
+  ++writes;
+  if (writeResult != 1) return writeResult;
+  for (DWORD id : ids) {
+    if (!store.count(id)) return 0;
+  }
+  const BYTE* in = static_cast<const BYTE*>(buffer);
+  for (DWORD id : ids) {
+    std::vector<BYTE>& block = store.at(id);
+    std::memcpy(block.data(), in, block.size());
+    in += block.size();
+  }
+  return 1;
+}
+
+BOOL FakeScreenHost::TakeLastError(int& resultCode, int& place) {
+  resultCode = 0xAF;
+  place = 0x1A2F;
+  return TRUE;
+}
+
+int FakeScreenHost::GetItemTexts(int screenId, int key, std::string& number, std::string& title) {
+  number.clear();
+  title.clear();
+  if (key == 100) {
+    number = "[" + std::to_string(screenId) + "-100]";
+    title = "Codes";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace fwtest

@@ -1,0 +1,44 @@
+// The simulated USB PBX as a loadable unit: plugged into this process's USB bus when the USB
+// road is asked for a simulated main unit (VRLM_USB_BUS=sim), so that the console reaches a
+// PBX over USB with none attached. The PBX data is the simulator's default fixture.
+#include "tools/pbxsim/PbxSim.h"
+#include "tools/pbxsim/PbxSimUsb.h"
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct SUnit {
+  std::unique_ptr<CPbxSim> sim;
+  std::shared_ptr<CPbxSimUsb> device;
+  ~SUnit() {
+    if (device) device->Unplug();
+    if (sim) sim->Stop();
+  }
+};
+
+SUnit& Unit() {
+  static SUnit unit;
+  return unit;
+}
+
+}  // namespace
+
+// 0 when the unit is plugged in and its driver started it; 1 otherwise.
+extern "C" __attribute__((visibility("default"))) int PbxSimUsbUnitStart() {
+  static std::mutex lock;
+  std::lock_guard<std::mutex> lk(lock);
+  SUnit& u = Unit();
+  if (u.device) return 0;
+  u.sim = std::make_unique<CPbxSim>();
+  auto device = std::make_shared<CPbxSimUsb>();
+  if (device->AttachPbx(*u.sim) != PBXSIM_OK) return 1;
+  NTSTATUS started = STATUS_UNSUCCESSFUL;
+  if (!device->PlugIn(&started) || started != STATUS_SUCCESS) {
+    device->Unplug();
+    return 1;
+  }
+  u.device = device;
+  return 0;
+}
