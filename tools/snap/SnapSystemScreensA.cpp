@@ -1,4 +1,4 @@
-// The System screens date and time, timers, SMDR and detail as the console shows them offline:
+// The System screens main, date and time, timers, SMDR and detail as the console shows them offline:
 // each opened by its id in the MDI frame of a stand-in main window, over a fake data manager
 // holding example items.
 #include <QCoreApplication>
@@ -104,8 +104,26 @@ CWnd* Detail(CWnd*) {
   });
 }
 
+CWnd* Main(CWnd*) {
+  return OpenSystemScreen(102, [](Store& s) {
+    Digits(s, 0x10000002, 8, "1234");
+    Num(s, 0x10000008, 4, {1});
+    Num(s, 0x1000000A, 4, {0});
+    Num(s, 0x1000006F, 4, {1});
+    Num(s, 0x10000067, 4, {1});
+    Num(s, 0x10000066, 32, {3, 1, 4, 0});
+    Num(s, 0x10000082, 4, {0});
+    Num(s, 0x10000258, 96, {});
+    Num(s, 0x10000064, 32, {});
+    Num(s, 0x10000065, 32, {});
+    Num(s, 0x10030005, 96, {});
+    Num(s, 0x10000098, 4, {1});
+  });
+}
+
 }  // namespace
 
+VRLM_SNAP_DIALOG(184, "sys-main", &Main);
 VRLM_SNAP_DIALOG(185, "sys-date-time", &DateTime);
 VRLM_SNAP_DIALOG(193, "sys-timers", &Timers);
 VRLM_SNAP_DIALOG(176, "sys-smdr", &Smdr);
