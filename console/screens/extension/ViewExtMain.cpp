@@ -438,6 +438,9 @@ LRESULT CViewExtMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (id != 0) SetNoteLine(id);
     return 0;
   }
+  // The numbers come with their names: both are read again, the edits stay.
+  if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemExtNumbers)
+    CViewFormBase::WindowProc(message, kItemExtNames, 0);
   return CViewFormBase::WindowProc(message, wParam, lParam);
 }
 

@@ -152,3 +152,82 @@ TEST_F(ExtMainScreen, ValuesLabelsAndDefaultsOfChoices) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExtMainScreen, FieldIdsSelectTheirTabAndCell) {
+  struct Case {
+    int model;
+    int field;
+    int tab;     // tab after the request (from tab 1)
+    int grid;    // grid with the focus cell, 0: the focus stays
+    int column;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 101, 2},     {0, 104, 0, 101, 5},   {0, 108, 1, 102, 3}, {0, 116, 2, 103, 5},
+      {1, 109, 0, 0, 0},     {0, 112, 0, 0, 0},     {14, 113, 0, 0, 0},  {14, 116, 2, 103, 3},
+      {0, 111, 1, 102, 0},   {0, 130, 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "model " << c.model << " field " << c.field);
+    CViewExtMain* v = Open(c.model, 1);
+    ASSERT_NE(v, nullptr);
+    v->SelectTab(0);
+    v->GetGrid(101)->SetFocusCell(5, 6);
+    v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(c.field));
+    EXPECT_EQ(v->CurrentTab(), c.tab);
+    for (int g = 0; g < 3; ++g) EXPECT_EQ(v->GetGrid(101 + g)->IsWindowVisible() != FALSE, g == c.tab);
+    if (c.grid) {
+      const CCellID focus = v->GetGrid(c.grid)->GetFocusCell();
+      EXPECT_EQ(focus.row, 3);
+      EXPECT_EQ(focus.col, c.column);
+    } else if (c.tab == 0) {
+      EXPECT_EQ(v->GetGrid(101)->GetFocusCell().row, 5);
+    }
+    v->SendMessage(WM_SCREEN_CLOSEREQUEST);
+    ASSERT_TRUE(WaitFor([&] { return host_->windows.FindScreen(CViewExtMain::kScreenId) == 0; }));
+  }
+}
+
+TEST_F(ExtMainScreen, NumberBroadcastRelabelsAndKeepsEdits) {
+  CViewExtMain* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  auto* check = dynamic_cast<CGridCellCheck*>(v->GetGrid(101)->GetCell(3, 3));
+  check->SetCheck(1);
+  std::memcpy(host_->store[kItemExtNumbers].data() + 4, "2001", 4);
+  std::memcpy(host_->store[kItemExtNames].data(), "Front\0\0\0\0", 9);
+  v->SendMessage(WM_SCREEN_ITEMCHANGED, kItemExtNumbers);
+  EXPECT_EQ(v->GetGrid(102)->GetItemText(3, 1), "Front (2001)");
+  EXPECT_TRUE(check->IsChecked());
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 0);  // the edit, not the labels
+  check->SetCheck(0);
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+  host_->readResult = -1;
+  v->SendMessage(WM_SCREEN_ITEMCHANGED, kItemExtNumbers);
+  ASSERT_FALSE(host_->commErrors.empty());
+  EXPECT_EQ(host_->commErrors.back().second, 0x8D04);
+}
+
+TEST_F(ExtMainScreen, RowCopySkipsCellsAJackLacks) {
+  SetEntry(1, 1, 1);  // call transfer to CO, jack 1
+  SetEntry(5, 1, 1);  // parallelled telephone, jack 1
+  CViewExtMain* v = Open(8, 2);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g = v->GetGrid(101);
+  const std::string record = g->BuildRowRecord(3, 2, 7);
+  EXPECT_NE(record.find("\t32\tON\t"), std::string::npos) << record;
+  ASSERT_TRUE(g->PasteRowRecord(record, CCellRange(7, 2, 7, 7)));  // onto jack 5
+  EXPECT_EQ(g->GetItemText(7, 3), Text(10256));
+  EXPECT_EQ(g->GetItemText(7, 7), Text(10256));
+  // A record of another width from outside is refused with the screen's report.
+  BOOL pasted = TRUE;
+  const std::string box = AnswerBox(1007, [&] { pasted = g->PasteRowRecord("201\t2\t22\tON", CCellRange(8, 2, 8, 7)); });
+  EXPECT_FALSE(pasted);
+  EXPECT_NE(box.find("01208D01"), std::string::npos) << box;
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  EXPECT_EQ(Entry(1, 5), 0);
+  EXPECT_EQ(Entry(5, 5), 0);
+}
+
+}  // namespace
