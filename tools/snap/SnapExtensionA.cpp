@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "console/core/ClsAppServices.h"
+#include "console/screens/extension/DlgExtMain.h"
 #include "console/screens/extension/ViewExtMain.h"
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPlatform.h"
@@ -70,6 +71,33 @@ CWnd* OpenExtensionScreen(int screenId, const CRuntimeClass* viewClass) {
 
 CWnd* BuildExtMain(CWnd* /*host*/) { return OpenExtensionScreen(CViewExtMain::kScreenId, RUNTIME_CLASS(CViewExtMain)); }
 
+// The one-extension dialog of jack 6 on a model and PBX kind (kind 2: its limited settings
+// disabled; model 1 and 14: rows closed up).
+CWnd* BuildExtMainDialog(int model, int pbxType) {
+  static std::unique_ptr<CDlgExtMain> dialog;
+  static std::unique_ptr<FakeAppServices> services;
+  dialog.reset();
+  if (!CClsAppServices::Get()) services = std::make_unique<FakeAppServices>();
+  CClsAppServices::Get()->GetTextTable().Load((std::filesystem::path(SnapResourceFolder()) / "English/Language.ini").string());
+  if (auto* fake = dynamic_cast<FakeAppServices*>(CClsAppServices::Get())) {
+    fake->model = model;
+    fake->pbxType = pbxType;
+  }
+  SExtMainRecord r;
+  r.jack = 6;
+  r.extNumber = 106;
+  r.SetName("Store");
+  for (int s = 1; s < kExtMainSettings; s += 3) r.settings[s] = 1;
+  dialog = std::make_unique<CDlgExtMain>();
+  dialog->SetRecord(r);
+  if (!dialog->Create(CDlgExtMain::kTemplate, nullptr)) return nullptr;
+  dialog->ShowWindow(SW_SHOW);
+  return dialog.get();
+}
+
 }  // namespace
 
 VRLM_SNAP_SCREEN("ext-main", &BuildExtMain);
+VRLM_SNAP_DIALOG(159, "ext-main-dialog", [](CWnd*) { return BuildExtMainDialog(8, 2); });
+VRLM_SNAP_DIALOG(159, "ext-main-dialog-model1", [](CWnd*) { return BuildExtMainDialog(1, 1); });
+VRLM_SNAP_DIALOG(159, "ext-main-dialog-model14", [](CWnd*) { return BuildExtMainDialog(14, 1); });

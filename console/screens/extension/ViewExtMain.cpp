@@ -5,6 +5,7 @@
 
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
+#include "console/screens/extension/DlgExtMain.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 #include "console/shell/ScreenProtocol.h"
@@ -425,7 +426,15 @@ void CViewExtMain::ShowField(int fieldId) {
   }
 }
 
-void CViewExtMain::EditJack(int jack) { (void)jack; }
+void CViewExtMain::EditJack(int jack) {
+  if (jack < 1 || jack > kJacks) return;
+  ClearCopyMarks();
+  CDlgExtMain dialog(this);
+  dialog.SetRecord(CollectRow(jack));
+  const INT_PTR answer = RunModalDialog(dialog, CDlgExtMain::kHelpId);
+  if (answer == IDOK) PutRow(dialog.GetRecord());
+  if (CGridCtrlEx* grid = GetGrid(101 + CurrentTab())) grid->SelectCellAndFocus(kFirstJackRow + jack - 1, 2);
+}
 
 LRESULT CViewExtMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SCREEN_ACTIVATE) {
