@@ -9,6 +9,7 @@
 
 #include "console/core/ClsAppServices.h"
 #include "console/screens/extension/DlgExtMain.h"
+#include "console/screens/extension/ViewExtGroup.h"
 #include "console/screens/extension/ViewExtMain.h"
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPlatform.h"
@@ -35,6 +36,15 @@ void FillExtensionItems(fwtest::FakeScreenHost& host) {
     std::memcpy(host.store[kItemExtNames].data() + 10 * j, names[j], std::strlen(names[j]));
     for (int s = 1; s < kExtMainSettings; s += 2) host.store[kExtMainSettingItems[s]][4 * j] = static_cast<BYTE>(j % 2);
   }
+  for (DWORD item : {CViewExtGroup::kItemHunting, CViewExtGroup::kItemHuntingKind, CViewExtGroup::kItemPickup})
+    host.store[item].assign(32, 0);
+  host.store[CViewExtGroup::kItemGroups].assign(96, 0);
+  for (int i = 0; i < 8; ++i) {
+    host.store[CViewExtGroup::kItemGroups][4 * i] = static_cast<BYTE>(1 + i / 3);
+    host.store[CViewExtGroup::kItemHunting][4 * i] = static_cast<BYTE>(i % 3 != 2);
+    host.store[CViewExtGroup::kItemHuntingKind][4 * i] = static_cast<BYTE>(i % 2);
+    host.store[CViewExtGroup::kItemPickup][4 * i] = static_cast<BYTE>(i < 4);
+  }
 }
 
 // Opens a screen of the extension area and returns the main window that holds it.
@@ -56,7 +66,7 @@ CWnd* OpenExtensionScreen(int screenId, const CRuntimeClass* viewClass) {
     delete main;
     return nullptr;
   }
-  main->MoveWindow(0, 0, UiScale(760), UiScale(480));
+  main->MoveWindow(0, 0, UiScale(760), UiScale(600));
   AfxGetApp()->m_pMainWnd = main;
   bench.host->main = main;
   bench.host->docTemplate = new CDocTemplate(129, RUNTIME_CLASS(fwtest::CTestScreenDoc), RUNTIME_CLASS(CChildFrame),
@@ -98,6 +108,7 @@ CWnd* BuildExtMainDialog(int model, int pbxType) {
 }  // namespace
 
 VRLM_SNAP_SCREEN("ext-main", &BuildExtMain);
+VRLM_SNAP_SCREEN("ext-group", [](CWnd*) { return OpenExtensionScreen(CViewExtGroup::kScreenId, RUNTIME_CLASS(CViewExtGroup)); });
 VRLM_SNAP_DIALOG(159, "ext-main-dialog", [](CWnd*) { return BuildExtMainDialog(8, 2); });
 VRLM_SNAP_DIALOG(159, "ext-main-dialog-model1", [](CWnd*) { return BuildExtMainDialog(1, 1); });
 VRLM_SNAP_DIALOG(159, "ext-main-dialog-model14", [](CWnd*) { return BuildExtMainDialog(14, 1); });
