@@ -43,6 +43,8 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
   LRESULT OnCommFailure(WPARAM error, LPARAM place);
   void SetCommErrorSuppressed(int flag) { m_suppressed = flag; }
   CFileDialog* GetOpenFileDialog() const { return m_fileDialog; }
+  // The desktop asks whether the session may end; TRUE allows it (and the console then closes).
+  BOOL OnQueryEndSession(bool mayAsk);
 
   CSideMenuBar& GetSideBar() { return m_sideBar; }
   CMDITabClient& GetTabClient() { return m_tabClient; }
@@ -63,6 +65,7 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
 
  protected:
   int OnCreate(CREATESTRUCT* cs) override;
+  BOOL DestroyWindow() override;
   void OnClose() override;
   void OnTimer(UINT_PTR id) override;
   void OnSize(UINT kind, int cx, int cy) override;

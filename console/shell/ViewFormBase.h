@@ -43,6 +43,8 @@ class CViewFormBase : public CFormView {
   int LoadItems();
   // Writes the save list from ItemBuffer; 1 only when the data manager wrote everything.
   int SaveItems();
+  // Reads the spec's refreshItems into both buffers; 1 on success (or nothing to refresh).
+  int RefreshItems();
   void FillControls();
   void CollectControls();
   // Compared over the whole buffer less the declared gaps.
@@ -114,6 +116,12 @@ class CViewFormBase : public CFormView {
   // After a successful read, before anything is shown: false refuses the items (the screen has
   // told the user why), and the screen does not open.
   virtual bool AcceptLoadedItems() { return true; }
+  // Before the changed check of a save, after the refresh of the declared items: values that
+  // follow from others (written into ItemBuffer).
+  virtual void PrepareSave() {}
+  // After a successful save; `previous` is LoadedItemBuffer as it was before it (broadcasts of
+  // the screen's own kind).
+  virtual void OnSaved(const CItemBuffer& previous) { (void)previous; }
   // After the controls were filled / before they are collected (values kept outside the fields).
   virtual void OnFilled() {}
   virtual void OnCollecting() {}
