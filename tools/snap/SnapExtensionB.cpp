@@ -84,6 +84,22 @@ CWnd* OpenPtPersonal(int tab) {
   return main;
 }
 
+// The one-jack dialog over jack 2 of the example items, as a double click on its label opens it.
+CWnd* BuildPtPersonalDialog(CWnd* /*host*/) {
+  static std::unique_ptr<CDlgExtPTPersonal> dialog;
+  dialog.reset();
+  CWnd* main = OpenPtPersonal(0);
+  auto* view = main ? dynamic_cast<CViewExtPTPersonal*>(CWnd::FromHandle(
+                          CClsScreenHost::Get()->GetWindowManager().FindScreen(CViewExtPTPersonal::kScreenId)))
+                    : nullptr;
+  if (!view) return nullptr;
+  dialog = std::make_unique<CDlgExtPTPersonal>();
+  dialog->SetRecord(view->RecordOf(2));
+  if (!dialog->Create(CDlgExtPTPersonal::kTemplateId, nullptr)) return nullptr;
+  dialog->ShowWindow(SW_SHOW);
+  return dialog.get();
+}
+
 CWnd* BuildPtPersonalLines(CWnd* /*host*/) { return OpenPtPersonal(0); }
 CWnd* BuildPtPersonalPasswords(CWnd* /*host*/) { return OpenPtPersonal(1); }
 
@@ -91,3 +107,4 @@ CWnd* BuildPtPersonalPasswords(CWnd* /*host*/) { return OpenPtPersonal(1); }
 
 VRLM_SNAP_SCREEN("ext-pt-personal", &BuildPtPersonalLines);
 VRLM_SNAP_SCREEN("ext-pt-personal-2", &BuildPtPersonalPasswords);
+VRLM_SNAP_DIALOG(161, "ext-pt-personal-dialog", &BuildPtPersonalDialog);

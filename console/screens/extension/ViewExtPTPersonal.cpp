@@ -313,6 +313,65 @@ void CViewExtPTPersonal::ShowField(int fieldId) {
   }
 }
 
+// --- the one-jack dialog --------------------------------------------------------------------------------
+SExtPTPersonalRecord CViewExtPTPersonal::RecordOf(int jack) {
+  SExtPTPersonalRecord r;
+  if (jack < 1 || jack > kJacks) return r;
+  CollectControls();
+  const CItemBuffer& items = ItemBuffer();
+  const int i = jack - 1;
+  r.jack = jack;
+  const int base = items.OffsetOf(kItemPtExtNumbers);
+  for (int k = 0; k < 4 && base >= 0; ++k) {
+    const char c = static_cast<char>(items.Data()[base + 4 + 4 * i + k]);
+    if (c < '0' || c > '9') break;
+    r.extNumber = r.extNumber * 10 + (c - '0');
+  }
+  r.SetName(items.GetText(kItemPtExtNames, kPtNameWidth * i, kPtNameWidth));
+  auto num = [&](DWORD item, int offset) { return static_cast<std::int32_t>(items.GetNum(item, offset)); };
+  r.lineOut = PairChoiceNumber(num(kItemPtLineOut, 8 * i), num(kItemPtLineOut, 8 * i + 4));
+  r.lineIn = PairChoiceNumber(num(kItemPtLineIn, 8 * i), num(kItemPtLineIn, 8 * i + 4));
+  for (int co = 0; co < 3; ++co) r.ringing[co] = num(kItemPtRinging, 32 * i + 4 * (co + 1)) == 1 ? 1 : 0;
+  r.SetPassword(items.GetText(kItemPtPassword, 4 * i, 4));
+  r.intercomAlert = num(kItemPtIntercomAlert, 4 * i);
+  r.waitingTone = num(kItemPtWaitingTone, 4 * i);
+  r.screening = num(kItemPtScreening, 4 * i);
+  for (int j = 0; j < kJacks; ++j) {
+    const std::string pw = items.GetText(kItemPtPassword, 4 * j, 4);
+    std::copy(pw.begin(), pw.end(), r.passwords[j]);
+  }
+  return r;
+}
+
+void CViewExtPTPersonal::PutRecord(const SExtPTPersonalRecord& r) {
+  if (r.jack < 1 || r.jack > kJacks) return;
+  CollectControls();
+  CItemBuffer& items = ItemBuffer();
+  const int i = r.jack - 1;
+  items.SetText(kItemPtPassword, 4 * i, 4, r.Password());
+  if (r.jack <= m_limit) {
+    int kind = 0, number = 0;
+    PairChoiceParts(r.lineOut, kind, number);
+    items.SetNum(kItemPtLineOut, 8 * i, static_cast<DWORD>(kind));
+    items.SetNum(kItemPtLineOut, 8 * i + 4, static_cast<DWORD>(number));
+    PairChoiceParts(r.lineIn, kind, number);
+    items.SetNum(kItemPtLineIn, 8 * i, static_cast<DWORD>(kind));
+    items.SetNum(kItemPtLineIn, 8 * i + 4, static_cast<DWORD>(number));
+    for (int co = 0; co < 3; ++co) items.SetNum(kItemPtRinging, 32 * i + 4 * (co + 1), r.ringing[co] == 1 ? 1 : 0);
+    items.SetNum(kItemPtIntercomAlert, 4 * i, static_cast<DWORD>(r.intercomAlert));
+    items.SetNum(kItemPtWaitingTone, 4 * i, static_cast<DWORD>(r.waitingTone));
+    if (m_model != 14) items.SetNum(kItemPtScreening, 4 * i, static_cast<DWORD>(r.screening));
+  }
+  FillControls();
+}
+
+void CViewExtPTPersonal::EditJack(int jack) {
+  if (jack < 1 || jack > kJacks) return;
+  CDlgExtPTPersonal dialog(this);
+  dialog.SetRecord(RecordOf(jack));
+  if (RunModalDialog(dialog, 0) == IDOK) PutRecord(dialog.GetRecord());
+}
+
 LRESULT CViewExtPTPersonal::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SCREEN_ACTIVATE) {
     ActivateOwnFrame();
@@ -338,6 +397,12 @@ BOOL CViewExtPTPersonal::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     return TRUE;
   }
   CGridCtrlEx* grid = hdr ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
+  if (grid && hdr->code == NM_DBLCLK) {
+    const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
+    if (gv->iColumn >= 0 && gv->iColumn < 2 && gv->iRow >= kFirstJackRow) EditJack(gv->iRow - kFirstJackRow + 1);
+    if (result) *result = 0;
+    return TRUE;
+  }
   if (grid && hdr->code == GVN_SELCHANGED) {
     const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
     if (gv->iRow < 0 || gv->iColumn < 0) return TRUE;

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "console/screens/extension/DlgExtPTPersonal.h"
 #include "console/shell/ViewFormBase.h"
 
 constexpr DWORD kItemPtPassword = 0x10040006;
@@ -48,6 +49,12 @@ class CViewExtPTPersonal : public CViewFormBase {
   int CurrentTab() const;
   // The tab of a field id, the cell of jack 1 in its column (0 means 101).
   void ShowField(int fieldId);
+  // A jack's row as the cells hold it (the passwords of jacks 1 to 8 with it) / back into the
+  // cells (only the settings the jack has).
+  SExtPTPersonalRecord RecordOf(int jack);
+  void PutRecord(const SExtPTPersonalRecord& record);
+  // The one-jack dialog (run modally; its record back into the row on OK).
+  void EditJack(int jack);
 
  protected:
   void OnFilled() override;

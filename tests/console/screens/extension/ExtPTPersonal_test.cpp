@@ -1,7 +1,10 @@
 // The PT personal screen: its grids per model and PBX kind (jack limits), the preferred-line
 // encoding, the bytes Apply writes, the password checks with their codes, the remote-lock
 // question, the lock entries another screen saved, and row copy with the password left out.
+#include <QTimer>
+
 #include <cstring>
+#include <functional>
 
 #include "console/screens/extension/ViewExtPTPersonal.h"
 #include "platform/ui/Controls.h"
@@ -235,6 +238,144 @@ TEST_F(PtPersonalScreen, AFieldShowsItsTabAndColumn) {
     EXPECT_EQ(G(v, c.grid)->GetFocusCell().row, kRow1);
     EXPECT_EQ(G(v, c.grid)->GetFocusCell().col, c.column);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The one-jack dialog, run modally with `act` done from its first turn of the loop.
+class PtPersonalDialog : public PtPersonalScreen {
+ protected:
+  INT_PTR Run(CDlgExtPTPersonal& dialog, const std::function<void()>& act) {
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+      act();
+    });
+    return dialog.DoModal();
+  }
+  static SExtPTPersonalRecord Record(int jack) {
+    SExtPTPersonalRecord r;
+    r.jack = jack;
+    r.extNumber = 100 + jack;
+    r.lineOut = 3;
+    r.intercomAlert = 1;
+    std::memcpy(r.passwords[0], "1111", 4);
+    std::memcpy(r.passwords[jack - 1], "2222", 4);
+    r.SetPassword("2222");
+    return r;
+  }
+  static CComboBox* Combo(CDialog& d, int id) { return dynamic_cast<CComboBox*>(d.GetDlgItem(id)); }
+};
+
+TEST_F(PtPersonalDialog, OkRefusesAShortOrTakenPasswordAndStaysOpen) {
+  struct Case {
+    const char* typed;
+    UINT text;  // 0: accepted
+    const char* code;
+  } cases[] = {
+      {"123", 10246, "(01202F01H)"},
+      {"12a4", 10246, "(01202F01H)"},  // put there past the digits-only edit
+      {"1111", 10820, "(01202F02H)"},
+      {"2222", 0, ""},  // the jack's own previous password
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CDlgExtPTPersonal dialog;
+    dialog.SetRecord(Record(2));
+    std::string text;
+    const INT_PTR result = Run(dialog, [&] {
+      dialog.GetDlgItem(CDlgExtPTPersonal::kPassword)->SetWindowText(c.typed);
+      text = AnswerBox(1007, [&] { dialog.SendMessage(WM_COMMAND, IDOK); });
+      if (c.text != 0) dialog.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    if (c.text == 0) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_EQ(text, "");
+      EXPECT_EQ(dialog.GetRecord().Password(), c.typed);
+      continue;
+    }
+    EXPECT_EQ(dialog.GetRecord().Password(), "2222") << "nothing collected";
+    EXPECT_NE(text.find(Text(c.text)), std::string::npos) << text;
+    EXPECT_NE(text.find(c.code), std::string::npos) << text;
+    EXPECT_EQ(result, IDCANCEL);
+  }
+}
+
+TEST_F(PtPersonalDialog, ShowsTheRecordAndCollectsOnlyWhatTheJackHas) {
+  struct Case {
+    int model, pbx, jack;
+    bool lacking;
+    bool screening;
+  } cases[] = {{8, 1, 6, false, true}, {8, 2, 6, true, true}, {22, 2, 6, false, true}, {14, 1, 2, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "model " << c.model << " kind " << c.pbx << " jack " << c.jack);
+    app_.model = c.model;
+    app_.pbxType = c.pbx;
+    CDlgExtPTPersonal dialog;
+    SExtPTPersonalRecord in = Record(c.jack);
+    in.SetName("Store");
+    dialog.SetRecord(in);
+    std::string caption;
+    const INT_PTR result = Run(dialog, [&] {
+      caption = dialog.GetWindowTextString();
+      EXPECT_EQ(Combo(dialog, CDlgExtPTPersonal::kLineOut)->IsWindowEnabled() == FALSE, c.lacking);
+      EXPECT_EQ(dialog.GetDlgItem(1085)->IsWindowEnabled() == FALSE, c.lacking);
+      EXPECT_TRUE(dialog.GetDlgItem(CDlgExtPTPersonal::kPassword)->IsWindowEnabled());
+      EXPECT_EQ(dialog.GetDlgItem(CDlgExtPTPersonal::kScreening)->IsWindowVisible() != FALSE, c.screening);
+      if (!c.lacking) {
+        EXPECT_EQ(Combo(dialog, CDlgExtPTPersonal::kLineOut)->GetCurSel(), 3) << "choice 3";
+        Combo(dialog, CDlgExtPTPersonal::kLineIn)->SetCurSel(4);
+        dynamic_cast<CButton*>(dialog.GetDlgItem(1087))->SetCheck(1);
+      } else {
+        EXPECT_EQ(Combo(dialog, CDlgExtPTPersonal::kLineOut)->GetCount(), 0) << "shown empty";
+      }
+      dialog.GetDlgItem(CDlgExtPTPersonal::kPassword)->SetWindowText("7777");
+      dialog.SendMessage(WM_COMMAND, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(caption, "Jack " + std::to_string(c.jack) + " : Store (" + std::to_string(100 + c.jack) + ")");
+    const SExtPTPersonalRecord& out = dialog.GetRecord();
+    EXPECT_EQ(out.Password(), "7777");
+    EXPECT_EQ(out.lineOut, 3);
+    EXPECT_EQ(out.lineIn, c.lacking ? 0 : 4);
+    EXPECT_EQ(out.ringing[2], c.lacking ? 0 : 1);
+    EXPECT_EQ(out.intercomAlert, 1);
+  }
+}
+
+TEST_F(PtPersonalDialog, TheScreenHandsAJacksRowInAndPutsTheEditedRowBack) {
+  Set(kItemPtLineOut, 8, 2);  // jack 2 outgoing CO 1 (choice 2)
+  Set(kItemPtLineOut, 12, 1);
+  CViewExtPTPersonal* v = OpenPt(8, 1);
+  ASSERT_NE(v, nullptr);
+  const SExtPTPersonalRecord row = v->RecordOf(2);
+  EXPECT_EQ(row.extNumber, 102);
+  EXPECT_EQ(row.lineOut, 2);
+  EXPECT_EQ(row.Password(), "4321");
+  EXPECT_EQ(row.PasswordOf(2), "4321");
+  // Through the dialog, as a double click on the jack's label opens it.
+  QObject guard;
+  QTimer::singleShot(50, &guard, [&] {
+    std::vector<int> keys;
+    std::vector<HWND> dialogs;
+    host_->windows.GetOpenDialogs(keys, dialogs);
+    for (HWND h : dialogs) {
+      if (auto* d = dynamic_cast<CDlgExtPTPersonal*>(CWnd::FromHandle(h))) {
+        Combo(*d, CDlgExtPTPersonal::kLineOut)->SetCurSel(3);
+        d->GetDlgItem(CDlgExtPTPersonal::kPassword)->SetWindowText("");
+        d->SendMessage(WM_COMMAND, IDOK);
+      }
+    }
+  });
+  v->EditJack(2);
+  EXPECT_EQ(G(v, 101)->GetCellValue(kRow1 + 1, 2), Text(10808));
+  Apply(v);
+  Pump();
+  EXPECT_EQ(Get(kItemPtLineOut, 8), 2);
+  EXPECT_EQ(Get(kItemPtLineOut, 12), 2);
+  EXPECT_EQ(Get(kItemPtPassword, 4), 0);
 }
 
 }  // namespace
