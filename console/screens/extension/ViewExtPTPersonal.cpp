@@ -111,6 +111,9 @@ void CViewExtPTPersonal::BuildTables() {
     if (t[0] == 114 && !screening) continue;
     m_targets.push_back({.id = t[0], .control = t[1], .row = kFirstJackRow, .column = t[2]});
   }
+  // The password cells of the jacks, where a refused password puts the focus.
+  for (int j = 1; j <= kJacks; ++j)
+    m_targets.push_back({.id = kPasswordTarget + j, .control = 102, .row = kFirstJackRow + j - 1, .column = kPasswordColumn});
   m_spec = {.screenId = kScreenId,
             .moduleCode = 0x8E,
             .templateId = kTemplate,
@@ -228,6 +231,7 @@ int CViewExtPTPersonal::ValidateScreenData(int& failedControl) {
     const std::string pw = items.GetText(kItemPtPassword, 4 * (j - 1), 4);
     if (!pw.empty() && pw.size() != 4) {
       m_failedJack = j;
+      failedControl = kPasswordTarget + j;
       return 1;
     }
   }
@@ -237,6 +241,7 @@ int CViewExtPTPersonal::ValidateScreenData(int& failedControl) {
     for (int k = 1; k < j; ++k) {
       if (items.GetText(kItemPtPassword, 4 * (k - 1), 4) == pw) {
         m_failedJack = j;
+        failedControl = kPasswordTarget + j;
         return 2;
       }
     }
@@ -251,7 +256,7 @@ void CViewExtPTPersonal::ReportInvalidData(int rule) {
   const int jack = m_failedJack;
   ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, texts->GetText(rule == 1 ? 10246 : 10820),
               MessageCode(static_cast<BYTE>(rule == 1 ? 0x01 : 0x02)));
-  FocusPassword(jack);
+  if (jack >= 1) SelectTab(1);  // the framework then focuses the jack's password cell
 }
 
 bool CViewExtPTPersonal::ConfirmSave() {

@@ -36,6 +36,7 @@ class CViewExtPTPersonal : public CViewFormBase {
   static constexpr int kFirstJackRow = 2;
   static constexpr int kJacks = 8;
   static constexpr int kPasswordColumn = 2;
+  static constexpr int kPasswordTarget = 1110;  // + jack: the focus target of its password cell
 
   CViewExtPTPersonal();
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }

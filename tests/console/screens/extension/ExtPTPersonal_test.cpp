@@ -148,6 +148,8 @@ TEST_F(PtPersonalScreen, PasswordsMustBeFourDigitsAndDifferent) {
     EXPECT_EQ(host_->writes, writes);
     EXPECT_EQ(v->CurrentTab(), 1);
     EXPECT_EQ(G(v, 102)->GetFocusCell().row, kRow1 + c.focusedJack - 1);
+    EXPECT_EQ(G(v, 102)->GetFocusCell().col, CViewExtPTPersonal::kPasswordColumn);
+    EXPECT_EQ(CWnd::GetFocus(), G(v, 102)) << "the keyboard is in the shown grid";
   }
 }
 
