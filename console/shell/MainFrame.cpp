@@ -195,6 +195,11 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   return 0;
 }
 
+QWidget* CMainFrame::GetClientWidget() const {
+  return m_mdiClient != nullptr && m_mdiClient->GetWidget() != nullptr ? m_mdiClient->GetWidget()
+                                                                        : CSZBMDIFrameWndSizeDock::GetClientWidget();
+}
+
 BOOL CMainFrame::DestroyWindow() {
   // The toolbar's update timer lives with its widget: it goes first, so that it never runs
   // against a frame that is being deleted.

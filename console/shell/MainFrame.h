@@ -51,6 +51,9 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
   CStatusBar& GetStatusBar() { return m_status; }
   CToolBar& GetToolBar() { return m_toolBar; }
   int IsLargeIcons() const { return m_largeIcons; }
+  // The MDI area: the frame's central part is the column of the tab strip and the area, and the
+  // frame's layout must size the area alone (the column's layout places both).
+  QWidget* GetClientWidget() const override;
 
   // Commands (public for the tests, which drive them as the menus do).
   void OnFileNew();

@@ -624,10 +624,6 @@ BOOL CVRLMMainteConsoleApp::InitInstance() {
   });
   if (!m_commandLineFile.empty()) SetSystemDataPath(m_commandLineFile, 0);
   m_pRecentFileList = new CRecentFileList(ID_FILE_MRU_FILE1, 4);
-  m_pDocTemplate = new CMultiDocTemplate(129, RUNTIME_CLASS(CVRLMMainteConsoleDoc), RUNTIME_CLASS(CChildFrame),
-                                         RUNTIME_CLASS(CViewFormBase));
-  AddDocTemplate(m_pDocTemplate);
-
   if (!CreateMainFrame()) {
     m_exitStatus = 1;
     return FALSE;
@@ -642,6 +638,11 @@ BOOL CVRLMMainteConsoleApp::InitInstance() {
 }
 
 BOOL CVRLMMainteConsoleApp::CreateMainFrame() {
+  if (m_pDocTemplate == nullptr) {
+    m_pDocTemplate = new CMultiDocTemplate(129, RUNTIME_CLASS(CVRLMMainteConsoleDoc), RUNTIME_CLASS(CChildFrame),
+                                           RUNTIME_CLASS(CViewFormBase));
+    AddDocTemplate(m_pDocTemplate);
+  }
   auto* frame = new CMainFrame;
   if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
     delete frame;

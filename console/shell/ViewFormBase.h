@@ -52,6 +52,11 @@ class CViewFormBase : public CFormView {
   const CItemBuffer& ItemBuffer() const { return m_items; }
   CItemBuffer& ItemBuffer() { return m_items; }
   const CItemBuffer& LoadedItemBuffer() const { return m_loaded; }
+  // A field another screen changed, into both buffers: the screen's own changed state stays.
+  void SetLoadedNum(DWORD item, int offset, DWORD value) {
+    m_items.SetNum(item, offset, value);
+    m_loaded.SetNum(item, offset, value);
+  }
 
   // --- texts, notes, focus
   void ApplyTexts();

@@ -255,6 +255,11 @@ TEST_F(ConsoleApp, NewSaveAsSaveAndTheQuestionsThatKeepUnsavedEdits) {
   }
   ASSERT_TRUE(PumpUntil([&] { return tabs.GetItemCount() == 3; }, 5));
   tabs.Refresh();
+  RECT strip;
+  tabs.GetWindowRect(&strip);
+  EXPECT_TRUE(tabs.IsWindowVisible());
+  EXPECT_GT(strip.bottom - strip.top, 10);
+  EXPECT_GT(strip.right - strip.left, 100);
   const auto texts = [&tabs] {
     std::vector<std::string> out;
     for (int i = 0; i < tabs.GetItemCount(); ++i) {
