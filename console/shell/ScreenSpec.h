@@ -32,7 +32,18 @@ enum class EFieldCodec : BYTE {
   Flag,    // 32-bit number 0 or 1, shown by a check box or a check cell
   Choice,  // 32-bit number shown by the name of its choice (combo box or combo cell)
   Radio,   // 32-bit number n: radio button `control` + n of a group of `width` buttons is set
+  // A choice kept as two 32-bit numbers (kind, number): choice 0 is (0, 0), 1 is (1, 0), n >= 2
+  // is (2, n - 1); read back, kind 2 gives number + 1 and kinds 0 and 1 give the kind.
+  PairChoice,
 };
+
+// The choice number of a PairChoice field's (kind, number) and back.
+constexpr int PairChoiceNumber(int kind, int number) { return kind == 2 ? number + 1 : kind; }
+constexpr void PairChoiceParts(int choice, int& kind, int& number) {
+  kind = choice >= 2 ? 2 : choice;
+  number = choice >= 2 ? choice - 1 : 0;
+}
+constexpr bool IsChoiceCodec(EFieldCodec codec) { return codec == EFieldCodec::Choice || codec == EFieldCodec::PairChoice; }
 
 // Field options.
 enum : BYTE {

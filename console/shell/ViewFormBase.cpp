@@ -63,6 +63,8 @@ int FieldBytes(const SScreenField& f) {
       return f.width;
     case EFieldCodec::Digits:
       return 4 * f.width;
+    case EFieldCodec::PairChoice:
+      return 8;
     default:
       return 4;
   }
@@ -323,7 +325,7 @@ void CViewFormBase::ApplyTexts() {
   BuildChoiceMaps();
   for (std::size_t i = 0; i < spec->fields.size(); ++i) {
     const SScreenField& f = spec->fields[i];
-    if (f.codec != EFieldCodec::Choice) continue;
+    if (!IsChoiceCodec(f.codec)) continue;
     const CClsNameNumberMap* before = i < old.size() ? old[i].get() : nullptr;
     const CClsNameNumberMap& now = *m_choiceMaps[i];
     const std::vector<std::string> names = Names(now);
@@ -397,6 +399,13 @@ void CViewFormBase::FillField(const SScreenField& f) {
         if (choices) choices->LookupByNumber(static_cast<int>(m_items.GetNum(f.item, offset)), name);
         return name;
       }
+      case EFieldCodec::PairChoice: {
+        std::string name;
+        const int number = PairChoiceNumber(static_cast<int>(m_items.GetNum(f.item, offset)),
+                                            static_cast<int>(m_items.GetNum(f.item, offset + 4)));
+        if (choices) choices->LookupByNumber(number, name);
+        return name;
+      }
       default:
         return NumberText(m_items.GetNum(f.item, offset));
     }
@@ -411,7 +420,7 @@ void CViewFormBase::FillField(const SScreenField& f) {
       for (int i = 0; i < f.width; ++i) {
         if (auto* button = dynamic_cast<CButton*>(GetDlgItem(f.control + i))) button->SetCheck(value == static_cast<DWORD>(i) ? 1 : 0);
       }
-    } else if (f.codec == EFieldCodec::Choice) {
+    } else if (IsChoiceCodec(f.codec)) {
       if (auto* combo = dynamic_cast<CComboBox*>(control)) {
         const std::vector<std::string> names = choices ? Names(*choices) : std::vector<std::string>();
         const auto it = std::find(names.begin(), names.end(), textOf(f.offset));
@@ -455,6 +464,16 @@ void CViewFormBase::CollectField(const SScreenField& f) {
         if (choices && choices->LookupByName(text, number)) m_items.SetNum(f.item, offset, static_cast<DWORD>(number));
         break;
       }
+      case EFieldCodec::PairChoice: {
+        int number = 0;
+        if (choices && choices->LookupByName(text, number)) {
+          int kind = 0, value = 0;
+          PairChoiceParts(number, kind, value);
+          m_items.SetNum(f.item, offset, static_cast<DWORD>(kind));
+          m_items.SetNum(f.item, offset + 4, static_cast<DWORD>(value));
+        }
+        break;
+      }
       default:
         m_items.SetNum(f.item, offset, ParseNumberText(text));
         break;
@@ -474,7 +493,7 @@ void CViewFormBase::CollectField(const SScreenField& f) {
           break;
         }
       }
-    } else if (f.codec == EFieldCodec::Choice) {
+    } else if (IsChoiceCodec(f.codec)) {
       if (auto* combo = dynamic_cast<CComboBox*>(control)) {
         if (combo->GetCurSel() >= 0) {
           std::string name;
@@ -655,7 +674,7 @@ bool CViewFormBase::CheckAndSave() {
   }
   if (RefreshItems() != 1) return false;
   PrepareSave();
-  if (IsChanged() && SaveItems() != 1) return false;
+  if (IsChanged() && (!ConfirmSave() || SaveItems() != 1)) return false;
   return true;
 }
 
@@ -1126,7 +1145,7 @@ std::vector<std::string> CViewFormBase::CheckBindings() const {
       const int last = f.offset + (f.rows > 0 ? (f.rows - 1) * f.stride : 0) + FieldBytes(f);
       if (f.offset < 0 || last > size) say(name + " lies outside its item");
     }
-    if (f.codec == EFieldCodec::Choice && f.choices.empty()) say(name + " has no choices");
+    if (IsChoiceCodec(f.codec) && f.choices.empty()) say(name + " has no choices");
     if (f.column < 0) {
       CWnd* control = GetDlgItem(f.control);
       if (!control || IsGridControl(*spec, f.control)) {
@@ -1137,7 +1156,7 @@ std::vector<std::string> CViewFormBase::CheckBindings() const {
         for (int b = 0; b < std::max(f.width, 1); ++b) {
           if (!dynamic_cast<CButton*>(GetDlgItem(f.control + b))) say(name + " names radio button " + std::to_string(f.control + b) + " that the template lacks");
         }
-      } else if (f.codec == EFieldCodec::Choice && !dynamic_cast<CComboBox*>(control)) {
+      } else if (IsChoiceCodec(f.codec) && !dynamic_cast<CComboBox*>(control)) {
         say(name + " is a choice on a control that is no combo box");
       }
       continue;
@@ -1154,7 +1173,7 @@ std::vector<std::string> CViewFormBase::CheckBindings() const {
     if (f.rows <= 0 || f.firstRow < g->fixedRows || f.firstRow + f.rows > g->rows) say(name + " names rows the grid lacks");
     const EGridCell kind = g->columns[static_cast<std::size_t>(f.column)].kind;
     if ((f.codec == EFieldCodec::Flag) != (kind == EGridCell::Check)) say(name + " and its column disagree on check cells");
-    if ((f.codec == EFieldCodec::Choice) != (kind == EGridCell::Combo)) say(name + " and its column disagree on combo cells");
+    if (IsChoiceCodec(f.codec) != (kind == EGridCell::Combo)) say(name + " and its column disagree on combo cells");
   }
   for (const SCaption& c : spec->captions) {
     if (!GetDlgItem(c.control)) say("caption of control " + std::to_string(c.control) + " that the template lacks");

@@ -112,6 +112,9 @@ class CViewFormBase : public CFormView {
   // have ReportInvalidData show the rule's message.
   virtual int ValidateScreenData(int& failedControl) { (void)failedControl; return 0; }
   virtual void ReportInvalidData(int rule) { (void)rule; }
+  // Changed and valid, just before the save of OK, Apply and Cancel-Yes: false saves nothing
+  // (the screen has asked the user and put the focus where it belongs).
+  virtual bool ConfirmSave() { return true; }
   // The screen was built (buttons, grids, edits, model variants): set what no declaration says
   // (spin ranges, enabling rules ...).
   virtual void OnScreenBuilt() {}
