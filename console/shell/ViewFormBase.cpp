@@ -186,7 +186,12 @@ void CViewFormBase::CreateGrids() {
       if (col.noValue) grid->SetNoValueCells(g.fixedRows, c, g.rows - 1, c, TRUE);
     }
     if (g.rowLabelBase != 0 && g.fixedColumns > 0) {
-      for (int r = g.fixedRows; r < g.rows; ++r) grid->SetItemText(r, 0, std::to_string(g.rowLabelBase + r - g.fixedRows));
+      for (int r = g.fixedRows; r < g.rows; ++r) {
+        std::string label = std::to_string(g.rowLabelBase + r - g.fixedRows);
+        if (static_cast<int>(label.size()) < g.rowLabelDigits)
+          label.insert(0, static_cast<std::size_t>(g.rowLabelDigits) - label.size(), '0');
+        grid->SetItemText(r, 0, label);
+      }
     }
     for (const SCellMerge& m : g.merges) grid->MergeCells(m.row1, m.col1, m.row2, m.col2);
     grid->m_bCopyMode = g.copyMode;
@@ -210,7 +215,7 @@ void CViewFormBase::CreateGrids() {
       }
     }
     // Stored widths count only when they were stored for as many columns as the grid has.
-    if (g.keepColumnWidths && host) {
+    if (g.keepColumnWidths && g.restoreColumnWidths && host) {
       std::vector<int> widths;
       host->GetWindowManager().LoadGridColumnWidths(widths, g.control, spec.screenId);
       if (static_cast<int>(widths.size()) == cols) {
@@ -630,9 +635,10 @@ int CViewFormBase::ReloadLabels(DWORD item) {
 bool CViewFormBase::CheckAndSave() {
   CollectControls();
   int failed = 0;
+  m_failedRow = m_failedColumn = -1;
   if (const int rule = ValidateScreenData(failed)) {
     ReportInvalidData(rule);
-    FocusControl(failed);
+    FocusFailed(failed);
     return false;
   }
   if (IsChanged() && SaveItems() != 1) return false;
@@ -785,6 +791,22 @@ void CViewFormBase::FocusControl(int id) {
   }
 }
 
+void CViewFormBase::SetFailedCell(int row, int column) {
+  m_failedRow = row;
+  m_failedColumn = column;
+}
+
+void CViewFormBase::FocusFailed(int control) {
+  CGridCtrlEx* grid = m_failedRow >= 0 ? GetGrid(control) : nullptr;
+  if (grid) {
+    grid->SetFocus();
+    grid->SelectCellAndFocus(m_failedRow, m_failedColumn);
+  } else {
+    FocusControl(control);
+  }
+  m_failedRow = m_failedColumn = -1;
+}
+
 CWnd* CViewFormBase::NextInTabOrder(int control, bool previous) const {
   const SScreenSpec* spec = GetScreenSpec();
   std::vector<int> order;
@@ -850,7 +872,10 @@ LRESULT CViewFormBase::OnScreenQueryChanged(WPARAM, LPARAM) {
   CollectControls();
   if (!IsChanged()) return 1;
   int failed = 0;
-  return ValidateScreenData(failed) != 0 ? -1 : 0;
+  m_failedRow = m_failedColumn = -1;
+  if (ValidateScreenData(failed) == 0) return 0;
+  if (m_failedRow >= 0) FocusFailed(failed);
+  return -1;
 }
 
 LRESULT CViewFormBase::OnScreenCloseRequest(WPARAM, LPARAM) {
@@ -865,6 +890,12 @@ LRESULT CViewFormBase::OnScreenActivate(WPARAM wParam, LPARAM) {
   if (!GetScreenSpec()) return 0;
   ActivateOwnFrame();
   int id = static_cast<int>(static_cast<LPARAM>(wParam));
+  if (GetScreenSpec()->activateFocusesFirst && !GetScreenSpec()->grids.empty()) {
+    const SGridSpec& first = GetScreenSpec()->grids.front();
+    FocusControl(0);
+    SetNoteLine(first.noteKey != 0 ? first.noteKey : first.control);
+    return 0;
+  }
   if (id == -1) {
     if (CClsScreenHost* host = Host()) id = host->GetScreenManager().GetPendingControlId();
   }

@@ -104,6 +104,8 @@ class CViewFormBase : public CFormView {
   // have ReportInvalidData show the rule's message.
   virtual int ValidateScreenData(int& failedControl) { (void)failedControl; return 0; }
   virtual void ReportInvalidData(int rule) { (void)rule; }
+  // From ValidateScreenData: the failing control is a grid and this cell takes the focus.
+  void SetFailedCell(int row, int column);
   // After the controls were filled / before they are collected (values kept outside the fields).
   virtual void OnFilled() {}
   virtual void OnCollecting() {}
@@ -151,6 +153,7 @@ class CViewFormBase : public CFormView {
   CChildFrame* Frame() const;
   void SaveColumnWidths();
   bool ShowsItem(DWORD item) const;
+  void FocusFailed(int control);
   int ReloadLabels(DWORD item);
 
   CItemBuffer m_items;
@@ -164,6 +167,8 @@ class CViewFormBase : public CFormView {
   bool m_registered = false;
   bool m_closing = false;
   bool m_commitRefused = false;
+  int m_failedRow = -1;
+  int m_failedColumn = -1;
 
   DECLARE_MESSAGE_MAP()
   DECLARE_DYNCREATE(CViewFormBase)
