@@ -45,6 +45,7 @@ struct TCodeTableSpec {
   static constexpr int kBottom = 267;
   static constexpr int kRowHeight = 19;
   static constexpr int kNoteKey = 100;
+  static constexpr UINT kLabelFormat = 0x35;  // centred, vertically centred, one line
 
   static constexpr DWORD items[] = {S.item};
   static constexpr SGridColumn columns[] = {
@@ -72,6 +73,7 @@ struct TCodeTableSpec {
           .columns = columns,
           .rowLabelBase = 1 + g * kRowsPerGrid,
           .rowLabelDigits = 2,
+          .rowLabelFormat = kLabelFormat,
           .copyMode = TRUE,
           .tableId = S.screenId,
           .keepColumnWidths = FALSE,

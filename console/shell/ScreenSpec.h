@@ -88,6 +88,7 @@ struct SGridSpec {
   std::span<const SGridColumn> columns = {};  // one per column, fixed ones included
   int rowLabelBase = 1;     // the first data row's label in the fixed column (0: no labels)
   int rowLabelDigits = 0;   // labels zero-padded to this many digits ("01" with 2)
+  UINT rowLabelFormat = 0;  // drawing format of the label cells (DT_ flags; 0: the grid's)
   std::span<const SCellMerge> merges = {};
   // Copy mode and its settings.
   BOOL copyMode = FALSE;

@@ -191,6 +191,7 @@ void CViewFormBase::CreateGrids() {
         if (static_cast<int>(label.size()) < g.rowLabelDigits)
           label.insert(0, static_cast<std::size_t>(g.rowLabelDigits) - label.size(), '0');
         grid->SetItemText(r, 0, label);
+        if (g.rowLabelFormat != 0) grid->SetItemFormat(r, 0, g.rowLabelFormat);
       }
     }
     for (const SCellMerge& m : g.merges) grid->MergeCells(m.row1, m.col1, m.row2, m.col2);
