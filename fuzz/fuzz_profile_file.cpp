@@ -1,8 +1,10 @@
-// Connection profiles and programmer code files: any file in the profile folder is read as a
-// profile (the stored password unscrambled), any PrgCode.ini as a programmer code; and the
-// profile folder loaded as a whole.
+// Connection profiles, programmer code files and the connection files: any file in the profile
+// folder is read as a profile (the stored password unscrambled), and the profile folder loaded
+// as a whole; the same bytes as a programmer code file, a last-connection choice and the port
+// settings.
 #include <string>
 
+#include "console/connect/ClsConnectFiles.h"
 #include "console/connect/ClsProfileManager.h"
 #include "console/connect/ClsProgrammerCodes.h"
 #include "console/connect/ConnectRecords.h"
@@ -25,5 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string code;
   CClsProgrammerCodes::ReadCodeFile(RunFolder().Write("PrgCode.ini", data, size), code);
+  const std::string other = RunFolder().Write("Connect.dat", data, size);
+  CClsConnectFiles::ReadLastChoice(other);
+  CClsConnectFiles::ReadPortSettings(other);
   return 0;
 }

@@ -2,7 +2,6 @@
 // the help table.
 #include "console/shell/ClsWindowManager.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "console/core/ClsRegistry.h"
 #include "console/core/CsvString.h"
 #include "console/shell/ScreenTable.h"
+#include "platform/ui/UiPlatform.h"
 
 namespace {
 
@@ -199,11 +199,9 @@ std::string CClsWindowManager::GetIdName(int id) {
   return row ? row->name : "";
 }
 
-int CClsWindowManager::Scale(int length) const {
-  if (m_dpi == 96) return length;
-  const long double factor = std::sqrt(static_cast<long double>(m_dpi) * (1.0L / 96.0L));
-  return static_cast<int>(factor * static_cast<long double>(length));
-}
+// One scale for everything the console draws: layouts grow with the display in the same
+// proportion as its fonts (the window layer's scale), so grids and frames keep their text.
+int CClsWindowManager::Scale(int length) const { return UiScaleAt(length, static_cast<int>(m_dpi)); }
 
 RECT CClsWindowManager::ScaleRect(int left, int top, int right, int bottom) const {
   return RECT{Scale(left), Scale(top), Scale(right), Scale(bottom)};

@@ -60,7 +60,7 @@ class CClsWindowManager {
   // The name of an id in the screen files; empty for an id without a name.
   static std::string GetIdName(int id);
   unsigned int GetDpi() const { return m_dpi; }
-  // length x sqrt(dpi / 96), truncated toward zero; unchanged at 96 dpi.
+  // length x dpi / 96, rounded (the window layer's UiScaleAt); unchanged at 96 dpi.
   int Scale(int length) const;
   RECT ScaleRect(int left, int top, int right, int bottom) const;
   RECT ScaleRect(const RECT& r) const { return ScaleRect(r.left, r.top, r.right, r.bottom); }

@@ -59,6 +59,8 @@ struct SScreenField {
   int stride = 0;           // bytes from one row's entry to the next
   BYTE options = kFieldNone;
   std::span<const SChoice> choices = {};  // Choice fields
+  UINT editMask = 0;        // an edit control's mask (CEditCtrlEx bits; 0: none)
+  int editLimit = 0;        // an edit control's character limit (0: a text's width, else none)
 };
 
 // Cell kinds of a grid column.

@@ -132,11 +132,23 @@ void CViewFormBase::BuildScreen() {
   for (const SScreenField& f : spec->fields) {
     auto* edit = f.column < 0 ? dynamic_cast<CEdit*>(GetDlgItem(f.control)) : nullptr;
     if (!edit) continue;
-    if (f.codec == EFieldCodec::Text) edit->LimitText(f.width);
-    if (f.codec == EFieldCodec::Digits) edit->LimitText(f.width);
+    if (f.editMask != 0 && !dynamic_cast<CEditCtrlEx*>(edit)) {
+      // The mask goes on before the limit, as the masked edit wants it.
+      auto masked = std::make_unique<CEditCtrlEx>();
+      if (masked->SubclassDlgItem(static_cast<UINT>(f.control), this)) {
+        masked->SetMask(f.editMask);
+        edit = masked.get();
+        m_maskedEdits.push_back(std::move(masked));
+      }
+    }
+    if (f.editLimit > 0)
+      edit->LimitText(f.editLimit);
+    else if (f.codec == EFieldCodec::Text || f.codec == EFieldCodec::Digits)
+      edit->LimitText(f.width);
     // A password field never shows its digits (a grid shows them only while one is edited).
     if (f.options & kFieldMasked) edit->SetPasswordChar('*');
   }
+  OnScreenBuilt();
 }
 
 void CViewFormBase::CreateGrids() {
@@ -556,6 +568,10 @@ int CViewFormBase::LoadItems() {
       host->PostCommError(code, ErrorSiteCode(spec->siteLoad));
     }
     return result == -1 ? -1 : 0;
+  }
+  if (!AcceptLoadedItems()) {
+    if (CChildFrame* frame = Frame()) frame->SetViewFailed(1);
+    return 0;
   }
   m_loaded = m_items;
   host->GetWindowManager().RegisterScreen(spec->screenId, m_hWnd);

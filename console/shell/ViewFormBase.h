@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/core/ClsNameNumberMap.h"
+#include "console/core/ui/EditCtrlEx.h"
 #include "console/core/ui/IconButton.h"
 #include "console/shell/ClsScreenManager.h"
 #include "console/shell/GridCtrlEx.h"
@@ -104,6 +105,12 @@ class CViewFormBase : public CFormView {
   // have ReportInvalidData show the rule's message.
   virtual int ValidateScreenData(int& failedControl) { (void)failedControl; return 0; }
   virtual void ReportInvalidData(int rule) { (void)rule; }
+  // The screen was built (buttons, grids, edits, model variants): set what no declaration says
+  // (spin ranges, enabling rules ...).
+  virtual void OnScreenBuilt() {}
+  // After a successful read, before anything is shown: false refuses the items (the screen has
+  // told the user why), and the screen does not open.
+  virtual bool AcceptLoadedItems() { return true; }
   // From ValidateScreenData: the failing control is a grid and this cell takes the focus.
   void SetFailedCell(int row, int column);
   // After the controls were filled / before they are collected (values kept outside the fields).
@@ -160,6 +167,7 @@ class CViewFormBase : public CFormView {
   CItemBuffer m_loaded;
   std::vector<std::unique_ptr<CGridCtrlEx>> m_grids;
   std::vector<std::unique_ptr<CClsNameNumberMap>> m_choiceMaps;  // one per field (empty for others)
+  std::vector<std::unique_ptr<CEditCtrlEx>> m_maskedEdits;       // template edits with a mask
   std::unique_ptr<CFont> m_font;
   int m_pendingControlId = 0;
   int m_rememberedGrid = 0;

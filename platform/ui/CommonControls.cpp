@@ -734,7 +734,11 @@ QWidget* CTreeCtrl::CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidget) 
   // Clicks land on the viewport: it is watched for NM_CLICK too.
   struct Relay : QObject {
     explicit Relay(CTreeCtrl* tree) : m_tree(tree) {}
-    bool eventFilter(QObject* watched, QEvent* ev) override { return m_tree->TranslateEvent(watched, ev) != FALSE; }
+    // The widget outlives its tree object until Qt deletes it: events of that span go nowhere.
+    bool eventFilter(QObject* watched, QEvent* ev) override {
+      if (CWnd::FromWidget(qobject_cast<QWidget*>(parent())) != m_tree) return false;
+      return m_tree->TranslateEvent(watched, ev) != FALSE;
+    }
     CTreeCtrl* m_tree;
   };
   auto* relay = new Relay(this);

@@ -151,7 +151,7 @@ TEST_F(UsbEndToEnd, ConnectLogOnShowEditAndDisconnect) {
   changed.SelectSizeTable(2);
   for (DWORD id : ids) {
     const std::vector<BYTE> b = BlockOf(store, id);
-    ASSERT_EQ(changed.SetItem(id, b.data(), static_cast<int>(b.size())), 1);
+    EXPECT_EQ(changed.SetItem(id, b.data(), static_cast<int>(b.size())), 1);
   }
   for (const char* line : {"103S/12/", "002S/Fax 21/", "001S05/Lobby/"}) {
     ASSERT_EQ(CClsProgramLines::TakeReplyLine(line, changed, false, &ids, 0), CClsProgramLines::REPLY_TAKEN);

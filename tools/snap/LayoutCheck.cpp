@@ -161,6 +161,9 @@ void CheckChildren(QWidget* parent, const std::string& where, std::vector<std::s
       if ((ka == Kind::Group && ra.contains(rb)) || (kb == Kind::Group && rb.contains(ra))) continue;
       if (ka == Kind::Tab && kb == Kind::Page && PageArea(a).contains(rb)) continue;
       if (kb == Kind::Tab && ka == Kind::Page && PageArea(b).contains(ra)) continue;
+      // A control that stands in a tab control's page area as its page (a tree, a list).
+      if (ka == Kind::Tab && kb == Kind::Other && PageArea(a).contains(rb)) continue;
+      if (kb == Kind::Tab && ka == Kind::Other && PageArea(b).contains(ra)) continue;
       faults.push_back(Name(a) + " " + Describe(ra) + " and " + Name(b) + " " + Describe(rb) + " overlap in " + where);
     }
     if (KindOf(a) == Kind::Page) CheckChildren(a->GetWidget(), Name(a), faults);

@@ -75,21 +75,21 @@ TEST(WindowManager, ScreensAndDialogsKeepTheirFirstWindowAndTheHashOrder) {
   EXPECT_EQ(wm.GetCurrentScreen(id, view), 0);
 }
 
-TEST(WindowManager, ScalesBySquareRootOfTheDpiRatio) {
+TEST(WindowManager, ScalesWithTheDisplayLikeItsFonts) {
   struct Case {
     unsigned dpi;
     int length;
     int scaled;
-  } cases[] = {{96, 482, 482}, {120, 482, 538}, {144, 100, 122}, {192, 100, 141}, {144, -100, -122}};
+  } cases[] = {{96, 482, 482}, {120, 482, 603}, {144, 100, 150}, {192, 100, 200}, {144, 7, 11}, {144, -100, -150}};
   for (const Case& c : cases) {
     CClsWindowManager wm(c.dpi);
     EXPECT_EQ(wm.Scale(c.length), c.scaled) << c.dpi << " " << c.length;
   }
   const RECT r = CClsWindowManager(144).ScaleRect(10, 20, 100, 200);
-  EXPECT_EQ(r.left, 12);
-  EXPECT_EQ(r.top, 24);
-  EXPECT_EQ(r.right, 122);
-  EXPECT_EQ(r.bottom, 244);
+  EXPECT_EQ(r.left, 15);
+  EXPECT_EQ(r.top, 30);
+  EXPECT_EQ(r.right, 150);
+  EXPECT_EQ(r.bottom, 300);
 }
 
 TEST_F(WindowManagerFiles, PlacementsRoundTripAndAMissingOneReadsAsZeros) {

@@ -44,6 +44,7 @@ constexpr SScreenField kFields[] = {
     {.item = kItemA, .offset = 0, .codec = EFieldCodec::Choice, .control = 1101, .choices = kChoices},
     {.item = kItemA, .offset = 8, .width = 16, .codec = EFieldCodec::Text, .control = 1103},
     {.item = kItemA, .offset = 4, .width = 2, .codec = EFieldCodec::Radio, .control = 1105},
+    {.item = kItemA, .offset = 24, .codec = EFieldCodec::Num32, .control = 1107, .editMask = 1, .editLimit = 2},
     {.item = kItemB, .offset = 0, .width = 8, .codec = EFieldCodec::Text, .control = 100, .column = 1, .firstRow = 1,
      .rows = 8, .stride = 16},
     {.item = kItemB, .offset = 8, .codec = EFieldCodec::Flag, .control = 100, .column = 2, .firstRow = 1, .rows = 8,
@@ -133,6 +134,7 @@ FakeScreenHost::FakeScreenHost(unsigned int dpi) : windows(dpi) {
   store[kItemLabels] = std::vector<BYTE>(16, 0);
   store[kItemA][0] = 1;
   store[kItemA][4] = 1;  // "Automatic"
+  store[kItemA][24] = 42;
   std::memcpy(store[kItemLabels].data(), "Ext 101", 7);
   std::memcpy(store[kItemA].data() + 8, "Main", 4);
   for (int r = 0; r < 8; ++r) {

@@ -95,6 +95,14 @@ TEST_F(ScreenLife, QueryChangedAnswersUnchangedChangedAndInvalid) {
   dynamic_cast<CButton*>(v->GetDlgItem(1105))->SetCheck(1);
   EXPECT_EQ(Query(v), 0);
   EXPECT_EQ(v->ItemBuffer().GetNum(kItemA, 4), 0u);
+  // A masked edit keeps only what its mask allows.
+  CWnd* number = v->GetDlgItem(1107);
+  EXPECT_NE(dynamic_cast<CEditCtrlEx*>(number), nullptr);
+  EXPECT_EQ(number->GetWindowTextString(), "42");
+  number->SetWindowText("7x");
+  EXPECT_EQ(number->GetWindowTextString(), "7");
+  v->CollectControls();
+  EXPECT_EQ(v->ItemBuffer().GetNum(kItemA, 24), 7u);
   EXPECT_EQ(v->SendMessage(WM_SCREEN_COMMIT, 3), 0) << "an unknown commit kind does nothing";
   EXPECT_EQ(host_->writes, 0);
 }

@@ -1,0 +1,176 @@
+#include "console/screens/system/ViewSysTimers.h"
+
+#include <cstdlib>
+
+#include "console/core/ClsAppServices.h"
+#include "console/core/ClsTextTable.h"
+#include "console/screens/system/ScreenLayout.h"
+#include "platform/ui/Controls.h"
+
+IMPLEMENT_DYNCREATE(CViewSysTimers, CViewFormBase)
+
+namespace {
+
+constexpr int kCoDuration = 1100;
+constexpr int kCoToCoDuration = 1101;
+constexpr int kDialStart = 1183;
+constexpr int kModelCompact = 1;   // fewer timers
+constexpr int kModelCalling = 14;  // calling time shown, dialing start time not
+constexpr int kModelDialText = 8;  // its own seventh dialing start entry
+
+constexpr DWORD kItems[] = {0x10000071, 0x10000072, 0x1000008D, 0x100000C8, 0x100000C9, 0x100000CA,
+                            0x100000CB, 0x100000CF, 0x100000CC, 0x100000D4, 0x100000CD, 0x100000CE,
+                            0x100000D3, 0x100000D0, 0x100000D2, 0x100000D5};
+
+// Entry i of a list is text first + i.
+template <int N>
+constexpr std::array<SChoice, N> Range(UINT first) {
+  std::array<SChoice, N> out{};
+  for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = {i, first + static_cast<UINT>(i)};
+  return out;
+}
+
+constexpr auto kRepeat = Range<4>(10400);
+constexpr auto kInterval = Range<2>(10404);
+constexpr auto kCalling = Range<4>(10406);
+constexpr auto kHoldRecall = Range<9>(10411);
+constexpr auto kTransferRecall = Range<4>(10420);
+constexpr auto kForwardStart = Range<4>(10424);
+constexpr auto kPickupStart = Range<5>(10428);
+constexpr auto kFlash = Range<5>(10433);
+constexpr auto kCountStart = Range<11>(10438);
+constexpr std::array<SChoice, 7> kDialStartEntries = {
+    SChoice{0, 10449}, {1, 10450}, {2, 10451}, {3, 10452}, {4, 10453}, {5, 10454}, {6, 10455}};
+constexpr std::array<SChoice, 7> kDialStartEntriesModel8 = {
+    SChoice{0, 10449}, {1, 10450}, {2, 10451}, {3, 10452}, {4, 10453}, {5, 10454}, {6, 10457}};
+constexpr auto kNoDial = Range<2>(10458);
+constexpr auto kInterdigit = Range<4>(10460);
+constexpr auto kDtmfTime = Range<2>(10464);
+constexpr auto kBellOff = Range<3>(10466);
+
+constexpr SScreenField Choice(DWORD item, int control, std::span<const SChoice> choices) {
+  return {.item = item, .codec = EFieldCodec::Choice, .control = control, .choices = choices};
+}
+
+const SScreenField kFields[] = {
+    Choice(0x10000071, 1082, kRepeat),
+    Choice(0x10000072, 1083, kInterval),
+    Choice(0x1000008D, 1093, kCalling),
+    Choice(0x100000C8, 1096, kHoldRecall),
+    Choice(0x100000C9, 1094, kTransferRecall),
+    Choice(0x100000CA, 1095, kForwardStart),
+    Choice(0x100000CB, 1084, kPickupStart),
+    Choice(0x100000CF, 1164, kFlash),
+    Choice(0x100000CC, 1169, kCountStart),
+    {.item = 0x100000D4, .codec = EFieldCodec::Num32, .control = kCoDuration},
+    {.item = 0x100000CD, .codec = EFieldCodec::Num32, .control = kCoToCoDuration},
+    Choice(0x100000CE, kDialStart, kDialStartEntries),
+    Choice(0x100000D3, 1184, kNoDial),
+    Choice(0x100000D0, 1185, kInterdigit),
+    Choice(0x100000D2, 1186, kDtmfTime),
+    Choice(0x100000D5, 1188, kBellOff),
+};
+
+constexpr SCaption kCaptions[] = {
+    {1152, 10393}, {1156, 10394}, {1159, 10395}, {1162, 10396}, {1165, 10397}, {1178, 10398}, {1187, 10399},
+    {1153, 10377}, {1154, 10378}, {1155, 10379}, {1157, 10380}, {1158, 10381}, {1160, 10382}, {1161, 10383},
+    {1163, 10384}, {1166, 10385}, {1167, 10386}, {1168, 10387}, {1137, 10388}, {1180, 10389}, {1181, 10390},
+    {1182, 10391}, {1189, 10392},
+};
+
+constexpr int kTabOrder[] = {1082, 1083, 1093, 1096, 1094, 1095, 1084, 1164, 1169, 1100, 1101,
+                             1183, 1184, 1185, 1186, 1188, 1007, 1008, 1006, 1012};
+
+// The program list's keys of the screen and the control each focuses.
+constexpr SFocusTarget kTargets[] = {
+    {.id = 101, .control = 1082}, {.id = 102, .control = 1083}, {.id = 103, .control = 1093},
+    {.id = 201, .control = 1096}, {.id = 202, .control = 1094}, {.id = 301, .control = 1095},
+    {.id = 302, .control = 1084}, {.id = 401, .control = 1164}, {.id = 501, .control = 1169},
+    {.id = 502, .control = 1100}, {.id = 503, .control = 1101}, {.id = 601, .control = 1183},
+    {.id = 602, .control = 1184}, {.id = 603, .control = 1185}, {.id = 604, .control = 1186},
+    {.id = 701, .control = 1188},
+};
+
+constexpr DWORD kAllModels = (1u << 27) - 1;
+constexpr SLayoutRule kLayout[] = {
+    {.control = 1155, .rule = ELayoutRule::Hide, .models = kAllModels & ~(1u << kModelCalling)},
+    {.control = 1093, .rule = ELayoutRule::Hide, .models = kAllModels & ~(1u << kModelCalling)},
+};
+
+constexpr int kHiddenCompact[] = {1162, 1163, 1164, 1167, 1100, 1172, 1182, 1186, 1187, 1189, 1188};
+constexpr int kHiddenCalling[] = {1167, 1100, 1172, 1137, 1183};
+// The CO to CO duration row into the place of the CO duration row.
+constexpr SPlaceMove kMovesCompact[] = {{1168, 1167}, {1101, 1100}, {1177, 1172}};
+constexpr SPlaceMove kMovesCalling[] = {{1168, 1167}, {1101, 1100}, {1177, 1172}, {1180, 1137}, {1184, 1183},
+                                        {1181, 1180}, {1185, 1184}, {1182, 1181}, {1186, 1185}};
+
+constexpr SScreenSpec kSpec = {
+    .screenId = 106,
+    .moduleCode = 0x9C,
+    .templateId = 193,
+    .designSize = {421, 246},
+    .items = kItems,
+    .captions = kCaptions,
+    .tabOrder = kTabOrder,
+    .focusTargets = kTargets,
+    .layout = kLayout,
+    .siteLoad = 0x01,
+    .siteSave = 0x02,
+    .siteReload = 0x01,
+};
+
+int Model() {
+  CClsAppServices* app = CClsAppServices::Get();
+  return app ? app->GetModel() : 0;
+}
+
+}  // namespace
+
+CViewSysTimers::CViewSysTimers()
+    : CViewFormBase(193), m_fields(std::begin(kFields), std::end(kFields)), m_spec(kSpec) {
+  if (Model() == kModelDialText) {
+    for (SScreenField& f : m_fields) {
+      if (f.control == kDialStart) f.choices = kDialStartEntriesModel8;
+    }
+  }
+  m_spec.fields = m_fields;
+}
+
+std::string CViewSysTimers::CorrectDurationText(const std::string& typed) {
+  return ClampNumberText(typed, 1, 32);
+}
+
+void CViewSysTimers::OnInitialUpdate() {
+  for (int spin : {1172, 1177}) {
+    if (auto* s = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(spin))) s->SetRange32(1, 32);
+  }
+  for (int edit : {kCoDuration, kCoToCoDuration}) {
+    if (auto* e = dynamic_cast<CEdit*>(GetDlgItem(edit))) {
+      e->LimitText(2);
+      e->SetWindowText("");
+    }
+  }
+  CViewFormBase::OnInitialUpdate();
+}
+
+void CViewSysTimers::OnFilled() {
+  if (!m_loading) return;
+  m_loading = false;
+  const int model = Model();
+  if (model == kModelCompact) {
+    HideControls(*this, kHiddenCompact);
+    MoveIntoPlaces(*this, kMovesCompact);
+  } else if (model == kModelCalling) {
+    HideControls(*this, kHiddenCalling);
+    MoveIntoPlaces(*this, kMovesCalling);
+  }
+}
+
+BOOL CViewSysTimers::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  if (HIWORD(wParam) == EN_CHANGE && !m_loading && (id == kCoDuration || id == kCoToCoDuration)) {
+    ClampNumberField(*this, id, 1, 32);
+    return TRUE;
+  }
+  return CViewFormBase::OnCommand(wParam, lParam);
+}
