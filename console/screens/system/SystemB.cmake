@@ -4,5 +4,6 @@ if(TARGET vrlm_framework)
   vrlm_library(NAME vrlm_screens_system_b SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysCodeTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysP5520.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DefaultPlans.cpp
     LIBS vrlm_framework)
 endif()

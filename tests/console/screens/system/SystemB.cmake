@@ -14,3 +14,7 @@ if(TARGET snap AND TARGET vrlm_snap_system_b)
     endforeach()
   endforeach()
 endif()
+if(TARGET vrlm_screens_system_b)
+  vrlm_test(NAME system_DefaultPlans_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/DefaultPlans_test.cpp
+    LIBS vrlm_screens_system_b)
+endif()
