@@ -523,6 +523,7 @@ void CViewFormBase::CollectControls() {
   }
   OnCollecting();
   for (const SScreenField& f : spec->fields) CollectField(f);
+  OnCollected();
 }
 
 bool CViewFormBase::IsChanged() const {
@@ -1159,7 +1160,10 @@ std::vector<std::string> CViewFormBase::CheckBindings() const {
     if (f.rows <= 0 || f.firstRow < g->fixedRows || f.firstRow + f.rows > g->rows) say(name + " names rows the grid lacks");
     const EGridCell kind = g->columns[static_cast<std::size_t>(f.column)].kind;
     if ((f.codec == EFieldCodec::Flag) != (kind == EGridCell::Check)) say(name + " and its column disagree on check cells");
-    if ((f.codec == EFieldCodec::Choice) != (kind == EGridCell::Combo)) say(name + " and its column disagree on combo cells");
+    // A combo cell shows a choice, or a text out of a list the screen offers.
+    if ((f.codec == EFieldCodec::Choice && kind != EGridCell::Combo) ||
+        (kind == EGridCell::Combo && f.codec != EFieldCodec::Choice && f.codec != EFieldCodec::Text))
+      say(name + " and its column disagree on combo cells");
   }
   for (const SCaption& c : spec->captions) {
     if (!GetDlgItem(c.control)) say("caption of control " + std::to_string(c.control) + " that the template lacks");

@@ -116,6 +116,8 @@ class CViewFormBase : public CFormView {
   // After the controls were filled / before they are collected (values kept outside the fields).
   virtual void OnFilled() {}
   virtual void OnCollecting() {}
+  // After a collect: values that follow from the collected ones (renumbering and the like).
+  virtual void OnCollected() {}
   // An item change from another screen, after the framework reloaded what it shows.
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).

@@ -8,7 +8,12 @@
 #include <memory>
 #include <string>
 
+#include <cstdlib>
+#include <unistd.h>
+
 #include "console/core/ClsAppServices.h"
+#include "console/core/ClsRegistry.h"
+#include "console/screens/system/ViewSysNumberingPlan.h"
 #include "console/screens/system/ViewSysCodeTables.h"
 #include "console/screens/system/ViewSysP5520.h"
 #include "platform/ui/ResourceScript.h"
@@ -46,6 +51,30 @@ CWnd* BuildSystemScreen(int screenId, const CRuntimeClass* viewClass) {
   dial.assign(CViewSysP5520::kEntries * CViewSysP5520::kEntrySize, 0);
   std::memcpy(dial.data(), "9P0120[123]", 11);
   std::memcpy(dial.data() + CViewSysP5520::kEntrySize, "*72#", 4);
+  using Plan = CViewSysNumberingPlan;
+  std::vector<BYTE>& numbers = screenHost->store[Plan::kItemNumbers];
+  numbers.assign(100, 0);
+  numbers[0] = 2;
+  for (int j = 1; j <= 24; ++j) {
+    const std::string n = std::to_string(100 + j);
+    std::memcpy(numbers.data() + 4 * j, n.data(), n.size());
+  }
+  screenHost->store[Plan::kItemNames].assign(240, 0);
+  std::memcpy(screenHost->store[Plan::kItemNames].data(), "Reception", 9);
+  std::memcpy(screenHost->store[Plan::kItemNames].data() + 10, "Office", 6);
+  screenHost->store[Plan::kItemSecondNames].assign(240, 0);
+  screenHost->store[Plan::kItemOperator] = {0, 0, 0, 0};
+  screenHost->store[Plan::kItemSecondPlan].assign(120, 0);
+  std::memcpy(screenHost->store[Plan::kItemSecondPlan].data(), "9P0120", 6);
+  // The default plans file is found through the install folder: a registry of the tool's own
+  // (in a temporary folder) names the resource folder.
+  static const std::string registry = (std::filesystem::temp_directory_path() / ("snap-registry-" + std::to_string(::getpid()))).string();
+  ::setenv("VRLM_REGISTRY_DIR", registry.c_str(), 1);
+  CClsRegistry key;
+  if (key.Open(HKEY_LOCAL_MACHINE, kProgramKey, 1) == ERROR_SUCCESS) {
+    (void)key.SetString("InstallPath", std::filesystem::absolute(res).string());
+    key.Close();
+  }
   CClsScreenHost::Set(screenHost.get());
   if (!AppResources().FindDialog(9801)) {
     AppResources().ParseFile((res.parent_path().parent_path() / "tests/console/shell/TestScreen.rc").string());
@@ -74,3 +103,4 @@ VRLM_SNAP_SCREEN("sys-carrier", [](CWnd*) { return BuildSystemScreen(108, RUNTIM
 VRLM_SNAP_SCREEN("sys-account", [](CWnd*) { return BuildSystemScreen(105, RUNTIME_CLASS(CViewSysAccountCodes)); });
 VRLM_SNAP_SCREEN("sys-automatic", [](CWnd*) { return BuildSystemScreen(109, RUNTIME_CLASS(CViewSysAutomatic)); });
 VRLM_SNAP_SCREEN("sys-p5520", [](CWnd*) { return BuildSystemScreen(110, RUNTIME_CLASS(CViewSysP5520)); });
+VRLM_SNAP_SCREEN("sys-numbering", [](CWnd*) { return BuildSystemScreen(103, RUNTIME_CLASS(CViewSysNumberingPlan)); });
