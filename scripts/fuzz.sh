@@ -6,7 +6,7 @@
 # run's log). New inputs go to a scratch copy, never into the kept corpus.
 #   scripts/fuzz.sh [target ...]        all targets when none is named
 #   VRLM_FUZZ_TIME=20   seconds per target      VRLM_FUZZ_JOBS=4   targets run side by side
-#   VRLM_JOBS=<nproc>   build jobs
+#   VRLM_JOBS=<nproc>   build jobs              VRLM_FUZZ_SKIP="t1 t2"  targets not run
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${VRLM_FUZZ_BUILD_DIR:-$top/build-fuzz}
@@ -36,7 +36,8 @@ cmake --build "$build" -j "$jobs" --target vrlm_fuzzers
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for bin in "$build"/fuzz/fuzz_*; do
-    [ -x "$bin" ] && targets+=("$(basename "$bin")")
+    t=$(basename "$bin")
+    [ -x "$bin" ] && [[ " ${VRLM_FUZZ_SKIP:-} " != *" $t "* ]] && targets+=("$t")
   done
 fi
 

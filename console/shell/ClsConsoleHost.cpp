@@ -1,10 +1,9 @@
 // The application object's faces for the foundation, the connection dialogs and the data store.
 #include "console/shell/ClsConsoleHost.h"
 
-#include <cmath>
-
 #include "console/core/ui/DlgVerSelect.h"
 #include "console/shell/MainFrame.h"
+#include "console/shell/ClsWindowManager.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
 
 int CClsConsoleHost::GetMode() const { return m_app.GetMode(); }
@@ -28,9 +27,9 @@ int CClsConsoleHost::RegisterDialog(int key, HWND dialog) { return m_app.GetPart
 void CClsConsoleHost::UnregisterDialog(int key, int serial) { m_app.GetParts().UnregisterDialog(key, serial); }
 int CClsConsoleHost::GetOpenDialogCount() const { return m_app.GetParts().GetRegisteredDialogCount(); }
 int CClsConsoleHost::Scale(int length) const {
-  const int dpi = GetDisplayDpi();
-  if (dpi == 96 || dpi <= 0) return length;
-  return static_cast<int>(length * std::sqrt(dpi / 96.0));
+  // The one display scale is the window manager's.
+  const CClsWindowManager* windows = m_app.GetWindowManager();
+  return windows != nullptr ? windows->Scale(length) : length;
 }
 
 std::string CClsConsoleHost::GetProgrammerCode(int level) const {
@@ -71,3 +70,4 @@ void CClsConsoleHost::OnDataVersionApplied() {
   m_app.GetFeatureTable().Rebuild();
   m_app.GetParts().RebuildProgramList();
 }
+

@@ -40,6 +40,8 @@ class CClsFrameworkParts : public CClsShellParts {
   CClsWindowManager& GetWindowManager() { return m_windows; }
   CClsScreenManager& GetScreenManager() { return m_screens; }
   CClsScreenHost& GetScreenHost();
+  CClsWindowManager* WindowManager() override { return &m_windows; }
+  CClsScreenManager* ScreenManager() override { return &m_screens; }
 
   int OpenScreen(int screenId, int controlId) override;
   int GetOpenScreenCount() const override;

@@ -99,8 +99,11 @@ int SetUpInstallation(const SInstallSetup& setup) {
     fs::copy_file(fs::path(res) / "English/Language.ini", fs::path(data) / "Language" / lang / "Language.ini",
                   fs::copy_options::overwrite_existing, ec);
     const fs::path help = fs::path(data) / "Help" / lang / "Screenhelp.ini";
-    if (!fs::exists(help)) std::ofstream(help) << "[ScreenHelp]\n";
+    if (!fs::exists(help)) std::ofstream{help};
   }
+  // No screen customisation yet: an empty file offers every screen.
+  const fs::path customize = fs::path(data) / "USER" / "ScreenCustomize.ini";
+  if (!fs::exists(customize)) std::ofstream{customize};
   const std::string defaultFile = data + "/Default.vzd";
   if (!fs::exists(defaultFile) && WriteDefaultDataFile(defaultFile, lines) == 0) {
     std::fprintf(stderr, "cannot write %s\n", defaultFile.c_str());

@@ -11,12 +11,19 @@
 
 #include "platform/ui/Wnd.h"
 
+class CClsScreenManager;
+class CClsWindowManager;
+
 // Results of the parts that run a dialog.
 constexpr int kPartNotAvailable = -2;
 
 class CClsShellParts {
  public:
   virtual ~CClsShellParts() = default;
+
+  // The screen framework's managers; nullptr for the stand-ins.
+  virtual CClsWindowManager* WindowManager() { return nullptr; }
+  virtual CClsScreenManager* ScreenManager() { return nullptr; }
 
   // --- screens (the screen manager)
   // Opens (or activates) a screen; 1 when it is open, 0 when not, kPartNotAvailable without

@@ -8,6 +8,7 @@ set(framework_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/GridCtrlEx.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/GridInputFilter.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ItemBuffer.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ItemPatch.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ScreenTable.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ViewFormBase.cpp)
 if(TARGET vrlm_core_ui AND TARGET vrlm_platform_grid)

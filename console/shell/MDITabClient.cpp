@@ -1,7 +1,10 @@
 // The window tab strip's MDI client.
 #include "console/shell/MDITabClient.h"
 
+#include <algorithm>
+
 #include <QMainWindow>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -22,6 +25,9 @@ int CMDITabClient::Attach(CMDIFrameWnd* frame, DWORD /*options*/) {
     layout->setSpacing(0);
     QWidget* strip = m_tab.GetWidget();
     strip->setParent(column);
+    // The strip is as high as its tabs; without a height of its own the column gives it none.
+    const auto* bar = strip->findChild<QTabBar*>();
+    strip->setFixedHeight(std::max(bar != nullptr ? bar->sizeHint().height() : 0, 24));
     layout->addWidget(strip);
     if (area != nullptr) layout->addWidget(area, 1);
     mw->setCentralWidget(column);

@@ -6,6 +6,10 @@
 #include "console/shell/MDITabClient.h"
 #include "console/shell/ShellCommands.h"
 
+BEGIN_MESSAGE_MAP(CMDITabCtrl, CTabCtrl)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
 BOOL CMDITabCtrl::CreateStrip(CMDITabClient* client) {
   m_client = client;
   if (!Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 24}, client, kControlId)) return FALSE;
@@ -71,6 +75,7 @@ void CMDITabCtrl::Refresh() {
       m_windows.push_back(child->m_hWnd);
     } else {
       TCITEM item;
+      item.mask = TCIF_TEXT;
       GetItem(tab, &item);
       if (item.text != title) {
         item.mask = TCIF_TEXT;

@@ -27,6 +27,8 @@ class CMDITabCtrl : public CTabCtrl {
  protected:
   void OnTimer(UINT_PTR id) override;
 
+  DECLARE_MESSAGE_MAP()
+
  private:
   void OnSelChange();
   void OnDoubleClick(POINT point);

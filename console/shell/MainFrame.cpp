@@ -1,6 +1,11 @@
 // The main frame: creation, menus, toolbar, status bar and the side menu bar.
 #include "console/shell/MainFrame.h"
 
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QTimer>
+#include <QWidget>
+
 #include "console/core/ClsRegistry.h"
 #include "console/shell/ShellCommands.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
@@ -75,6 +80,8 @@ void TidySeparators(CMenu* menu) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CSZBMDIFrameWndSizeDock)
+  ON_WM_TIMER()
+  ON_WM_SIZE()
   ON_UPDATE_COMMAND_UI_RANGE(32768, 59999, &CMainFrame::OnUpdateCommand)
   ON_COMMAND(ID_CMD_NEW, &CMainFrame::OnFileNew)
   ON_COMMAND(ID_CMD_OPEN, &CMainFrame::OnFileOpen)
@@ -135,7 +142,10 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() {
-  if (CVRLMMainteConsoleApp* app = CVRLMMainteConsoleApp::Get()) RemoveProp(app->GetTitle().c_str());
+  if (CVRLMMainteConsoleApp* app = CVRLMMainteConsoleApp::Get()) {
+    RemoveProp(app->GetTitle().c_str());
+    if (app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+  }
 }
 
 CVRLMMainteConsoleApp& CMainFrame::App() const { return *CVRLMMainteConsoleApp::Get(); }
@@ -174,7 +184,30 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   m_tabClient.Attach(this, 64);
   App().GetCommunication().CommSetMainWnd(m_hWnd);
   UpdateFonts();
+  // The end of the desktop session: refused while online, asked about offline.
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    const HWND self = m_hWnd;
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [self](QSessionManager& manager) {
+      auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandle(self));
+      if (frame != nullptr && !frame->OnQueryEndSession(manager.allowsInteraction())) manager.cancel();
+    });
+  }
   return 0;
+}
+
+QWidget* CMainFrame::GetClientWidget() const {
+  return m_mdiClient != nullptr && m_mdiClient->GetWidget() != nullptr ? m_mdiClient->GetWidget()
+                                                                        : CSZBMDIFrameWndSizeDock::GetClientWidget();
+}
+
+BOOL CMainFrame::DestroyWindow() {
+  // The toolbar's update timer lives with its widget: it goes first, so that it never runs
+  // against a frame that is being deleted.
+  if (QWidget* bar = m_toolBar.GetWidget()) {
+    for (QTimer* timer : bar->findChildren<QTimer*>()) timer->stop();
+  }
+  if (m_toolBar.IsWindow()) m_toolBar.DestroyWindow();
+  return CSZBMDIFrameWndSizeDock::DestroyWindow();
 }
 
 void CMainFrame::OnSize(UINT kind, int cx, int cy) {
@@ -207,6 +240,7 @@ SShellState CMainFrame::GetShellState() const {
 }
 
 void CMainFrame::OnUpdateCommand(CCmdUI* cmdUi) {
+  if (CVRLMMainteConsoleApp::Get() == nullptr) return;  // a frame outliving its application
   const int rule = CommandEnableRule(cmdUi->m_nID, GetShellState());
   if (cmdUi->m_nID == ID_CMD_TOOLBAR) {
     cmdUi->Enable(TRUE);

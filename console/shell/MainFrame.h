@@ -43,12 +43,17 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
   LRESULT OnCommFailure(WPARAM error, LPARAM place);
   void SetCommErrorSuppressed(int flag) { m_suppressed = flag; }
   CFileDialog* GetOpenFileDialog() const { return m_fileDialog; }
+  // The desktop asks whether the session may end; TRUE allows it (and the console then closes).
+  BOOL OnQueryEndSession(bool mayAsk);
 
   CSideMenuBar& GetSideBar() { return m_sideBar; }
   CMDITabClient& GetTabClient() { return m_tabClient; }
   CStatusBar& GetStatusBar() { return m_status; }
   CToolBar& GetToolBar() { return m_toolBar; }
   int IsLargeIcons() const { return m_largeIcons; }
+  // The MDI area: the frame's central part is the column of the tab strip and the area, and the
+  // frame's layout must size the area alone (the column's layout places both).
+  QWidget* GetClientWidget() const override;
 
   // Commands (public for the tests, which drive them as the menus do).
   void OnFileNew();
@@ -63,6 +68,7 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
 
  protected:
   int OnCreate(CREATESTRUCT* cs) override;
+  BOOL DestroyWindow() override;
   void OnClose() override;
   void OnTimer(UINT_PTR id) override;
   void OnSize(UINT kind, int cx, int cy) override;

@@ -469,6 +469,19 @@ void CMainFrame::SavePlacements() {
   }
 }
 
+BOOL CMainFrame::OnQueryEndSession(bool mayAsk) {
+  CVRLMMainteConsoleApp& app = App();
+  if (app.GetMode() >= 5) return FALSE;
+  if (!mayAsk) return FALSE;
+  if (Ask(kYesNo, Text(10111) + Text(10112)) != IDYES) return FALSE;
+  app.GetParts().EndRegisteredDialogs(TRUE);
+  if (PromptSaveChanges() == 2) return FALSE;
+  app.GetDataManager().Reset();
+  app.GetParts().EndRegisteredDialogs(TRUE);
+  SetTimer(TIMER_END_SESSION, 1000);
+  return TRUE;
+}
+
 void CMainFrame::OnClose() {
   CVRLMMainteConsoleApp& app = App();
   const int mode = app.GetMode();

@@ -159,9 +159,13 @@ struct SScreenSpec {
   std::span<const SFocusTarget> focusTargets = {};
   std::span<const SLayoutRule> layout = {};
   std::span<const SCompareGap> compareGaps = {};
+  // Items other screens may have saved while this one is open: read again before each save into
+  // both buffers, so that their values are neither lost nor counted as this screen's change.
+  std::span<const DWORD> refreshItems = {};
   BYTE siteLoad = 2;            // low bytes of the error sites
   BYTE siteSave = 3;
   BYTE siteReload = 4;
+  BYTE siteRefresh = 0;         // the read of refreshItems before a save
   BYTE invalidInputMessage = 1; // NN of the invalid-input message code 01 20 MM NN
   // WM_SCREEN_ACTIVATE ignores the control it names: the first grid's first editable cell takes
   // the focus and the note line shows that grid's key.

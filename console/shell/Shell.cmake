@@ -7,7 +7,6 @@ foreach(stem ShellTables ClsShellParts ClsConsoleHost VRLMMainteConsoleApp VRLMM
 endforeach()
 vrlm_library(NAME vrlm_shell SOURCES ${shell_sources}
   LIBS vrlm_connect_ui vrlm_connect vrlm_core_ui vrlm_core vrlm_platform_ui vrlm_platform_dock
-       vrlm_platform_outbar VRLMCOMM)
-if(TARGET vrlm_framework)
-  target_link_libraries(vrlm_shell PUBLIC vrlm_framework)
-endif()
+       vrlm_platform_outbar vrlm_framework VRLMCOMM)
+# ConsoleParts.cpp lives in console/CMakeLists.txt: it needs the parts libraries, which need this one.
+

@@ -16,6 +16,10 @@ std::string TextOf(UINT number) {
 }
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CSideMenuBar, CSZBSizeDialogBar)
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
 CSideMenuBar::CSideMenuBar() = default;
 CSideMenuBar::~CSideMenuBar() = default;
 

@@ -39,6 +39,8 @@ class CSideMenuBar : public CSZBSizeDialogBar {
   void OnSize(UINT kind, int cx, int cy) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
+  DECLARE_MESSAGE_MAP()
+
  private:
   void SetIconSize(bool small);
 

@@ -11,7 +11,12 @@
 #include "console/core/ClsRegistry.h"
 #include "console/core/Scrambler.h"
 #include "console/core/ui/DlgMessageDialog.h"
+#include "console/shell/ChildFrm.h"
+#include "console/shell/ClsExtrasParts.h"
+#include "console/shell/ClsFrameworkParts.h"
+#include "console/shell/ShellTables.h"
 #include "console/shell/MainFrame.h"
+#include "console/shell/ViewFormBase.h"
 #include "console/shell/ShellCommands.h"
 #include "console/shell/VRLMMainteConsoleDoc.h"
 #include "platform/file/File.h"
@@ -76,19 +81,21 @@ std::string StringResource(UINT id, const char* fallback) {
 
 CVRLMMainteConsoleApp* CVRLMMainteConsoleApp::Get() { return dynamic_cast<CVRLMMainteConsoleApp*>(AfxGetApp()); }
 
-CVRLMMainteConsoleApp::CVRLMMainteConsoleApp()
+CVRLMMainteConsoleApp::CVRLMMainteConsoleApp(PartsFactory makeParts)
     : CWinApp("VRLMD420MainteConsole"),
       m_host(*this),
-      m_parts(std::make_unique<CClsShellParts>()),
+      m_ownParts(std::make_unique<CClsShellParts>()),
       m_textTable(CClsTextTable::DefaultSystemMetrics()),
       m_dataVersion(&m_host, "3.000"),
       m_featureTable(&m_host) {
+  m_parts = m_ownParts.get();
   CClsAppServices::Set(&m_host);
   CClsConnectHost::Set(&m_host);
   m_communication = std::make_unique<CClsCommunication>();
   m_link = std::make_unique<CClsCommunicationLink>(*m_communication);
   m_dataManager = std::make_unique<CClsSystemData>(&m_host, &m_transferDialogs, m_versionText);
   m_featureTable.SetItemStore(&m_dataManager->GetCurrentStore());
+  if (makeParts) SetParts(makeParts(*this));
   if (LoadSettings() == 0) m_settingsFailed = 1;
 }
 
@@ -104,7 +111,56 @@ CVRLMMainteConsoleApp::~CVRLMMainteConsoleApp() {
 }
 
 void CVRLMMainteConsoleApp::SetParts(std::unique_ptr<CClsShellParts> parts) {
-  if (parts) m_parts = std::move(parts);
+  if (!parts) return;
+  m_ownParts = std::move(parts);
+  m_parts = m_ownParts.get();
+}
+
+CClsWindowManager* CVRLMMainteConsoleApp::GetWindowManager() const {
+  return m_parts->WindowManager();
+}
+
+SFrameworkHooks CVRLMMainteConsoleApp::MakeFrameworkHooks() {
+  SFrameworkHooks h;
+  h.dataManager = m_dataManager.get();
+  h.mainFrame = [this]() -> CMDIFrameWnd* { return GetMainFrame(); };
+  h.newScreenDocument = [this] { return NewScreenDocument(); };
+  h.dataMajorVersion = [this] { return m_dataVersion.GetCurrent(); };
+  h.level = [this] { return m_level; };
+  h.rebuildMenuBar = [this] {
+    if (CMainFrame* f = GetMainFrame()) f->RebuildMenuBar();
+  };
+  h.rescrollTabStrip = [this] {
+    if (CMainFrame* f = GetMainFrame()) f->RescrollTabStrip();
+  };
+  h.screenOpenedOrClosed = [this](int, bool) {
+    if (CMainFrame* f = GetMainFrame()) f->GetTabClient().GetTabCtrl().Refresh();
+  };
+  h.screenIcon = [](int screenId) { return LoadIconResource(ScreenIconId(screenId)); };
+  return h;
+}
+
+SExtrasHooks CVRLMMainteConsoleApp::MakeExtrasHooks() {
+  SExtrasHooks h;
+  h.customizePath = [this] { return m_dataPath + "/USER/ScreenCustomize.ini"; };
+  h.feature = [this](int kind, DWORD id) { return m_featureTable.IsAvailable(kind, id); };
+  h.itemAvailable = [this](DWORD id) { return m_dataManager->GetCurrentStore().GetItemSize(id) > 0 ? 1 : 0; };
+  h.helpFolder = [this] { return GetHelpFolder(); };
+  h.transferBusy = [] { return false; };
+  h.language.installedLanguages = [this] {
+    int installed = m_installLanguage;
+    return installed != 0 ? installed : m_language;
+  };
+  h.language.currentLanguage = [this] { return m_language; };
+  h.language.setLanguage = [this](int language) { return SetLanguage(language); };
+  h.language.broadcastReloadTexts = [this] {
+    if (CClsScreenManager* screens = m_parts->ScreenManager()) screens->BroadcastReloadTexts();
+  };
+  h.language.reloadProgramList = [this] { m_parts->RebuildProgramList(); };
+  h.language.reloadScreenHelp = [this] { m_parts->LoadScreenHelp(GetHelpFolder() + "/Screenhelp.ini"); };
+  h.language.screenInfoPath = [this] { return m_dataPath + "/ScreenInfo.ini"; };
+  h.language.showHelp = [this](int helpId) { m_parts->ShowHelp(helpId); };
+  return h;
 }
 
 CMainFrame* CVRLMMainteConsoleApp::GetMainFrame() const { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
@@ -148,6 +204,10 @@ int CVRLMMainteConsoleApp::LoadSettings() {
   ReadNumber(HKEY_LOCAL_MACHINE, "COMM", "RomVerDown", m_romVerDown);
   if (!ReadNumber(HKEY_LOCAL_MACHINE, nullptr, "PBXType", m_pbxType)) return 0;
   m_parts->SetPlacementFile(m_dataPath + "/ScreenInfo.ini");
+  if (CClsWindowManager* windows = GetWindowManager()) {
+    windows->SetScreenInfoPath(m_dataPath + "/ScreenInfo.ini");
+    windows->SetHelpFolder(GetHelpFolder());
+  }
   if (!m_parts->LoadScreenHelp(GetHelpFolder() + "/Screenhelp.ini")) return 0;
   if (!m_parts->LoadCustomization()) return 0;
   m_parts->RebuildProgramList();
@@ -564,22 +624,39 @@ BOOL CVRLMMainteConsoleApp::InitInstance() {
   });
   if (!m_commandLineFile.empty()) SetSystemDataPath(m_commandLineFile, 0);
   m_pRecentFileList = new CRecentFileList(ID_FILE_MRU_FILE1, 4);
+  if (!CreateMainFrame()) {
+    m_exitStatus = 1;
+    return FALSE;
+  }
+  if (RunLogon() != IDOK) {
+    m_pMainWnd->DestroyWindow();
+    m_pMainWnd = nullptr;
+    return FALSE;
+  }
+  CompleteStartUp();
+  return TRUE;
+}
 
+BOOL CVRLMMainteConsoleApp::CreateMainFrame() {
+  if (m_pDocTemplate == nullptr) {
+    m_pDocTemplate = new CMultiDocTemplate(129, RUNTIME_CLASS(CVRLMMainteConsoleDoc), RUNTIME_CLASS(CChildFrame),
+                                           RUNTIME_CLASS(CViewFormBase));
+    AddDocTemplate(m_pDocTemplate);
+  }
   auto* frame = new CMainFrame;
   if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
     delete frame;
-    m_exitStatus = 1;
     return FALSE;
   }
   m_pMainWnd = frame;
   frame->SetProp(m_title.c_str(), static_cast<HANDLE>(1));
-  m_pRecentFileList->Clear();
+  if (m_pRecentFileList != nullptr) m_pRecentFileList->Clear();
+  return TRUE;
+}
 
-  if (RunLogon() != IDOK) {
-    frame->DestroyWindow();
-    m_pMainWnd = nullptr;
-    return FALSE;
-  }
+void CVRLMMainteConsoleApp::CompleteStartUp() {
+  CMainFrame* frame = GetMainFrame();
+  if (frame == nullptr) return;
   ApplyDataVersion(0);
   m_started = 1;
   frame->InitSideBar();
@@ -589,7 +666,6 @@ BOOL CVRLMMainteConsoleApp::InitInstance() {
   frame->UpdateWindow();
   m_versionText = StringResource(IDS_VERSION_TEXT, "3.000");
   SetMode(m_mode);
-  return TRUE;
 }
 
 int CVRLMMainteConsoleApp::RunLogon() {

@@ -24,17 +24,27 @@
 #include "platform/ui/App.h"
 #include "platform/ui/CommonDialogs.h"
 
+class CClsWindowManager;
 class CMainFrame;
+struct SExtrasHooks;
+struct SFrameworkHooks;
 
 class CVRLMMainteConsoleApp : public CWinApp {
  public:
-  CVRLMMainteConsoleApp();
+  // Makes the parts of the shell (screen framework and the parts beside it) for the application;
+  // without one the stand-ins of CClsShellParts serve.
+  using PartsFactory = std::function<std::unique_ptr<CClsShellParts>(CVRLMMainteConsoleApp&)>;
+  explicit CVRLMMainteConsoleApp(PartsFactory makeParts = {});
   ~CVRLMMainteConsoleApp() override;
 
   // The running application (nullptr when none).
   static CVRLMMainteConsoleApp* Get();
 
   BOOL InitInstance() override;
+  // The steps of start-up around the logon: the main frame made (hidden), and everything after
+  // a logon that ended with OK (the side bar filled, menus, title, placement, the mode applied).
+  BOOL CreateMainFrame();
+  void CompleteStartUp();
   int ExitInstance() override;
   CDocument* OpenDocumentFile(const char* pathName) override;
 
@@ -100,14 +110,21 @@ class CVRLMMainteConsoleApp : public CWinApp {
   CClsTextTable& GetTextTable() { return m_textTable; }
   std::string GetText(UINT number) const { return m_textTable.GetText(number); }
   CClsSystemData& GetDataManager() { return *m_dataManager; }
+  const CClsSystemData& GetDataManagerConst() const { return *m_dataManager; }
   CClsCommunication& GetCommunication() { return *m_communication; }
   CClsCommunicationLink& GetLink() { return *m_link; }
   CClsPbxIdentity& GetPbxIdentity() { return m_pbxInfo; }
   CClsDataVersion& GetDataVersion() { return m_dataVersion; }
   CClsFeatureTable& GetFeatureTable() { return m_featureTable; }
   CClsShellParts& GetParts() { return *m_parts; }
-  // The framework (or a test) puts its own parts in place; the application owns them.
+  const CClsShellParts& GetParts() const { return *m_parts; }
+  // The screen framework's window manager; nullptr with the stand-in parts.
+  CClsWindowManager* GetWindowManager() const;
+  // A test puts parts of its own in place; the application owns them.
   void SetParts(std::unique_ptr<CClsShellParts> parts);
+  // What the screen framework and the parts beside it need of the application.
+  SFrameworkHooks MakeFrameworkHooks();
+  SExtrasHooks MakeExtrasHooks();
   CClsConsoleHost& GetHost() { return m_host; }
   CMainFrame* GetMainFrame() const;
 
@@ -134,7 +151,8 @@ class CVRLMMainteConsoleApp : public CWinApp {
   CClsConsoleHost m_host;
   // Owned components, constructed in this order.
   CClsPbxIdentity m_pbxInfo;
-  std::unique_ptr<CClsShellParts> m_parts;
+  std::unique_ptr<CClsShellParts> m_ownParts;
+  CClsShellParts* m_parts = nullptr;
   CClsTextTable m_textTable;
   std::unique_ptr<CClsCommunication> m_communication;
   std::unique_ptr<CClsCommunicationLink> m_link;

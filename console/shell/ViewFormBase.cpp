@@ -605,6 +605,7 @@ int CViewFormBase::SaveItems() {
   }
   const int result = host->WriteItems(ids, out.Data(), TRUE);
   if (result == 1) {
+    const CItemBuffer previous = m_loaded;
     std::vector<DWORD> changedShared;
     for (DWORD id : spec->sharedItems) {
       if (m_items.Block(id) != m_loaded.Block(id)) changedShared.push_back(id);
@@ -617,6 +618,7 @@ int CViewFormBase::SaveItems() {
       change.bytes = m_items.Block(id);
       host->GetScreenManager().BroadcastItemChanged(change);
     }
+    OnSaved(previous);
     return 1;
   }
   if (result == -1) {
@@ -659,8 +661,33 @@ bool CViewFormBase::CheckAndSave() {
     FocusFailed(failed);
     return false;
   }
+  if (RefreshItems() != 1) return false;
+  PrepareSave();
   if (IsChanged() && SaveItems() != 1) return false;
   return true;
+}
+
+int CViewFormBase::RefreshItems() {
+  const SScreenSpec* spec = GetScreenSpec();
+  CClsScreenHost* host = Host();
+  if (!spec || spec->refreshItems.empty()) return 1;
+  if (!host) return 0;
+  CItemBuffer fresh;
+  if (!fresh.Layout(spec->refreshItems, [this](DWORD id) { return m_items.SizeOf(id); })) return 0;
+  CClsItemIdList ids;
+  for (DWORD id : spec->refreshItems) ids.AddTail(id);
+  const int result = host->ReadItems(ids, fresh.Data(), TRUE);
+  if (result == 1) {
+    for (DWORD id : spec->refreshItems) {
+      m_items.SetBlock(id, fresh.Block(id));
+      m_loaded.SetBlock(id, fresh.Block(id));
+    }
+  } else if (result == -1) {
+    int code = 0, place = 0;
+    host->TakeLastError(code, place);
+    host->PostCommError(code, ErrorSiteCode(spec->siteRefresh));
+  }
+  return result;
 }
 
 void CViewFormBase::ClearCopyMarks(const CGridCtrlEx* except) {

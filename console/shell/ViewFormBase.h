@@ -43,6 +43,8 @@ class CViewFormBase : public CFormView {
   int LoadItems();
   // Writes the save list from ItemBuffer; 1 only when the data manager wrote everything.
   int SaveItems();
+  // Reads the spec's refreshItems into both buffers; 1 on success (or nothing to refresh).
+  int RefreshItems();
   void FillControls();
   void CollectControls();
   // Compared over the whole buffer less the declared gaps.
@@ -50,6 +52,11 @@ class CViewFormBase : public CFormView {
   const CItemBuffer& ItemBuffer() const { return m_items; }
   CItemBuffer& ItemBuffer() { return m_items; }
   const CItemBuffer& LoadedItemBuffer() const { return m_loaded; }
+  // A field another screen changed, into both buffers: the screen's own changed state stays.
+  void SetLoadedNum(DWORD item, int offset, DWORD value) {
+    m_items.SetNum(item, offset, value);
+    m_loaded.SetNum(item, offset, value);
+  }
 
   // --- texts, notes, focus
   void ApplyTexts();
@@ -111,6 +118,12 @@ class CViewFormBase : public CFormView {
   // After a successful read, before anything is shown: false refuses the items (the screen has
   // told the user why), and the screen does not open.
   virtual bool AcceptLoadedItems() { return true; }
+  // Before the changed check of a save, after the refresh of the declared items: values that
+  // follow from others (written into ItemBuffer).
+  virtual void PrepareSave() {}
+  // After a successful save; `previous` is LoadedItemBuffer as it was before it (broadcasts of
+  // the screen's own kind).
+  virtual void OnSaved(const CItemBuffer& previous) { (void)previous; }
   // From ValidateScreenData: the failing control is a grid and this cell takes the focus.
   void SetFailedCell(int row, int column);
   // After the controls were filled / before they are collected (values kept outside the fields).

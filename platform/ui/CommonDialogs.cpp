@@ -538,7 +538,9 @@ std::string CSingleInstance::LockPath() const {
 }
 
 std::string CSingleInstance::ChannelName() const {
-  return (SafeName(m_impl->name) + QStringLiteral("-") + UserTag()).toStdString();
+  // A path in the user's runtime folder (mode 0700), not a name in the shared temporary folder.
+  return (LockDir() + QStringLiteral("/") + SafeName(m_impl->name) + QStringLiteral("-") + UserTag() + QStringLiteral(".sock"))
+      .toStdString();
 }
 
 BOOL CSingleInstance::Acquire() {

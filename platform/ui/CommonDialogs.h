@@ -15,8 +15,9 @@
 //   types of this program. Contents read back are outside input (any length, any bytes).
 // - OpenInBrowser / StartProgram never pass through a shell: the program and its arguments
 //   go to the system as a list.
-// - CSingleInstance: a lock file and a local socket named per user; the hand-over channel
-//   carries one text message (a file path or empty) to the first instance.
+// - CSingleInstance: a lock file and a local socket named per user, both in the user's runtime
+//   folder (XDG_RUNTIME_DIR, else the private folder Qt makes for it, mode 0700); the hand-over
+//   channel carries one text message (a file path or empty) to the first instance.
 #pragma once
 
 #include <functional>

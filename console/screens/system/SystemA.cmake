@@ -7,5 +7,6 @@ if(TARGET vrlm_framework)
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysTimers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysSMDR.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysDetail.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ViewSysMain.cpp
     LIBS vrlm_framework)
 endif()

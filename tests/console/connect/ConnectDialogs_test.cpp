@@ -181,6 +181,33 @@ TEST_F(ConnectDialogs, LogOnAtInstallerLevelOverRs232cAndOverTheModem) {
   }
 }
 
+TEST_F(ConnectDialogs, WhileTheConnectRunsItsTimerTakesBackTheWaitCursorAndTheCapture) {
+  Start();
+  host_.mode = 2;
+  CDlgLoginPBX connect;
+  connect.SetMode(1);
+  bool running = false;
+  Qt::CursorShape cursor = Qt::ArrowCursor;
+  bool captured = false;
+  const INT_PTR result = RunModal(connect, [&] {
+    connect.SetDlgItemText(CDlgConnectBase::kPassword, "1234");
+    Button(connect, IDOK)->Click();
+    // The answer comes through the message loop: until then the request runs.
+    running = connect.IsRequestRunning();
+    SetCursor(LoadStandardCursor(IDC_ARROW));  // another window took the pointer
+    CWnd::ReleaseCapture();
+    connect.SendMessage(WM_TIMER, 2, 0);
+    const QCursor* shown = QGuiApplication::overrideCursor();
+    cursor = shown ? shown->shape() : Qt::ArrowCursor;
+    captured = CWnd::GetCapture() == &connect;
+  });
+  EXPECT_TRUE(running);
+  EXPECT_EQ(cursor, Qt::WaitCursor);
+  EXPECT_TRUE(captured);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the answer ended the wait
+}
+
 TEST_F(ConnectDialogs, AWrongCodeOrPasswordKeepsTheDialogForAnotherTry) {
   Start();
   host_.mode = 2;

@@ -301,6 +301,19 @@ TEST_F(CustomizeDialog, FoldersFollowTheirItemsAndItemsTheirFolders) {
     Pump();
     EXPECT_EQ(d.GetNodeCheck(kScreens, 1100), 0);
     EXPECT_FALSE(tree->GetCheck(item));
+    // The second tab shows the menu tree in the screen tree's place.
+    auto* tabs = dynamic_cast<CTabCtrl*>(d.GetDlgItem(CDlgScreenCustomize::kTab));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(d.GetTree(kScreens)->IsWindowVisible());
+    EXPECT_FALSE(d.GetTree(kMenus)->IsWindowVisible());
+    tabs->SetCurSel(1);
+    NMHDR hdr;
+    hdr.hwndFrom = tabs->m_hWnd;
+    hdr.idFrom = CDlgScreenCustomize::kTab;
+    hdr.code = TCN_SELCHANGE;
+    d.SendMessage(WM_NOTIFY, CDlgScreenCustomize::kTab, reinterpret_cast<LPARAM>(&hdr));
+    EXPECT_FALSE(d.GetTree(kScreens)->IsWindowVisible());
+    EXPECT_TRUE(d.GetTree(kMenus)->IsWindowVisible());
     Click(d, IDCANCEL);
   });
 }

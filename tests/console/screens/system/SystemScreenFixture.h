@@ -2,11 +2,17 @@
 // with the screens' items in the fake store, a screen opened by its id as the menus do.
 #pragma once
 
+#include <QObject>
+#include <QTimer>
+
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "console/shell/ViewFormBase.h"
+#include "console/core/ui/DlgMessageDialog.h"
 #include "platform/ui/Controls.h"
 #include "tests/console/shell/FrameworkTestSupport.h"
 
@@ -56,6 +62,25 @@ class SystemScreenFixture : public fwtest::ScreenFixture {
   }
   void Apply(CWnd* v) { v->SendMessage(WM_COMMAND, 1006); }
   std::string Text(UINT number) { return app_.GetTextTable().GetText(number); }
+  // Runs `act`, answering every message box it shows with the button; the boxes' texts joined.
+  std::string AnswerEveryBox(int button, const std::function<void()>& act) {
+    std::string texts;
+    std::set<HWND> answered;
+    QObject context;
+    auto* timer = new QTimer(&context);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+      for (auto& [serial, h] : app_.anonymousDialogs) {
+        auto* box = dynamic_cast<CDlgMessageDialog*>(CWnd::FromHandle(h));
+        if (!box || answered.count(h)) continue;
+        answered.insert(h);
+        texts += box->GetText() + "\n";
+        box->PostMessage(WM_COMMAND, static_cast<WPARAM>(button), 0);
+      }
+    });
+    timer->start(10);
+    act();
+    return texts;
+  }
 };
 
 }  // namespace systest

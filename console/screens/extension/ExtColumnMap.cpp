@@ -1,0 +1,33 @@
+#include "console/screens/extension/ExtColumnMap.h"
+
+void CGridColumnMap::Add(int key, const SJackColumn& column) { m_columns[key] = column; }
+
+const SJackColumn* CGridColumnMap::Find(int key) const {
+  const auto it = m_columns.find(key);
+  return it == m_columns.end() ? nullptr : &it->second;
+}
+
+int CGridColumnMap::KeyOfColumn(int column) const {
+  for (const auto& [key, c] : m_columns) {
+    if (c.column == column) return key;
+  }
+  return -1;
+}
+
+int CGridColumnMap::KeyOfField(int fieldId) const {
+  if (fieldId == 0) return -1;
+  for (const auto& [key, c] : m_columns) {
+    if (c.fieldId == fieldId) return key;
+  }
+  return -1;
+}
+
+int CGridColumnMap::TotalWidth() const {
+  int total = kGridFrameWidth;
+  for (const auto& [key, c] : m_columns) total += c.width;
+  return total;
+}
+
+int JackLimitOnKind2(int model, int pbxType) { return pbxType == 2 && model != 22 ? 4 : kJacks; }
+
+int JackLimitOnModel22(int model) { return model == 22 ? 4 : kJacks; }

@@ -1,0 +1,248 @@
+#include "console/screens/extension/ViewExtGroup.h"
+
+#include <cstdio>
+
+#include "console/core/ClsAppServices.h"
+#include "console/core/ClsTextTable.h"
+#include "console/screens/extension/ViewExtMain.h"
+#include "console/shell/ClsScreenHost.h"
+#include "console/shell/ClsWindowManager.h"
+#include "console/shell/ItemPatch.h"
+#include "console/shell/ScreenProtocol.h"
+
+IMPLEMENT_DYNCREATE(CViewExtGroup, CViewFormBase)
+
+namespace {
+
+constexpr int kGroups = 8;
+constexpr int kModelNoPickup = 1;
+constexpr COLORREF kGrey = 0xC0C0C0;
+constexpr UINT kKindTexts[] = {11063, 11064};
+
+constexpr DWORD kItems[] = {CViewExtGroup::kItemGroups, kItemExtNumbers, kItemExtNames, CViewExtGroup::kItemHunting,
+                            CViewExtGroup::kItemHuntingKind, CViewExtGroup::kItemPickup};
+constexpr DWORD kLabelItems[] = {kItemExtNumbers, kItemExtNames};
+constexpr DWORD kShared[] = {CViewExtGroup::kItemGroups};
+constexpr SCellMerge kGroupMerges[] = {{0, 0, 1, 0}, {0, 1, 0, 2}, {0, 3, 1, 3}};
+constexpr SCellMerge kGroupMergesNoPickup[] = {{0, 0, 1, 0}, {0, 1, 0, 2}};
+constexpr int kTabOrder[] = {1007, 1008, 1006, 1012, CViewExtGroup::kJackGrid, CViewExtGroup::kGroupGrid};
+constexpr SCaption kCaptions[] = {{1157, 11054}};
+
+int Model() {
+  CClsAppServices* app = CClsAppServices::Get();
+  return app ? app->GetModel() : 0;
+}
+
+const CClsTextTable* Texts() {
+  CClsAppServices* app = CClsAppServices::Get();
+  return app ? &app->GetTextTable() : nullptr;
+}
+
+}  // namespace
+
+CViewExtGroup::CViewExtGroup() : CViewFormBase(211), m_model(Model()) {
+  const bool pickup = m_model != kModelNoPickup;
+  m_jackColumns = {{.header = 11055, .width = 63, .kind = EGridCell::Fixed},
+                   {.header = 11056, .width = 165, .kind = EGridCell::Fixed},
+                   {.header = 11057, .width = 90}};  // a list of the group numbers, made when filled
+  m_groupColumns = {{.header = 11057, .width = 55, .kind = EGridCell::Fixed},
+                    {.header = 11059, .width = 110, .kind = EGridCell::Check},
+                    {.width = 75, .kind = EGridCell::Combo}};
+  if (pickup) m_groupColumns.push_back({.header = 11062, .width = 88, .kind = EGridCell::Check});
+  m_grids.push_back({.control = kJackGrid,
+                     .rect = {10, 70, 334, 245},
+                     .rows = 9,
+                     .fixedRows = 1,
+                     .fixedColumns = 2,
+                     .rowHeight = 19,
+                     .columns = m_jackColumns,
+                     .rowLabelBase = 0,
+                     .copyMode = TRUE,
+                     .tableId = kScreenId,
+                     .noteKey = 100});
+  m_grids.push_back({.control = kGroupGrid,
+                     .rect = {20, 274, pickup ? 354 : 266, 466},
+                     .rows = 10,
+                     .fixedRows = 2,
+                     .fixedColumns = 1,
+                     .rowHeight = 19,
+                     .columns = m_groupColumns,
+                     .rowLabelBase = 0,
+                     .merges = pickup ? std::span<const SCellMerge>(kGroupMerges) : std::span<const SCellMerge>(kGroupMergesNoPickup),
+                     .copyMode = TRUE,
+                     .tableId = kScreenId});
+  // The group of each jack is shown as its number; the kind column is the screen's own (its
+  // cell changes kind with the hunting box).
+  m_fields.push_back({.item = kItemGroups, .codec = EFieldCodec::Num32, .control = kJackGrid, .column = 2,
+                      .firstRow = 1, .rows = kJacks, .stride = 4});
+  m_fields.push_back({.item = kItemHunting, .codec = EFieldCodec::Flag, .control = kGroupGrid, .column = 1,
+                      .firstRow = 2, .rows = kGroups, .stride = 4});
+  if (pickup)
+    m_fields.push_back({.item = kItemPickup, .codec = EFieldCodec::Flag, .control = kGroupGrid, .column = 3,
+                        .firstRow = 2, .rows = kGroups, .stride = 4});
+  m_targets = {{.id = 100, .control = kJackGrid, .row = 1, .column = 2},
+               {.id = 110, .control = kGroupGrid, .row = 2, .column = 1},
+               {.id = 111, .control = kGroupGrid, .row = 2, .column = 2}};
+  if (pickup) m_targets.push_back({.id = 112, .control = kGroupGrid, .row = 2, .column = 3});
+  // The screen writes only the items it owns, never the numbers and names it shows.
+  m_saveItems = {kItemGroups, kItemHunting, kItemHuntingKind, kItemPickup};
+  m_spec = {.screenId = kScreenId,
+            .moduleCode = 0x8C,
+            .templateId = 211,
+            .designSize = {482, 506},
+            .items = kItems,
+            .saveItems = m_saveItems,
+            .labelItems = kLabelItems,
+            .sharedItems = kShared,
+            .fields = m_fields,
+            .grids = m_grids,
+            .captions = kCaptions,
+            .tabOrder = kTabOrder,
+            .focusTargets = m_targets,
+            .siteLoad = 0x02,
+            .siteSave = 0x03,
+            .siteReload = 0x04,
+            .invalidInputMessage = 0x01};
+}
+
+void CViewExtGroup::OnInitialUpdate() {
+  CViewFormBase::OnInitialUpdate();
+  // The group box frames the groups' grid, whose place is in layout lengths.
+  CWnd* box = GetDlgItem(1157);
+  CGridCtrlEx* groups = GetGrid(kGroupGrid);
+  if (!box || !groups) return;
+  RECT g;
+  groups->GetWindowRect(&g);
+  ScreenToClient(&g);
+  const RECT margin = DialogToPixels(RECT{0, 0, 7, 12});
+  box->MoveWindow(g.left - margin.right, g.top - margin.bottom, (g.right - g.left) + 2 * margin.right,
+                  (g.bottom - g.top) + margin.bottom + margin.right);
+}
+
+std::string CViewExtGroup::KindText(int kind) const {
+  const CClsTextTable* texts = Texts();
+  return texts ? texts->GetText(kKindTexts[kind != 0 ? 1 : 0]) : std::string();
+}
+
+void CViewExtGroup::OnFilled() {
+  const CClsTextTable* texts = Texts();
+  CGridCtrlEx* jacks = GetGrid(kJackGrid);
+  CGridCtrlEx* groups = GetGrid(kGroupGrid);
+  if (!texts || !jacks || !groups) return;
+  CClsScreenHost* host = CClsScreenHost::Get();
+  const int header = host ? host->GetWindowManager().Scale(17) : 17;
+  jacks->SetRowHeight(0, header);
+  groups->SetRowHeight(0, header);
+  groups->SetRowHeight(1, header);
+  groups->SetItemText(1, 1, texts->GetText(11060));
+  groups->SetItemText(1, 2, texts->GetText(11061));
+  std::vector<std::string> names;
+  for (int g = 1; g <= kGroups; ++g) names.push_back(texts->FormatText(10241, g));
+  for (int j = 1; j <= kJacks; ++j) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%02d", j);
+    jacks->SetItemText(j, 0, label);
+    if (!dynamic_cast<CGridCellCombo*>(jacks->GetCell(j, 2))) {
+      const std::string shown = jacks->GetItemText(j, 2);
+      jacks->SetCellType<CGridCellCombo>(j, 2);
+      if (auto* combo = dynamic_cast<CGridCellCombo*>(jacks->GetCell(j, 2))) combo->SetStyle(CBS_DROPDOWNLIST);
+      jacks->SetItemText(j, 2, shown);
+    }
+    if (auto* combo = dynamic_cast<CGridCellCombo*>(jacks->GetCell(j, 2))) combo->SetOptions(names);
+  }
+  for (int g = 1; g <= kGroups; ++g) {
+    groups->SetItemText(g + 1, 0, std::to_string(g));
+    groups->SetItemText(g + 1, 2, KindText(static_cast<int>(ItemBuffer().GetNum(kItemHuntingKind, 4 * (g - 1)))));
+    // A hunting value other than 1 is off.
+    if (auto* check = dynamic_cast<CGridCellCheck*>(groups->GetCell(g + 1, 1)))
+      check->SetCheck(ItemBuffer().GetNum(kItemHunting, 4 * (g - 1)) == 1 ? 1 : 0);
+    ShowKindCell(g);
+  }
+  LabelRows();
+  jacks->Refresh();
+  groups->Refresh();
+}
+
+void CViewExtGroup::LabelRows() {
+  const CClsTextTable* texts = Texts();
+  CGridCtrlEx* jacks = GetGrid(kJackGrid);
+  if (!texts || !jacks) return;
+  const CItemBuffer& items = ItemBuffer();
+  for (int j = 1; j <= kJacks; ++j) {
+    int number = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int at = 4 + 4 * (j - 1) + i;
+      if (!items.Contains(kItemExtNumbers, at, 1)) break;
+      const char c = static_cast<char>(items.Data()[items.OffsetOf(kItemExtNumbers) + at]);
+      if (c < '0' || c > '9') break;
+      number = number * 10 + (c - '0');
+    }
+    const std::string name = items.GetText(kItemExtNames, (j - 1) * kExtNameWidth, kExtNameWidth);
+    jacks->SetItemText(j, 1, name.empty() ? texts->FormatText(10243, number) : texts->FormatText(11058, name, number));
+  }
+}
+
+void CViewExtGroup::ShowKindCell(int group) {
+  CGridCtrlEx* groups = GetGrid(kGroupGrid);
+  if (!groups) return;
+  const int row = group + 1;
+  auto* check = dynamic_cast<CGridCellCheck*>(groups->GetCell(row, 1));
+  const bool on = check && check->IsChecked();
+  const std::string text = groups->GetItemText(row, 2);
+  const bool isCombo = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2)) != nullptr;
+  if (on && !isCombo) {
+    groups->SetCellType<CGridCellCombo>(row, 2);
+    if (auto* combo = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2))) combo->SetStyle(CBS_DROPDOWNLIST);
+  } else if (!on && isCombo) {
+    groups->SetCellType<CGridCell>(row, 2);
+  }
+  if (auto* combo = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2))) combo->SetOptions({KindText(0), KindText(1)});
+  groups->SetItemText(row, 2, text);
+  groups->SetItemState(row, 2, on ? 0 : GVIS_READONLY);
+  groups->SetItemFgColour(row, 2, on ? CLR_DEFAULT : kGrey);
+  groups->RedrawWindow();
+}
+
+void CViewExtGroup::OnCollecting() {
+  CGridCtrlEx* groups = GetGrid(kGroupGrid);
+  if (!groups) return;
+  // The kind shown, on or greyed; a text that is no kind counts as the first kind, and the
+  // other groups are collected all the same.
+  for (int g = 1; g <= kGroups; ++g) {
+    const std::string text = groups->GetItemText(g + 1, 2);
+    ItemBuffer().SetNum(kItemHuntingKind, 4 * (g - 1), text == KindText(1) ? 1 : 0);
+  }
+}
+
+void CViewExtGroup::OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) {
+  if (grid.GetDlgCtrlID() != kGroupGrid) return;
+  if (code == GVN_ROWPASTED) {
+    for (int g = 1; g <= kGroups; ++g) ShowKindCell(g);
+  } else if (code == GVN_ENDLABELEDIT && col == 1 && row >= 2) {
+    ShowKindCell(row - 1);
+  }
+}
+
+void CViewExtGroup::OnItemChange(const SItemChange& change) {
+  if (change.itemId != 0x10000082 && change.itemId != 0x10000083) return;
+  const std::vector<SItemPatchEntry> patches = DecodeItemPatchRecord(change.bytes);
+  if (patches.empty()) return;
+  CollectControls();  // the user's edits stay
+  for (const SItemPatchEntry& p : patches) {
+    const bool groups = p.itemId == kItemGroups;
+    if (!groups && p.itemId != kItemHunting && p.itemId != kItemHuntingKind) continue;
+    const auto& values = groups ? p.first : p.second;
+    for (int i = 0; i < 8; ++i) {
+      if (values[static_cast<std::size_t>(i)] != -1)
+        SetLoadedNum(p.itemId, 4 * i, static_cast<DWORD>(values[static_cast<std::size_t>(i)]));
+    }
+  }
+  FillControls();
+}
+
+LRESULT CViewExtGroup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The numbers come with their names: both are read again, the edits stay.
+  if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemExtNumbers)
+    CViewFormBase::WindowProc(message, kItemExtNames, 0);
+  return CViewFormBase::WindowProc(message, wParam, lParam);
+}

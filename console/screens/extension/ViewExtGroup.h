@@ -1,0 +1,49 @@
+// Extension > Extension Group: the group (1 to 8) of each of jacks 1 to 8, and per group its
+// extension hunting, hunting kind and call pickup. A group's kind cell is greyed (and keeps its
+// value) while its hunting is off. Group changes are broadcast after a save; the patch record of
+// the system main screen's port change reaches the groups and the hunting items.
+#pragma once
+
+#include <vector>
+
+#include "console/shell/ViewFormBase.h"
+
+class CViewExtGroup : public CViewFormBase {
+ public:
+  static constexpr int kScreenId = 206;
+  static constexpr DWORD kItemGroups = 0x10000258;
+  static constexpr DWORD kItemHunting = 0x10000064;
+  static constexpr DWORD kItemHuntingKind = 0x10000065;
+  static constexpr DWORD kItemPickup = 0x1000007F;
+  static constexpr int kJackGrid = 101;
+  static constexpr int kGroupGrid = 103;
+
+  CViewExtGroup();
+  const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnInitialUpdate() override;
+
+  // Column 2 of a group's row: the kind list while hunting is on, a grey plain cell otherwise.
+  void ShowKindCell(int group);
+
+ protected:
+  void OnFilled() override;
+  void OnCollecting() override;
+  void OnItemChange(const SItemChange& change) override;
+  void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) override;
+
+ private:
+  void LabelRows();
+  std::string KindText(int kind) const;
+
+  int m_model = 0;
+  std::vector<SGridColumn> m_jackColumns;
+  std::vector<SGridColumn> m_groupColumns;
+  std::vector<SGridSpec> m_grids;
+  std::vector<SScreenField> m_fields;
+  std::vector<SFocusTarget> m_targets;
+  std::vector<DWORD> m_saveItems;
+  SScreenSpec m_spec;
+
+  DECLARE_DYNCREATE(CViewExtGroup)
+};

@@ -1,0 +1,9 @@
+// The console's parts.
+#include "console/shell/ConsoleParts.h"
+
+#include "console/shell/ClsExtrasParts.h"
+#include "console/shell/VRLMMainteConsoleApp.h"
+
+std::unique_ptr<CClsShellParts> MakeConsoleParts(CVRLMMainteConsoleApp& app) {
+  return std::make_unique<CClsExtrasParts>(app.MakeFrameworkHooks(), app.MakeExtrasHooks());
+}

@@ -1,0 +1,10 @@
+// The console's parts: the screen framework with screen customisation, help, the language
+// dialog and the program list, bound to the application.
+#pragma once
+
+#include <memory>
+
+class CClsShellParts;
+class CVRLMMainteConsoleApp;
+
+std::unique_ptr<CClsShellParts> MakeConsoleParts(CVRLMMainteConsoleApp& app);

@@ -1,0 +1,171 @@
+// The extension group screen: groups, hunting, kinds and pickup shown and written back as exactly
+// the four items it owns; the kind cell greyed with its value kept; the pickup column per model;
+// the group broadcast; the patch record of the ports change and the number broadcast applied
+// without marking the screen changed.
+#include <cstring>
+
+#include "console/screens/extension/ViewExtGroup.h"
+#include "console/screens/extension/ViewExtMain.h"
+#include "console/shell/ItemPatch.h"
+#include "tests/console/shell/FrameworkTestSupport.h"
+
+namespace {
+
+using G = CViewExtGroup;
+
+class ExtGroupScreen : public fwtest::ScreenFixture {
+ protected:
+  void SetUp() override {
+    fwtest::ScreenFixture::SetUp();
+    host_->store[G::kItemGroups].assign(96, 0);
+    for (DWORD item : {G::kItemHunting, G::kItemHuntingKind, G::kItemPickup}) host_->store[item].assign(32, 0);
+    host_->store[kItemExtNumbers].assign(100, 0);
+    host_->store[kItemExtNames].assign(240, 0);
+    for (int i = 0; i < 8; ++i) {
+      Set(G::kItemGroups, i, 1 + i % 4);
+      Set(G::kItemHunting, i, i % 2);
+      Set(G::kItemHuntingKind, i, i < 4 ? 1 : 0);
+      const std::string number = std::to_string(201 + i);
+      std::memcpy(host_->store[kItemExtNumbers].data() + 4 + 4 * i, number.data(), 3);
+    }
+    Set(G::kItemGroups, 12, 77);  // an entry beyond the jacks, kept
+    std::memcpy(host_->store[kItemExtNames].data(), "Front", 5);
+  }
+  void Set(DWORD item, int index, std::int32_t v) { std::memcpy(host_->store[item].data() + 4 * index, &v, 4); }
+  std::int32_t Get(DWORD item, int index) {
+    std::int32_t v = 0;
+    std::memcpy(&v, host_->store[item].data() + 4 * index, 4);
+    return v;
+  }
+  G* Open(int model) {
+    app_.model = model;
+    host_->screens.OpenScreen(G::kScreenId, 0);
+    Pump();
+    return dynamic_cast<G*>(CWnd::FromHandle(host_->windows.FindScreen(G::kScreenId)));
+  }
+  CGridCellCheck* Check(G* v, int row, int col) {
+    return dynamic_cast<CGridCellCheck*>(v->GetGrid(G::kGroupGrid)->GetCell(row, col));
+  }
+  std::string Text(UINT n) { return app_.GetTextTable().GetText(n); }
+};
+
+TEST_F(ExtGroupScreen, ShowsAndWritesItsFourItemsOnly) {
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->CheckBindings().empty()) << testing::PrintToString(v->CheckBindings());
+  CGridCtrlEx* jacks = v->GetGrid(G::kJackGrid);
+  CGridCtrlEx* groups = v->GetGrid(G::kGroupGrid);
+  EXPECT_EQ(jacks->GetItemText(1, 0), "01");
+  EXPECT_EQ(jacks->GetItemText(1, 1), "Front (201)");
+  EXPECT_EQ(jacks->GetItemText(2, 1), "202");
+  EXPECT_EQ(jacks->GetCellValue(3, 2), "3");
+  // Group 1: hunting off, its kind greyed and kept; group 2: on, a list.
+  EXPECT_EQ(groups->GetItemText(2, 2), Text(11064));
+  EXPECT_EQ(dynamic_cast<CGridCellCombo*>(groups->GetCell(2, 2)), nullptr);
+  EXPECT_TRUE(groups->GetItemState(2, 2) & GVIS_READONLY);
+  EXPECT_NE(dynamic_cast<CGridCellCombo*>(groups->GetCell(3, 2)), nullptr);
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+
+  // Hunting of group 2 off: greyed, its kind saved as shown; group 3 on; jack 2 to group 8.
+  Check(v, 3, 1)->SetCheck(0);
+  v->ShowKindCell(2);
+  Check(v, 4, 1)->SetCheck(1);
+  v->ShowKindCell(3);
+  EXPECT_NE(dynamic_cast<CGridCellCombo*>(groups->GetCell(4, 2)), nullptr);
+  EXPECT_EQ(groups->GetItemText(3, 2), Text(11064));
+  jacks->SetCellValue(2, 2, "8");
+  Check(v, 9, 3)->SetCheck(1);
+  const auto numbersBefore = host_->store[kItemExtNumbers];
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  ASSERT_EQ(host_->writes, 1);
+  EXPECT_EQ(Get(G::kItemHunting, 1), 0);
+  EXPECT_EQ(Get(G::kItemHuntingKind, 1), 1);
+  EXPECT_EQ(Get(G::kItemHunting, 2), 1);
+  EXPECT_EQ(Get(G::kItemGroups, 1), 8);
+  EXPECT_EQ(Get(G::kItemGroups, 12), 77);
+  EXPECT_EQ(Get(G::kItemPickup, 7), 1);
+  EXPECT_EQ(host_->store[kItemExtNumbers], numbersBefore);
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+}
+
+TEST_F(ExtGroupScreen, UnknownKindTextCountsAsFirstKindAndCollectGoesOn) {
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* groups = v->GetGrid(G::kGroupGrid);
+  groups->SetItemText(3, 2, "pasted nonsense");  // group 2
+  groups->SetItemText(8, 2, Text(11064));        // group 7, after it
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  EXPECT_EQ(Get(G::kItemHuntingKind, 1), 0);
+  EXPECT_EQ(Get(G::kItemHuntingKind, 6), 1);
+}
+
+TEST_F(ExtGroupScreen, ModelOneHasNoPickupColumn) {
+  Set(G::kItemPickup, 0, 5);
+  G* v = Open(1);
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->CheckBindings().empty()) << testing::PrintToString(v->CheckBindings());
+  EXPECT_EQ(v->GetGrid(G::kGroupGrid)->GetColumnCount(), 3);
+  Check(v, 2, 1)->SetCheck(1);
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  EXPECT_EQ(Get(G::kItemPickup, 0), 5);
+}
+
+TEST_F(ExtGroupScreen, GroupChangeIsBroadcastAndOthersArrive) {
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  // An edit of hunting alone broadcasts nothing.
+  Check(v, 3, 1)->SetCheck(0);
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  // The ports change of the main screen: jacks 3 and 4 to group 8, group 8's hunting on with the
+  // second kind; the screen's own edit stays and it is not changed by the patch.
+  v->GetGrid(G::kJackGrid)->SetCellValue(1, 2, "6");
+  SItemChange change;
+  change.itemId = 0x10000082;
+  std::vector<BYTE> rec(4 + 4 * 68, 0);
+  const std::int32_t count = 4;
+  std::memcpy(rec.data(), &count, 4);
+  auto entry = [&](int i, DWORD item, const std::array<std::int32_t, 8>& first, const std::array<std::int32_t, 8>& second) {
+    BYTE* p = rec.data() + 4 + 68 * i;
+    std::memcpy(p, &item, 4);
+    std::memcpy(p + 4, first.data(), 32);
+    std::memcpy(p + 36, second.data(), 32);
+  };
+  const std::array<std::int32_t, 8> none{-1, -1, -1, -1, -1, -1, -1, -1};
+  const std::array<std::int32_t, 8> zero{};
+  entry(0, 0, none, zero);
+  entry(1, G::kItemGroups, {-1, -1, 8, 8, -1, -1, -1, -1}, zero);
+  entry(2, G::kItemHunting, zero, {-1, -1, -1, -1, -1, -1, -1, 1});
+  entry(3, G::kItemHuntingKind, zero, {-1, -1, -1, -1, -1, -1, -1, 1});
+  change.bytes = rec;
+  ASSERT_EQ(DecodeItemPatchRecord(rec).size(), 4u);
+  host_->screens.BroadcastItemChanged(change);
+  Pump();
+  EXPECT_EQ(v->GetGrid(G::kJackGrid)->GetCellValue(3, 2), "8");
+  EXPECT_EQ(v->GetGrid(G::kJackGrid)->GetCellValue(1, 2), "6");
+  EXPECT_TRUE(Check(v, 9, 1)->IsChecked());
+  EXPECT_EQ(v->GetGrid(G::kGroupGrid)->GetItemText(9, 2), Text(11064));
+  v->GetGrid(G::kJackGrid)->SetCellValue(1, 2, "1");
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+  // A broken record (its count beyond its bytes) changes nothing.
+  rec.resize(100);
+  EXPECT_TRUE(DecodeItemPatchRecord(rec).empty());
+
+  // The number broadcast relabels without marking the screen changed.
+  std::memcpy(host_->store[kItemExtNumbers].data() + 4, "301", 3);
+  v->SendMessage(WM_SCREEN_ITEMCHANGED, kItemExtNumbers);
+  EXPECT_EQ(v->GetGrid(G::kJackGrid)->GetItemText(1, 1), "Front (301)");
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+
+  // A group edit is written and broadcast.
+  v->GetGrid(G::kJackGrid)->SetCellValue(5, 2, "2");
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  EXPECT_EQ(Get(G::kItemGroups, 4), 2);
+  EXPECT_EQ(Get(G::kItemGroups, 2), 8);
+}
+
+}  // namespace
