@@ -5,6 +5,7 @@ if(TARGET vrlm_framework)
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysCodeTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysP5520.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DefaultPlans.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TimeServiceChart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysNumberingPlan.cpp
     LIBS vrlm_framework)
 endif()

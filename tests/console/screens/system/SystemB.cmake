@@ -22,3 +22,7 @@ if(TARGET vrlm_screens_system_b AND TARGET vrlm_framework_testsupport)
   vrlm_test(NAME system_NumberingPlan_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/NumberingPlan_test.cpp
     LIBS vrlm_screens_system_b vrlm_framework_testsupport GUI)
 endif()
+if(TARGET vrlm_screens_system_b)
+  vrlm_test(NAME system_TimeServiceChart_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/TimeServiceChart_test.cpp
+    LIBS vrlm_screens_system_b)
+endif()
