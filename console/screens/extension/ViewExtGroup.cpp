@@ -241,6 +241,14 @@ void CViewExtGroup::OnItemChange(const SItemChange& change) {
 }
 
 LRESULT CViewExtGroup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A new language: the edits go into the buffer and come back in the new texts (the kinds
+  // are read through the old texts before they change).
+  if (message == WM_SCREEN_RELOADTEXTS) {
+    CollectControls();
+    const LRESULT result = CViewFormBase::WindowProc(message, wParam, lParam);
+    FillControls();
+    return result;
+  }
   // The numbers come with their names: both are read again, the edits stay.
   if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemExtNumbers)
     CViewFormBase::WindowProc(message, kItemExtNames, 0);

@@ -301,15 +301,16 @@ void CViewExtMain::OnFilled() {
         check->SetCheck(value == 1 ? 1 : 0);  // anything but 1 is off
       }
     }
-    if (!m_limitsShown && app) {
-      for (int row = kFirstJackRow + st.limit; row < kFirstJackRow + kJacks; ++row) {
+    for (int row = kFirstJackRow + st.limit; row < kFirstJackRow + kJacks && app; ++row) {
+      if (!m_limitsShown) {
         grid->SetCellType<CGridCell>(row, st.column);
-        grid->SetItemText(row, st.column, app->GetTextTable().GetText(kTextNotApplicable));
         grid->SetItemFormat(row, st.column, DT_CENTER);
         grid->SetItemState(row, st.column, GVIS_READONLY);
       }
-      if (st.limit < kJacks) grid->SetNoValueCells(kFirstJackRow + st.limit, st.column, kFirstJackRow + kJacks - 1, st.column, TRUE);
+      grid->SetItemText(row, st.column, app->GetTextTable().GetText(kTextNotApplicable));
     }
+    if (!m_limitsShown && st.limit < kJacks)
+      grid->SetNoValueCells(kFirstJackRow + st.limit, st.column, kFirstJackRow + kJacks - 1, st.column, TRUE);
   }
   if (!m_limitsShown) {
     for (int g = 1; g <= 3; ++g) {
@@ -446,6 +447,13 @@ LRESULT CViewExtMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     ShowField(id);
     if (id != 0) SetNoteLine(id);
     return 0;
+  }
+  // A new language: the edits go into the buffer and come back in the new texts.
+  if (message == WM_SCREEN_RELOADTEXTS) {
+    CollectControls();
+    const LRESULT result = CViewFormBase::WindowProc(message, wParam, lParam);
+    FillControls();
+    return result;
   }
   // The numbers come with their names: both are read again, the edits stay.
   if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemExtNumbers)

@@ -169,3 +169,22 @@ TEST_F(ExtGroupScreen, GroupChangeIsBroadcastAndOthersArrive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExtGroupScreen, TogglingHuntingSwitchesTheKindCell) {
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* groups = v->GetGrid(G::kGroupGrid);
+  ASSERT_EQ(dynamic_cast<CGridCellCombo*>(groups->GetCell(2, 2)), nullptr);  // group 1 off
+  groups->OnToggleCheck(2, 1);
+  Pump();
+  EXPECT_NE(dynamic_cast<CGridCellCombo*>(groups->GetCell(2, 2)), nullptr);
+  EXPECT_EQ(groups->GetItemText(2, 2), Text(11064));
+  groups->OnToggleCheck(2, 1);
+  Pump();
+  EXPECT_EQ(dynamic_cast<CGridCellCombo*>(groups->GetCell(2, 2)), nullptr);
+  EXPECT_EQ(groups->GetItemText(2, 2), Text(11064));
+}
+
+}  // namespace

@@ -231,3 +231,40 @@ TEST_F(ExtMainScreen, RowCopySkipsCellsAJackLacks) {
 }
 
 }  // namespace
+
+#include <fstream>
+
+#include "tests/platform/ui/UiTestMain.h"
+
+namespace {
+
+TEST_F(ExtMainScreen, ANewLanguageKeepsUnsavedEdits) {
+  CViewExtMain* v = Open(8, 2);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g1 = v->GetGrid(101);
+  dynamic_cast<CGridCellCheck*>(g1->GetCell(3, 3))->SetCheck(1);
+  g1->SetCellValue(4, 2, Text(10626));
+  // The same texts with three of them translated.
+  std::ifstream in(ui_test::SourceDir() / "console/res/English/Language.ini");
+  const std::string path = Dir() + "/Language.ini";
+  std::ofstream out(path);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("10626,", 0) == 0) line = "10626,Verifie et force";
+    if (line.rfind("10256,", 0) == 0) line = "10256,--";
+    if (line.rfind("10622,", 0) == 0) line = "10622,%s [%d]";
+    out << line << "\n";
+  }
+  out.close();
+  app_.GetTextTable().Load(path);
+  v->SendMessage(WM_SCREEN_RELOADTEXTS);
+  EXPECT_EQ(g1->GetCellValue(4, 2), "Verifie et force");
+  EXPECT_TRUE(dynamic_cast<CGridCellCheck*>(g1->GetCell(3, 3))->IsChecked());
+  EXPECT_EQ(g1->GetItemText(7, 3), "--");
+  EXPECT_EQ(g1->GetItemText(3, 1), "Reception [1001]");
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  EXPECT_EQ(Entry(0, 2), 3);
+  EXPECT_EQ(Entry(1, 1), 1);
+}
+
+}  // namespace
