@@ -186,7 +186,12 @@ CViewSysNumberingPlan::CViewSysNumberingPlan() : CViewFormBase(142) {
   m_planFileResult = path.empty() ? -1 : ReadDefaultPlans(path, m_model, m_records);
 }
 
-void CViewSysNumberingPlan::OnScreenBuilt() { PlaceControls(); }
+void CViewSysNumberingPlan::OnScreenBuilt() {
+  PlaceControls();
+  // The jacks' header row is lower than the rows under it.
+  CClsScreenHost* host = CClsScreenHost::Get();
+  if (CGridCtrlEx* grid = GetGrid(kGridJacks); grid && host) grid->SetRowHeight(0, host->GetWindowManager().Scale(17));
+}
 
 void CViewSysNumberingPlan::FillPlanCombo() {
   if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kPlanCombo))) {
