@@ -100,6 +100,8 @@ struct SGridSpec {
   int rowHeight = 18;       // layout units
   std::span<const SGridColumn> columns = {};  // one per column, fixed ones included
   int rowLabelBase = 1;     // the first data row's label in the fixed column (0: no labels)
+  int rowLabelDigits = 0;   // labels zero-padded to this many digits ("01" with 2)
+  UINT rowLabelFormat = 0;  // drawing format of the label cells (DT_ flags; 0: the grid's)
   std::span<const SCellMerge> merges = {};
   // Copy mode and its settings.
   BOOL copyMode = FALSE;
@@ -109,6 +111,7 @@ struct SGridSpec {
   BOOL uniformCodes = FALSE;
   BOOL enterAsDoubleClick = FALSE;
   BOOL keepColumnWidths = TRUE;  // widths stored in ScreenInfo.ini
+  BOOL restoreColumnWidths = TRUE;  // FALSE: stored on close, but every opening starts with the declared ones
   int noteKey = 0;               // 0: the control id
 };
 
@@ -175,4 +178,7 @@ struct SScreenSpec {
   BYTE siteReload = 4;
   BYTE siteRefresh = 0;         // the read of refreshItems before a save
   BYTE invalidInputMessage = 1; // NN of the invalid-input message code 01 20 MM NN
+  // WM_SCREEN_ACTIVATE ignores the control it names: the first grid's first editable cell takes
+  // the focus and the note line shows that grid's key.
+  BOOL activateFocusesFirst = FALSE;
 };

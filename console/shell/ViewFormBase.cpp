@@ -200,7 +200,13 @@ void CViewFormBase::CreateGrids() {
       if (col.noValue) grid->SetNoValueCells(g.fixedRows, c, g.rows - 1, c, TRUE);
     }
     if (g.rowLabelBase != 0 && g.fixedColumns > 0) {
-      for (int r = g.fixedRows; r < g.rows; ++r) grid->SetItemText(r, 0, std::to_string(g.rowLabelBase + r - g.fixedRows));
+      for (int r = g.fixedRows; r < g.rows; ++r) {
+        std::string label = std::to_string(g.rowLabelBase + r - g.fixedRows);
+        if (static_cast<int>(label.size()) < g.rowLabelDigits)
+          label.insert(0, static_cast<std::size_t>(g.rowLabelDigits) - label.size(), '0');
+        grid->SetItemText(r, 0, label);
+        if (g.rowLabelFormat != 0) grid->SetItemFormat(r, 0, g.rowLabelFormat);
+      }
     }
     for (const SCellMerge& m : g.merges) grid->MergeCells(m.row1, m.col1, m.row2, m.col2);
     grid->m_bCopyMode = g.copyMode;
@@ -224,7 +230,7 @@ void CViewFormBase::CreateGrids() {
       }
     }
     // Stored widths count only when they were stored for as many columns as the grid has.
-    if (g.keepColumnWidths && host) {
+    if (g.keepColumnWidths && g.restoreColumnWidths && host) {
       std::vector<int> widths;
       host->GetWindowManager().LoadGridColumnWidths(widths, g.control, spec.screenId);
       if (static_cast<int>(widths.size()) == cols) {
@@ -536,6 +542,7 @@ void CViewFormBase::CollectControls() {
   }
   OnCollecting();
   for (const SScreenField& f : spec->fields) CollectField(f);
+  OnCollected();
 }
 
 bool CViewFormBase::IsChanged() const {
@@ -667,9 +674,10 @@ int CViewFormBase::ReloadLabels(DWORD item) {
 bool CViewFormBase::CheckAndSave() {
   CollectControls();
   int failed = 0;
+  m_failedRow = m_failedColumn = -1;
   if (const int rule = ValidateScreenData(failed)) {
     ReportInvalidData(rule);
-    FocusControl(failed);
+    FocusFailed(failed);
     return false;
   }
   if (RefreshItems() != 1) return false;
@@ -847,6 +855,22 @@ void CViewFormBase::FocusControl(int id) {
   }
 }
 
+void CViewFormBase::SetFailedCell(int row, int column) {
+  m_failedRow = row;
+  m_failedColumn = column;
+}
+
+void CViewFormBase::FocusFailed(int control) {
+  CGridCtrlEx* grid = m_failedRow >= 0 ? GetGrid(control) : nullptr;
+  if (grid) {
+    grid->SetFocus();
+    grid->SelectCellAndFocus(m_failedRow, m_failedColumn);
+  } else {
+    FocusControl(control);
+  }
+  m_failedRow = m_failedColumn = -1;
+}
+
 CWnd* CViewFormBase::NextInTabOrder(int control, bool previous) const {
   const SScreenSpec* spec = GetScreenSpec();
   std::vector<int> order;
@@ -912,7 +936,10 @@ LRESULT CViewFormBase::OnScreenQueryChanged(WPARAM, LPARAM) {
   CollectControls();
   if (!IsChanged()) return 1;
   int failed = 0;
-  return ValidateScreenData(failed) != 0 ? -1 : 0;
+  m_failedRow = m_failedColumn = -1;
+  if (ValidateScreenData(failed) == 0) return 0;
+  if (m_failedRow >= 0) FocusFailed(failed);
+  return -1;
 }
 
 LRESULT CViewFormBase::OnScreenCloseRequest(WPARAM, LPARAM) {
@@ -927,6 +954,12 @@ LRESULT CViewFormBase::OnScreenActivate(WPARAM wParam, LPARAM) {
   if (!GetScreenSpec()) return 0;
   ActivateOwnFrame();
   int id = static_cast<int>(static_cast<LPARAM>(wParam));
+  if (GetScreenSpec()->activateFocusesFirst && !GetScreenSpec()->grids.empty()) {
+    const SGridSpec& first = GetScreenSpec()->grids.front();
+    FocusControl(0);
+    SetNoteLine(first.noteKey != 0 ? first.noteKey : first.control);
+    return 0;
+  }
   if (id == -1) {
     if (CClsScreenHost* host = Host()) id = host->GetScreenManager().GetPendingControlId();
   }
@@ -1173,7 +1206,10 @@ std::vector<std::string> CViewFormBase::CheckBindings() const {
     if (f.rows <= 0 || f.firstRow < g->fixedRows || f.firstRow + f.rows > g->rows) say(name + " names rows the grid lacks");
     const EGridCell kind = g->columns[static_cast<std::size_t>(f.column)].kind;
     if ((f.codec == EFieldCodec::Flag) != (kind == EGridCell::Check)) say(name + " and its column disagree on check cells");
-    if (IsChoiceCodec(f.codec) != (kind == EGridCell::Combo)) say(name + " and its column disagree on combo cells");
+    // A combo cell shows a choice, or a text out of a list the screen offers.
+    if ((IsChoiceCodec(f.codec) && kind != EGridCell::Combo) ||
+        (kind == EGridCell::Combo && !IsChoiceCodec(f.codec) && f.codec != EFieldCodec::Text))
+      say(name + " and its column disagree on combo cells");
   }
   for (const SCaption& c : spec->captions) {
     if (!GetDlgItem(c.control)) say("caption of control " + std::to_string(c.control) + " that the template lacks");
