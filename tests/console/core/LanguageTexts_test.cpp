@@ -106,6 +106,9 @@ TEST(LanguageTexts, EnglishFileIsWellFormed) {
     EXPECT_TRUE(InUse(static_cast<unsigned long>(value))) << "line " << lineNo;
     EXPECT_TRUE(seen.insert(static_cast<unsigned long>(value)).second) << "text " << value << " twice, line " << lineNo;
     EXPECT_EQ(CsvGetField(line, 1, text), 1) << "empty text, line " << lineNo;
+    // A text that holds a comma is quoted, or the reader keeps only what stands before it.
+    std::string more;
+    EXPECT_EQ(CsvGetField(line, 2, more), 0) << "unquoted comma in the text, line " << lineNo << ": " << line;
   }
 }
 
