@@ -10,7 +10,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh"
 build=${VRLM_BUILD_DIR:-$top/build}
 cmake -S "$top" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j "${VRLM_JOBS:-$(nproc)}" --target VRLMD420MainteConsole VRLMD420ConsoleSetup pbxsim
+cmake --build "$build" -j "${VRLM_JOBS:-$(nproc)}" --target VRLMD420MainteConsole VRLMD420ConsoleSetup pbxsim \
+  VRQDNUSB lmusbmu pbxsim_usbunit
 console="$build/console/VRLMD420MainteConsole"
 data=${VRLM_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/vrlm420}
 "$build/console/VRLMD420ConsoleSetup" --data "$data" --res "$top/console/res" \
@@ -27,7 +28,12 @@ if [ -z "${VRLM_PORT:-}" ]; then
   read -r VRLM_PORT <"$fifo"
   rm -f "$fifo"
   echo "PBX simulator on $VRLM_PORT (COM1, profile \"Simulator\", system password 1234)"
+  # A USB connection reaches a simulated USB PBX on a simulated bus.
+  export VRLM_USB_BUS=sim VRLM_USB_SIM_UNIT="$build/tools/pbxsim/libpbxsim_usbunit.so"
+  echo "A USB connection reaches a simulated USB PBX (system password 1234)."
 fi
+# The communication library loads the USB access library from the system folder.
+export VRLM_SYSTEM_DIR=${VRLM_SYSTEM_DIR:-$build/usb}
 export VRLM_COM1="$VRLM_PORT"
 echo "Programmer codes: installer INSTALLER, user USER (View > Programmer Code changes them)."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
