@@ -4,8 +4,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -13,19 +11,14 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <thread>
 
 #include "console/connect/DlgConnectBase.h"
 #include "console/connect/DlgLoginPBX.h"
 #include "console/connect/DlgLogon.h"
-#include "console/core/ClsRegistry.h"
 #include "console/core/ui/UiTestSupport.h"
-#include "console/shell/AboutDlg.h"
 #include "console/shell/ClsInstallSetup.h"
 #include "console/shell/MainFrame.h"
-#include "console/shell/ShellCommands.h"
 #include "console/shell/ConsoleParts.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
 #include "tools/pbxsim/PbxSim.h"
