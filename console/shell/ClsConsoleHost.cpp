@@ -32,6 +32,11 @@ int CClsConsoleHost::Scale(int length) const {
   return windows != nullptr ? windows->Scale(length) : length;
 }
 
+void CClsConsoleHost::SetHelpId(int helpId) {
+  m_helpId = helpId;
+  if (CClsWindowManager* windows = m_app.GetWindowManager()) windows->SetHelpId(helpId);
+}
+
 std::string CClsConsoleHost::GetProgrammerCode(int level) const {
   std::string code;
   m_app.GetProgrammerCode(level, code);

@@ -33,7 +33,8 @@ class CClsConsoleHost : public CClsAppServices, public CClsConnectHost, public C
   void UnregisterDialog(int key, int serial) override;
   int GetOpenDialogCount() const override;
   int Scale(int length) const override;
-  void SetHelpId(int helpId) override { m_helpId = helpId; }
+  // The help id in force lives in the window manager (Help reads it there).
+  void SetHelpId(int helpId) override;
   int GetHelpId() const { return m_helpId; }
 
   // CClsConnectHost

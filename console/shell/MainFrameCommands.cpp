@@ -362,7 +362,11 @@ void CMainFrame::OnScreenCommand(UINT id) {
   if (screen > 0) App().GetParts().OpenScreen(screen, -1);
 }
 
-void CMainFrame::OnHelp() { App().GetParts().ShowHelp(App().GetHost().GetHelpId()); }
+void CMainFrame::OnHelp() {
+  // Help id 0: the one in force (the active screen's or dialog's, kept by the window manager).
+  CVRLMMainteConsoleApp& app = App();
+  app.GetParts().ShowHelp(app.GetWindowManager() != nullptr ? 0 : app.GetHost().GetHelpId());
+}
 
 void CMainFrame::OnAbout() {
   CAboutDlg about(this);
