@@ -240,6 +240,22 @@ void CViewExtGroup::OnItemChange(const SItemChange& change) {
   FillControls();
 }
 
+BOOL CViewExtGroup::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  // The groups' grid has a note per column: 110 hunting, 111 kind, 112 pickup.
+  if (hdr && hdr->idFrom == static_cast<UINT_PTR>(kGroupGrid) && hdr->code == GVN_SELCHANGED) {
+    const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
+    CGridCtrlEx* grid = GetGrid(kGroupGrid);
+    if (grid && gv->iRow >= 0 && gv->iColumn >= 0) {
+      SetNoteLine(gv->iColumn >= 1 ? 109 + gv->iColumn : 0);
+      ScrollCellIntoView(*grid, gv->iRow, gv->iColumn);
+    }
+    if (result) *result = 0;
+    return TRUE;
+  }
+  return CViewFormBase::OnNotify(wParam, lParam, result);
+}
+
 LRESULT CViewExtGroup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // A new language: the edits go into the buffer and come back in the new texts (the kinds
   // are read through the old texts before they change).

@@ -22,6 +22,7 @@ class CViewExtGroup : public CViewFormBase {
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnInitialUpdate() override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   // Column 2 of a group's row: the kind list while hunting is on, a grey plain cell otherwise.
   void ShowKindCell(int group);

@@ -172,6 +172,18 @@ TEST_F(ExtGroupScreen, GroupChangeIsBroadcastAndOthersArrive) {
 
 namespace {
 
+TEST_F(ExtGroupScreen, TheJacksGridHasTheNoteOfKey100) {
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  NM_GRIDVIEW nm{};
+  nm.hdr.idFrom = G::kJackGrid;
+  nm.hdr.code = GVN_SELCHANGED;
+  nm.iRow = 2;
+  nm.iColumn = 2;
+  v->SendMessage(WM_NOTIFY, G::kJackGrid, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "[206-100] Codes");
+}
+
 TEST_F(ExtGroupScreen, TogglingHuntingSwitchesTheKindCell) {
   G* v = Open(0);
   ASSERT_NE(v, nullptr);
