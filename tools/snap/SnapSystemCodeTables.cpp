@@ -16,7 +16,9 @@
 #include "console/screens/system/ViewSysNumberingPlan.h"
 #include "console/screens/system/ViewSysCodeTables.h"
 #include "console/screens/system/ViewSysP5520.h"
+#include "console/screens/system/DlgSysTimeService.h"
 #include "console/screens/system/ViewSysTimeService.h"
+#include "console/shell/ClsWindowManager.h"
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPlatform.h"
 #include "tests/console/core/FakeAppServices.h"
@@ -119,3 +121,14 @@ VRLM_SNAP_SCREEN("sys-automatic", [](CWnd*) { return BuildSystemScreen(109, RUNT
 VRLM_SNAP_SCREEN("sys-p5520", [](CWnd*) { return BuildSystemScreen(110, RUNTIME_CLASS(CViewSysP5520)); });
 VRLM_SNAP_SCREEN("sys-numbering", [](CWnd*) { return BuildSystemScreen(103, RUNTIME_CLASS(CViewSysNumberingPlan)); });
 VRLM_SNAP_SCREEN("sys-timeservice", [](CWnd*) { return BuildSystemScreen(104, RUNTIME_CLASS(CViewSysTimeService)); });
+VRLM_SNAP_SCREEN("sys-timeservice-table", [](CWnd*) -> CWnd* {
+  CWnd* main = BuildSystemScreen(104, RUNTIME_CLASS(CViewSysTimeService));
+  auto* view = main ? dynamic_cast<CViewSysTimeService*>(CWnd::FromHandle(CClsScreenHost::Get()->GetWindowManager().FindScreen(104))) : nullptr;
+  if (!view) return nullptr;
+  auto* dialog = new CDlgSysTimeService(main);
+  dialog->SetTable(&view->Table());
+  if (!dialog->Create(CDlgSysTimeService::kTemplateId, main)) return nullptr;
+  dialog->ShowWindow(SW_SHOW);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return dialog;
+});

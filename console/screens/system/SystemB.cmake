@@ -8,5 +8,6 @@ if(TARGET vrlm_framework)
     ${CMAKE_CURRENT_LIST_DIR}/TimeServiceChart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysNumberingPlan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysTimeService.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DlgSysTimeService.cpp
     LIBS vrlm_framework)
 endif()

@@ -5,6 +5,7 @@
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsRegistry.h"
 #include "console/core/ClsTextTable.h"
+#include "console/screens/system/DlgSysTimeService.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 #include "platform/grid/GridCtrl.h"
@@ -290,12 +291,17 @@ void CViewSysTimeService::OnColorButton(UINT id) {
 }
 
 void CViewSysTimeService::OnTimeSetting() {
-  // The table dialog edits the switch times in place; not built yet, so the button only
-  // refreshes the defaults of the points that are not set.
+  // Points that are not set show their default time in the dialog.
   m_model = ModelIndex();
   for (int k = 0; k < 4; ++k)
     for (SSwitchTime& t : m_table.points[k])
       if (!t.set) t = DefaultTime(k, m_model);
+  CDlgSysTimeService dialog(this);
+  dialog.SetTable(&m_table);
+  if (RunModalDialog(dialog, 104) == IDOK) {
+    Invalidate();
+    if (m_chartWindow && m_chartWindow->m_hWnd) m_chartWindow->Invalidate();
+  }
 }
 
 void CViewSysTimeService::OnOK() {

@@ -5,7 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "console/screens/system/DlgSysTimeService.h"
 #include "console/screens/system/ViewSysTimeService.h"
+#include "platform/grid/GridCellCheck.h"
+#include "platform/grid/GridCellCombo.h"
+#include "platform/grid/GridCellDateTime.h"
 #include "tests/console/screens/system/SystemScreenFixture.h"
 
 using namespace systest;
@@ -163,6 +167,103 @@ TEST_F(TimeServiceScreen, ALoadFailureLeavesNoScreen) {
   EXPECT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
   ASSERT_EQ(host_->commErrors.size(), 1u);
   EXPECT_EQ(host_->commErrors[0].second, 0x9D01);
+}
+
+}  // namespace
+
+namespace {
+
+class TimeServiceTableDialog : public SystemScreenFixture {
+ protected:
+  void SetUp() override {
+    SystemScreenFixture::SetUp();
+    for (int d = 0; d < kServiceDays; ++d) {
+      table_.points[kDayStart][d] = {1, 9, 30};
+      table_.points[kNightStart][d] = {1, 21, 30};
+      table_.points[kLunchStart][d] = {0, 12, 15};
+      table_.points[kLunchEnd][d] = {0, 13, 0};
+    }
+    dialog_.SetTable(&table_);
+    ASSERT_TRUE(dialog_.Create(CDlgSysTimeService::kTemplateId, nullptr));
+  }
+  void TearDown() override {
+    if (dialog_.m_hWnd) dialog_.DestroyWindow();
+    SystemScreenFixture::TearDown();
+  }
+  CGridCtrl& Grid() { return dialog_.Grid(); }
+  bool ReadOnly(int row, int col) { return (Grid().GetItemState(row, col) & GVIS_READONLY) != 0; }
+  void SetCheck(int row, int col, int on) {
+    dynamic_cast<CGridCellCheck*>(Grid().GetCell(row, col))->SetCheck(on);
+    NM_GRIDVIEW nm{};
+    nm.hdr.idFrom = CDlgSysTimeService::kGridId;
+    nm.hdr.code = GVN_ENDLABELEDIT;
+    nm.iRow = row;
+    nm.iColumn = col;
+    dialog_.SendMessage(WM_NOTIFY, CDlgSysTimeService::kGridId, reinterpret_cast<LPARAM>(&nm));
+  }
+  void SetTime(int row, int col, int hour, int minute) {
+    SYSTEMTIME t{};
+    t.wYear = 2004;
+    t.wMonth = 1;
+    t.wDay = 1;
+    t.wHour = static_cast<WORD>(hour);
+    t.wMinute = static_cast<WORD>(minute);
+    dynamic_cast<CGridCellDateTime*>(Grid().GetCell(row, col))->SetTime(t);
+  }
+  STimeServiceTable table_{};
+  CDlgSysTimeService dialog_;
+};
+
+TEST_F(TimeServiceTableDialog, ShowsEachPointAndFollowsItsCheckBox) {
+  ASSERT_EQ(Grid().GetRowCount(), 9);
+  ASSERT_EQ(Grid().GetColumnCount(), 13);
+  EXPECT_EQ(Grid().GetItemText(0, 1), Text(10359));
+  EXPECT_EQ(Grid().GetItemText(2, 0), Text(10364));
+  // Day 0: day start set before noon, night start set after noon, lunch points not set.
+  EXPECT_EQ(dynamic_cast<CGridCellCheck*>(Grid().GetCell(2, 1))->GetCheck(), 1);
+  EXPECT_EQ(Grid().GetItemText(2, 2), Text(10345));
+  EXPECT_EQ(Grid().GetItemText(2, 5), Text(10346));
+  EXPECT_EQ(Grid().GetItemText(2, 3), "09:30");
+  EXPECT_FALSE(ReadOnly(2, 2));
+  EXPECT_TRUE(ReadOnly(2, 8)) << "a point not set is read-only";
+  EXPECT_TRUE(ReadOnly(2, 9));
+  EXPECT_EQ(Grid().GetItemText(2, 9), "12:15") << "and still shows its time";
+
+  SetCheck(2, 7, 1);
+  EXPECT_FALSE(ReadOnly(2, 8)) << "checking the box makes the cells editable at once";
+  EXPECT_FALSE(ReadOnly(2, 9));
+  EXPECT_NE(dynamic_cast<CGridCellCombo*>(Grid().GetCell(2, 8)), nullptr);
+  SetCheck(2, 1, 0);
+  EXPECT_TRUE(ReadOnly(2, 2));
+  EXPECT_EQ(dynamic_cast<CGridCellCombo*>(Grid().GetCell(2, 2)), nullptr);
+}
+
+TEST_F(TimeServiceTableDialog, OkTakesTheHalfOfTheDayFromItsCell) {
+  struct Case {
+    UINT half;
+    int hour, minute;
+    int storedHour;
+  } cases[] = {{10346, 9, 30, 21}, {10345, 21, 30, 9}, {10346, 12, 15, 12}, {10345, 12, 5, 0}};
+  for (int d = 0; d < 4; ++d) {
+    Grid().SetItemText(2 + d, 2, Text(cases[d].half));
+    SetTime(2 + d, 3, cases[d].hour, cases[d].minute);
+  }
+  SetCheck(3, 4, 0);
+  dialog_.OnOK();
+  for (int d = 0; d < 4; ++d) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(table_.points[kDayStart][d], (SSwitchTime{1, cases[d].storedHour, cases[d].minute}));
+  }
+  EXPECT_EQ(table_.points[kNightStart][1], (SSwitchTime{0, 21, 30})) << "the time is kept for a cleared point";
+  EXPECT_EQ(table_.points[kLunchStart][6], (SSwitchTime{0, 12, 15}));
+}
+
+TEST_F(TimeServiceTableDialog, CancelLeavesTheTable) {
+  const STimeServiceTable before = table_;
+  SetCheck(2, 7, 1);
+  SetTime(2, 3, 4, 0);
+  dialog_.SendMessage(WM_COMMAND, IDCANCEL);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(table_.points[k], before.points[k]);
 }
 
 }  // namespace
