@@ -361,7 +361,8 @@ bool WriteEntry(std::span<const SField> fields, std::span<const BYTE> entry, int
         if ((f.opt & kOptConvert) != 0) {
           text = ConvertPcToPbxText(static_cast<unsigned>(model), text);
         }
-        text = CClsProgramLines::CleanLineText(text);
+        // The reader drops trailing blanks: they do not go out, so the line reads back as written.
+        text = TrimRight(CClsProgramLines::CleanLineText(text));
         // A text that the reader would not keep goes out as the value the PBX then holds: an
         // empty one, so that every line written reads back as what it stands for.
         if ((f.kind == EField::TextFive || f.kind == EField::TextExact) && text.size() != f.width) {
@@ -375,6 +376,11 @@ bool WriteEntry(std::span<const SField> fields, std::span<const BYTE> entry, int
         }
         if ((f.opt & kOptOmitEmpty) != 0 && text.empty() && i + 1 == fields.size()) {
           return true;
+        }
+        // The reader's field list ends at an empty field: an empty text with fields behind it
+        // goes out as a blank, which reads back as the empty text and keeps the fields behind.
+        if (text.empty() && i + 1 < fields.size()) {
+          text.assign(1, ' ');
         }
         out.push_back(text);
         break;
@@ -867,7 +873,7 @@ std::string CClsProgramLines::CleanLineText(std::string_view text) {
   std::string clean;
   clean.reserve(text.size());
   for (char c : text) {
-    if (c != ',' && c != '/' && c != '\r' && c != '\n') {
+    if (c != ',' && c != '/' && c != '"' && c != '\r' && c != '\n') {
       clean.push_back(c);
     }
   }

@@ -76,7 +76,7 @@ class CClsProgramLines {
   static int TakeReplyLine(std::string_view line, CClsDataBlockStore& store, bool allData,
                            const std::vector<DWORD>* requested, int model);
 
-  // A text as an edit line may carry it: "," "/" CR and LF removed, so that it can end neither
-  // its field nor its line.
+  // A text as an edit line may carry it: "," "/" '"' CR and LF removed, so that it can end neither
+  // its field nor its line, nor open a quoted field.
   static std::string CleanLineText(std::string_view text);
 };

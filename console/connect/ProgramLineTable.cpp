@@ -442,6 +442,11 @@ int Write102(const SEdit& e) {
     return 0;
   }
   for (std::size_t at : {std::size_t{0}, std::size_t{8}}) {
+    // A slot without its own number (03 at 0, 04 at 8) holds no entry read: no line the
+    // reader would take can stand for it, so none goes out.
+    if (GetNum(e.block, at) != (at == 0 ? 3 : 4)) {
+      continue;
+    }
     if (BytesDiffer(e.block, e.stored, at, 8)) {
       e.lines.push_back(MakeLine(EntryHeader(e.row, e.id, GetNum(e.block, at)), {Dec(GetNum(e.block, at + 4))}));
     }
@@ -492,7 +497,7 @@ int Write403(const SEdit& e) {
     }
     std::vector<std::string> data;
     for (std::size_t s = 0; s < 8; ++s) {
-      const std::string text = CClsProgramLines::CleanLineText(GetText(e.block, at + 4 * s, 2));
+      const std::string text = TrimRight(CClsProgramLines::CleanLineText(GetText(e.block, at + 4 * s, 2)));
       if (text.empty()) {
         break;  // the list ends at the first empty slot
       }
@@ -743,7 +748,7 @@ int WriteButtons(const SEdit& e) {
         // "BF" tables: the value bytes as the text; the DSS console's also when the kind changed.
         const bool send = BytesDiffer(e.block, e.stored, at + 4, 24) || ((row.opt & kRowConsole) != 0 && kindChanged);
         if (send) {
-          e.lines.push_back(MakeLine(ButtonHeader(row, o, b), {CClsProgramLines::CleanLineText(GetText(e.block, at + 4, 24))}));
+          e.lines.push_back(MakeLine(ButtonHeader(row, o, b), {TrimRight(CClsProgramLines::CleanLineText(GetText(e.block, at + 4, 24)))}));
         }
         continue;
       }
@@ -766,7 +771,7 @@ int WriteButtons(const SEdit& e) {
       } else if (form == EButtonForm::Dec2) {
         data.push_back(Dec(GetNum(e.block, at + 4), 2));
       } else if (form == EButtonForm::Text) {
-        data.push_back(CClsProgramLines::CleanLineText(GetText(e.block, at + 4, 24)));
+        data.push_back(TrimRight(CClsProgramLines::CleanLineText(GetText(e.block, at + 4, 24))));
       }
       e.lines.push_back(MakeLine(ButtonHeader(row, o, b), data));
     }

@@ -101,6 +101,8 @@ int SetUpInstallation(const SInstallSetup& setup) {
     const fs::path help = fs::path(data) / "Help" / lang / "Screenhelp.ini";
     if (!fs::exists(help)) std::ofstream{help};
   }
+  // The models' default numbering plans, in the install folder under their fixed name.
+  fs::copy_file(fs::path(res) / "DefPlanExt", fs::path(data) / "DefPlanExt", fs::copy_options::overwrite_existing, ec);
   // No screen customisation yet: an empty file offers every screen.
   const fs::path customize = fs::path(data) / "USER" / "ScreenCustomize.ini";
   if (!fs::exists(customize)) std::ofstream{customize};

@@ -32,7 +32,18 @@ enum class EFieldCodec : BYTE {
   Flag,    // 32-bit number 0 or 1, shown by a check box or a check cell
   Choice,  // 32-bit number shown by the name of its choice (combo box or combo cell)
   Radio,   // 32-bit number n: radio button `control` + n of a group of `width` buttons is set
+  // A choice kept as two 32-bit numbers (kind, number): choice 0 is (0, 0), 1 is (1, 0), n >= 2
+  // is (2, n - 1); read back, kind 2 gives number + 1 and kinds 0 and 1 give the kind.
+  PairChoice,
 };
+
+// The choice number of a PairChoice field's (kind, number) and back.
+constexpr int PairChoiceNumber(int kind, int number) { return kind == 2 ? number + 1 : kind; }
+constexpr void PairChoiceParts(int choice, int& kind, int& number) {
+  kind = choice >= 2 ? 2 : choice;
+  number = choice >= 2 ? choice - 1 : 0;
+}
+constexpr bool IsChoiceCodec(EFieldCodec codec) { return codec == EFieldCodec::Choice || codec == EFieldCodec::PairChoice; }
 
 // Field options.
 enum : BYTE {
@@ -89,6 +100,8 @@ struct SGridSpec {
   int rowHeight = 18;       // layout units
   std::span<const SGridColumn> columns = {};  // one per column, fixed ones included
   int rowLabelBase = 1;     // the first data row's label in the fixed column (0: no labels)
+  int rowLabelDigits = 0;   // labels zero-padded to this many digits ("01" with 2)
+  UINT rowLabelFormat = 0;  // drawing format of the label cells (DT_ flags; 0: the grid's)
   std::span<const SCellMerge> merges = {};
   // Copy mode and its settings.
   BOOL copyMode = FALSE;
@@ -98,6 +111,7 @@ struct SGridSpec {
   BOOL uniformCodes = FALSE;
   BOOL enterAsDoubleClick = FALSE;
   BOOL keepColumnWidths = TRUE;  // widths stored in ScreenInfo.ini
+  BOOL restoreColumnWidths = TRUE;  // FALSE: stored on close, but every opening starts with the declared ones
   int noteKey = 0;               // 0: the control id
 };
 
@@ -164,4 +178,7 @@ struct SScreenSpec {
   BYTE siteReload = 4;
   BYTE siteRefresh = 0;         // the read of refreshItems before a save
   BYTE invalidInputMessage = 1; // NN of the invalid-input message code 01 20 MM NN
+  // WM_SCREEN_ACTIVATE ignores the control it names: the first grid's first editable cell takes
+  // the focus and the note line shows that grid's key.
+  BOOL activateFocusesFirst = FALSE;
 };

@@ -63,6 +63,8 @@ int FieldBytes(const SScreenField& f) {
       return f.width;
     case EFieldCodec::Digits:
       return 4 * f.width;
+    case EFieldCodec::PairChoice:
+      return 8;
     default:
       return 4;
   }
@@ -198,7 +200,13 @@ void CViewFormBase::CreateGrids() {
       if (col.noValue) grid->SetNoValueCells(g.fixedRows, c, g.rows - 1, c, TRUE);
     }
     if (g.rowLabelBase != 0 && g.fixedColumns > 0) {
-      for (int r = g.fixedRows; r < g.rows; ++r) grid->SetItemText(r, 0, std::to_string(g.rowLabelBase + r - g.fixedRows));
+      for (int r = g.fixedRows; r < g.rows; ++r) {
+        std::string label = std::to_string(g.rowLabelBase + r - g.fixedRows);
+        if (static_cast<int>(label.size()) < g.rowLabelDigits)
+          label.insert(0, static_cast<std::size_t>(g.rowLabelDigits) - label.size(), '0');
+        grid->SetItemText(r, 0, label);
+        if (g.rowLabelFormat != 0) grid->SetItemFormat(r, 0, g.rowLabelFormat);
+      }
     }
     for (const SCellMerge& m : g.merges) grid->MergeCells(m.row1, m.col1, m.row2, m.col2);
     grid->m_bCopyMode = g.copyMode;
@@ -222,7 +230,7 @@ void CViewFormBase::CreateGrids() {
       }
     }
     // Stored widths count only when they were stored for as many columns as the grid has.
-    if (g.keepColumnWidths && host) {
+    if (g.keepColumnWidths && g.restoreColumnWidths && host) {
       std::vector<int> widths;
       host->GetWindowManager().LoadGridColumnWidths(widths, g.control, spec.screenId);
       if (static_cast<int>(widths.size()) == cols) {
@@ -323,7 +331,7 @@ void CViewFormBase::ApplyTexts() {
   BuildChoiceMaps();
   for (std::size_t i = 0; i < spec->fields.size(); ++i) {
     const SScreenField& f = spec->fields[i];
-    if (f.codec != EFieldCodec::Choice) continue;
+    if (!IsChoiceCodec(f.codec)) continue;
     const CClsNameNumberMap* before = i < old.size() ? old[i].get() : nullptr;
     const CClsNameNumberMap& now = *m_choiceMaps[i];
     const std::vector<std::string> names = Names(now);
@@ -397,6 +405,13 @@ void CViewFormBase::FillField(const SScreenField& f) {
         if (choices) choices->LookupByNumber(static_cast<int>(m_items.GetNum(f.item, offset)), name);
         return name;
       }
+      case EFieldCodec::PairChoice: {
+        std::string name;
+        const int number = PairChoiceNumber(static_cast<int>(m_items.GetNum(f.item, offset)),
+                                            static_cast<int>(m_items.GetNum(f.item, offset + 4)));
+        if (choices) choices->LookupByNumber(number, name);
+        return name;
+      }
       default:
         return NumberText(m_items.GetNum(f.item, offset));
     }
@@ -411,7 +426,7 @@ void CViewFormBase::FillField(const SScreenField& f) {
       for (int i = 0; i < f.width; ++i) {
         if (auto* button = dynamic_cast<CButton*>(GetDlgItem(f.control + i))) button->SetCheck(value == static_cast<DWORD>(i) ? 1 : 0);
       }
-    } else if (f.codec == EFieldCodec::Choice) {
+    } else if (IsChoiceCodec(f.codec)) {
       if (auto* combo = dynamic_cast<CComboBox*>(control)) {
         const std::vector<std::string> names = choices ? Names(*choices) : std::vector<std::string>();
         const auto it = std::find(names.begin(), names.end(), textOf(f.offset));
@@ -455,6 +470,16 @@ void CViewFormBase::CollectField(const SScreenField& f) {
         if (choices && choices->LookupByName(text, number)) m_items.SetNum(f.item, offset, static_cast<DWORD>(number));
         break;
       }
+      case EFieldCodec::PairChoice: {
+        int number = 0;
+        if (choices && choices->LookupByName(text, number)) {
+          int kind = 0, value = 0;
+          PairChoiceParts(number, kind, value);
+          m_items.SetNum(f.item, offset, static_cast<DWORD>(kind));
+          m_items.SetNum(f.item, offset + 4, static_cast<DWORD>(value));
+        }
+        break;
+      }
       default:
         m_items.SetNum(f.item, offset, ParseNumberText(text));
         break;
@@ -474,7 +499,7 @@ void CViewFormBase::CollectField(const SScreenField& f) {
           break;
         }
       }
-    } else if (f.codec == EFieldCodec::Choice) {
+    } else if (IsChoiceCodec(f.codec)) {
       if (auto* combo = dynamic_cast<CComboBox*>(control)) {
         if (combo->GetCurSel() >= 0) {
           std::string name;
@@ -517,6 +542,7 @@ void CViewFormBase::CollectControls() {
   }
   OnCollecting();
   for (const SScreenField& f : spec->fields) CollectField(f);
+  OnCollected();
 }
 
 bool CViewFormBase::IsChanged() const {
@@ -648,14 +674,15 @@ int CViewFormBase::ReloadLabels(DWORD item) {
 bool CViewFormBase::CheckAndSave() {
   CollectControls();
   int failed = 0;
+  m_failedRow = m_failedColumn = -1;
   if (const int rule = ValidateScreenData(failed)) {
     ReportInvalidData(rule);
-    FocusControl(failed);
+    FocusFailed(failed);
     return false;
   }
   if (RefreshItems() != 1) return false;
   PrepareSave();
-  if (IsChanged() && SaveItems() != 1) return false;
+  if (IsChanged() && (!ConfirmSave() || SaveItems() != 1)) return false;
   return true;
 }
 
@@ -828,6 +855,22 @@ void CViewFormBase::FocusControl(int id) {
   }
 }
 
+void CViewFormBase::SetFailedCell(int row, int column) {
+  m_failedRow = row;
+  m_failedColumn = column;
+}
+
+void CViewFormBase::FocusFailed(int control) {
+  CGridCtrlEx* grid = m_failedRow >= 0 ? GetGrid(control) : nullptr;
+  if (grid) {
+    grid->SetFocus();
+    grid->SelectCellAndFocus(m_failedRow, m_failedColumn);
+  } else {
+    FocusControl(control);
+  }
+  m_failedRow = m_failedColumn = -1;
+}
+
 CWnd* CViewFormBase::NextInTabOrder(int control, bool previous) const {
   const SScreenSpec* spec = GetScreenSpec();
   std::vector<int> order;
@@ -893,7 +936,10 @@ LRESULT CViewFormBase::OnScreenQueryChanged(WPARAM, LPARAM) {
   CollectControls();
   if (!IsChanged()) return 1;
   int failed = 0;
-  return ValidateScreenData(failed) != 0 ? -1 : 0;
+  m_failedRow = m_failedColumn = -1;
+  if (ValidateScreenData(failed) == 0) return 0;
+  if (m_failedRow >= 0) FocusFailed(failed);
+  return -1;
 }
 
 LRESULT CViewFormBase::OnScreenCloseRequest(WPARAM, LPARAM) {
@@ -908,6 +954,12 @@ LRESULT CViewFormBase::OnScreenActivate(WPARAM wParam, LPARAM) {
   if (!GetScreenSpec()) return 0;
   ActivateOwnFrame();
   int id = static_cast<int>(static_cast<LPARAM>(wParam));
+  if (GetScreenSpec()->activateFocusesFirst && !GetScreenSpec()->grids.empty()) {
+    const SGridSpec& first = GetScreenSpec()->grids.front();
+    FocusControl(0);
+    SetNoteLine(first.noteKey != 0 ? first.noteKey : first.control);
+    return 0;
+  }
   if (id == -1) {
     if (CClsScreenHost* host = Host()) id = host->GetScreenManager().GetPendingControlId();
   }
@@ -1126,7 +1178,7 @@ std::vector<std::string> CViewFormBase::CheckBindings() const {
       const int last = f.offset + (f.rows > 0 ? (f.rows - 1) * f.stride : 0) + FieldBytes(f);
       if (f.offset < 0 || last > size) say(name + " lies outside its item");
     }
-    if (f.codec == EFieldCodec::Choice && f.choices.empty()) say(name + " has no choices");
+    if (IsChoiceCodec(f.codec) && f.choices.empty()) say(name + " has no choices");
     if (f.column < 0) {
       CWnd* control = GetDlgItem(f.control);
       if (!control || IsGridControl(*spec, f.control)) {
@@ -1137,7 +1189,7 @@ std::vector<std::string> CViewFormBase::CheckBindings() const {
         for (int b = 0; b < std::max(f.width, 1); ++b) {
           if (!dynamic_cast<CButton*>(GetDlgItem(f.control + b))) say(name + " names radio button " + std::to_string(f.control + b) + " that the template lacks");
         }
-      } else if (f.codec == EFieldCodec::Choice && !dynamic_cast<CComboBox*>(control)) {
+      } else if (IsChoiceCodec(f.codec) && !dynamic_cast<CComboBox*>(control)) {
         say(name + " is a choice on a control that is no combo box");
       }
       continue;
@@ -1154,7 +1206,10 @@ std::vector<std::string> CViewFormBase::CheckBindings() const {
     if (f.rows <= 0 || f.firstRow < g->fixedRows || f.firstRow + f.rows > g->rows) say(name + " names rows the grid lacks");
     const EGridCell kind = g->columns[static_cast<std::size_t>(f.column)].kind;
     if ((f.codec == EFieldCodec::Flag) != (kind == EGridCell::Check)) say(name + " and its column disagree on check cells");
-    if ((f.codec == EFieldCodec::Choice) != (kind == EGridCell::Combo)) say(name + " and its column disagree on combo cells");
+    // A combo cell shows a choice, or a text out of a list the screen offers.
+    if ((IsChoiceCodec(f.codec) && kind != EGridCell::Combo) ||
+        (kind == EGridCell::Combo && !IsChoiceCodec(f.codec) && f.codec != EFieldCodec::Text))
+      say(name + " and its column disagree on combo cells");
   }
   for (const SCaption& c : spec->captions) {
     if (!GetDlgItem(c.control)) say("caption of control " + std::to_string(c.control) + " that the template lacks");

@@ -112,6 +112,9 @@ class CViewFormBase : public CFormView {
   // have ReportInvalidData show the rule's message.
   virtual int ValidateScreenData(int& failedControl) { (void)failedControl; return 0; }
   virtual void ReportInvalidData(int rule) { (void)rule; }
+  // Changed and valid, just before the save of OK, Apply and Cancel-Yes: false saves nothing
+  // (the screen has asked the user and put the focus where it belongs).
+  virtual bool ConfirmSave() { return true; }
   // The screen was built (buttons, grids, edits, model variants): set what no declaration says
   // (spin ranges, enabling rules ...).
   virtual void OnScreenBuilt() {}
@@ -124,9 +127,13 @@ class CViewFormBase : public CFormView {
   // After a successful save; `previous` is LoadedItemBuffer as it was before it (broadcasts of
   // the screen's own kind).
   virtual void OnSaved(const CItemBuffer& previous) { (void)previous; }
+  // From ValidateScreenData: the failing control is a grid and this cell takes the focus.
+  void SetFailedCell(int row, int column);
   // After the controls were filled / before they are collected (values kept outside the fields).
   virtual void OnFilled() {}
   virtual void OnCollecting() {}
+  // After a collect: values that follow from the collected ones (renumbering and the like).
+  virtual void OnCollected() {}
   // An item change from another screen, after the framework reloaded what it shows.
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).
@@ -171,6 +178,7 @@ class CViewFormBase : public CFormView {
   CChildFrame* Frame() const;
   void SaveColumnWidths();
   bool ShowsItem(DWORD item) const;
+  void FocusFailed(int control);
   int ReloadLabels(DWORD item);
 
   CItemBuffer m_items;
@@ -185,6 +193,8 @@ class CViewFormBase : public CFormView {
   bool m_registered = false;
   bool m_closing = false;
   bool m_commitRefused = false;
+  int m_failedRow = -1;
+  int m_failedColumn = -1;
 
   DECLARE_MESSAGE_MAP()
   DECLARE_DYNCREATE(CViewFormBase)

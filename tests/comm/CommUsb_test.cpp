@@ -86,7 +86,12 @@ TEST_F(CommUsb, ConnectShowAndDisconnectThroughTheUsbAccessLibrary) {
   EXPECT_EQ(Show({}, lines), 0);
   EXPECT_EQ(lines, sim.GetLines());
 
-  // A receive error of the USB library during a request ends it with 175.
+  // A receive error of the USB library during a request ends it with 175. The PBX stays silent
+  // from here on, so the error cannot come after an answer that already ended the request.
+  SPbxSimFault silent;
+  silent.kind = EPbxSimFault::Drop;
+  silent.times = 0;
+  sim.SetFaults({silent});
   ASSERT_TRUE(comm_->DemandTraceData(win_.Handle()));
   stub.ToHost(nullptr, 0, 112);
   int r = -1;

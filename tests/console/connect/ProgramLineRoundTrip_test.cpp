@@ -236,4 +236,46 @@ TEST(ProgramLineTable, EveryItemIsDescribedAndFitsItsBlock) {
   EXPECT_EQ(extra, (std::set<DWORD>{ProgramItemId(920), ProgramItemId(928), 0x10040007u}));
 }
 
+// What a reply line may hold but an edit line cannot carry (a quote, trailing blanks, an empty
+// text with fields behind it, an entry that was never read) is written so that the line reads
+// back and writes the same line again.
+TEST(ProgramLineRoundTrip, TextsAndEntriesAnEditLineCannotCarryWriteWhatReadsBack) {
+  const struct {
+    std::vector<std::string> replies;
+    std::vector<std::string> written;  // the first lines written
+  } cases[] = {
+      {{"000S/ ,SSBCD/"}, {"000S/ ,SSBCD/"}},              // empty first text, second kept
+      {{"002S/\"A\"\"B\"/"}, {"002S/AB/"}},               // a quote is not carried
+      {{"011S00/\"F \"/"}, {"011S00/F/"}},                  // nor trailing blanks
+      {{"921S/\"  \"/"}, {"921S//"}},
+      {{"102E04/9/"}, {"102E04/9/"}},                      // entry 03 never read: not written
+      {{"D01BF01/\"1S    \"/"}, {"D01BF01/1S/"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.replies.front());
+    int index1 = -1;
+    int index2 = -1;
+    const std::string& first = c.replies.front();
+    const DWORD id = CClsProgramLines::ItemIdOfHeader(first.substr(0, first.find('/')), index1, index2);
+    CClsDataBlockStore read;
+    read.SelectSizeTable(2);
+    for (const std::string& line : c.replies) {
+      ASSERT_EQ(CClsProgramLines::TakeReplyLine(line, read, false, nullptr, 0), CClsProgramLines::REPLY_TAKEN);
+    }
+    std::vector<std::string> lines;
+    ASSERT_EQ(CClsProgramLines::FormatEdit(id, lines, nullptr, read, 0), 1);
+    // Items of many entries write every entry: the first lines are the ones read.
+    ASSERT_GE(lines.size(), c.written.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(c.written.size())), c.written);
+    CClsDataBlockStore again;
+    again.SelectSizeTable(2);
+    for (const std::string& line : lines) {
+      EXPECT_EQ(CClsProgramLines::TakeReplyLine(line, again, false, nullptr, 0), CClsProgramLines::REPLY_TAKEN) << line;
+    }
+    std::vector<std::string> second;
+    ASSERT_EQ(CClsProgramLines::FormatEdit(id, second, nullptr, again, 0), 1);
+    EXPECT_EQ(second, lines);
+  }
+}
+
 }  // namespace

@@ -37,6 +37,8 @@ TEST(InstallSetup, FilesWithSecretsAreOwnerOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0600u) << e.path();
   }
   EXPECT_EQ(secrets, 2);
+  EXPECT_EQ(std::filesystem::file_size(setup.data + "/DefPlanExt"),
+            std::filesystem::file_size(setup.res + "/DefPlanExt")) << "the default numbering plans are installed";
   std::filesystem::remove_all(dir);
 }
 

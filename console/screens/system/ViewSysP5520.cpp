@@ -1,0 +1,121 @@
+// The VR-P5520 settings screen.
+#include "console/screens/system/ViewSysP5520.h"
+
+#include "console/core/ClsAppServices.h"
+#include "console/core/ClsTextTable.h"
+#include "console/core/CsvString.h"
+#include "console/core/ui/DlgMessageDialog.h"
+
+IMPLEMENT_DYNCREATE(CViewSysP5520, CViewFormBase)
+
+namespace {
+
+constexpr int kGrid = 100;
+constexpr int kDialColumn = 2;
+constexpr UINT kTextRowNumber = 10241;
+constexpr UINT kTextKeyLabel = 10537;
+constexpr UINT kTextLastLabel = 10538;
+constexpr UINT kTextBadFirst = 10250;
+constexpr UINT kTextBracketOpen = 10249;
+
+constexpr DWORD kItems[] = {CViewSysP5520::kItem};
+constexpr SGridColumn kColumns[] = {
+    {.header = TextNo(10534), .width = 45, .kind = EGridCell::Fixed},
+    {.header = TextNo(10535), .width = 230, .kind = EGridCell::Fixed},
+    {.header = TextNo(10536), .width = 250, .filter = 0x3AD, .maxLength = CViewSysP5520::kEntrySize},
+};
+constexpr SGridSpec kGrids[] = {{
+    .control = kGrid,
+    .rect = {10, 70, 542, 267},
+    .rows = CViewSysP5520::kEntries + 1,
+    .fixedRows = 1,
+    .fixedColumns = 2,
+    .rowHeight = 19,
+    .columns = kColumns,
+    .rowLabelBase = 0,
+    .copyMode = TRUE,
+    .tableId = 110,
+    .keepColumnWidths = TRUE,
+    .restoreColumnWidths = FALSE,
+    .noteKey = 100,
+}};
+constexpr SScreenField kFields[] = {
+    {.item = CViewSysP5520::kItem, .offset = 0, .width = CViewSysP5520::kEntrySize, .codec = EFieldCodec::Text,
+     .control = kGrid, .column = kDialColumn, .firstRow = 1, .rows = CViewSysP5520::kEntries,
+     .stride = CViewSysP5520::kEntrySize},
+};
+constexpr SScreenSpec kSpec = {
+    .screenId = 110,
+    .moduleCode = 0x9B,
+    .templateId = 141,
+    .designSize = {559, 286},
+    .items = kItems,
+    .fields = kFields,
+    .grids = kGrids,
+    .siteLoad = 0x08,
+    .siteSave = 0x09,
+    .siteReload = 0x08,
+    .invalidInputMessage = 0x07,
+    .activateFocusesFirst = TRUE,
+};
+
+CClsTextTable* Texts() {
+  CClsAppServices* app = CClsAppServices::Get();
+  return app ? &app->GetTextTable() : nullptr;
+}
+
+}  // namespace
+
+const SScreenSpec* CViewSysP5520::GetScreenSpec() const { return &kSpec; }
+
+void CViewSysP5520::OnOK() {
+  m_where = EWhere::Ok;
+  CViewFormBase::OnOK();
+}
+
+void CViewSysP5520::OnApply() {
+  m_where = EWhere::Apply;
+  CViewFormBase::OnApply();
+}
+
+void CViewSysP5520::OnCancel() {
+  m_where = EWhere::Cancel;
+  CViewFormBase::OnCancel();
+}
+
+void CViewSysP5520::OnFilled() {
+  CGridCtrlEx* grid = GetGrid(kGrid);
+  CClsTextTable* texts = Texts();
+  if (!grid || !texts) return;
+  for (int row = 1; row <= kEntries; ++row) {
+    grid->SetItemText(row, 0, texts->FormatText(kTextRowNumber, row));
+    grid->SetItemText(row, 1, row < kEntries ? texts->FormatText(kTextKeyLabel, row) : texts->GetText(kTextLastLabel));
+  }
+}
+
+int CViewSysP5520::ValidateScreenData(int& failedControl) {
+  CGridCtrlEx* grid = GetGrid(kGrid);
+  for (int k = 0; k < kEntries; ++k) {
+    std::string text = ItemBuffer().GetText(kItem, k * kEntrySize, kEntrySize);
+    const int flags = NormalizeDialString(text, kEntrySize);
+    if (flags & (kDialBadFirst | kDialBracketOpen)) {
+      failedControl = kGrid;
+      SetFailedCell(k + 1, kDialColumn);
+      if (grid) grid->Refresh();
+      return (flags & kDialBadFirst) ? kBadFirst : kBracketOpen;
+    }
+    ItemBuffer().SetText(kItem, k * kEntrySize, kEntrySize, text);
+    if (grid) grid->SetItemText(k + 1, kDialColumn, text);
+  }
+  if (grid) grid->Refresh();
+  return 0;
+}
+
+void CViewSysP5520::ReportInvalidData(int rule) {
+  // Message numbers: Apply 1 and 2, OK 3 and 4, Cancel-Yes 5 and 6 (bad first, bracket open).
+  const BYTE base = m_where == EWhere::Apply ? 0x01 : m_where == EWhere::Ok ? 0x03 : 0x05;
+  const bool badFirst = rule == kBadFirst;
+  CClsTextTable* texts = Texts();
+  const std::string text = texts ? texts->GetText(badFirst ? kTextBadFirst : kTextBracketOpen) : std::string();
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, text, MessageCode(static_cast<BYTE>(base + (badFirst ? 0 : 1))));
+}
