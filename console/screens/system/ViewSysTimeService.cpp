@@ -8,6 +8,7 @@
 #include "console/screens/system/DlgSysTimeService.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
+#include "console/shell/ScreenProtocol.h"
 #include "platform/grid/GridCtrl.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
@@ -15,6 +16,7 @@
 IMPLEMENT_DYNCREATE(CViewSysTimeService, CViewFormBase)
 
 BEGIN_MESSAGE_MAP(CViewSysTimeService, CViewFormBase)
+  ON_MESSAGE(WM_SCREEN_RELOADTEXTS, &CViewSysTimeService::OnReloadTexts)
   ON_BN_CLICKED(1063, &CViewSysTimeService::OnManual)
   ON_BN_CLICKED(1064, &CViewSysTimeService::OnAutomatic)
   ON_BN_CLICKED(1067, &CViewSysTimeService::OnTimeSetting)
@@ -159,6 +161,21 @@ void CViewSysTimeService::OnScreenBuilt() {
   m_dayHeader->SetColumnWidth(0, wm.Scale(100));
   for (int r = 0; r < 7; ++r) m_dayHeader->SetRowHeight(r, rowHeight);
 
+  SetHeaderTexts();
+  if (CFont* font = GetLanguageFont()) {
+    m_hourHeader->SetFont(font);
+    m_dayHeader->SetFont(font);
+  }
+
+  for (int i = 0; i < 3; ++i)
+    if (GetDlgItem(kColorButtonIds[i]) && !m_colorButtons[i].m_hWnd) m_colorButtons[i].SubclassDlgItem(kColorButtonIds[i], this);
+  if (GetDlgItem(kTimeSetting) && !m_timeSetting.m_hWnd) m_timeSetting.SubclassDlgItem(kTimeSetting, this);
+  if (m_timeSetting.m_hWnd) m_timeSetting.EnableWindow(FALSE);
+  FillModeList();
+}
+
+void CViewSysTimeService::SetHeaderTexts() {
+  if (!m_hourHeader || !m_dayHeader) return;
   constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   m_hourHeader->SetItemText(0, 0, TextOf(10344));
   m_hourHeader->SetItemText(0, 1, TextOf(10345));
@@ -173,16 +190,18 @@ void CViewSysTimeService::OnScreenBuilt() {
     m_dayHeader->SetItemText(d, 0, TextOf(10347 + d));
     m_dayHeader->SetItemFormat(d, 0, kCentred);
   }
-  if (CFont* font = GetLanguageFont()) {
-    m_hourHeader->SetFont(font);
-    m_dayHeader->SetFont(font);
-  }
+}
 
-  for (int i = 0; i < 3; ++i)
-    if (GetDlgItem(kColorButtonIds[i]) && !m_colorButtons[i].m_hWnd) m_colorButtons[i].SubclassDlgItem(kColorButtonIds[i], this);
-  if (GetDlgItem(kTimeSetting) && !m_timeSetting.m_hWnd) m_timeSetting.SubclassDlgItem(kTimeSetting, this);
-  if (m_timeSetting.m_hWnd) m_timeSetting.EnableWindow(FALSE);
+LRESULT CViewSysTimeService::OnReloadTexts(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = OnScreenReloadTexts(wParam, lParam);
+  SetHeaderTexts();
+  if (CFont* font = GetLanguageFont()) {
+    if (m_hourHeader) m_hourHeader->SetFont(font);
+    if (m_dayHeader) m_dayHeader->SetFont(font);
+  }
   FillModeList();
+  Invalidate();
+  return result;
 }
 
 void CViewSysTimeService::FillModeList() {

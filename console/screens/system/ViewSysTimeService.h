@@ -54,6 +54,8 @@ class CViewSysTimeService : public CViewFormBase {
   void SwitchMode(bool automatic);
   int SelectedMode() const;  // the list entry + 1, 0 without a selection
   void FillModeList();
+  void SetHeaderTexts();
+  LRESULT OnReloadTexts(WPARAM wParam, LPARAM lParam);
   void ShowSwatches(bool on);
 
   STimeServiceTable m_table{};
