@@ -288,6 +288,32 @@ CGridCtrlEx* CViewFormBase::GetGrid(int control) const {
   return nullptr;
 }
 
+void CViewFormBase::PlaceTabStripOverGrid(int tabId, int gridId) {
+  CWnd* tabs = GetDlgItem(tabId);
+  CGridCtrlEx* grid = GetGrid(gridId);
+  if (!tabs || !grid) return;
+  RECT t, g;
+  tabs->GetWindowRect(&t);
+  grid->GetWindowRect(&g);
+  ScreenToClient(&t);
+  ScreenToClient(&g);
+  const int height = t.bottom - t.top;
+  tabs->MoveWindow(t.left, g.top - height, t.right - t.left, height);
+}
+
+int CViewFormBase::SelectedTab(int tabId) const {
+  auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(tabId));
+  return tabs ? std::max(0, tabs->GetCurSel()) : 0;
+}
+
+void CViewFormBase::ShowTabGrid(int tabId, int tab, int firstGridId, int grids) {
+  ClearCopyMarks();
+  if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(tabId))) tabs->SetCurSel(tab);
+  for (int g = 0; g < grids; ++g) {
+    if (CGridCtrlEx* grid = GetGrid(firstGridId + g)) grid->ShowWindow(g == tab ? SW_SHOW : SW_HIDE);
+  }
+}
+
 CChildFrame* CViewFormBase::Frame() const { return dynamic_cast<CChildFrame*>(GetParentFrame()); }
 
 // --- texts and font ---------------------------------------------------------------------------

@@ -71,6 +71,15 @@ class CViewFormBase : public CFormView {
   RECT DialogToPixels(const RECT& dialogUnits) const { return DialogUnitsToPixels(dialogUnits, GetBaseUnits()); }
 
   CGridCtrlEx* GetGrid(int control) const;
+  // --- a tab strip over grids, a grid a tab
+  // Moves the tab strip to stand just above the grid (its left edge, width and height kept): the
+  // grids' places are layout lengths, the strip follows them.
+  void PlaceTabStripOverGrid(int tabId, int gridId);
+  // The tab the strip has selected (0 with none selected or no strip).
+  int SelectedTab(int tabId) const;
+  // Selects the tab, with the copy marks cleared, and shows its grid alone of the `grids` grids
+  // numbered on from `firstGridId`.
+  void ShowTabGrid(int tabId, int tab, int firstGridId, int grids);
   const std::vector<std::unique_ptr<CGridCtrlEx>>& Grids() const { return m_grids; }
   CFont* GetLanguageFont() const { return m_font.get(); }
   int GetScreenId() const { return GetScreenSpec() ? GetScreenSpec()->screenId : 0; }

@@ -143,18 +143,7 @@ void CViewExtPTPersonal::OnInitialUpdate() {
     }
   }
   CViewFormBase::OnInitialUpdate();
-  // The tab strip stands on the grids, whose places are layout lengths.
-  CWnd* tabs = GetDlgItem(kTabControl);
-  CGridCtrlEx* first = GetGrid(101);
-  if (tabs && first) {
-    RECT t, g;
-    tabs->GetWindowRect(&t);
-    first->GetWindowRect(&g);
-    ScreenToClient(&t);
-    ScreenToClient(&g);
-    const int height = t.bottom - t.top;
-    tabs->MoveWindow(t.left, g.top - height, t.right - t.left, height);
-  }
+  PlaceTabStripOverGrid(kTabControl, 101);
   SelectTab(0);
   if (pending > 0) ShowField(pending);
 }
@@ -290,18 +279,9 @@ void CViewExtPTPersonal::FocusPassword(int jack) {
 }
 
 // --- tabs and fields ----------------------------------------------------------------------------------
-int CViewExtPTPersonal::CurrentTab() const {
-  auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl));
-  return tabs ? std::max(0, tabs->GetCurSel()) : 0;
-}
+int CViewExtPTPersonal::CurrentTab() const { return SelectedTab(kTabControl); }
 
-void CViewExtPTPersonal::SelectTab(int tab) {
-  ClearCopyMarks();
-  if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl))) tabs->SetCurSel(tab);
-  for (int g = 0; g < 2; ++g) {
-    if (CGridCtrlEx* grid = GetGrid(101 + g)) grid->ShowWindow(g == tab ? SW_SHOW : SW_HIDE);
-  }
-}
+void CViewExtPTPersonal::SelectTab(int tab) { ShowTabGrid(kTabControl, tab, 101, 2); }
 
 void CViewExtPTPersonal::ShowField(int fieldId) {
   if (fieldId == 0) fieldId = 101;
