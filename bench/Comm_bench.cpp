@@ -7,6 +7,7 @@
 // program lines (default 1000 at 115200 and 100 at 9600 baud, a few seconds each);
 // VRLM_PBXSIM names the simulator program when it is elsewhere.
 #include "comm/ClsCommunication.h"
+#include "bench/BenchSupport.h"
 #include "platform/base/MessageQueue.h"
 #include "platform/base/Sync.h"
 
@@ -27,27 +28,8 @@
 
 namespace {
 
-// A window of the benchmark's thread that takes the library's answers.
-class CWindow : public IMessageTarget {
- public:
-  CWindow() { hwnd_ = RegisterWindow(this); }
-  ~CWindow() override { UnregisterWindow(hwnd_); }
-  HWND Handle() const { return hwnd_; }
-  LRESULT HandleMessage(UINT, WPARAM, LPARAM) override { return 0; }
-  bool WaitFor(UINT message, MSG& out, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-      while (PeekMessage(&out, 0, 0, 0, PM_REMOVE)) {
-        if (out.message == message) return true;
-      }
-      if (std::chrono::steady_clock::now() >= until) return false;
-      MsgWaitForMultipleObjects(0, nullptr, 50);
-    }
-  }
-
- private:
-  HWND hwnd_ = 0;
-};
+using benchsupport::CWindow;
+using benchsupport::Lines;
 
 // The simulator program on a pty, ended by SIGTERM to its own process id.
 class CSimProcess {
@@ -94,17 +76,6 @@ class CSimProcess {
   pid_t pid_ = -1;
   std::string device_;
 };
-
-std::vector<std::string> Lines(std::size_t count) {
-  // Program lines of the size the PBX's system data has (header, fields, closing "/").
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < count; ++i) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%03zuS%02zu/%zu/ABCDEFGH/%zu/", 100 + i / 100, i % 100, i * 7 % 1000, i % 10);
-    lines.push_back(buf);
-  }
-  return lines;
-}
 
 void ReadAllData(benchmark::State& state) {
   const int baud = static_cast<int>(state.range(0));

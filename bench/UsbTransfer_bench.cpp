@@ -5,6 +5,7 @@
 //
 // VRLM_USB_BENCH_LINES sets the number of program lines (default 1000).
 #include "comm/ClsCommunication.h"
+#include "bench/BenchSupport.h"
 #include "driver/LmUsbMu.h"
 #include "platform/base/MessageQueue.h"
 #include "platform/base/Sync.h"
@@ -27,36 +28,8 @@
 
 namespace {
 
-class CWindow : public IMessageTarget {
- public:
-  CWindow() { hwnd_ = RegisterWindow(this); }
-  ~CWindow() override { UnregisterWindow(hwnd_); }
-  HWND Handle() const { return hwnd_; }
-  LRESULT HandleMessage(UINT, WPARAM, LPARAM) override { return 0; }
-  bool WaitFor(UINT message, MSG& out, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-      while (PeekMessage(&out, 0, 0, 0, PM_REMOVE)) {
-        if (out.message == message) return true;
-      }
-      if (std::chrono::steady_clock::now() >= until) return false;
-      MsgWaitForMultipleObjects(0, nullptr, 50);
-    }
-  }
-
- private:
-  HWND hwnd_ = 0;
-};
-
-std::vector<std::string> Lines(std::size_t count) {
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < count; ++i) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%03zuS%02zu/%zu/ABCDEFGH/%zu/", 100 + i / 100, i % 100, i * 7 % 1000, i % 10);
-    lines.push_back(buf);
-  }
-  return lines;
-}
+using benchsupport::CWindow;
+using benchsupport::Lines;
 
 bool FullRead(int fd, std::vector<char>& b) {
   std::size_t at = 0;

@@ -16,6 +16,7 @@
 #include "console/connect/ClsTransferRunner.h"
 #include "console/core/ClsDataBlockStore.h"
 #include "tests/console/connect/ConnectFakes.h"
+#include "tests/console/connect/EndToEndSupport.h"
 #include "tests/console/connect/TransferTestSupport.h"
 
 using namespace commtest;
@@ -55,11 +56,7 @@ class CConnectWindow : public IMessageTarget {
   CClsConnectSequence& m_sequence;
 };
 
-std::vector<BYTE> BlockOf(const CClsDataBlockStore& store, DWORD id) {
-  std::vector<BYTE> b(static_cast<std::size_t>(store.GetItemSize(id)));
-  if (store.GetItem(id, b.data(), static_cast<int>(b.size())) != 1) b.clear();
-  return b;
-}
+using endtoend::BlockOf;
 
 class UsbEndToEnd : public CCommFixture {
  protected:
@@ -157,15 +154,7 @@ TEST_F(UsbEndToEnd, ConnectLogOnShowEditAndDisconnect) {
     ASSERT_EQ(CClsProgramLines::TakeReplyLine(line, changed, false, &ids, 0), CClsProgramLines::REPLY_TAKEN);
   }
   std::vector<std::vector<BYTE>> blocks;
-  SDataSettingRequest set;
-  set.store = &store;
-  for (DWORD id : ids) blocks.push_back(BlockOf(changed, id));
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    set.ids.push_back(ids[i]);
-    set.blocks.push_back(blocks[i].data());
-  }
-  CClsTransferRunner runner(*link_, nullptr);
-  ASSERT_EQ(runner.RunDataSetting(set, code), kTransferDone) << code;
+  ASSERT_EQ(endtoend::WriteItems(*link_, store, changed, ids, blocks, code), kTransferDone) << code;
   std::string line;
   ASSERT_TRUE(sim_->GetLine("001S05", line));
   EXPECT_EQ(line, "001S05/Lobby/");

@@ -14,6 +14,7 @@
 #include "console/connect/ClsTransferRunner.h"
 #include "console/core/ClsDataBlockStore.h"
 #include "tests/console/connect/ConnectFakes.h"
+#include "tests/console/connect/EndToEndSupport.h"
 #include "tests/console/connect/TransferTestSupport.h"
 
 using namespace commtest;
@@ -83,11 +84,7 @@ class ConnectEndToEnd : public CCommFixture {
   SCommPortSettings ports_;
 };
 
-std::vector<BYTE> BlockOf(const CClsDataBlockStore& store, DWORD id) {
-  std::vector<BYTE> b(static_cast<std::size_t>(store.GetItemSize(id)));
-  if (store.GetItem(id, b.data(), static_cast<int>(b.size())) != 1) b.clear();
-  return b;
-}
+using endtoend::BlockOf;
 
 // Every item that has a show request and lines at the simulator, but those that a read of all
 // the data leaves out.
@@ -179,15 +176,7 @@ TEST_F(ConnectEndToEnd, ReadAllChangeAFewWriteBackAndReadAgain) {
     ASSERT_EQ(CClsProgramLines::TakeReplyLine(line, changed, false, &ids, 0), CClsProgramLines::REPLY_TAKEN);
   }
   std::vector<std::vector<BYTE>> blocks;
-  SDataSettingRequest set;
-  set.store = &store;
-  for (DWORD id : ids) blocks.push_back(BlockOf(changed, id));
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    set.ids.push_back(ids[i]);
-    set.blocks.push_back(blocks[i].data());
-  }
-  CClsTransferRunner runner(*link_, nullptr);
-  ASSERT_EQ(runner.RunDataSetting(set, code), kTransferDone) << code;
+  ASSERT_EQ(endtoend::WriteItems(*link_, store, changed, ids, blocks, code), kTransferDone) << code;
   std::string line;
   ASSERT_TRUE(sim_->GetLine("103S", line));
   EXPECT_EQ(line, "103S/12/");
