@@ -16,6 +16,7 @@
 #include "tests/console/core/FakeAppServices.h"
 #include "tests/console/shell/TestScreen.h"
 #include "tools/snap/SnapRegistry.h"
+#include "tools/snap/SnapScreenFrame.h"
 
 namespace {
 
@@ -61,17 +62,8 @@ CWnd* OpenExtensionScreen(int screenId, const CRuntimeClass* viewClass) {
   bench.host = std::make_unique<fwtest::FakeScreenHost>(static_cast<unsigned int>(GetDisplayDpi()));
   FillExtensionItems(*bench.host);
   CClsScreenHost::Set(bench.host.get());
-  auto* main = new CMDIFrameWnd;
-  if (!main->LoadFrame(9802)) {
-    delete main;
-    return nullptr;
-  }
-  main->MoveWindow(0, 0, UiScale(760), UiScale(600));
-  AfxGetApp()->m_pMainWnd = main;
-  bench.host->main = main;
-  bench.host->docTemplate = new CDocTemplate(129, RUNTIME_CLASS(fwtest::CTestScreenDoc), RUNTIME_CLASS(CChildFrame),
-                                             RUNTIME_CLASS(CViewFormBase));
-  AfxGetApp()->AddDocTemplate(bench.host->docTemplate);
+  CMDIFrameWnd* main = MakeSnapScreenFrame(*bench.host, 760, 600);
+  if (!main) return nullptr;
   CChildFrame::BindScreenViewClass(screenId, viewClass);
   bench.host->screens.OpenScreen(screenId, 0);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

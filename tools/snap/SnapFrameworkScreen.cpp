@@ -12,6 +12,7 @@
 #include "tests/console/core/FakeAppServices.h"
 #include "tests/console/shell/TestScreen.h"
 #include "tools/snap/SnapRegistry.h"
+#include "tools/snap/SnapScreenFrame.h"
 
 namespace {
 
@@ -31,17 +32,8 @@ CWnd* BuildSettingsScreen(CWnd* /*host*/) {
   // The screen's layout lengths scale with the display, as the console's window manager does.
   screenHost = std::make_unique<FakeScreenHost>(static_cast<unsigned int>(GetDisplayDpi()));
   CClsScreenHost::Set(screenHost.get());
-  auto* main = new CMDIFrameWnd;
-  if (!main->LoadFrame(9802)) {
-    delete main;
-    return nullptr;
-  }
-  main->MoveWindow(0, 0, UiScale(720), UiScale(420));
-  AfxGetApp()->m_pMainWnd = main;
-  screenHost->main = main;
-  screenHost->docTemplate = new CDocTemplate(129, RUNTIME_CLASS(CTestScreenDoc), RUNTIME_CLASS(CChildFrame),
-                                             RUNTIME_CLASS(CViewFormBase));
-  AfxGetApp()->AddDocTemplate(screenHost->docTemplate);
+  CMDIFrameWnd* main = MakeSnapScreenFrame(*screenHost, 720, 420);
+  if (!main) return nullptr;
   CChildFrame::BindScreenViewClass(kTestScreenId, RUNTIME_CLASS(CViewTestScreen));
   screenHost->screens.OpenScreen(kTestScreenId, 0);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

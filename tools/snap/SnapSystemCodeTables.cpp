@@ -24,6 +24,7 @@
 #include "tests/console/core/FakeAppServices.h"
 #include "tests/console/shell/TestScreen.h"
 #include "tools/snap/SnapRegistry.h"
+#include "tools/snap/SnapScreenFrame.h"
 
 namespace {
 
@@ -95,17 +96,8 @@ CWnd* BuildSystemScreen(int screenId, const CRuntimeClass* viewClass) {
   if (!AppResources().FindDialog(9801)) {
     AppResources().ParseFile((res.parent_path().parent_path() / "tests/console/shell/TestScreen.rc").string());
   }
-  auto* main = new CMDIFrameWnd;
-  if (!main->LoadFrame(9802)) {
-    delete main;
-    return nullptr;
-  }
-  main->MoveWindow(0, 0, UiScale(900), UiScale(420));
-  AfxGetApp()->m_pMainWnd = main;
-  screenHost->main = main;
-  screenHost->docTemplate = new CDocTemplate(129, RUNTIME_CLASS(CTestScreenDoc), RUNTIME_CLASS(CChildFrame),
-                                             RUNTIME_CLASS(CViewFormBase));
-  AfxGetApp()->AddDocTemplate(screenHost->docTemplate);
+  CMDIFrameWnd* main = MakeSnapScreenFrame(*screenHost, 900, 420);
+  if (!main) return nullptr;
   CChildFrame::BindScreenViewClass(screenId, viewClass);
   screenHost->screens.OpenScreen(screenId, 0);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -18,6 +18,7 @@
 #include "tests/console/core/FakeAppServices.h"
 #include "tests/console/shell/TestScreen.h"
 #include "tools/snap/SnapRegistry.h"
+#include "tools/snap/SnapScreenFrame.h"
 
 namespace {
 
@@ -51,17 +52,8 @@ CWnd* OpenSystemScreen(int screenId, const std::function<void(Store&)>& fill) {
   host = std::make_unique<FakeScreenHost>(static_cast<unsigned int>(GetDisplayDpi()));
   fill(host->store);
   CClsScreenHost::Set(host.get());
-  auto* main = new CMDIFrameWnd;
-  if (!main->LoadFrame(9802)) {
-    delete main;
-    return nullptr;
-  }
-  main->MoveWindow(0, 0, UiScale(1160), UiScale(600));
-  AfxGetApp()->m_pMainWnd = main;
-  host->main = main;
-  host->docTemplate = new CDocTemplate(129, RUNTIME_CLASS(CTestScreenDoc), RUNTIME_CLASS(CChildFrame),
-                                       RUNTIME_CLASS(CViewFormBase));
-  AfxGetApp()->AddDocTemplate(host->docTemplate);
+  CMDIFrameWnd* main = MakeSnapScreenFrame(*host, 1160, 600);
+  if (!main) return nullptr;
   host->screens.OpenScreen(screenId, 0);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   if (!host->windows.FindScreen(screenId)) return nullptr;
