@@ -1,0 +1,6 @@
+# DSS console screen.
+if(TARGET vrlm_framework)
+  vrlm_library(NAME vrlm_screens_extension_d SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ViewExtDSS.cpp
+    LIBS vrlm_framework)
+endif()
