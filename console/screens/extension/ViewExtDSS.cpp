@@ -5,6 +5,7 @@
 
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
+#include "console/screens/extension/DlgExtDss.h"
 #include "console/screens/extension/ViewExtMain.h"
 #include "console/shell/ScreenProtocol.h"
 #include "platform/ui/Controls.h"
@@ -259,6 +260,18 @@ BOOL CViewExtDSS::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnListChanged(id);
     return TRUE;
   }
+  if (HIWORD(wParam) == BN_CLICKED) {
+    for (int k = 1; k <= kKeys; ++k)
+      if (id == KeyButton(k)) {
+        OpenKeyDialog(k);
+        return TRUE;
+      }
+    for (int k = 1; k <= kPfKeys; ++k)
+      if (id == PfButton(k)) {
+        OpenPfDialog(k);
+        return TRUE;
+      }
+  }
   return CViewFormBase::OnCommand(wParam, lParam);
 }
 
@@ -297,4 +310,20 @@ void CViewExtDSS::ReportInvalidData(int) {
   ShowConsole(m_failedConsole);
   ShowTab(0);
   SetNoteLine(1078);
+}
+
+void CViewExtDSS::OpenKeyDialog(int key) {
+  CDlgExtDss dialog(*this, key, this);
+  if (RunModalDialog(dialog, CDlgExtDss::kHelpId) == IDOK) RedrawWindow();
+}
+
+void CViewExtDSS::OpenPfDialog(int key) {
+  CDlgExtDssPF dialog(this);
+  const CClsTextTable* texts = Texts();
+  dialog.SetCaption(texts ? texts->FormatText(11022, key) : std::string());
+  dialog.SetOneTouch(ItemBuffer().GetText(kItemPfKeys, PfOffset(key) + 4, kOneTouch));
+  if (RunModalDialog(dialog, CDlgExtDssPF::kHelpId) == IDOK) {
+    SetPfText(key, dialog.GetOneTouch());
+    RedrawWindow();
+  }
 }

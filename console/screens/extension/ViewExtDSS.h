@@ -3,6 +3,7 @@
 // items; the extension numbers and names and the operator jack are read for labels and the check.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 #include "console/shell/ViewFormBase.h"
@@ -45,6 +46,11 @@ class CViewExtDSS : public CViewFormBase {
   std::string KeyCaption(int key) const;
   std::string KeyLabel(int key) const;
   std::string ExtensionLabel(DWORD jack, int kind) const;
+  std::string JackNameOf(DWORD jack) const { return JackName(jack); }
+  int JackNumberOf(DWORD jack) const { return std::atoi(JackNumber(jack).c_str()); }
+  // The key dialog of a key (1 to 32) and the PF dialog of a PF key (1 to 16), as their buttons open them.
+  void OpenKeyDialog(int key);
+  void OpenPfDialog(int key);
 
  protected:
   void OnFilled() override;

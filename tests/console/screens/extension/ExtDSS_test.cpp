@@ -1,8 +1,9 @@
 // The DSS console screen: port and paired-telephone lists per PBX kind, key captions and labels,
 // the operator-key check with its message code, and a save that writes only the screen's four
-// items.
+// items; the key dialogs with what they store and refuse.
 #include <cstring>
 
+#include "console/screens/extension/DlgExtDss.h"
 #include "console/screens/extension/ViewExtDSS.h"
 #include "console/screens/extension/ViewExtMain.h"
 #include "platform/ui/Controls.h"
@@ -169,6 +170,95 @@ TEST_F(ExtDssScreen, SaveWritesOnlyItsFourItems) {
   EXPECT_EQ(host_->store[kItemExtNumbers], numbers);
   EXPECT_EQ(host_->store[kItemExtNames], names);
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+}
+
+TEST_F(ExtDssScreen, KeyDialogOffersKindsPerModel) {
+  for (auto [model, count] : {std::pair{0, 13}, {14, 8}}) {
+    V* v = Open(model, 1);
+    ASSERT_NE(v, nullptr);
+    CDlgExtDss d(*v, 1);
+    EXPECT_EQ(static_cast<int>(d.Kinds().size()), count) << model;
+    host_->screens.CloseAllScreens(TRUE);
+    Pump();
+  }
+}
+
+TEST_F(ExtDssScreen, KeyDialogStoresTheChosenKind) {
+  struct Case {
+    int kind, jackSel;
+    const char* text;
+    const char* refused;  // message code, or "" when stored
+    int storedKind;
+    DWORD storedJack;
+    const char* storedText;
+  };
+  const Case cases[] = {
+      {0, 0, "", "", 3, 0, ""},  // not stored: one-touch without text
+      {6, 3, "", "", 6, 4, ""},
+      {8, 0, "", "", 8, 0, ""},  // the jack of the former kind is cleared
+      {3, 0, "12s3s4", "", 3, 0, "12[3]4"},
+      {3, 0, "", "01202701", 2, 5, ""},
+      {3, 0, "-123", "01202702", 2, 5, ""},
+      {3, 0, "12[3", "01202703", 2, 5, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " text " << c.text);
+    SetKey(0, 2, 2, 5);
+    V* v = Open(0, 1);
+    ASSERT_NE(v, nullptr);
+    CDlgExtDss d(*v, 2);
+    ASSERT_TRUE(d.Create(CDlgExtDss::kTemplateId, host_->main));
+    EXPECT_EQ(dynamic_cast<CComboBox*>(d.GetDlgItem(CDlgExtDss::kJackList))->GetCurSel(), 4);
+    d.SelectKind(c.kind);
+    if (auto* jacks = dynamic_cast<CComboBox*>(d.GetDlgItem(CDlgExtDss::kJackList)); c.jackSel) jacks->SetCurSel(c.jackSel);
+    d.GetDlgItem(CDlgExtDss::kEdit)->SetWindowText(c.text);
+    const std::string box = AnswerBox(1007, [&] { d.OnOK(); });
+    if (*c.refused) {
+      EXPECT_NE(box.find(c.refused), std::string::npos) << box;
+    } else {
+      EXPECT_EQ(box, "");
+    }
+    EXPECT_EQ(v->KeyKind(2), c.storedKind);
+    if (c.storedKind != 3) {
+      EXPECT_EQ(v->KeyJack(2), c.storedJack);
+    } else {
+      EXPECT_EQ(v->KeyLabel(2), c.storedText);
+    }
+    d.DestroyWindow();
+    host_->screens.CloseAllScreens(TRUE);
+    Pump();
+  }
+  // A key left not stored shows the not-stored caption.
+  V* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  v->SetKey(2, 3, 0, "");
+  EXPECT_EQ(Caption(v, V::KeyButton(2)), Text(10988));
+}
+
+TEST_F(ExtDssScreen, PfDialogAcceptsEmptyAndRefusesBadNumbers) {
+  struct Case {
+    const char* text;
+    const char* refused;
+    const char* kept;
+  };
+  const Case cases[] = {{"", "", ""}, {"9p123", "", "9P123"}, {"-5", "01202901", "old"}, {"5[1", "01202902", "old"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CDlgExtDssPF d;
+    d.SetCaption("F1");
+    d.SetOneTouch("old");
+    ASSERT_TRUE(d.Create(CDlgExtDssPF::kTemplateId, host_->main));
+    EXPECT_EQ(d.GetDlgItem(CDlgExtDssPF::kEdit)->GetWindowTextString(), "old");
+    d.GetDlgItem(CDlgExtDssPF::kEdit)->SetWindowText(c.text);
+    const std::string box = AnswerBox(1007, [&] { d.OnOK(); });
+    if (*c.refused) {
+      EXPECT_NE(box.find(c.refused), std::string::npos) << box;
+    } else {
+      EXPECT_EQ(box, "");
+    }
+    EXPECT_EQ(d.GetOneTouch(), c.kept);
+    d.DestroyWindow();
+  }
 }
 
 }  // namespace
