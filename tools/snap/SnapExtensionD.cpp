@@ -1,4 +1,4 @@
-// The DSS console screen in the snap tool, on each of its two pages: opened by its id in the MDI
+// The DSS console screen in the snap tool, on each of its two pages, and its key dialogs: opened by its id in the MDI
 // frame of a stand-in main window over a fake data manager with example jacks and keys.
 #include <QCoreApplication>
 
@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/core/ClsAppServices.h"
+#include "console/screens/extension/DlgExtDss.h"
 #include "console/screens/extension/ViewExtDSS.h"
 #include "console/screens/extension/ViewExtMain.h"
 #include "platform/ui/ResourceScript.h"
@@ -93,9 +94,35 @@ CWnd* OpenDss(int tab) {
 }
 
 CWnd* BuildDssKeys(CWnd* /*host*/) { return OpenDss(0); }
+
+// The key dialog over key 1 (an extension key) of the example console.
+CWnd* BuildDssKeyDialog(CWnd* /*host*/) {
+  static std::unique_ptr<CDlgExtDss> dialog;
+  dialog.reset();
+  CWnd* main = OpenDss(0);
+  auto* view = main ? dynamic_cast<V*>(CWnd::FromHandle(CClsScreenHost::Get()->GetWindowManager().FindScreen(V::kScreenId)))
+                    : nullptr;
+  if (!view) return nullptr;
+  dialog = std::make_unique<CDlgExtDss>(*view, 1);
+  if (!dialog->Create(CDlgExtDss::kTemplateId, nullptr)) return nullptr;
+  dialog->ShowWindow(SW_SHOW);
+  return dialog.get();
+}
+
+CWnd* BuildDssPfDialog(CWnd* /*host*/) {
+  static std::unique_ptr<CDlgExtDssPF> dialog;
+  dialog = std::make_unique<CDlgExtDssPF>();
+  dialog->SetCaption("PF Key F1");
+  dialog->SetOneTouch("95550100");
+  if (!dialog->Create(CDlgExtDssPF::kTemplateId, nullptr)) return nullptr;
+  dialog->ShowWindow(SW_SHOW);
+  return dialog.get();
+}
 CWnd* BuildDssPfKeys(CWnd* /*host*/) { return OpenDss(1); }
 
 }  // namespace
 
 VRLM_SNAP_SCREEN("ext-dss", &BuildDssKeys);
 VRLM_SNAP_SCREEN("ext-dss-2", &BuildDssPfKeys);
+VRLM_SNAP_DIALOG(148, "ext-dss-key-dialog", &BuildDssKeyDialog);
+VRLM_SNAP_DIALOG(152, "ext-dss-pf-dialog", &BuildDssPfDialog);
