@@ -172,6 +172,20 @@ TEST_F(ExtDssScreen, SaveWritesOnlyItsFourItems) {
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
 }
 
+TEST_F(ExtDssScreen, NameChangeRelabelsTheKeysWithoutMarkingTheScreenChanged) {
+  SetKey(0, 1, 2, 2);
+  V* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  v->SetKey(3, 8, 0, "");  // an edit of the user's, kept
+  std::memcpy(host_->store[kItemExtNames].data() + 10, "Desk\0", 5);
+  v->SendMessage(WM_SCREEN_ITEMCHANGED, kItemExtNames);
+  Pump();
+  EXPECT_EQ(Caption(v, V::KeyButton(1) + 1), "Desk (102)");
+  EXPECT_EQ(v->KeyKind(3), 8);
+  v->SetKey(3, 0, 0, "");
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+}
+
 TEST_F(ExtDssScreen, KeyDialogOffersKindsPerModel) {
   for (auto [model, count] : {std::pair{0, 13}, {14, 8}}) {
     V* v = Open(model, 1);
