@@ -16,6 +16,9 @@
 #include "console/screens/system/ViewSysNumberingPlan.h"
 #include "console/screens/system/ViewSysCodeTables.h"
 #include "console/screens/system/ViewSysP5520.h"
+#include "console/screens/system/DlgSysTimeService.h"
+#include "console/screens/system/ViewSysTimeService.h"
+#include "console/shell/ClsWindowManager.h"
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPlatform.h"
 #include "tests/console/core/FakeAppServices.h"
@@ -66,6 +69,19 @@ CWnd* BuildSystemScreen(int screenId, const CRuntimeClass* viewClass) {
   screenHost->store[Plan::kItemOperator] = {0, 0, 0, 0};
   screenHost->store[Plan::kItemSecondPlan].assign(120, 0);
   std::memcpy(screenHost->store[Plan::kItemSecondPlan].data(), "9P0120", 6);
+  // Time service: Automatic, day from 09:00, night from 17:00, lunch 12:00 to 13:00 on weekdays.
+  using TimeService = CViewSysTimeService;
+  screenHost->store[TimeService::kItemChangingMode] = {1, 0, 0, 0};
+  screenHost->store[TimeService::kItemCurrentMode] = {0, 0, 0, 0};
+  std::vector<BYTE>& week = screenHost->store[TimeService::kItemSwitchTable];
+  week.assign(140, 0);
+  for (int d = 0; d < 7; ++d) {
+    std::memcpy(week.data() + 20 * d, "09000", 5);
+    std::memcpy(week.data() + 20 * d + 5, "05001", 5);
+    if (d == 0 || d == 6) continue;
+    std::memcpy(week.data() + 20 * d + 10, "12001", 5);
+    std::memcpy(week.data() + 20 * d + 15, "01001", 5);
+  }
   // The default plans file is found through the install folder: a registry of the tool's own
   // (in a temporary folder) names the resource folder.
   static const std::string registry = (std::filesystem::temp_directory_path() / ("snap-registry-" + std::to_string(::getpid()))).string();
@@ -104,3 +120,15 @@ VRLM_SNAP_SCREEN("sys-account", [](CWnd*) { return BuildSystemScreen(105, RUNTIM
 VRLM_SNAP_SCREEN("sys-automatic", [](CWnd*) { return BuildSystemScreen(109, RUNTIME_CLASS(CViewSysAutomatic)); });
 VRLM_SNAP_SCREEN("sys-p5520", [](CWnd*) { return BuildSystemScreen(110, RUNTIME_CLASS(CViewSysP5520)); });
 VRLM_SNAP_SCREEN("sys-numbering", [](CWnd*) { return BuildSystemScreen(103, RUNTIME_CLASS(CViewSysNumberingPlan)); });
+VRLM_SNAP_SCREEN("sys-timeservice", [](CWnd*) { return BuildSystemScreen(104, RUNTIME_CLASS(CViewSysTimeService)); });
+VRLM_SNAP_SCREEN("sys-timeservice-table", [](CWnd*) -> CWnd* {
+  CWnd* main = BuildSystemScreen(104, RUNTIME_CLASS(CViewSysTimeService));
+  auto* view = main ? dynamic_cast<CViewSysTimeService*>(CWnd::FromHandle(CClsScreenHost::Get()->GetWindowManager().FindScreen(104))) : nullptr;
+  if (!view) return nullptr;
+  auto* dialog = new CDlgSysTimeService(main);
+  dialog->SetTable(&view->Table());
+  if (!dialog->Create(CDlgSysTimeService::kTemplateId, main)) return nullptr;
+  dialog->ShowWindow(SW_SHOW);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return dialog;
+});

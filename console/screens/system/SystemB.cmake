@@ -7,5 +7,7 @@ if(TARGET vrlm_framework)
     ${CMAKE_CURRENT_LIST_DIR}/DefaultPlans.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimeServiceChart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysNumberingPlan.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ViewSysTimeService.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DlgSysTimeService.cpp
     LIBS vrlm_framework)
 endif()

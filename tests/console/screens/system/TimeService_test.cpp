@@ -1,0 +1,272 @@
+// The time service screen: the mode controls filled from the items, what Apply writes for each
+// changing mode and for an edited switch table, the week chart painted only in Automatic, and a
+// link fault that keeps the screen with the user's values.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/screens/system/DlgSysTimeService.h"
+#include "console/screens/system/ViewSysTimeService.h"
+#include "platform/grid/GridCellCheck.h"
+#include "platform/grid/GridCellCombo.h"
+#include "platform/grid/GridCellDateTime.h"
+#include "tests/console/screens/system/SystemScreenFixture.h"
+
+using namespace systest;
+
+namespace {
+
+constexpr DWORD kMode = CViewSysTimeService::kItemChangingMode;
+constexpr DWORD kTable = CViewSysTimeService::kItemSwitchTable;
+constexpr DWORD kCurrent = CViewSysTimeService::kItemCurrentMode;
+
+class TimeServiceScreen : public SystemScreenFixture {
+ protected:
+  void SetUp() override {
+    // The colours go to a registry of this test only.
+    static const std::string dir = [] {
+      char templ[] = "/tmp/timeservice-reg-XXXXXX";
+      const char* made = mkdtemp(templ);
+      return std::string(made ? made : "/tmp");
+    }();
+    setenv("VRLM_REGISTRY_DIR", dir.c_str(), 1);
+    SystemScreenFixture::SetUp();
+  }
+  void Store(DWORD mode, DWORD current) {
+    Item(kMode, 4);
+    Item(kTable, 140);
+    Item(kCurrent, 4);
+    SetNum(kMode, 0, mode);
+    SetNum(kCurrent, 0, current);
+    // Day start 09:00 and night start 05:45 pm on every day.
+    for (int d = 0; d < 7; ++d) {
+      std::memcpy(host_->store[kTable].data() + 20 * d, "09000", 5);
+      std::memcpy(host_->store[kTable].data() + 20 * d + 5, "05451", 5);
+    }
+  }
+  std::string Field(int day, int point) {
+    return std::string(reinterpret_cast<const char*>(host_->store[kTable].data()) + 20 * day + 5 * point, 5);
+  }
+  void Click(CWnd* v, int radio) {
+    Button(v, 1063)->SetCheck(radio == 1063 ? BST_CHECKED : BST_UNCHECKED);
+    Button(v, 1064)->SetCheck(radio == 1064 ? BST_CHECKED : BST_UNCHECKED);
+    v->SendMessage(WM_COMMAND, static_cast<WPARAM>(radio));
+  }
+};
+
+TEST_F(TimeServiceScreen, AutomaticLoadsWithTheChartAndSwitchingToManualWritesTheMode) {
+  Store(1, 0);
+  auto* v = OpenView<CViewSysTimeService>(104);
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->CheckBindings().empty());
+  EXPECT_EQ(Button(v, 1064)->GetCheck(), BST_CHECKED);
+  EXPECT_EQ(Button(v, 1063)->GetCheck(), BST_UNCHECKED);
+  EXPECT_FALSE(Combo(v, 1066)->IsWindowEnabled());
+  EXPECT_EQ(Combo(v, 1066)->GetCurSel(), -1);
+  EXPECT_TRUE(v->GetDlgItem(1067)->IsWindowEnabled());
+  EXPECT_TRUE(v->GetDlgItem(1083)->IsWindowEnabled());
+  const SSwitchTime night = v->Table().points[kNightStart][3];
+  EXPECT_EQ(night, (SSwitchTime{1, 17, 45}));
+  EXPECT_EQ(v->Table().points[kLunchStart][0], (SSwitchTime{0, 12, 0})) << "a point not set holds its default";
+  const RECT chart = v->ChartRect();
+  EXPECT_GT(chart.right - chart.left, 24 * 20);
+  ASSERT_FALSE(v->PaintedBands().empty());
+  EXPECT_EQ(v->PaintedBands().front().type, kChartNight) << "the week starts with day 6's night";
+
+  Apply(v);
+  EXPECT_EQ(host_->writes, 0) << "an unchanged Apply writes nothing";
+
+  Click(v, 1063);
+  EXPECT_TRUE(Combo(v, 1066)->IsWindowEnabled());
+  EXPECT_EQ(SelectedText(v, 1066), Text(10335)) << "a stored 0 shows the first mode";
+  EXPECT_FALSE(v->GetDlgItem(1067)->IsWindowEnabled());
+  EXPECT_FALSE(v->GetDlgItem(1083)->IsWindowEnabled());
+  EXPECT_TRUE(v->PaintedBands().empty()) << "Manual paints no periods";
+  Combo(v, 1066)->SetCurSel(2);
+  Apply(v);
+  EXPECT_EQ(host_->writes, 1);
+  EXPECT_EQ(Num(kMode, 0), 0u);
+  EXPECT_EQ(Num(kCurrent, 0), 3u);
+  EXPECT_EQ(Field(6, kNightStart), "05451") << "the table is written back as it was";
+  EXPECT_EQ(Field(2, kLunchStart), std::string(5, '\0')) << "a point not set stays five zero bytes";
+
+  Click(v, 1064);
+  Click(v, 1063);
+  EXPECT_EQ(Combo(v, 1066)->GetCurSel(), 2) << "back in Manual the selection left behind returns";
+  v->SendMessage(WM_SCREEN_RELOADTEXTS);
+  EXPECT_EQ(Combo(v, 1066)->GetCount(), 3) << "the list is refilled with the texts again";
+  EXPECT_EQ(Combo(v, 1066)->GetCurSel(), 2);
+}
+
+TEST_F(TimeServiceScreen, ManualLoadShowsTheStoredModeAndCountsOddValuesAsChanged) {
+  struct Case {
+    DWORD current;
+    int selection;
+    LRESULT unchanged;
+  } cases[] = {{2, 1, 1}, {3, 2, 1}, {0, 0, 0}, {5, -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    Store(0, c.current);
+    auto* v = OpenView<CViewSysTimeService>(104);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(Button(v, 1063)->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(Combo(v, 1066)->GetCurSel(), c.selection);
+    EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), c.unchanged);
+    host_->screens.CloseAllScreens(TRUE);
+    Pump(80);
+  }
+}
+
+TEST_F(TimeServiceScreen, AnEditedTableIsWrittenOnTheTwelveHourClock) {
+  Store(1, 0);
+  auto* v = OpenView<CViewSysTimeService>(104);
+  ASSERT_NE(v, nullptr);
+  v->Table().points[kLunchStart][4] = {1, 12, 0};
+  v->Table().points[kLunchEnd][4] = {1, 0, 0};
+  v->Table().points[kDayStart][0].set = 0;
+  Apply(v);
+  EXPECT_EQ(host_->writes, 1);
+  EXPECT_EQ(Field(4, kLunchStart), "12001");
+  EXPECT_EQ(Field(4, kLunchEnd), "12000");
+  EXPECT_EQ(Field(0, kDayStart), std::string(5, '\0'));
+  EXPECT_EQ(Num(kMode, 0), 1u);
+  EXPECT_EQ(Num(kCurrent, 0), 0u);
+}
+
+TEST_F(TimeServiceScreen, ALinkFaultKeepsTheScreenWithTheEdit) {
+  Store(1, 0);
+  host_->writeResult = -1;
+  auto* v = OpenView<CViewSysTimeService>(104);
+  ASSERT_NE(v, nullptr);
+  Click(v, 1063);
+  Apply(v);
+  ASSERT_EQ(host_->commErrors.size(), 1u);
+  EXPECT_EQ(host_->commErrors[0].second, 0x9D02);
+  Pump(80);
+  ASSERT_EQ(CWnd::FromHandle(host_->windows.FindScreen(104)), v);
+  EXPECT_EQ(Button(v, 1063)->GetCheck(), BST_CHECKED);
+  EXPECT_EQ(Num(kMode, 0), 1u);
+}
+
+TEST_F(TimeServiceScreen, ColoursAreKeptOnApplyAndDroppedByCancelNo) {
+  Store(1, 0);
+  auto* v = OpenView<CViewSysTimeService>(104);
+  ASSERT_NE(v, nullptr);
+  v->SetColor(kChartNight, 0x112233);
+  Apply(v);
+  EXPECT_EQ(host_->writes, 0) << "a colour is not a change of the items";
+  v->SetColor(kChartNight, 0x445566);
+  v->SendMessage(WM_COMMAND, 1008);  // unchanged: closes without writing the colours
+  Pump(80);
+  CViewSysTimeService fresh;
+  EXPECT_EQ(fresh.Color(kChartNight), 0x112233u);
+  EXPECT_EQ(fresh.Color(kChartDay), CViewSysTimeService::kDefaultColors[0]);
+}
+
+TEST_F(TimeServiceScreen, ALoadFailureLeavesNoScreen) {
+  Store(1, 0);
+  host_->readResult = -1;
+  EXPECT_EQ(OpenView<CViewSysTimeService>(104), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
+  ASSERT_EQ(host_->commErrors.size(), 1u);
+  EXPECT_EQ(host_->commErrors[0].second, 0x9D01);
+}
+
+}  // namespace
+
+namespace {
+
+class TimeServiceTableDialog : public SystemScreenFixture {
+ protected:
+  void SetUp() override {
+    SystemScreenFixture::SetUp();
+    for (int d = 0; d < kServiceDays; ++d) {
+      table_.points[kDayStart][d] = {1, 9, 30};
+      table_.points[kNightStart][d] = {1, 21, 30};
+      table_.points[kLunchStart][d] = {0, 12, 15};
+      table_.points[kLunchEnd][d] = {0, 13, 0};
+    }
+    dialog_.SetTable(&table_);
+    ASSERT_TRUE(dialog_.Create(CDlgSysTimeService::kTemplateId, nullptr));
+  }
+  void TearDown() override {
+    if (dialog_.m_hWnd) dialog_.DestroyWindow();
+    SystemScreenFixture::TearDown();
+  }
+  CGridCtrl& Grid() { return dialog_.Grid(); }
+  bool ReadOnly(int row, int col) { return (Grid().GetItemState(row, col) & GVIS_READONLY) != 0; }
+  void SetCheck(int row, int col, int on) {
+    dynamic_cast<CGridCellCheck*>(Grid().GetCell(row, col))->SetCheck(on);
+    NM_GRIDVIEW nm{};
+    nm.hdr.idFrom = CDlgSysTimeService::kGridId;
+    nm.hdr.code = GVN_ENDLABELEDIT;
+    nm.iRow = row;
+    nm.iColumn = col;
+    dialog_.SendMessage(WM_NOTIFY, CDlgSysTimeService::kGridId, reinterpret_cast<LPARAM>(&nm));
+  }
+  void SetTime(int row, int col, int hour, int minute) {
+    SYSTEMTIME t{};
+    t.wYear = 2004;
+    t.wMonth = 1;
+    t.wDay = 1;
+    t.wHour = static_cast<WORD>(hour);
+    t.wMinute = static_cast<WORD>(minute);
+    dynamic_cast<CGridCellDateTime*>(Grid().GetCell(row, col))->SetTime(t);
+  }
+  STimeServiceTable table_{};
+  CDlgSysTimeService dialog_;
+};
+
+TEST_F(TimeServiceTableDialog, ShowsEachPointAndFollowsItsCheckBox) {
+  ASSERT_EQ(Grid().GetRowCount(), 9);
+  ASSERT_EQ(Grid().GetColumnCount(), 13);
+  EXPECT_EQ(Grid().GetItemText(0, 1), Text(10359));
+  EXPECT_EQ(Grid().GetItemText(2, 0), Text(10364));
+  // Day 0: day start set before noon, night start set after noon, lunch points not set.
+  EXPECT_EQ(dynamic_cast<CGridCellCheck*>(Grid().GetCell(2, 1))->GetCheck(), 1);
+  EXPECT_EQ(Grid().GetItemText(2, 2), Text(10345));
+  EXPECT_EQ(Grid().GetItemText(2, 5), Text(10346));
+  EXPECT_EQ(Grid().GetItemText(2, 3), "09:30");
+  EXPECT_FALSE(ReadOnly(2, 2));
+  EXPECT_TRUE(ReadOnly(2, 8)) << "a point not set is read-only";
+  EXPECT_TRUE(ReadOnly(2, 9));
+  EXPECT_EQ(Grid().GetItemText(2, 9), "12:15") << "and still shows its time";
+
+  SetCheck(2, 7, 1);
+  EXPECT_FALSE(ReadOnly(2, 8)) << "checking the box makes the cells editable at once";
+  EXPECT_FALSE(ReadOnly(2, 9));
+  EXPECT_NE(dynamic_cast<CGridCellCombo*>(Grid().GetCell(2, 8)), nullptr);
+  SetCheck(2, 1, 0);
+  EXPECT_TRUE(ReadOnly(2, 2));
+  EXPECT_EQ(dynamic_cast<CGridCellCombo*>(Grid().GetCell(2, 2)), nullptr);
+}
+
+TEST_F(TimeServiceTableDialog, OkTakesTheHalfOfTheDayFromItsCell) {
+  struct Case {
+    UINT half;
+    int hour, minute;
+    int storedHour;
+  } cases[] = {{10346, 9, 30, 21}, {10345, 21, 30, 9}, {10346, 12, 15, 12}, {10345, 12, 5, 0}};
+  for (int d = 0; d < 4; ++d) {
+    Grid().SetItemText(2 + d, 2, Text(cases[d].half));
+    SetTime(2 + d, 3, cases[d].hour, cases[d].minute);
+  }
+  SetCheck(3, 4, 0);
+  dialog_.OnOK();
+  for (int d = 0; d < 4; ++d) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(table_.points[kDayStart][d], (SSwitchTime{1, cases[d].storedHour, cases[d].minute}));
+  }
+  EXPECT_EQ(table_.points[kNightStart][1], (SSwitchTime{0, 21, 30})) << "the time is kept for a cleared point";
+  EXPECT_EQ(table_.points[kLunchStart][6], (SSwitchTime{0, 12, 15}));
+}
+
+TEST_F(TimeServiceTableDialog, CancelLeavesTheTable) {
+  const STimeServiceTable before = table_;
+  SetCheck(2, 7, 1);
+  SetTime(2, 3, 4, 0);
+  dialog_.SendMessage(WM_COMMAND, IDCANCEL);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(table_.points[k], before.points[k]);
+}
+
+}  // namespace
