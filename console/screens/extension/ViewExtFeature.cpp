@@ -96,7 +96,7 @@ void CViewExtFeature::BuildTables() {
     int width = kGridFrameWidth;
     for (const SGridColumn& c : m_columns[static_cast<std::size_t>(g)]) width += c.width;
     m_gridSpecs.push_back({.control = 101 + g,
-                           .rect = {10, 72, width + 10, 72 + 3 * 17 + kJacks * 19 + 4},
+                           .rect = {10, 72, width + 10, 72 + 3 * 17 + kJacks * 19 + 24},
                            .rows = kFirstJackRow + kJacks,
                            .fixedRows = kFirstJackRow,
                            .fixedColumns = 2,
