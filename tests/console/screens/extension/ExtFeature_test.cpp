@@ -249,4 +249,70 @@ TEST_F(FeatureScreen, ARowCopiesWithoutItsLockCodeAndARecordThatDoesNotFitIsRefu
   EXPECT_NE(report.find("(0120A406H)"), std::string::npos) << report;
 }
 
+TEST_F(FeatureScreen, DependentCellsFollowTheirSwitchAndKeepTheStoredValue) {
+  Set(kItemFeForward, 0, 1);
+  std::memcpy(host_->store[kItemFeForward].data() + 4, "105", 3);
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g1 = G(v, 101);
+  auto endEdit = [&](int grid, int row, int col) {
+    NM_GRIDVIEW nm{};
+    nm.hdr.idFrom = static_cast<UINT_PTR>(grid);
+    nm.hdr.code = GVN_ENDLABELEDIT;
+    nm.iRow = row;
+    nm.iColumn = col;
+    v->SendMessage(WM_NOTIFY, static_cast<WPARAM>(grid), reinterpret_cast<LPARAM>(&nm));
+  };
+  EXPECT_EQ(g1->GetItemText(kRow1, 3), "105");
+  g1->SetCellValue(kRow1, 2, Text(10727));  // do not disturb: no destination
+  endEdit(101, kRow1, 2);
+  EXPECT_EQ(g1->GetItemText(kRow1, 3), Text(10256));
+  EXPECT_NE(g1->GetItemState(kRow1, 3) & GVIS_READONLY, 0u);
+  // The lock code opens with its flag, the hot line number greys without its flag.
+  G(v, 102)->OnToggleCheck(kRow1 + 1, 6);
+  Pump();
+  EXPECT_EQ(G(v, 102)->GetItemState(kRow1 + 1, 7) & GVIS_READONLY, 0u);
+  EXPECT_EQ(G(v, 102)->GetItemText(kRow1 + 1, 7), "");
+  EXPECT_NE(G(v, 103)->GetItemState(kRow1, 3) & GVIS_READONLY, 0u);
+  G(v, 103)->OnToggleCheck(kRow1, 2);
+  Pump();
+  EXPECT_EQ(G(v, 103)->GetItemState(kRow1, 3) & GVIS_READONLY, 0u);
+  G(v, 103)->SetCellValue(kRow1, 4, Text(10733));  // one time: the time cells open
+  endEdit(103, kRow1, 4);
+  EXPECT_EQ(G(v, 103)->GetItemState(kRow1, 6) & GVIS_READONLY, 0u);
+  EXPECT_NE(G(v, 103)->GetItemText(kRow1, 6), Text(10256));
+}
+
+TEST_F(FeatureScreen, BroadcastsRelabelAndPatchWithoutMarkingTheScreenChanged) {
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  std::memcpy(host_->store[kItemFeExtNames].data() + 10, "Sales", 5);
+  host_->screens.BroadcastItemChanged(kItemFeExtNumbers, 0);
+  Pump();
+  for (int g = 101; g <= 103; ++g) EXPECT_EQ(G(v, g)->GetItemText(kRow1 + 1, 1), "Sales (102)");
+  // The data line security entry of the patch record: -1 leaves a jack as it is.
+  SItemChange change;
+  change.itemId = 0x100001F7;
+  change.bytes.assign(4 + 68, 0);
+  const std::int32_t one = 1;
+  std::memcpy(change.bytes.data(), &one, 4);
+  const DWORD item = kItemFeDataSecurity;
+  std::memcpy(change.bytes.data() + 4, &item, 4);
+  for (int i = 0; i < 8; ++i) {
+    const std::int32_t value = i == 2 ? 1 : -1;
+    std::memcpy(change.bytes.data() + 8 + 4 * i, &value, 4);
+  }
+  host_->screens.BroadcastItemChanged(change);
+  Pump();
+  EXPECT_TRUE(dynamic_cast<CGridCellCheck*>(G(v, 102)->GetCell(kRow1 + 2, 2))->IsChecked());
+  EXPECT_FALSE(dynamic_cast<CGridCellCheck*>(G(v, 102)->GetCell(kRow1 + 1, 2))->IsChecked());
+  std::vector<int> list;
+  EXPECT_EQ(host_->screens.QueryScreensChanged(list, 0), 0);
+  // A record shorter than its count is ignored whole.
+  change.bytes.resize(40);
+  host_->screens.BroadcastItemChanged(change);
+  Pump();
+  EXPECT_EQ(host_->screens.QueryScreensChanged(list, 0), 0);
+}
+
 }  // namespace
