@@ -510,8 +510,32 @@ LRESULT CViewExtFeature::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     if (id != 0) SetNoteLine(id);
     return 0;
   }
-  if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemFeExtNumbers)
+  if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemFeExtNumbers) {
+    // A forwarding destination stays on its jack and is shown under the jack's new number.
+    CollectControls();
+    std::array<std::array<int, kJacks>, 2> targets{};
+    for (int b = 0; b < 2; ++b) {
+      const CItemBuffer& items = b == 0 ? ItemBuffer() : LoadedItemBuffer();
+      for (int i = 0; i < kJacks; ++i) {
+        const DWORD mode = items.GetNum(kItemFeForward, 36 * i);
+        if (mode == 1 || mode == 2) targets[b][i] = JackOfNumber(items.GetText(kItemFeForward, 36 * i + 4, 32));
+      }
+    }
     CViewFormBase::WindowProc(message, kItemFeExtNames, 0);
+    const LRESULT result = CViewFormBase::WindowProc(message, wParam, lParam);
+    const CItemBuffer loaded = LoadedItemBuffer();
+    for (int i = 0; i < kJacks; ++i) {
+      if (targets[0][i] > 0) ItemBuffer().SetText(kItemFeForward, 36 * i + 4, 32, std::to_string(ExtNumber(targets[0][i])));
+    }
+    for (int i = 0; i < kJacks; ++i) {
+      if (targets[1][i] <= 0) continue;
+      const std::string edited = ItemBuffer().GetText(kItemFeForward, 36 * i + 4, 32);
+      SetLoadedText(kItemFeForward, 36 * i + 4, 32, std::to_string(ExtNumber(targets[1][i])));
+      ItemBuffer().SetText(kItemFeForward, 36 * i + 4, 32, edited);
+    }
+    FillControls();
+    return result;
+  }
   return CViewFormBase::WindowProc(message, wParam, lParam);
 }
 

@@ -290,6 +290,16 @@ TEST_F(FeatureScreen, BroadcastsRelabelAndPatchWithoutMarkingTheScreenChanged) {
   host_->screens.BroadcastItemChanged(kItemFeExtNumbers, 0);
   Pump();
   for (int g = 101; g <= 103; ++g) EXPECT_EQ(G(v, g)->GetItemText(kRow1 + 1, 1), "Sales (102)");
+  // Renumbered jacks: a forwarding destination stays on its jack.
+  Set(kItemFeForward, 0, 1);
+  std::memcpy(host_->store[kItemFeForward].data() + 4, "104", 3);
+  host_->screens.BroadcastItemChanged(kItemFeForward, 0);
+  Pump();
+  ASSERT_EQ(G(v, 101)->GetItemText(kRow1, 3), "104");
+  std::memcpy(host_->store[kItemFeExtNumbers].data() + 4 + 4 * 3, "204", 3);
+  host_->screens.BroadcastItemChanged(kItemFeExtNumbers, 0);
+  Pump();
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 3), "204");
   // The data line security entry of the patch record: -1 leaves a jack as it is.
   SItemChange change;
   change.itemId = 0x100001F7;
