@@ -2,7 +2,9 @@
 #include "console/shell/ClsFrameworkParts.h"
 
 #include "console/core/ClsSystemData.h"
+#include "console/shell/ChildFrm.h"
 #include "console/shell/ScreenProtocol.h"
+#include "console/shell/ScreenTable.h"
 #include "platform/ui/App.h"
 
 class CClsFrameworkParts::CHost : public CClsScreenHost {
@@ -73,7 +75,14 @@ CClsFrameworkParts::~CClsFrameworkParts() {
 
 CClsScreenHost& CClsFrameworkParts::GetScreenHost() { return *m_host; }
 
-int CClsFrameworkParts::OpenScreen(int screenId, int controlId) { return m_screens.OpenScreen(screenId, controlId); }
+int CClsFrameworkParts::OpenScreen(int screenId, int controlId) {
+  // A screen of the table whose view this build does not hold says so instead of opening nothing.
+  if (FindScreenRow(screenId) && !CChildFrame::GetScreenViewClass(screenId)) {
+    TellNotAvailable("This settings screen is");
+    return 0;
+  }
+  return m_screens.OpenScreen(screenId, controlId);
+}
 
 int CClsFrameworkParts::GetOpenScreenCount() const {
   std::vector<int> ids;

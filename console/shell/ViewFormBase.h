@@ -57,6 +57,10 @@ class CViewFormBase : public CFormView {
     m_items.SetNum(item, offset, value);
     m_loaded.SetNum(item, offset, value);
   }
+  void SetLoadedText(DWORD item, int offset, int width, const std::string& text) {
+    m_items.SetText(item, offset, width, text);
+    m_loaded.SetText(item, offset, width, text);
+  }
 
   // --- texts, notes, focus
   void ApplyTexts();

@@ -1,0 +1,564 @@
+#include "console/screens/extension/ViewExtFeature.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "console/core/ClsAppServices.h"
+#include "console/core/ClsTextTable.h"
+#include "console/core/ui/DlgMessageDialog.h"
+#include "console/shell/ClsScreenHost.h"
+#include "console/shell/ClsScreenManager.h"
+#include "console/shell/GridInputFilter.h"
+#include "console/shell/ItemPatch.h"
+#include "console/shell/ScreenProtocol.h"
+#include "platform/ui/Controls.h"
+
+IMPLEMENT_DYNCREATE(CViewExtFeature, CViewFormBase)
+
+namespace {
+
+constexpr UINT kTextNotApplicable = 10256;
+constexpr int kSavedItems = 15;
+constexpr int kGridFrameWidth = 6;
+constexpr COLORREF kGrey = RGB(192, 192, 192);
+
+constexpr DWORD kItems[] = {kItemFeForward,      kItemFePickupDeny,  kItemFeWaitIntercom,   kItemFeWaitOutside,
+                            kItemFeDataSecurity, kItemFeRemoteLock,  kItemFeBusyOverride,   kItemFeScreenPassword,
+                            kItemFeLogin,        kItemFeMessageLock, kItemFePagingDeny,     kItemFeHotLine,
+                            kItemFeRoomMonitor,  kItemFeReminder,    kItemFeVoiceMail,      kItemFeExtPassword,
+                            kItemFeGroups,       kItemFeExtNumbers,  kItemFeExtNames,       kItemFeAccessNine};
+constexpr DWORD kLabelItems[] = {kItemFeExtNumbers, kItemFeExtNames};
+constexpr DWORD kSharedItems[] = {kItemFeDataSecurity, kItemFeRemoteLock};
+
+constexpr SChoice kModeChoices[] = {{0, 10723}, {1, 10724}, {2, 10725}, {3, 10726}, {4, 10727}};
+constexpr SChoice kLoginChoices[] = {{0, 10730}, {1, 10731}};
+constexpr SChoice kReminderChoices[] = {{0, 10732}, {1, 10733}, {2, 10734}};
+constexpr SChoice kVoiceMailChoices[] = {{0, 10737}, {1, 10738}, {2, 10739}};
+
+// Grid columns of the values the screen keeps outside the declared fields.
+constexpr int kColMode = 2, kColDestination = 3;                     // grid 1
+constexpr int kColRemoteLock = 3, kColBusy = 4, kColLogin = 5, kColLockFlag = 6, kColLockCode = 7,
+              kColPassword = 10;                                     // grid 2
+constexpr int kColHotFlag = 2, kColHotNumber = 3, kColReminder = 4, kColAmPm = 5, kColTime = 6;  // grid 3
+
+int AppModel() {
+  CClsAppServices* app = CClsAppServices::Get();
+  return app ? app->GetModel() : 0;
+}
+int AppPbxType() {
+  CClsAppServices* app = CClsAppServices::Get();
+  return app ? app->GetPbxType() : 0;
+}
+CClsTextTable* AppTexts() {
+  CClsAppServices* app = CClsAppServices::Get();
+  return app ? &app->GetTextTable() : nullptr;
+}
+std::string Text(UINT n) {
+  CClsTextTable* texts = AppTexts();
+  return texts ? texts->GetText(n) : std::string();
+}
+
+}  // namespace
+
+CViewExtFeature::CViewExtFeature() : CViewFormBase(kTemplate), m_model(AppModel()), m_pbx(AppPbxType()) {
+  BuildTables();
+}
+
+void CViewExtFeature::BuildTables() {
+  // Paging deny, room monitor and the password: 4 jacks on PBX kind 2 (not model 22); the hot
+  // line: 4 jacks on model 22.
+  m_kindLimit = m_pbx == 2 && m_model != 22 ? 4 : kJacks;
+  m_hotLimit = m_model == 22 ? 4 : kJacks;
+  const SGridColumn jack{.header = 10696, .width = 35, .kind = EGridCell::Fixed};
+  const SGridColumn ext{.header = 10697, .width = 165, .kind = EGridCell::Fixed};
+  const auto check = [](UINT header, int width) { return SGridColumn{.header = header, .width = width, .kind = EGridCell::Check}; };
+  const auto combo = [](UINT header, int width) { return SGridColumn{.header = header, .width = width, .kind = EGridCell::Combo}; };
+  m_columns[0] = {jack, ext, combo(10699, 95),
+                  {.header = 10700, .width = 250, .filter = kFilterDigits | kFilterStar | kFilterHash, .maxLength = 32},
+                  check(10701, 65), check(10703, 65), check(10704, 65)};
+  m_columns[1] = {jack, ext, check(10705, 65), check(10706, 65), check(10707, 65), combo(10709, 65), check(10711, 45),
+                  {.header = 10712, .width = 60, .filter = kFilterDigits, .maxLength = 4, .noValue = TRUE},
+                  check(10713, 65), check(10717, 65)};
+  if (HasPassword())
+    m_columns[1].push_back({.header = 10708, .width = 65, .filter = kFilterDigits, .maxLength = 3, .noValue = TRUE});
+  m_columns[2] = {jack, ext, check(10715, 35),
+                  {.header = 10716, .width = 250, .filter = kFilterDigits | kFilterStar | kFilterHash | kFilterP, .maxLength = 32},
+                  combo(10719, 75), combo(10720, 45), {.header = 0, .width = 60}, combo(10721, 110)};
+  // Header rows: group headers over the grouped columns, the others merged over all three rows.
+  m_merges[0] = {{0, 0, 2, 0}, {0, 1, 2, 1}, {0, 2, 1, 3}, {0, 4, 2, 4}, {0, 5, 0, 6}, {1, 5, 2, 5}, {1, 6, 2, 6}};
+  for (int c = 0; c < static_cast<int>(m_columns[1].size()); ++c) {
+    if (c != 6 && c != 7) m_merges[1].push_back({0, c, 2, c});
+  }
+  m_merges[1].push_back({0, 6, 1, 7});
+  m_merges[2] = {{0, 0, 2, 0}, {0, 1, 2, 1}, {0, 2, 1, 3}, {0, 4, 1, 6}, {2, 5, 2, 6}, {0, 7, 2, 7}};
+
+  for (int g = 0; g < 3; ++g) {
+    int width = kGridFrameWidth;
+    for (const SGridColumn& c : m_columns[static_cast<std::size_t>(g)]) width += c.width;
+    m_gridSpecs.push_back({.control = 101 + g,
+                           .rect = {10, 72, width + 10, 72 + 3 * 17 + kJacks * 19 + 24},
+                           .rows = kFirstJackRow + kJacks,
+                           .fixedRows = kFirstJackRow,
+                           .fixedColumns = 2,
+                           .rowHeight = 19,
+                           .columns = m_columns[static_cast<std::size_t>(g)],
+                           .rowLabelBase = 0,
+                           .merges = m_merges[static_cast<std::size_t>(g)],
+                           .copyMode = TRUE,
+                           .tableId = kScreenId + g * 1000});
+  }
+  auto field = [&](DWORD item, int offset, int stride, EFieldCodec codec, int grid, int column, int rows,
+                   std::span<const SChoice> choices = {}, int width = 4, BYTE options = kFieldNone) {
+    m_fields.push_back({.item = item, .offset = offset, .width = width, .codec = codec, .control = grid,
+                        .column = column, .firstRow = kFirstJackRow, .rows = rows, .stride = stride,
+                        .options = options, .choices = choices});
+  };
+  field(kItemFeForward, 0, 36, EFieldCodec::Choice, 101, kColMode, kJacks, kModeChoices);
+  field(kItemFeForward, 4, 36, EFieldCodec::Text, 101, kColDestination, kJacks, {}, 32);
+  field(kItemFePickupDeny, 0, 4, EFieldCodec::Flag, 101, 4, kJacks);
+  field(kItemFeWaitIntercom, 0, 4, EFieldCodec::Flag, 101, 5, kJacks);
+  field(kItemFeWaitOutside, 0, 4, EFieldCodec::Flag, 101, 6, kJacks);
+  field(kItemFeDataSecurity, 0, 4, EFieldCodec::Flag, 102, 2, kJacks);
+  field(kItemFeRemoteLock, 0, 4, EFieldCodec::Flag, 102, kColRemoteLock, kJacks);
+  field(kItemFeLogin, 0, 4, EFieldCodec::Choice, 102, kColLogin, kJacks, kLoginChoices);
+  field(kItemFeMessageLock, 0, 8, EFieldCodec::Flag, 102, kColLockFlag, kJacks);
+  field(kItemFeMessageLock, 4, 8, EFieldCodec::Text, 102, kColLockCode, kJacks, {}, 4, kFieldMasked);
+  field(kItemFePagingDeny, 0, 4, EFieldCodec::Flag, 102, 8, m_kindLimit);
+  field(kItemFeRoomMonitor, 0, 4, EFieldCodec::Flag, 102, 9, m_kindLimit);
+  if (HasPassword())
+    field(kItemFeScreenPassword, 4, 8, EFieldCodec::Text, 102, kColPassword, m_kindLimit, {}, 3, kFieldMasked);
+  field(kItemFeHotLine, 0, 36, EFieldCodec::Flag, 103, kColHotFlag, m_hotLimit);
+  field(kItemFeHotLine, 4, 36, EFieldCodec::Text, 103, kColHotNumber, m_hotLimit, {}, 32);
+  field(kItemFeReminder, 0, 12, EFieldCodec::Choice, 103, kColReminder, kJacks, kReminderChoices);
+  field(kItemFeVoiceMail, 0, 4, EFieldCodec::Choice, 103, 7, kJacks, kVoiceMailChoices);
+
+  // Field ids: 101 to 105 on tab 1, 106 to 114 on tab 2, 115 to 120 on tab 3.
+  const int fieldColumns[][3] = {{101, 101, 2}, {102, 101, 3}, {103, 101, 4}, {104, 101, 5}, {105, 101, 6},
+                                 {106, 102, 2}, {107, 102, 3}, {108, 102, 4}, {110, 102, 5}, {111, 102, 6},
+                                 {112, 102, 7}, {113, 102, 8}, {114, 102, 9}, {109, 102, 10}, {115, 103, 2},
+                                 {116, 103, 3}, {117, 103, 4}, {118, 103, 5}, {119, 103, 6}, {120, 103, 7}};
+  for (const auto& t : fieldColumns) {
+    if (t[0] == 109 && !HasPassword()) continue;
+    m_targets.push_back({.id = t[0], .control = t[1], .row = kFirstJackRow, .column = t[2]});
+  }
+  m_spec = {.screenId = kScreenId,
+            .moduleCode = 0xA4,
+            .templateId = kTemplate,
+            .designSize = {797, 318},
+            .items = kItems,
+            .saveItems = std::span<const DWORD>(kItems, kSavedItems),
+            .labelItems = kLabelItems,
+            .sharedItems = kSharedItems,
+            .fields = m_fields,
+            .grids = m_gridSpecs,
+            .focusTargets = m_targets,
+            .siteLoad = 0x07,
+            .siteSave = 0x08,
+            .siteReload = 0x09,
+            .invalidInputMessage = 0x06};
+}
+
+// --- life -----------------------------------------------------------------------------------------
+void CViewExtFeature::OnInitialUpdate() {
+  int pending = 0;
+  if (CClsScreenHost* host = CClsScreenHost::Get()) pending = host->GetScreenManager().GetPendingControlId();
+  if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl))) {
+    tabs->DeleteAllItems();
+    if (CClsTextTable* texts = AppTexts()) {
+      for (int t = 0; t < 3; ++t) tabs->InsertItem(t, texts->FormatText(10695, t + 1).c_str());
+    }
+  }
+  CViewFormBase::OnInitialUpdate();
+  CWnd* tabs = GetDlgItem(kTabControl);
+  CGridCtrlEx* first = GetGrid(101);
+  if (tabs && first) {
+    RECT t, g;
+    tabs->GetWindowRect(&t);
+    first->GetWindowRect(&g);
+    ScreenToClient(&t);
+    ScreenToClient(&g);
+    const int height = t.bottom - t.top;
+    tabs->MoveWindow(t.left, g.top - height, t.right - t.left, height);
+  }
+  SelectTab(0);
+  if (pending > 0) ShowField(pending);
+}
+
+int CViewExtFeature::ExtNumber(int jack) const {
+  const CItemBuffer& items = ItemBuffer();
+  const std::string text = items.GetText(kItemFeExtNumbers, 4 + 4 * (jack - 1), 4);
+  int number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+int CViewExtFeature::JackOfNumber(const std::string& text) const {
+  for (int j = 1; j <= kJacks; ++j) {
+    if (!text.empty() && std::to_string(ExtNumber(j)) == text) return j;
+  }
+  return 0;
+}
+
+void CViewExtFeature::OnFilled() {
+  CClsTextTable* texts = AppTexts();
+  if (!texts) return;
+  const CItemBuffer& items = ItemBuffer();
+  CGridCtrlEx* g2 = GetGrid(102);
+  CGridCtrlEx* g3 = GetGrid(103);
+  for (int j = 1; j <= kJacks; ++j) {
+    const int row = kFirstJackRow + j - 1;
+    const int i = j - 1;
+    // Executive busy override is stored inverted: 0 allowed, shown on.
+    if (g2) {
+      if (auto* c = dynamic_cast<CGridCellCheck*>(g2->GetCell(row, kColBusy)))
+        c->SetCheck(items.GetNum(kItemFeBusyOverride, 4 * i) == 0 ? 1 : 0);
+    }
+    // The reminder time text hhmmP: hour 01 to 12, minute, 0 AM / 1 PM.
+    if (g3) {
+      const std::string t = items.GetText(kItemFeReminder, 12 * i + 4, 8);
+      g3->SetCellType<CGridCellCombo>(row, kColAmPm);
+      if (auto* c = dynamic_cast<CGridCellCombo*>(g3->GetCell(row, kColAmPm))) {
+        c->SetStyle(CBS_DROPDOWNLIST);
+        c->SetOptions({texts->GetText(10735), texts->GetText(10736)});
+      }
+      const bool valid = t.size() == 5 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+      g3->SetItemText(row, kColTime, valid ? t.substr(0, 2) + ":" + t.substr(2, 2) : std::string("12:00"));
+      g3->SetItemText(row, kColAmPm, texts->GetText(valid && t[4] == '1' ? 10736 : 10735));
+    }
+    ShowDependent(j);
+  }
+  // Settings a jack does not have.
+  for (const SScreenField& f : m_fields) {
+    if (f.rows >= kJacks) continue;
+    CGridCtrlEx* grid = GetGrid(f.control);
+    if (!grid) continue;
+    for (int row = kFirstJackRow + f.rows; row < kFirstJackRow + kJacks; ++row) {
+      grid->SetCellType<CGridCell>(row, f.column);
+      grid->SetItemText(row, f.column, texts->GetText(kTextNotApplicable));
+      grid->SetItemFormat(row, f.column, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      grid->SetItemState(row, f.column, GVIS_READONLY);
+      grid->SetItemFgColour(row, f.column, CLR_DEFAULT);
+    }
+    grid->SetNoValueCells(kFirstJackRow + f.rows, f.column, kFirstJackRow + kJacks - 1, f.column, TRUE);
+  }
+  // Group headers in the top rows.
+  if (CGridCtrlEx* g1 = GetGrid(101)) {
+    g1->SetItemText(0, 2, texts->GetText(10698));
+    g1->SetItemText(2, 2, texts->GetText(10699));
+    g1->SetItemText(2, 3, texts->GetText(10700));
+    g1->SetItemText(0, 5, texts->GetText(10702));
+    g1->SetItemText(1, 5, texts->GetText(10703));
+    g1->SetItemText(1, 6, texts->GetText(10704));
+  }
+  if (g2) {
+    g2->SetItemText(0, 6, texts->GetText(10710));
+    g2->SetItemText(2, 6, texts->GetText(10711));
+    g2->SetItemText(2, 7, texts->GetText(10712));
+  }
+  if (g3) {
+    g3->SetItemText(0, 2, texts->GetText(10714));
+    g3->SetItemText(2, 2, texts->GetText(10715));
+    g3->SetItemText(2, 3, texts->GetText(10716));
+    g3->SetItemText(0, 4, texts->GetText(10718));
+    g3->SetItemText(2, 4, texts->GetText(10719));
+    g3->SetItemText(2, 5, texts->GetText(10720));
+  }
+  for (int g = 101; g <= 103; ++g) {
+    if (CGridCtrlEx* grid = GetGrid(g)) {
+      for (int r = 0; r < kFirstJackRow; ++r)
+        for (int c = 2; c < grid->GetColumnCount(); ++c) grid->SetItemFormat(r, c, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    }
+  }
+  LabelRows();
+  for (const auto& g : Grids()) g->Refresh();
+}
+
+void CViewExtFeature::ShowDependent(int jack) {
+  const int row = kFirstJackRow + jack - 1;
+  const std::string na = Text(kTextNotApplicable);
+  auto applicable = [&](CGridCtrlEx* grid, int col, bool on) {
+    if (!grid) return;
+    if (!on) grid->SetItemText(row, col, na);
+    else if (grid->GetItemText(row, col) == na) grid->SetItemText(row, col, "");
+    grid->SetItemState(row, col, on ? 0 : GVIS_READONLY);
+    grid->SetItemFormat(row, col, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  };
+  if (CGridCtrlEx* g1 = GetGrid(101)) {
+    const std::string mode = g1->GetItemText(row, kColMode);
+    applicable(g1, kColDestination, mode != Text(10723) && mode != Text(10727));
+  }
+  if (CGridCtrlEx* g2 = GetGrid(102)) {
+    auto* c = dynamic_cast<CGridCellCheck*>(g2->GetCell(row, kColLockFlag));
+    applicable(g2, kColLockCode, c && c->IsChecked());
+  }
+  if (CGridCtrlEx* g3 = GetGrid(103)) {
+    if (jack <= m_hotLimit) {
+      auto* c = dynamic_cast<CGridCellCheck*>(g3->GetCell(row, kColHotFlag));
+      const bool on = c && c->IsChecked();
+      g3->SetItemState(row, kColHotNumber, on ? 0 : GVIS_READONLY);
+      g3->SetItemFgColour(row, kColHotNumber, on ? CLR_DEFAULT : kGrey);
+    }
+    const bool timed = g3->GetItemText(row, kColReminder) != Text(10732);
+    if (!timed) {
+      g3->SetItemText(row, kColAmPm, na);
+      g3->SetItemText(row, kColTime, na);
+    } else {
+      if (g3->GetItemText(row, kColAmPm) == na) g3->SetItemText(row, kColAmPm, Text(10735));
+      if (g3->GetItemText(row, kColTime) == na) g3->SetItemText(row, kColTime, "12:00");
+    }
+    g3->SetItemState(row, kColAmPm, timed ? 0 : GVIS_READONLY);
+    g3->SetItemState(row, kColTime, timed ? 0 : GVIS_READONLY);
+  }
+}
+
+void CViewExtFeature::LabelRows() {
+  CClsTextTable* texts = AppTexts();
+  if (!texts) return;
+  for (int j = 1; j <= kJacks; ++j) {
+    const int number = ExtNumber(j);
+    const std::string name = ItemBuffer().GetText(kItemFeExtNames, 10 * (j - 1), 10);
+    const std::string jack = texts->FormatText(10240, j);
+    const std::string ext = name.empty() ? texts->FormatText(10243, number) : texts->FormatText(10722, name, number);
+    for (int g = 101; g <= 103; ++g) {
+      if (CGridCtrlEx* grid = GetGrid(g)) {
+        const int row = kFirstJackRow + j - 1;
+        grid->SetItemText(row, 0, jack);
+        grid->SetItemText(row, 1, ext);
+        grid->SetItemFormat(row, 0, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+        grid->SetItemFormat(row, 1, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+      }
+    }
+  }
+}
+
+void CViewExtFeature::OnCollected() {
+  CItemBuffer& items = ItemBuffer();
+  const CItemBuffer& loaded = LoadedItemBuffer();
+  CGridCtrlEx* g2 = GetGrid(102);
+  CGridCtrlEx* g3 = GetGrid(103);
+  const std::string na = Text(kTextNotApplicable);
+  for (int j = 1; j <= kJacks; ++j) {
+    const int i = j - 1;
+    const int row = kFirstJackRow + i;
+    // No destination for cancel and do not disturb.
+    const DWORD mode = items.GetNum(kItemFeForward, 36 * i);
+    if (mode == 0 || mode == 4) items.SetText(kItemFeForward, 36 * i + 4, 32, "");
+    if (g2) {
+      auto* c = dynamic_cast<CGridCellCheck*>(g2->GetCell(row, kColBusy));
+      items.SetNum(kItemFeBusyOverride, 4 * i, c && c->IsChecked() ? 0 : 1);
+    }
+    // A lock code only with its flag; without it the stored code stays as loaded.
+    if (items.GetNum(kItemFeMessageLock, 8 * i) != 1)
+      items.SetText(kItemFeMessageLock, 8 * i + 4, 4, loaded.GetText(kItemFeMessageLock, 8 * i + 4, 4));
+    // The screening password's set flag follows its text; an empty one keeps the loaded characters.
+    if (HasPassword() && j <= m_kindLimit) {
+      const std::string pw = items.GetText(kItemFeScreenPassword, 8 * i + 4, 3);
+      items.SetNum(kItemFeScreenPassword, 8 * i, pw.empty() ? 0 : 1);
+      if (pw.empty()) items.SetText(kItemFeScreenPassword, 8 * i + 4, 3, loaded.GetText(kItemFeScreenPassword, 8 * i + 4, 3));
+    }
+    if (g3) {
+      const DWORD reminder = items.GetNum(kItemFeReminder, 12 * i);
+      std::string time;
+      const std::string shown = g3->GetItemText(row, kColTime);
+      if (reminder != 0 && shown != na && shown.size() == 5 && shown[2] == ':') {
+        int hour = std::atoi(shown.substr(0, 2).c_str());
+        const int minute = std::clamp(std::atoi(shown.substr(3, 2).c_str()), 0, 59);
+        hour = std::clamp(hour, 1, 12);
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%02d%02d%c", hour, minute, g3->GetItemText(row, kColAmPm) == Text(10736) ? '1' : '0');
+        time = buf;
+      }
+      items.SetText(kItemFeReminder, 12 * i + 4, 8, time);
+    }
+  }
+}
+
+// --- checks -------------------------------------------------------------------------------------------
+int CViewExtFeature::ValidateScreenData(int& failedControl) {
+  const CItemBuffer& items = ItemBuffer();
+  const CItemBuffer& loaded = LoadedItemBuffer();
+  m_failure = {};
+  auto fail = [&](int tab, int jack, int column, UINT text, BYTE code, bool open = false) {
+    m_failure = {tab, jack, column, text, code, open};
+    failedControl = 101 + tab;
+    SetFailedCell(kFirstJackRow + jack - 1, column);
+    return static_cast<int>(code);
+  };
+  std::string access = m_model == 13 ? "1" : "0";
+  if (items.GetNum(kItemFeAccessNine, 0) != 0) access = "9";
+  for (int j = 1; j <= kJacks; ++j) {
+    const int i = j - 1;
+    const DWORD mode = items.GetNum(kItemFeForward, 36 * i);
+    const std::string dest = items.GetText(kItemFeForward, 36 * i + 4, 32);
+    if (mode == 1 || mode == 2) {
+      const int k = JackOfNumber(dest);
+      if (k >= 1 && items.GetNum(kItemFeForward, 36 * (k - 1)) != 0) return fail(0, j, kColDestination, 10741, 0x01);
+    }
+    if (mode == 3) {
+      const bool ok = dest.rfind(access, 0) == 0 || dest.rfind("81", 0) == 0 || dest.rfind("82", 0) == 0 ||
+                      dest.rfind("83", 0) == 0;
+      if (!ok) return fail(0, j, kColDestination, 10740, 0x02);
+    }
+    if (items.GetNum(kItemFeRemoteLock, 4 * i) == 1 && loaded.GetNum(kItemFeRemoteLock, 4 * i) != 1 &&
+        items.GetText(kItemFeExtPassword, 4 * i, 4).empty())
+      return fail(1, j, kColRemoteLock, 10742, 0x12, true);
+    if (HasPassword() && j <= m_kindLimit && items.GetNum(kItemFeScreenPassword, 8 * i) == 1) {
+      const std::size_t n = items.GetText(kItemFeScreenPassword, 8 * i + 4, 3).size();
+      if (n != 0 && n != 3) return fail(1, j, kColPassword, 10246, 0x03);
+    }
+    if (items.GetNum(kItemFeMessageLock, 8 * i) == 1) {
+      const std::string code = items.GetText(kItemFeMessageLock, 8 * i + 4, 4);
+      if (code.size() != 4 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return fail(1, j, kColLockCode, 10246, 0x04);
+      const int value = std::atoi(code.c_str());
+      if (value < 4000 || value > 9999) return fail(1, j, kColLockCode, 10245, 0x05);
+    }
+  }
+  for (int group = 1; group <= 8; ++group) {
+    int first = 0;
+    bool loggedIn = false;
+    for (int j = 1; j <= kJacks; ++j) {
+      if (static_cast<int>(items.GetNum(kItemFeGroups, 4 * (j - 1))) != group) continue;
+      if (first == 0) first = j;
+      loggedIn = loggedIn || items.GetNum(kItemFeLogin, 4 * (j - 1)) == 0;
+    }
+    if (first != 0 && !loggedIn) return fail(1, first, kColLogin, 10743, 0x16);
+  }
+  failedControl = 0;
+  return 0;
+}
+
+void CViewExtFeature::ReportInvalidData(int rule) {
+  (void)rule;
+  const SFailure f = m_failure;
+  if (f.text == 0) return;
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, Text(f.text), MessageCode(f.code));
+  SelectTab(f.tab);
+  // The extension password is set on the PT personal screen, offered as the menus offer it.
+  if (f.openPersonal) {
+    if (CClsScreenHost* host = CClsScreenHost::Get()) host->GetScreenManager().OpenScreen(203, 111);
+  }
+}
+
+// --- broadcasts -------------------------------------------------------------------------------------
+void CViewExtFeature::OnItemChange(const SItemChange& change) {
+  if (change.itemId != 0x10000082 && change.itemId != 0x100001F7) return;
+  const std::vector<SItemPatchEntry> patches = DecodeItemPatchRecord(change.bytes);
+  if (patches.empty()) return;
+  CollectControls();  // the user's edits stay
+  for (const SItemPatchEntry& p : patches) {
+    if (p.itemId != kItemFeDataSecurity && p.itemId != kItemFeGroups) continue;
+    for (int i = 0; i < kJacks; ++i) {
+      const std::int32_t v = p.first[static_cast<std::size_t>(i)];
+      if (v >= 0) SetLoadedNum(p.itemId, 4 * i, static_cast<DWORD>(v));
+    }
+  }
+  FillControls();
+}
+
+void CViewExtFeature::OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) {
+  if (code == GVN_ROWPASTED) {
+    for (int j = 1; j <= kJacks; ++j) ShowDependent(j);
+  } else if (code == GVN_ENDLABELEDIT && row >= kFirstJackRow) {
+    const int g = grid.GetDlgCtrlID();
+    if ((g == 101 && col == kColMode) || (g == 102 && col == kColLockFlag) ||
+        (g == 103 && (col == kColHotFlag || col == kColReminder)))
+      ShowDependent(row - kFirstJackRow + 1);
+  }
+  grid.RedrawWindow();
+}
+
+// --- tabs and fields ----------------------------------------------------------------------------------
+int CViewExtFeature::CurrentTab() const {
+  auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl));
+  return tabs ? std::max(0, tabs->GetCurSel()) : 0;
+}
+
+void CViewExtFeature::SelectTab(int tab) {
+  ClearCopyMarks();
+  if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl))) tabs->SetCurSel(tab);
+  for (int g = 0; g < 3; ++g) {
+    if (CGridCtrlEx* grid = GetGrid(101 + g)) grid->ShowWindow(g == tab ? SW_SHOW : SW_HIDE);
+  }
+}
+
+void CViewExtFeature::ShowField(int fieldId) {
+  if (fieldId == 0) fieldId = 101;
+  const int tab = fieldId <= 105 ? 0 : fieldId <= 114 ? 1 : 2;
+  if (tab != CurrentTab()) SelectTab(tab);
+  for (const SFocusTarget& t : m_targets) {
+    if (t.id != fieldId) continue;
+    if (CGridCtrlEx* grid = GetGrid(t.control)) {
+      grid->SelectCellAndFocus(t.row, t.column);
+      grid->SetFocus();
+    }
+    return;
+  }
+}
+
+LRESULT CViewExtFeature::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SCREEN_ACTIVATE) {
+    ActivateOwnFrame();
+    int id = static_cast<int>(static_cast<LPARAM>(wParam));
+    if (id == -1) {
+      if (CClsScreenHost* host = CClsScreenHost::Get()) id = host->GetScreenManager().GetPendingControlId();
+    }
+    ShowField(id);
+    if (id != 0) SetNoteLine(id);
+    return 0;
+  }
+  if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemFeExtNumbers) {
+    // A forwarding destination stays on its jack and is shown under the jack's new number.
+    CollectControls();
+    std::array<std::array<int, kJacks>, 2> targets{};
+    for (int b = 0; b < 2; ++b) {
+      const CItemBuffer& items = b == 0 ? ItemBuffer() : LoadedItemBuffer();
+      for (int i = 0; i < kJacks; ++i) {
+        const DWORD mode = items.GetNum(kItemFeForward, 36 * i);
+        if (mode == 1 || mode == 2) targets[b][i] = JackOfNumber(items.GetText(kItemFeForward, 36 * i + 4, 32));
+      }
+    }
+    CViewFormBase::WindowProc(message, kItemFeExtNames, 0);
+    const LRESULT result = CViewFormBase::WindowProc(message, wParam, lParam);
+    const CItemBuffer loaded = LoadedItemBuffer();
+    for (int i = 0; i < kJacks; ++i) {
+      if (targets[0][i] > 0) ItemBuffer().SetText(kItemFeForward, 36 * i + 4, 32, std::to_string(ExtNumber(targets[0][i])));
+    }
+    for (int i = 0; i < kJacks; ++i) {
+      if (targets[1][i] <= 0) continue;
+      const std::string edited = ItemBuffer().GetText(kItemFeForward, 36 * i + 4, 32);
+      SetLoadedText(kItemFeForward, 36 * i + 4, 32, std::to_string(ExtNumber(targets[1][i])));
+      ItemBuffer().SetText(kItemFeForward, 36 * i + 4, 32, edited);
+    }
+    FillControls();
+    return result;
+  }
+  return CViewFormBase::WindowProc(message, wParam, lParam);
+}
+
+BOOL CViewExtFeature::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr && hdr->idFrom == static_cast<UINT_PTR>(kTabControl) && hdr->code == TCN_SELCHANGE) {
+    SelectTab(CurrentTab());
+    if (result) *result = 0;
+    return TRUE;
+  }
+  CGridCtrlEx* grid = hdr ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
+  if (grid && hdr->code == GVN_SELCHANGED) {
+    const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
+    if (gv->iRow < 0 || gv->iColumn < 0) return TRUE;
+    int note = 0;
+    for (const SFocusTarget& t : m_targets) {
+      if (t.control == grid->GetDlgCtrlID() && t.column == gv->iColumn) note = t.id;
+    }
+    if (note == 102 || note == 112 || note == 116 || note == 118) --note;
+    if (note == 119) note = 117;
+    SetNoteLine(note);
+    ScrollCellIntoView(*grid, gv->iRow, gv->iColumn);
+    return TRUE;
+  }
+  return CViewFormBase::OnNotify(wParam, lParam, result);
+}

@@ -1,0 +1,278 @@
+// The DSS console screen: port and paired-telephone lists per PBX kind, key captions and labels,
+// the operator-key check with its message code, and a save that writes only the screen's four
+// items; the key dialogs with what they store and refuse.
+#include <cstring>
+
+#include "console/screens/extension/DlgExtDss.h"
+#include "console/screens/extension/ViewExtDSS.h"
+#include "console/screens/extension/ViewExtMain.h"
+#include "platform/ui/Controls.h"
+#include "tests/console/shell/FrameworkTestSupport.h"
+
+namespace {
+
+using V = CViewExtDSS;
+
+class ExtDssScreen : public fwtest::ScreenFixture {
+ protected:
+  void SetUp() override {
+    fwtest::ScreenFixture::SetUp();
+    host_->store[V::kItemPort].assign(8, 0);
+    host_->store[V::kItemPaired].assign(8, 0);
+    host_->store[V::kItemKeys].assign(1792, 0);
+    host_->store[V::kItemPfKeys].assign(896, 0);
+    host_->store[kItemExtNumbers].assign(100, 0);
+    host_->store[kItemExtNames].assign(240, 0);
+    host_->store[V::kItemOperator].assign(4, 0);
+    for (int i = 0; i < 8; ++i) {
+      const std::string number = std::to_string(101 + i);
+      std::memcpy(host_->store[kItemExtNumbers].data() + 4 + 4 * i, number.data(), 3);
+    }
+    std::memcpy(host_->store[kItemExtNames].data() + 10, "Sales", 5);  // jack 2
+    Set(V::kItemPort, 0, 3);
+    Set(V::kItemPaired, 0, 1);
+    Set(V::kItemPort, 1, 5);
+    Set(V::kItemPaired, 1, 6);
+  }
+  void Set(DWORD item, int byteOffset4, std::int32_t v) { std::memcpy(host_->store[item].data() + 4 * byteOffset4, &v, 4); }
+  void SetKey(int console, int key, std::int32_t kind, std::int32_t jack) {
+    BYTE* r = host_->store[V::kItemKeys].data() + (console * 32 + key - 1) * 28;
+    std::memcpy(r, &kind, 4);
+    std::memcpy(r + 4, &jack, 4);
+  }
+  V* Open(int model, int pbx) {
+    app_.model = model;
+    app_.pbxType = pbx;
+    host_->screens.OpenScreen(V::kScreenId, 0);
+    Pump();
+    return dynamic_cast<V*>(CWnd::FromHandle(host_->windows.FindScreen(V::kScreenId)));
+  }
+  std::vector<DWORD_PTR> ListData(V* v, int id) {
+    std::vector<DWORD_PTR> data;
+    auto* list = dynamic_cast<CComboBox*>(v->GetDlgItem(id));
+    for (int i = 0; list && i < list->GetCount(); ++i) data.push_back(list->GetItemData(i));
+    return data;
+  }
+  std::string Caption(V* v, int id) {
+    std::string s;
+    if (CWnd* w = v->GetDlgItem(id)) s = w->GetWindowTextString();
+    return s;
+  }
+  std::string Text(UINT n) { return app_.GetTextTable().GetText(n); }
+};
+
+TEST_F(ExtDssScreen, PortListsLeaveOutTheOtherJacksAndStopAtTheKindsLimit) {
+  struct Case {
+    int model, pbx;
+    std::vector<DWORD_PTR> ports, paired;
+  };
+  const Case cases[] = {
+      {0, 1, {0, 2, 3, 4, 7, 8}, {0, 1, 2, 4, 7, 8}},
+      {0, 2, {0, 2, 3, 4}, {0, 1, 2, 4}},
+      {22, 2, {0, 2, 3, 4, 7, 8}, {0, 1, 2, 4, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "model " << c.model << " pbx " << c.pbx);
+    V* v = Open(c.model, c.pbx);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->CheckBindings().empty()) << testing::PrintToString(v->CheckBindings());
+    EXPECT_EQ(ListData(v, V::kPortList), c.ports);
+    EXPECT_EQ(ListData(v, V::kPairedList), c.paired);
+    host_->screens.CloseAllScreens(TRUE);
+    Pump();
+  }
+}
+
+TEST_F(ExtDssScreen, KeyCaptionsAndLabels) {
+  SetKey(0, 1, 2, 2);   // DSS on a named jack
+  SetKey(0, 2, 11, 4);  // VM on a jack without a name
+  SetKey(0, 3, 7, 0);
+  SetKey(0, 4, 3, 0);   // one-touch without text
+  SetKey(0, 5, 2, 0);
+  SetKey(0, 6, 99, 3);  // an unknown kind
+  V* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(Caption(v, V::KeyButton(1)), Text(10999));
+  EXPECT_EQ(Caption(v, V::KeyButton(1) + 1), "Sales (102)");
+  EXPECT_EQ(Caption(v, V::KeyButton(2) + 1), Text(11004) + "104");
+  EXPECT_EQ(Caption(v, V::KeyButton(3)), Text(10989));
+  EXPECT_EQ(Caption(v, V::KeyButton(3) + 1), "");
+  EXPECT_EQ(Caption(v, V::KeyButton(4)), Text(10988));
+  EXPECT_EQ(Caption(v, V::KeyButton(5) + 1), Text(10982));
+  EXPECT_EQ(Caption(v, V::KeyButton(6)), "");
+  EXPECT_EQ(Caption(v, V::KeyButton(6) + 1), "");
+  // A one-touch text is cut to 24 characters; an empty PF text is still a one-touch key.
+  v->SetKey(7, 3, 0, "0123456789012345678901234567");
+  EXPECT_EQ(Caption(v, V::KeyButton(7)), Text(11000));
+  EXPECT_EQ(Caption(v, V::KeyButton(7) + 1), "012345678901234567890123");
+  v->SetPfText(2, "");
+  EXPECT_EQ(Caption(v, V::PfButton(2)), Text(10988));
+  EXPECT_EQ(v->ItemBuffer().GetNum(V::kItemPfKeys, 28), 3u);
+}
+
+TEST_F(ExtDssScreen, OperatorKeysNeedJackOneOrTheOperatorJack) {
+  struct Case {
+    std::int32_t paired2, op;
+    bool valid;
+  };
+  // Console 2 holds a hold key; console 1 (paired with jack 1) may hold any.
+  const Case cases[] = {{6, 0, false}, {6, 6, true}, {1, 6, true}, {0, 0, false}};
+  int writes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "paired " << c.paired2 << " op " << c.op);
+    SetKey(0, 4, 8, 0);
+    SetKey(1, 9, 8, 0);
+    SetKey(0, 1, 0, 0);  // what the previous case saved
+    Set(V::kItemPaired, 1, c.paired2);
+    Set(V::kItemOperator, 0, c.op);
+    V* v = Open(0, 1);
+    ASSERT_NE(v, nullptr);
+    v->SetKey(1, 7, 0, "");  // a change
+    const std::string box = AnswerBox(1007, [&] { v->SendMessage(WM_COMMAND, 1006); Pump(); });
+    if (c.valid) {
+      EXPECT_EQ(box, "");
+      EXPECT_EQ(host_->writes, ++writes);
+    } else {
+      EXPECT_NE(box.find("00218A04"), std::string::npos) << box;
+      EXPECT_EQ(host_->writes, writes);
+      EXPECT_EQ(v->Console(), 1);
+      EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), -1);
+    }
+    host_->screens.CloseAllScreens(TRUE);
+    Pump();
+  }
+}
+
+TEST_F(ExtDssScreen, SaveWritesOnlyItsFourItems) {
+  V* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+  const auto numbers = host_->store[kItemExtNumbers];
+  const auto names = host_->store[kItemExtNames];
+  v->ShowConsole(1);
+  auto* ports = dynamic_cast<CComboBox*>(v->GetDlgItem(V::kPortList));
+  ASSERT_NE(ports, nullptr);
+  ports->SetCurSel(ports->FindStringExact(-1, app_.GetTextTable().FormatText(10981, 7).c_str()));
+  v->SendMessage(WM_COMMAND, MAKEWPARAM(V::kPortList, CBN_SELCHANGE), 0);
+  v->SetKey(32, 16, 2, "");
+  // Port 7 taken by console 2 is no longer offered as its paired telephone.
+  EXPECT_EQ(ListData(v, V::kPairedList), (std::vector<DWORD_PTR>{0, 2, 4, 5, 6, 8}));
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  ASSERT_EQ(host_->writes, 1);
+  std::int32_t port2 = 0, kind = 0, jack = 0;
+  std::memcpy(&port2, host_->store[V::kItemPort].data() + 4, 4);
+  std::memcpy(&kind, host_->store[V::kItemKeys].data() + 63 * 28, 4);
+  std::memcpy(&jack, host_->store[V::kItemKeys].data() + 63 * 28 + 4, 4);
+  EXPECT_EQ(port2, 7);
+  EXPECT_EQ(kind, 16);
+  EXPECT_EQ(jack, 2);
+  EXPECT_EQ(host_->store[kItemExtNumbers], numbers);
+  EXPECT_EQ(host_->store[kItemExtNames], names);
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+}
+
+TEST_F(ExtDssScreen, NameChangeRelabelsTheKeysWithoutMarkingTheScreenChanged) {
+  SetKey(0, 1, 2, 2);
+  V* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  v->SetKey(3, 8, 0, "");  // an edit of the user's, kept
+  std::memcpy(host_->store[kItemExtNames].data() + 10, "Desk\0", 5);
+  v->SendMessage(WM_SCREEN_ITEMCHANGED, kItemExtNames);
+  Pump();
+  EXPECT_EQ(Caption(v, V::KeyButton(1) + 1), "Desk (102)");
+  EXPECT_EQ(v->KeyKind(3), 8);
+  v->SetKey(3, 0, 0, "");
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+}
+
+TEST_F(ExtDssScreen, KeyDialogOffersKindsPerModel) {
+  for (auto [model, count] : {std::pair{0, 13}, {14, 8}}) {
+    V* v = Open(model, 1);
+    ASSERT_NE(v, nullptr);
+    CDlgExtDss d(*v, 1);
+    EXPECT_EQ(static_cast<int>(d.Kinds().size()), count) << model;
+    host_->screens.CloseAllScreens(TRUE);
+    Pump();
+  }
+}
+
+TEST_F(ExtDssScreen, KeyDialogStoresTheChosenKind) {
+  struct Case {
+    int kind, jackSel;
+    const char* text;
+    const char* refused;  // message code, or "" when stored
+    int storedKind;
+    DWORD storedJack;
+    const char* storedText;
+  };
+  const Case cases[] = {
+      {0, 0, "", "", 3, 0, ""},  // not stored: one-touch without text
+      {6, 3, "", "", 6, 4, ""},
+      {8, 0, "", "", 8, 0, ""},  // the jack of the former kind is cleared
+      {3, 0, "12s3s4", "", 3, 0, "12[3]4"},
+      {3, 0, "", "01202701", 2, 5, ""},
+      {3, 0, "-123", "01202702", 2, 5, ""},
+      {3, 0, "12[3", "01202703", 2, 5, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " text " << c.text);
+    SetKey(0, 2, 2, 5);
+    V* v = Open(0, 1);
+    ASSERT_NE(v, nullptr);
+    CDlgExtDss d(*v, 2);
+    ASSERT_TRUE(d.Create(CDlgExtDss::kTemplateId, host_->main));
+    EXPECT_EQ(dynamic_cast<CComboBox*>(d.GetDlgItem(CDlgExtDss::kJackList))->GetCurSel(), 4);
+    d.SelectKind(c.kind);
+    if (auto* jacks = dynamic_cast<CComboBox*>(d.GetDlgItem(CDlgExtDss::kJackList)); c.jackSel) jacks->SetCurSel(c.jackSel);
+    d.GetDlgItem(CDlgExtDss::kEdit)->SetWindowText(c.text);
+    const std::string box = AnswerBox(1007, [&] { d.OnOK(); });
+    if (*c.refused) {
+      EXPECT_NE(box.find(c.refused), std::string::npos) << box;
+    } else {
+      EXPECT_EQ(box, "");
+    }
+    EXPECT_EQ(v->KeyKind(2), c.storedKind);
+    if (c.storedKind != 3) {
+      EXPECT_EQ(v->KeyJack(2), c.storedJack);
+    } else {
+      EXPECT_EQ(v->KeyLabel(2), c.storedText);
+    }
+    d.DestroyWindow();
+    host_->screens.CloseAllScreens(TRUE);
+    Pump();
+  }
+  // A key left not stored shows the not-stored caption.
+  V* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  v->SetKey(2, 3, 0, "");
+  EXPECT_EQ(Caption(v, V::KeyButton(2)), Text(10988));
+}
+
+TEST_F(ExtDssScreen, PfDialogAcceptsEmptyAndRefusesBadNumbers) {
+  struct Case {
+    const char* text;
+    const char* refused;
+    const char* kept;
+  };
+  const Case cases[] = {{"", "", ""}, {"9p123", "", "9P123"}, {"-5", "01202901", "old"}, {"5[1", "01202902", "old"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CDlgExtDssPF d;
+    d.SetCaption("F1");
+    d.SetOneTouch("old");
+    ASSERT_TRUE(d.Create(CDlgExtDssPF::kTemplateId, host_->main));
+    EXPECT_EQ(d.GetDlgItem(CDlgExtDssPF::kEdit)->GetWindowTextString(), "old");
+    d.GetDlgItem(CDlgExtDssPF::kEdit)->SetWindowText(c.text);
+    const std::string box = AnswerBox(1007, [&] { d.OnOK(); });
+    if (*c.refused) {
+      EXPECT_NE(box.find(c.refused), std::string::npos) << box;
+    } else {
+      EXPECT_EQ(box, "");
+    }
+    EXPECT_EQ(d.GetOneTouch(), c.kept);
+    d.DestroyWindow();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+// The extension feature screen: its grids per model and PBX kind (jack limits), the bytes Apply
+// writes (the inverted busy override, lock code and password only with their flags, the reminder
+// time text), the checks with their codes, dependent cells, the patch record of the extension
+// groups, and row copy with the lock code left out.
+#include <cstring>
+
+#include "console/screens/extension/ViewExtFeature.h"
+#include "platform/ui/Controls.h"
+#include "tests/console/shell/FrameworkTestSupport.h"
+
+namespace {
+
+class FeatureScreen : public fwtest::ScreenFixture {
+ protected:
+  void SetUp() override {
+    fwtest::ScreenFixture::SetUp();
+    for (DWORD item : {kItemFePickupDeny, kItemFeWaitIntercom, kItemFeWaitOutside, kItemFeDataSecurity,
+                       kItemFeRemoteLock, kItemFeBusyOverride, kItemFeLogin, kItemFePagingDeny, kItemFeRoomMonitor,
+                       kItemFeVoiceMail, kItemFeExtPassword, kItemFeGroups})
+      host_->store[item].assign(96, 0);
+    for (DWORD item : {kItemFeForward, kItemFeHotLine}) host_->store[item].assign(864, 0);
+    for (DWORD item : {kItemFeScreenPassword, kItemFeMessageLock}) host_->store[item].assign(192, 0);
+    host_->store[kItemFeReminder].assign(288, 0);
+    host_->store[kItemFeExtNumbers].assign(100, 0);
+    host_->store[kItemFeExtNames].assign(240, 0);
+    host_->store[kItemFeAccessNine].assign(4, 0);
+    for (int j = 0; j < 8; ++j) {
+      const std::string number = std::to_string(101 + j);
+      std::memcpy(host_->store[kItemFeExtNumbers].data() + 4 + 4 * j, number.data(), 3);
+      Set(kItemFeGroups, 4 * j, 0);
+    }
+    std::memcpy(host_->store[kItemFeExtNames].data(), "Reception", 9);
+    // Jack 2 holds a lock code it does not use, jack 3 a set screening password.
+    std::memcpy(host_->store[kItemFeMessageLock].data() + 8 + 4, "5555", 4);
+    Set(kItemFeScreenPassword, 16, 1);
+    std::memcpy(host_->store[kItemFeScreenPassword].data() + 16 + 4, "123", 3);
+    Set(kItemFeBusyOverride, 0, 1);  // jack 1: not allowed
+  }
+  void Set(DWORD item, int offset, std::int32_t value) { std::memcpy(host_->store.at(item).data() + offset, &value, 4); }
+  std::int32_t Get(DWORD item, int offset) {
+    std::int32_t v = 0;
+    std::memcpy(&v, host_->store.at(item).data() + offset, 4);
+    return v;
+  }
+  std::string Str(DWORD item, int offset, int n) {
+    return std::string(reinterpret_cast<const char*>(host_->store.at(item).data() + offset), static_cast<std::size_t>(n));
+  }
+  CViewExtFeature* Open(int model, int pbx) {
+    app_.model = model;
+    app_.pbxType = pbx;
+    host_->screens.OpenScreen(CViewExtFeature::kScreenId, 0);
+    Pump();
+    return dynamic_cast<CViewExtFeature*>(CWnd::FromHandle(host_->windows.FindScreen(CViewExtFeature::kScreenId)));
+  }
+  void Close(CViewExtFeature* v) {
+    AnswerBox(1006, [&] { v->SendMessage(WM_COMMAND, 1008); });  // No: closed without saving
+    ASSERT_TRUE(WaitFor([&] { return host_->windows.FindScreen(CViewExtFeature::kScreenId) == 0; }));
+  }
+  std::string Text(UINT n) { return app_.GetTextTable().GetText(n); }
+  static CGridCtrlEx* G(CViewExtFeature* v, int id) { return v->GetGrid(id); }
+  static void Check(CGridCtrlEx* g, int row, int col, int on) { dynamic_cast<CGridCellCheck*>(g->GetCell(row, col))->SetCheck(on); }
+  void Apply(CWnd* v) { v->SendMessage(WM_COMMAND, 1006); }
+  static constexpr int kRow1 = CViewExtFeature::kFirstJackRow;
+};
+
+TEST_F(FeatureScreen, GridsFollowModelAndKindWithTheJackLimits) {
+  struct Case {
+    int model, pbx;
+    int grid2Columns;
+    int kindLimit, hotLimit;
+  } cases[] = {{8, 1, 11, 8, 8}, {8, 2, 11, 4, 8}, {22, 2, 11, 8, 4}, {14, 1, 10, 8, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "model " << c.model << " kind " << c.pbx);
+    CViewExtFeature* v = Open(c.model, c.pbx);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->CheckBindings().empty()) << testing::PrintToString(v->CheckBindings());
+    EXPECT_EQ(G(v, 101)->GetColumnCount(), 7);
+    EXPECT_EQ(G(v, 102)->GetColumnCount(), c.grid2Columns);
+    EXPECT_EQ(G(v, 103)->GetColumnCount(), 8);
+    const int jack5 = kRow1 + 4;
+    for (auto [grid, col, limit] : {std::tuple{102, 8, c.kindLimit}, {102, 9, c.kindLimit}, {103, 2, c.hotLimit}, {103, 3, c.hotLimit}}) {
+      EXPECT_EQ(G(v, grid)->GetItemText(jack5, col) == Text(10256), limit == 4) << grid << "/" << col;
+      EXPECT_EQ(G(v, grid)->IsNoValueCell(jack5, col) != FALSE, limit == 4);
+    }
+    EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 1), "Reception (101)");
+    EXPECT_EQ(G(v, 102)->GetItemText(kRow1, 1), "Reception (101)");
+    EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 3), Text(10256)) << "no destination without forwarding";
+    EXPECT_EQ(G(v, 102)->GetItemText(kRow1 + 1, 7), Text(10256)) << "no lock code without the lock";
+    EXPECT_NE(dynamic_cast<CGridCellCheck*>(G(v, 102)->GetCell(kRow1, 4))->IsChecked(), TRUE) << "stored 1: not allowed";
+    EXPECT_TRUE(dynamic_cast<CGridCellCheck*>(G(v, 102)->GetCell(kRow1 + 1, 4))->IsChecked()) << "stored 0: allowed";
+    if (c.grid2Columns == 11) {
+      EXPECT_EQ(G(v, 102)->GetItemText(kRow1 + 2, 10), "***") << "shown masked";
+    }
+    Close(v);
+  }
+}
+
+TEST_F(FeatureScreen, ApplyWritesTheEditsInTheirEncodingAndKeepsWhatItDoesNotShow) {
+  Set(kItemFeForward, 36 * 10, 4);  // jack 11: not the screen's
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g1 = G(v, 101);
+  CGridCtrlEx* g2 = G(v, 102);
+  CGridCtrlEx* g3 = G(v, 103);
+  g1->SetCellValue(kRow1, 2, Text(10724));  // jack 1 forwards all calls to 725
+  g1->SetCellValue(kRow1, 3, "725");
+  g1->SetCellValue(kRow1 + 1, 2, Text(10726));  // jack 2 to a CO line
+  g1->SetCellValue(kRow1 + 1, 3, "0123456");
+  Check(g2, kRow1, 4, 1);                         // jack 1 busy override now allowed
+  Check(g2, kRow1 + 3, 6, 1);                     // jack 4 message waiting lock
+  g2->SetCellValue(kRow1 + 3, 7, "4000");
+  g2->SetCellValue(kRow1 + 2, 10, "");            // jack 3 screening password cleared
+  g3->SetCellValue(kRow1 + 4, 4, Text(10734));    // jack 5 daily at 07:30 PM
+  g3->SetCellValue(kRow1 + 4, 5, Text(10736));
+  g3->SetCellValue(kRow1 + 4, 6, "07:30");
+  const std::vector<BYTE> hotBefore = host_->store[kItemFeHotLine];
+  Apply(v);
+  Pump();
+  ASSERT_EQ(host_->writes, 1);
+  EXPECT_EQ(Get(kItemFeForward, 0), 1);
+  EXPECT_EQ(Str(kItemFeForward, 4, 4), std::string("725\0", 4));
+  EXPECT_EQ(Get(kItemFeForward, 36), 3);
+  EXPECT_EQ(Str(kItemFeForward, 40, 8), std::string("0123456\0", 8));
+  EXPECT_EQ(Get(kItemFeForward, 360), 4) << "beyond jack 8: as loaded";
+  EXPECT_EQ(Get(kItemFeBusyOverride, 0), 0);
+  EXPECT_EQ(Get(kItemFeBusyOverride, 4), 0);
+  EXPECT_EQ(Get(kItemFeMessageLock, 24), 1);
+  EXPECT_EQ(Str(kItemFeMessageLock, 28, 4), "4000");
+  EXPECT_EQ(Str(kItemFeMessageLock, 12, 4), "5555") << "an unused code stays as loaded";
+  EXPECT_EQ(Get(kItemFeScreenPassword, 16), 0);
+  EXPECT_EQ(Str(kItemFeScreenPassword, 20, 3), "123") << "cleared: the flag only";
+  EXPECT_EQ(Get(kItemFeReminder, 48), 2);
+  EXPECT_EQ(Str(kItemFeReminder, 52, 6), std::string("07301\0", 6));
+  EXPECT_EQ(host_->store[kItemFeHotLine], hotBefore);
+  Apply(v);
+  Pump();
+  EXPECT_EQ(host_->writes, 1) << "nothing changed: nothing written";
+}
+
+TEST_F(FeatureScreen, ChecksRefuseWithTheirCodesAndFocusTheCell) {
+  struct Case {
+    const char* what;
+    int grid, row, col;  // the edit: a text, or a check when text is null
+    const char* text;
+    bool accessNine;
+    const char* code;  // null: saved
+    int tab, focusRow, focusCol;
+  } cases[] = {
+      {"forward to itself", 101, 0, 3, "101", false, "(0120A401H)", 0, 0, 3},
+      {"to the voice message", 101, 0, 3, "725", false, nullptr, 0, 0, 0},
+      {"CO number with 5", 101, 1, 3, "5551234", false, "(0120A402H)", 0, 1, 3},
+      {"CO number with 82", 101, 1, 3, "8255", false, nullptr, 0, 0, 0},
+      {"9 with nine", 101, 1, 3, "9555", true, nullptr, 0, 0, 0},
+      {"0 with nine", 101, 1, 3, "0555", true, "(0120A402H)", 0, 1, 3},
+      {"short lock code", 102, 2, 7, "400", false, "(0120A404H)", 1, 2, 7},
+      {"low lock code", 102, 2, 7, "3999", false, "(0120A405H)", 1, 2, 7},
+      {"screening password of two", 102, 3, 10, "12", false, "(0120A403H)", 1, 3, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Set(kItemFeAccessNine, 0, c.accessNine ? 1 : 0);
+    CViewExtFeature* v = Open(8, 1);
+    ASSERT_NE(v, nullptr);
+    const int writes = host_->writes;
+    if (c.grid == 101) {
+      G(v, 101)->SetCellValue(kRow1 + c.row, 2, Text(c.row == 0 ? 10724 : 10726));
+      G(v, 101)->SetItemState(kRow1 + c.row, 3, 0);
+    }
+    if (c.grid == 102 && c.col == 7) Check(G(v, 102), kRow1 + c.row, 6, 1);
+    G(v, c.grid)->SetCellValue(kRow1 + c.row, c.col, c.text);
+    const std::string text = AnswerBox(1007, [&] { Apply(v); Pump(); });
+    if (!c.code) {
+      EXPECT_EQ(text, "");
+      EXPECT_EQ(host_->writes, writes + 1);
+    } else {
+      EXPECT_NE(text.find(c.code), std::string::npos) << text;
+      EXPECT_EQ(host_->writes, writes);
+      EXPECT_EQ(v->CurrentTab(), c.tab);
+      EXPECT_EQ(G(v, 101 + c.tab)->GetFocusCell().row, kRow1 + c.focusRow);
+      EXPECT_EQ(G(v, 101 + c.tab)->GetFocusCell().col, c.focusCol);
+    }
+    host_->store[kItemFeForward].assign(864, 0);
+    host_->store[kItemFeMessageLock].assign(192, 0);
+    Close(v);
+  }
+}
+
+TEST_F(FeatureScreen, ARemoteLockWithoutPasswordOpensThePersonalScreenAndGroupsNeedALogIn) {
+  Set(kItemFeRemoteLock, 4, 1);  // jack 2 already locked: passes
+  std::memcpy(host_->store[kItemFeExtPassword].data() + 8, "2468", 4);
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  Check(G(v, 102), kRow1 + 2, 3, 1);  // jack 3 has a password: passes
+  Check(G(v, 102), kRow1 + 3, 3, 1);  // jack 4 has none
+  std::string text = AnswerBox(1007, [&] { Apply(v); Pump(); });
+  EXPECT_NE(text.find("(0120A412H)"), std::string::npos) << text;
+  EXPECT_EQ(host_->writes, 0);
+  EXPECT_EQ(host_->screens.GetPendingScreenId(), 203) << "the personal screen is asked for";
+  EXPECT_EQ(host_->screens.GetPendingControlId(), 111);
+  Check(G(v, 102), kRow1 + 3, 3, 0);
+  // Both members of group 2 logged out: refused at the first member.
+  Set(kItemFeGroups, 4 * 4, 2);
+  Set(kItemFeGroups, 4 * 6, 2);
+  SItemChange change;
+  change.itemId = 0x10000082;
+  change.bytes.assign(4 + 68, 0);
+  const std::int32_t one = 1;
+  std::memcpy(change.bytes.data(), &one, 4);
+  const DWORD groups = kItemFeGroups;
+  std::memcpy(change.bytes.data() + 4, &groups, 4);
+  for (int i = 0; i < 8; ++i) {
+    const std::int32_t value = i == 4 || i == 6 ? 2 : -1;
+    std::memcpy(change.bytes.data() + 8 + 4 * i, &value, 4);
+  }
+  host_->screens.BroadcastItemChanged(change);
+  Pump();
+  G(v, 102)->SetCellValue(kRow1 + 4, 5, Text(10731));
+  G(v, 102)->SetCellValue(kRow1 + 6, 5, Text(10731));
+  Check(G(v, 102), kRow1 + 3, 3, 0);
+  text = AnswerBox(1007, [&] { Apply(v); Pump(); });
+  EXPECT_NE(text.find("(0120A416H)"), std::string::npos) << text;
+  EXPECT_EQ(G(v, 102)->GetFocusCell().row, kRow1 + 4);
+  EXPECT_EQ(G(v, 102)->GetFocusCell().col, 5);
+  G(v, 102)->SetCellValue(kRow1 + 6, 5, Text(10730));
+  text = AnswerBox(1007, [&] { Apply(v); Pump(); });
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(host_->writes, 1);
+  EXPECT_EQ(Get(kItemFeRemoteLock, 8), 1);
+}
+
+TEST_F(FeatureScreen, ARowCopiesWithoutItsLockCodeAndARecordThatDoesNotFitIsRefused) {
+  Set(kItemFeMessageLock, 0, 1);
+  std::memcpy(host_->store[kItemFeMessageLock].data() + 4, "4321", 4);
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g2 = G(v, 102);
+  const std::string record = g2->BuildRowRecord(kRow1, 2, 10);
+  EXPECT_EQ(record.find("4321"), std::string::npos) << record;
+  EXPECT_EQ(record.find("123"), std::string::npos) << record;
+  const std::string other = G(v, 101)->BuildRowRecord(kRow1, 2, 6);
+  g2->m_nCopyState = 2;
+  bool written = true;
+  const std::string text = AnswerBox(1007, [&] { written = g2->PasteRowRecord(other, CCellRange(kRow1 + 5, 2, kRow1 + 5, 10)) != FALSE; });
+  EXPECT_FALSE(written);
+  g2->m_nCopyState = 2;
+  std::string fitted = std::to_string(CViewExtFeature::kScreenId + 1000) + other.substr(other.find('\t'));
+  const std::string report = AnswerBox(1007, [&] { written = g2->PasteRowRecord(fitted, CCellRange(kRow1 + 5, 2, kRow1 + 5, 10)) != FALSE; });
+  EXPECT_FALSE(written);
+  EXPECT_NE(report.find("(0120A406H)"), std::string::npos) << report;
+}
+
+TEST_F(FeatureScreen, DependentCellsFollowTheirSwitchAndKeepTheStoredValue) {
+  Set(kItemFeForward, 0, 1);
+  std::memcpy(host_->store[kItemFeForward].data() + 4, "105", 3);
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g1 = G(v, 101);
+  auto endEdit = [&](int grid, int row, int col) {
+    NM_GRIDVIEW nm{};
+    nm.hdr.idFrom = static_cast<UINT_PTR>(grid);
+    nm.hdr.code = GVN_ENDLABELEDIT;
+    nm.iRow = row;
+    nm.iColumn = col;
+    v->SendMessage(WM_NOTIFY, static_cast<WPARAM>(grid), reinterpret_cast<LPARAM>(&nm));
+  };
+  EXPECT_EQ(g1->GetItemText(kRow1, 3), "105");
+  g1->SetCellValue(kRow1, 2, Text(10727));  // do not disturb: no destination
+  endEdit(101, kRow1, 2);
+  EXPECT_EQ(g1->GetItemText(kRow1, 3), Text(10256));
+  EXPECT_NE(g1->GetItemState(kRow1, 3) & GVIS_READONLY, 0u);
+  // The lock code opens with its flag, the hot line number greys without its flag.
+  G(v, 102)->OnToggleCheck(kRow1 + 1, 6);
+  Pump();
+  EXPECT_EQ(G(v, 102)->GetItemState(kRow1 + 1, 7) & GVIS_READONLY, 0u);
+  EXPECT_EQ(G(v, 102)->GetItemText(kRow1 + 1, 7), "");
+  EXPECT_NE(G(v, 103)->GetItemState(kRow1, 3) & GVIS_READONLY, 0u);
+  G(v, 103)->OnToggleCheck(kRow1, 2);
+  Pump();
+  EXPECT_EQ(G(v, 103)->GetItemState(kRow1, 3) & GVIS_READONLY, 0u);
+  G(v, 103)->SetCellValue(kRow1, 4, Text(10733));  // one time: the time cells open
+  endEdit(103, kRow1, 4);
+  EXPECT_EQ(G(v, 103)->GetItemState(kRow1, 6) & GVIS_READONLY, 0u);
+  EXPECT_NE(G(v, 103)->GetItemText(kRow1, 6), Text(10256));
+}
+
+TEST_F(FeatureScreen, BroadcastsRelabelAndPatchWithoutMarkingTheScreenChanged) {
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  std::memcpy(host_->store[kItemFeExtNames].data() + 10, "Sales", 5);
+  host_->screens.BroadcastItemChanged(kItemFeExtNumbers, 0);
+  Pump();
+  for (int g = 101; g <= 103; ++g) EXPECT_EQ(G(v, g)->GetItemText(kRow1 + 1, 1), "Sales (102)");
+  // Renumbered jacks: a forwarding destination stays on its jack.
+  Set(kItemFeForward, 0, 1);
+  std::memcpy(host_->store[kItemFeForward].data() + 4, "104", 3);
+  host_->screens.BroadcastItemChanged(kItemFeForward, 0);
+  Pump();
+  ASSERT_EQ(G(v, 101)->GetItemText(kRow1, 3), "104");
+  std::memcpy(host_->store[kItemFeExtNumbers].data() + 4 + 4 * 3, "204", 3);
+  host_->screens.BroadcastItemChanged(kItemFeExtNumbers, 0);
+  Pump();
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 3), "204");
+  // The data line security entry of the patch record: -1 leaves a jack as it is.
+  SItemChange change;
+  change.itemId = 0x100001F7;
+  change.bytes.assign(4 + 68, 0);
+  const std::int32_t one = 1;
+  std::memcpy(change.bytes.data(), &one, 4);
+  const DWORD item = kItemFeDataSecurity;
+  std::memcpy(change.bytes.data() + 4, &item, 4);
+  for (int i = 0; i < 8; ++i) {
+    const std::int32_t value = i == 2 ? 1 : -1;
+    std::memcpy(change.bytes.data() + 8 + 4 * i, &value, 4);
+  }
+  host_->screens.BroadcastItemChanged(change);
+  Pump();
+  EXPECT_TRUE(dynamic_cast<CGridCellCheck*>(G(v, 102)->GetCell(kRow1 + 2, 2))->IsChecked());
+  EXPECT_FALSE(dynamic_cast<CGridCellCheck*>(G(v, 102)->GetCell(kRow1 + 1, 2))->IsChecked());
+  std::vector<int> list;
+  EXPECT_EQ(host_->screens.QueryScreensChanged(list, 0), 0);
+  // A record shorter than its count is ignored whole.
+  change.bytes.resize(40);
+  host_->screens.BroadcastItemChanged(change);
+  Pump();
+  EXPECT_EQ(host_->screens.QueryScreensChanged(list, 0), 0);
+}
+
+}  // namespace
