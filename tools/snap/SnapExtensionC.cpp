@@ -14,6 +14,7 @@
 #include "tests/console/core/FakeAppServices.h"
 #include "tests/console/shell/TestScreen.h"
 #include "tools/snap/SnapRegistry.h"
+#include "tools/snap/SnapScreenFrame.h"
 
 namespace {
 
@@ -69,17 +70,8 @@ CWnd* OpenFeature(int tab) {
   bench.host = std::make_unique<fwtest::FakeScreenHost>(static_cast<unsigned int>(GetDisplayDpi()));
   FillFeatureItems(*bench.host);
   CClsScreenHost::Set(bench.host.get());
-  auto* main = new CMDIFrameWnd;
-  if (!main->LoadFrame(9802)) {
-    delete main;
-    return nullptr;
-  }
-  main->MoveWindow(0, 0, UiScale(860), UiScale(460));
-  AfxGetApp()->m_pMainWnd = main;
-  bench.host->main = main;
-  bench.host->docTemplate = new CDocTemplate(129, RUNTIME_CLASS(fwtest::CTestScreenDoc), RUNTIME_CLASS(CChildFrame),
-                                             RUNTIME_CLASS(CViewFormBase));
-  AfxGetApp()->AddDocTemplate(bench.host->docTemplate);
+  CMDIFrameWnd* main = MakeSnapScreenFrame(*bench.host, 860, 460);
+  if (!main) return nullptr;
   CChildFrame::BindScreenViewClass(CViewExtFeature::kScreenId, RUNTIME_CLASS(CViewExtFeature));
   bench.host->screens.OpenScreen(CViewExtFeature::kScreenId, 0);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

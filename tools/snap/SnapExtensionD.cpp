@@ -15,6 +15,7 @@
 #include "tests/console/core/FakeAppServices.h"
 #include "tests/console/shell/TestScreen.h"
 #include "tools/snap/SnapRegistry.h"
+#include "tools/snap/SnapScreenFrame.h"
 
 namespace {
 
@@ -70,17 +71,8 @@ CWnd* OpenDss(int tab) {
   bench.host = std::make_unique<fwtest::FakeScreenHost>(static_cast<unsigned int>(GetDisplayDpi()));
   FillDssItems(*bench.host);
   CClsScreenHost::Set(bench.host.get());
-  auto* main = new CMDIFrameWnd;
-  if (!main->LoadFrame(9802)) {
-    delete main;
-    return nullptr;
-  }
-  main->MoveWindow(0, 0, UiScale(1000), UiScale(760));
-  AfxGetApp()->m_pMainWnd = main;
-  bench.host->main = main;
-  bench.host->docTemplate = new CDocTemplate(129, RUNTIME_CLASS(fwtest::CTestScreenDoc), RUNTIME_CLASS(CChildFrame),
-                                             RUNTIME_CLASS(CViewFormBase));
-  AfxGetApp()->AddDocTemplate(bench.host->docTemplate);
+  CMDIFrameWnd* main = MakeSnapScreenFrame(*bench.host, 1000, 760);
+  if (!main) return nullptr;
   CChildFrame::BindScreenViewClass(V::kScreenId, RUNTIME_CLASS(CViewExtDSS));
   bench.host->screens.OpenScreen(V::kScreenId, 0);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
