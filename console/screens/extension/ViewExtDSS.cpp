@@ -227,7 +227,10 @@ void CViewExtDSS::ShowConsole(int console) {
   FillPortLists();
   ShowKeys();
   const CClsTextTable* texts = Texts();
-  if (CWnd* copy = GetDlgItem(kCopy); copy && texts) copy->SetWindowText(texts->FormatText(10987, 2 - m_console).c_str());
+  if (CWnd* copy = GetDlgItem(kCopy)) {
+    if (texts) copy->SetWindowText(texts->FormatText(10987, 2 - m_console).c_str());
+    copy->EnableWindow(FALSE);  // copying the keys to the other console is not part of this version
+  }
 }
 
 void CViewExtDSS::ShowTab(int tab) {
