@@ -169,17 +169,7 @@ void CViewExtFeature::OnInitialUpdate() {
     }
   }
   CViewFormBase::OnInitialUpdate();
-  CWnd* tabs = GetDlgItem(kTabControl);
-  CGridCtrlEx* first = GetGrid(101);
-  if (tabs && first) {
-    RECT t, g;
-    tabs->GetWindowRect(&t);
-    first->GetWindowRect(&g);
-    ScreenToClient(&t);
-    ScreenToClient(&g);
-    const int height = t.bottom - t.top;
-    tabs->MoveWindow(t.left, g.top - height, t.right - t.left, height);
-  }
+  PlaceTabStripOverGrid(kTabControl, 101);
   SelectTab(0);
   if (pending > 0) ShowField(pending);
 }
