@@ -126,6 +126,12 @@ inline void FillField(CRandom& r, const SField& f, std::span<BYTE> e) {
       Put(e, f.offset, FieldText(r, f, (f.opt & kOptFullOnly) != 0 ? f.width : 1, f.width));
       break;
     case EField::TextFive:
+      if (r.Factory()) {  // 007: a working day of 8 AM to 6 PM with lunch from 12 to 1, as the
+                          // PBX keeps times: 12-hour "hhmm", then 0 (AM) or 1 (PM)
+        static constexpr const char* kDay[] = {"08000", "06001", "12001", "01001"};
+        Put(e, f.offset, kDay[(f.offset % 20) / 5]);
+        break;
+      }
       if (r.Plausible()) {  // 007 holds times of day
         const int h = 6 + r.Below(14);
         Put(e, f.offset, std::string(1, static_cast<char>('0' + h / 10)) + static_cast<char>('0' + h % 10) +
