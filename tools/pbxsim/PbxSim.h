@@ -67,6 +67,9 @@ enum class EPbxSimFault : std::uint8_t {
   // the same write by the first bytes of a frame that never ends (what is left of a broken
   // exchange on the line).
   ReportWithLeftover,
+  // On the console's edit frames (02 01) on their way in: the PBX refuses the edit whole, stores
+  // none of its lines and answers it with the status byte `value`.
+  RefuseEdit,
 };
 
 struct SPbxSimFault {
@@ -75,7 +78,7 @@ struct SPbxSimFault {
   std::uint8_t command = PBXSIM_ANY;
   int nth = 1;     // the first occurrence that it hits, counted from 1
   int times = 1;   // how many occurrences in a row it hits; 0: every one from the nth on
-  int value = 1;   // Refuse: the status byte to send
+  int value = 1;   // Refuse, RefuseEdit: the status byte to send
 };
 
 struct SPbxSimConfig {

@@ -320,7 +320,9 @@ void CPbxSimCore::TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSi
   const std::uint8_t frameClass = wake ? PBXSIM_WAKE_CLASS : (frame.size() > 1 ? frame[1] : PBXSIM_ANY);
   const std::uint8_t command = wake ? PBXSIM_WAKE_COMMAND : (frame.size() > 2 ? frame[2] : PBXSIM_ANY);
 
-  const unsigned hits = m_faults.OnIncoming(frameClass, command);
+  int refuseEdit = -1;
+  const unsigned hits = m_faults.OnIncoming(frameClass, command, &refuseEdit);
+  m_refuseEdit = (hits & PbxSimFaultBit(EPbxSimFault::RefuseEdit)) ? refuseEdit : -1;
   if (hits & PbxSimFaultBit(EPbxSimFault::NoCarrier)) {
     out.dropCarrier = true;
     return;
@@ -549,6 +551,10 @@ void CPbxSimCore::OnPassword(const PbxSimBytes& frame, SPbxSimOutput& out) {
 
 void CPbxSimCore::OnEdit(const PbxSimBytes& frame, SPbxSimOutput& out) {
   m_counters.lastEditParameter = frame[3];
+  if (m_refuseEdit >= 0) {
+    EmitFrame(0x02, 0x02, {static_cast<std::uint8_t>(m_refuseEdit)}, out);
+    return;
+  }
   std::string text(frame.begin() + 4, frame.end() - 1);
   text = text.substr(0, text.find('\0'));
   std::vector<std::string> lines;

@@ -99,6 +99,7 @@ class CPbxSimCore {
   std::int64_t m_lastByteUs = 0;
   std::int64_t m_lastActivityUs = 0;
   bool m_activityKnown = false;
+  int m_refuseEdit = -1;          // status that a RefuseEdit fault gives the frame in hand; -1 none
   SBlocks m_show;
   SBlocks m_trace;
   SDownload m_download;

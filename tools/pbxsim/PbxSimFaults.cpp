@@ -12,6 +12,7 @@ EGroup GroupOf(EPbxSimFault kind) {
     case EPbxSimFault::ReportLengthError:
     case EPbxSimFault::ReportWithLeftover:
     case EPbxSimFault::NoCarrier:
+    case EPbxSimFault::RefuseEdit:
       return EGroup::Incoming;
     case EPbxSimFault::ModemError:
     case EPbxSimFault::ModemSilent:
@@ -61,11 +62,14 @@ unsigned CPbxSimFaults::OnOutgoing(std::uint8_t frameClass, std::uint8_t command
   return hits;
 }
 
-unsigned CPbxSimFaults::OnIncoming(std::uint8_t frameClass, std::uint8_t command) {
+unsigned CPbxSimFaults::OnIncoming(std::uint8_t frameClass, std::uint8_t command, int* refuseValue) {
   unsigned hits = 0;
   for (SEntry& entry : m_entries) {
     if (GroupOf(entry.fault.kind) != EGroup::Incoming || !Matches(entry.fault, frameClass, command)) continue;
-    if (Count(entry)) hits |= PbxSimFaultBit(entry.fault.kind);
+    if (Count(entry)) {
+      hits |= PbxSimFaultBit(entry.fault.kind);
+      if (entry.fault.kind == EPbxSimFault::RefuseEdit && refuseValue != nullptr) *refuseValue = entry.fault.value;
+    }
   }
   return hits;
 }

@@ -14,7 +14,7 @@ struct SFaultName {
   EPbxSimFault kind;
 };
 
-constexpr std::array<SFaultName, 15> kFaultNames = {{
+constexpr std::array<SFaultName, 16> kFaultNames = {{
     {"drop", EPbxSimFault::Drop},
     {"corrupt", EPbxSimFault::Corrupt},
     {"badcheck", EPbxSimFault::BadCheck},
@@ -30,6 +30,7 @@ constexpr std::array<SFaultName, 15> kFaultNames = {{
     {"modemerror", EPbxSimFault::ModemError},
     {"modemsilent", EPbxSimFault::ModemSilent},
     {"dialnocarrier", EPbxSimFault::DialNoCarrier},
+    {"refuseedit", EPbxSimFault::RefuseEdit},
 }};
 
 bool ToInt(const std::string& text, int base, long low, long high, int& value) {

@@ -1,6 +1,7 @@
 // The numbering plan screen.
 #include "console/screens/system/ViewSysNumberingPlan.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "console/core/ClsAppServices.h"
@@ -327,6 +328,19 @@ void CViewSysNumberingPlan::OnGridNotify(CGridCtrlEx& grid, UINT code, int row, 
   }
   before = now;
   SetNumberLists();
+}
+
+void CViewSysNumberingPlan::OnSaved(const CItemBuffer& previous) {
+  // The other screens label their rows with number and name and follow the numbers item: a
+  // changed name of the shown jacks is told with it too (changed numbers the framework tells).
+  const CItemBuffer& b = ItemBuffer();
+  if (b.Block(kItemNumbers) != previous.Block(kItemNumbers)) return;
+  const std::vector<BYTE> names = b.Block(kItemNames);
+  const std::vector<BYTE> before = previous.Block(kItemNames);
+  const std::size_t shown = 10 * kShownJacks;
+  if (names.size() < shown || before.size() < shown || std::equal(names.begin(), names.begin() + shown, before.begin()))
+    return;
+  if (CClsScreenHost* host = CClsScreenHost::Get()) host->GetScreenManager().BroadcastItemChanged(kItemNumbers, 0);
 }
 
 void CViewSysNumberingPlan::OnCollected() {

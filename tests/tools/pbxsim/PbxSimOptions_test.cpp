@@ -22,6 +22,7 @@ TEST(PbxSimOptionsTest, FaultTexts) {
       {"refuse:01:04@2x3=3", true, EPbxSimFault::Refuse, 0x01, 0x04, 2, 3, 3},
       {"wrongkind:05", true, EPbxSimFault::WrongBlockKind, 0x05, 0xFF, 1, 1, 1},
       {"dialnocarrier@2", true, EPbxSimFault::DialNoCarrier, 0xFF, 0xFF, 2, 1, 1},
+      {"refuseedit:02:01x0=2", true, EPbxSimFault::RefuseEdit, 0x02, 0x01, 1, 0, 2},
       {"explode", false, EPbxSimFault::Drop, 0, 0, 0, 0, 0},
       {"drop:1G:00", false, EPbxSimFault::Drop, 0, 0, 0, 0, 0},
       {"drop@0", false, EPbxSimFault::Drop, 0, 0, 0, 0, 0},

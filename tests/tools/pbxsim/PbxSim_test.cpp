@@ -401,6 +401,8 @@ TEST_F(PbxSimTest, EachFaultOfThePlanFiresAsConfigured) {
        [](const Frames& f) { return f.size() == 2 && f[1][2] == 0x13 && f[1][3] == 2 && SumOk(f[1]); }},
       {"refuse", {EPbxSimFault::Refuse, 0x02, 0x02, 1, 1, 3}, edit,
        [](const Frames& f) { return f.size() == 1 && f[0] == MakeFrame(0x02, 0x02, {0x03}); }},
+      {"refuse edit", {EPbxSimFault::RefuseEdit, 0x02, 0x01, 1, 1, 2}, TextFrame(0x01, 0, "103S/7/\r"),
+       [](const Frames& f) { return f.size() == 1 && f[0] == MakeFrame(0x02, 0x02, {0x02}); }},
       {"no answer", {EPbxSimFault::NoAnswer, 0x03, 0x01}, version, [](const Frames& f) { return f.empty(); }},
       {"report check error", {EPbxSimFault::ReportCheckError, 0x03, 0x01}, version,
        [](const Frames& f) { return f.size() == 1 && f[0] == MakeFrame(0xF0, 0xFE, {0x03, 0x01}); }},
@@ -416,6 +418,10 @@ TEST_F(PbxSimTest, EachFaultOfThePlanFiresAsConfigured) {
       EXPECT_TRUE(isVersion(peer->Expect(0x03, 0x02))) << c.name;
     }
   }
+  std::string line;
+  ASSERT_TRUE(sim->GetLine("103S", line));
+  EXPECT_EQ(line, "103S/3/") << "a refused edit stores nothing";
+  EXPECT_EQ(sim->GetCounters().edits, 2) << "the edits of the bad length and the refuse cases";
 
   // Counting: the second and third answers of a kind are hit, the others not.
   sim->SetFaults({{EPbxSimFault::Drop, 0x03, 0x02, 2, 2}});

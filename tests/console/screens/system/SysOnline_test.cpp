@@ -1,0 +1,191 @@
+// End to end through the simulator: the timers screen online. A changed timer applied reaches
+// the simulated PBX as its program line; faults on the line during the Apply are recovered, a
+// refused save keeps the screen open with the edit, and a lost link is reported and closes the
+// screens, after which a new connection saves again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/screens/system/ViewSysTimers.h"
+#include "console/shell/ClsScreenHost.h"
+#include "console/shell/ClsWindowManager.h"
+#include "console/shell/ScreenProtocol.h"
+#include "platform/registry/Registry.h"
+#include "tests/console/shell/ConsoleAppFixture.h"
+
+namespace {
+
+using apptest::PumpUntil;
+
+constexpr int kScreen = 106;
+constexpr int kCallHold = 1096;  // list of the call hold recall time, program 200
+constexpr const char* kCallHoldLine = "200S";
+
+class SysOnline : public apptest::ConsoleAppFixture {
+ protected:
+  void SetUp() override {
+    apptest::ConsoleAppFixture::SetUp();
+    // Answer time-outs of 3 s, so that a lost answer is asked for again soon.
+    HKEY key = 0;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Orvanta\\VR-LMD420 Maintenance Console\\COMM",
+                             KEY_ALL_ACCESS, &key, nullptr),
+              ERROR_SUCCESS);
+    for (const char* name : {"CommTimeOutRs232c", "CommTimeOutUsb", "CommTimeOutModem"}) {
+      const DWORD value = 300;
+      RegSetValueEx(key, name, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    }
+    RegCloseKey(key);
+  }
+
+  // Logs on, connects and opens the timers screen; the PBX holds call hold entry `stored`.
+  void StartOnline(int stored) {
+    StartSim();
+    sim_->SetLine(std::string(kCallHoldLine) + "/" + std::to_string(stored) + "/");
+    ASSERT_TRUE(Start());
+    Connect();
+    ASSERT_EQ(app_->GetMode(), 5);
+  }
+  CViewSysTimers* OpenTimers() {
+    if (app_->GetParts().OpenScreen(kScreen, 0) != 1) return nullptr;
+    CViewSysTimers* view = nullptr;
+    PumpUntil([&] {
+      view = Find();
+      return view != nullptr;
+    });
+    return view;
+  }
+  static CViewSysTimers* Find() {
+    CClsScreenHost* host = CClsScreenHost::Get();
+    return host ? dynamic_cast<CViewSysTimers*>(CWnd::FromHandle(host->GetWindowManager().FindScreen(kScreen)))
+                : nullptr;
+  }
+  static CComboBox* CallHold(CViewSysTimers* v) { return dynamic_cast<CComboBox*>(v->GetDlgItem(kCallHold)); }
+  std::string PbxLine() const {
+    std::string line;
+    sim_->GetLine(kCallHoldLine, line);
+    return line;
+  }
+  static std::string LineOf(int entry) { return std::string(kCallHoldLine) + "/" + std::to_string(entry) + "/"; }
+  // Picks the entry and applies; returns when the Apply has ended (its transfer runs modally).
+  static void ChooseAndApply(CViewSysTimers* v, int entry) {
+    CallHold(v)->SetCurSel(entry);
+    v->SendMessage(WM_COMMAND, 1006);
+  }
+  bool NoStopMessages() const {
+    for (const SStoreMessage& m : messages_) {
+      if (m.icon == 16) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(SysOnline, AnAppliedTimerReachesThePbxAndAnUnchangedApplySendsNothing) {
+  StartOnline(1);
+  CViewSysTimers* view = OpenTimers();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(CallHold(view)->GetCurSel(), 1) << "loaded from the PBX";
+  EXPECT_EQ(view->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+
+  ChooseAndApply(view, 4);
+  ASSERT_TRUE(PumpUntil([&] { return PbxLine() == LineOf(4); })) << PbxLine();
+  EXPECT_EQ(view->SendMessage(WM_SCREEN_QUERYCHANGED), 1) << "saved";
+  const int edits = sim_->GetCounters().edits;
+  view->SendMessage(WM_COMMAND, 1006);
+  EXPECT_EQ(sim_->GetCounters().edits, edits) << "an unchanged Apply writes nothing";
+  EXPECT_TRUE(view->IsWindowEnabled());
+  EXPECT_TRUE(NoStopMessages());
+}
+
+// Faults that the line recovers from: the answer to the edit lost or broken, the PBX reporting
+// the console's frame as broken. The Apply ends as without them.
+TEST_F(SysOnline, FaultsOnTheLineDuringApplyAreRecovered) {
+  struct {
+    const char* name;
+    SPbxSimFault fault;
+  } cases[] = {
+      {"edit answer lost", {EPbxSimFault::Drop, 0x02, 0x02, 1, 1, 1}},
+      {"edit answer with a bad check byte", {EPbxSimFault::BadCheck, 0x02, 0x02, 1, 1, 1}},
+      {"edit answer with one byte flipped", {EPbxSimFault::Corrupt, 0x02, 0x02, 1, 1, 1}},
+      {"edit frame reported broken by the PBX", {EPbxSimFault::ReportCheckError, 0x02, 0x01, 1, 1, 1}},
+  };
+  StartOnline(0);
+  CViewSysTimers* view = OpenTimers();
+  ASSERT_NE(view, nullptr);
+  int entry = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    entry = entry % 8 + 1;
+    sim_->ResetCounters();
+    sim_->SetFaults({c.fault});
+    ChooseAndApply(view, entry);
+    ASSERT_TRUE(PumpUntil([&] { return PbxLine() == LineOf(entry); })) << PbxLine();
+    EXPECT_EQ(sim_->GetCounters().faultsFired, 1);
+    EXPECT_EQ(view->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+    EXPECT_EQ(app_->GetMode(), 5);
+  }
+  EXPECT_TRUE(NoStopMessages());
+}
+
+// The PBX refuses the edit: the save is reported as failed, Apply and OK leave the screen open
+// with the user's choice and its changed state, and once the PBX takes edits again an Apply
+// saves it.
+TEST_F(SysOnline, ARefusedSaveKeepsTheScreenOpenWithTheEdit) {
+  StartOnline(2);
+  CViewSysTimers* view = OpenTimers();
+  ASSERT_NE(view, nullptr);
+  sim_->SetFaults({{EPbxSimFault::RefuseEdit, 0x02, 0x01, 1, 0, 1}});
+
+  ChooseAndApply(view, 5);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text.rfind(T(13017), 0), 0u) << messages_[0].text;
+  EXPECT_EQ(messages_[0].icon, 16);
+  EXPECT_EQ(messages_[0].code, "00441A3F") << "the refusal (68) at the data manager's write";
+  view->SendMessage(WM_COMMAND, 1007);  // OK: the save fails again and the screen stays
+  EXPECT_EQ(messages_.size(), 2u);
+  ASSERT_EQ(Find(), view);
+  EXPECT_TRUE(view->IsWindowEnabled()) << "not closing";
+  EXPECT_EQ(CallHold(view)->GetCurSel(), 5) << "the user's choice is still shown";
+  EXPECT_EQ(view->SendMessage(WM_SCREEN_QUERYCHANGED), 0) << "still changed";
+  EXPECT_EQ(PbxLine(), LineOf(2));
+  EXPECT_EQ(sim_->GetCounters().edits, 0);
+  EXPECT_EQ(app_->GetMode(), 5) << "an error answer is no lost link";
+
+  sim_->SetFaults({});
+  view->SendMessage(WM_COMMAND, 1006);
+  ASSERT_TRUE(PumpUntil([&] { return PbxLine() == LineOf(5); })) << PbxLine();
+  EXPECT_EQ(view->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+  EXPECT_EQ(messages_.size(), 2u);
+}
+
+// The PBX stops answering during the Apply: the line is lost, so the console reports it with the
+// screen's save site, disconnects and closes the screens. Connected again, the PBX still holds its
+// old value and an Apply saves.
+TEST_F(SysOnline, ALinkLostDuringApplyIsReportedAndANewConnectionSaves) {
+  StartOnline(3);
+  CViewSysTimers* view = OpenTimers();
+  ASSERT_NE(view, nullptr);
+  sim_->SetFaults({{EPbxSimFault::NoAnswer, 0x02, 0x01, 1, 0, 1}});
+
+  ChooseAndApply(view, 6);
+  ASSERT_TRUE(PumpUntil([&] { return app_->GetMode() == 2 && Find() == nullptr; }, 60.0))
+      << app_->GetMode() << " " << messages_.size();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, T(13767));
+  EXPECT_EQ(messages_[0].code, "00499C02") << "time-out at the timers screen's save";
+  EXPECT_EQ(app_->GetConnectionKind(), 0);
+  EXPECT_EQ(PbxLine(), LineOf(3));
+
+  sim_->SetFaults({});
+  messages_.clear();
+  Connect();
+  ASSERT_EQ(app_->GetMode(), 5);
+  view = OpenTimers();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(CallHold(view)->GetCurSel(), 3) << "read from the PBX again";
+  ChooseAndApply(view, 6);
+  ASSERT_TRUE(PumpUntil([&] { return PbxLine() == LineOf(6); })) << PbxLine();
+  EXPECT_EQ(view->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+  EXPECT_TRUE(NoStopMessages());
+}
+
+}  // namespace
