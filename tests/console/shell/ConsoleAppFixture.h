@@ -26,6 +26,8 @@
 #include "console/shell/ConsoleParts.h"
 #include "console/shell/MainFrame.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Trace.h"
 #include "tools/pbxsim/PbxSim.h"
 
 namespace apptest {
@@ -84,6 +86,12 @@ class ConsoleAppFixture : public ::testing::Test {
   }
   void TearDown() override {
     if (app_ && app_->m_pMainWnd != nullptr) {
+      // The screens go first, through their own close, so that nothing of them outlives the
+      // application.
+      if (app_->GetParts().GetOpenScreenCount() > 0) {
+        app_->GetParts().CloseAllScreens(FALSE, TRUE);
+        PumpUntil([this] { return app_->GetParts().GetOpenScreenCount() == 0; }, 10.0);
+      }
       app_->m_pMainWnd->DestroyWindow();
       app_->m_pMainWnd = nullptr;
     }
@@ -97,6 +105,10 @@ class ConsoleAppFixture : public ::testing::Test {
     config.versionDetail = "3.000";
     config.linesPath = VRLM_SYSTEM_LINES;
     sim_ = std::make_unique<CPbxSim>(config);
+    // The clock and the trace read the environment once: here, before the simulator's thread
+    // could read it while the port's name is put into the environment below.
+    (void)GetClockScale();
+    (void)TraceOn("pbxsim");
     std::string slave;
     ASSERT_EQ(sim_->StartOnPty(slave, false), PBXSIM_OK);
     setenv("VRLM_COM1", slave.c_str(), 1);
