@@ -4,6 +4,7 @@
 // screens, after which a new connection saves again.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "console/screens/system/ViewSysTimers.h"
@@ -96,32 +97,38 @@ TEST_F(SysOnline, AnAppliedTimerReachesThePbxAndAnUnchangedApplySendsNothing) {
   EXPECT_TRUE(NoStopMessages());
 }
 
-// Faults that the line recovers from: the answer to the edit lost or broken, the PBX reporting
-// the console's frame as broken. The Apply ends as without them.
+// Faults that the line recovers from, at the Nth frame of their kind for N = 1, 2, ... until none
+// fires: the answer to an edit lost or broken, the PBX reporting the console's edit frame as
+// broken. Every Apply ends as without them.
 TEST_F(SysOnline, FaultsOnTheLineDuringApplyAreRecovered) {
   struct {
     const char* name;
-    SPbxSimFault fault;
+    EPbxSimFault kind;
+    std::uint8_t frameClass;
+    std::uint8_t command;
   } cases[] = {
-      {"edit answer lost", {EPbxSimFault::Drop, 0x02, 0x02, 1, 1, 1}},
-      {"edit answer with a bad check byte", {EPbxSimFault::BadCheck, 0x02, 0x02, 1, 1, 1}},
-      {"edit answer with one byte flipped", {EPbxSimFault::Corrupt, 0x02, 0x02, 1, 1, 1}},
-      {"edit frame reported broken by the PBX", {EPbxSimFault::ReportCheckError, 0x02, 0x01, 1, 1, 1}},
+      {"edit answer lost", EPbxSimFault::Drop, 0x02, 0x02},
+      {"edit answer with a bad check byte", EPbxSimFault::BadCheck, 0x02, 0x02},
+      {"edit answer with one byte flipped", EPbxSimFault::Corrupt, 0x02, 0x02},
+      {"edit frame reported broken by the PBX", EPbxSimFault::ReportCheckError, 0x02, 0x01},
   };
   StartOnline(0);
   CViewSysTimers* view = OpenTimers();
   ASSERT_NE(view, nullptr);
   int entry = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    entry = entry % 8 + 1;
-    sim_->ResetCounters();
-    sim_->SetFaults({c.fault});
-    ChooseAndApply(view, entry);
-    ASSERT_TRUE(PumpUntil([&] { return PbxLine() == LineOf(entry); })) << PbxLine();
-    EXPECT_EQ(sim_->GetCounters().faultsFired, 1);
-    EXPECT_EQ(view->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
-    EXPECT_EQ(app_->GetMode(), 5);
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(testing::Message() << c.name << " at frame " << nth);
+      entry = entry % 8 + 1;
+      sim_->SetFaults({{c.kind, c.frameClass, c.command, nth, 1, 1}});
+      sim_->ResetCounters();
+      ChooseAndApply(view, entry);
+      ASSERT_TRUE(PumpUntil([&] { return PbxLine() == LineOf(entry); })) << PbxLine();
+      EXPECT_EQ(view->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+      EXPECT_EQ(app_->GetMode(), 5);
+      if (sim_->GetCounters().faultsFired == 0) break;
+      ASSERT_LT(nth, 10);
+    }
   }
   EXPECT_TRUE(NoStopMessages());
 }
