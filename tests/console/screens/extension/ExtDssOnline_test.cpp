@@ -54,6 +54,9 @@ TEST_F(ExtDssOnline, AKeyAssignedAndCopiedOnlineReachesThePbx) {
   EXPECT_EQ(Line("D02BD02"), untouched);
   EXPECT_EQ(view->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
   for (const SStoreMessage& m : messages_) EXPECT_NE(m.icon, 16) << m.text << " " << m.code;
+  // OK on the unchanged screen closes it.
+  view->SendMessage(WM_COMMAND, 1007);
+  EXPECT_TRUE(PumpUntil([&] { return CClsScreenHost::Get()->GetWindowManager().FindScreen(CViewExtDSS::kScreenId) == 0; }));
 }
 
 }  // namespace
