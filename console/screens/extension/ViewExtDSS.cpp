@@ -37,14 +37,18 @@ constexpr SKeyKind kKinds[] = {{2, 10999, true},   {6, 10992, true},   {7, 10989
                                {9, 10991, false},  {11, 10996, true},  {12, 10997, true}, {13, 10994, false},
                                {14, 10995, false}, {15, 10998, true},  {16, 10993, true}};
 
-// What the copy dialog offers, in list order: each key of the other console, then each PF key,
-// with its entry text (formatted with the key number).
+// What the copy dialog offers, in list order: each key of the other console, then each PF key;
+// its entry text (formatted with the key number) is followed by the caption and label of the
+// same key of the console shown, the assignment it would take.
 struct SCopyTarget {
   DWORD item;
   int keys;
   UINT entry;
+  std::string (V::*caption)(int) const;
+  std::string (V::*label)(int) const;
 };
-constexpr SCopyTarget kCopyTargets[] = {{V::kItemKeys, V::kKeys, 11029}, {V::kItemPfKeys, V::kPfKeys, 11030}};
+constexpr SCopyTarget kCopyTargets[] = {{V::kItemKeys, V::kKeys, 11029, &V::KeyCaption, &V::KeyLabel},
+                                        {V::kItemPfKeys, V::kPfKeys, 11030, &V::PfCaption, &V::PfLabel}};
 
 const SKeyKind* FindKind(int kind) {
   for (const SKeyKind& k : kKinds)
@@ -375,11 +379,10 @@ std::vector<std::string> CViewExtDSS::CopyEntries() const {
   const CClsTextTable* texts = Texts();
   if (!texts) return entries;
   for (const SCopyTarget& t : kCopyTargets) {
-    const bool pf = t.item == kItemPfKeys;
     for (int k = 1; k <= t.keys; ++k) {
       std::string entry = texts->FormatText(t.entry, k);
-      const std::string caption = pf ? PfCaption(k) : KeyCaption(k);
-      const std::string label = pf ? PfLabel(k) : KeyLabel(k);
+      const std::string caption = (this->*t.caption)(k);
+      const std::string label = (this->*t.label)(k);
       if (!caption.empty()) entry += " [" + caption + "]";
       if (!label.empty()) entry += " " + label;
       entries.push_back(entry);
