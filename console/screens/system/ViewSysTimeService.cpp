@@ -317,7 +317,7 @@ void CViewSysTimeService::OnTimeSetting() {
       if (!t.set) t = DefaultTime(k, m_model);
   CDlgSysTimeService dialog(this);
   dialog.SetTable(&m_table);
-  if (RunModalDialog(dialog, 104) == IDOK) {
+  if (RunModalDialog(dialog, CDlgSysTimeService::kHelpId) == IDOK) {
     Invalidate();
     if (m_chartWindow && m_chartWindow->m_hWnd) m_chartWindow->Invalidate();
   }

@@ -10,6 +10,7 @@
 #include "platform/grid/GridCellCheck.h"
 #include "platform/grid/GridCellCombo.h"
 #include "platform/grid/GridCellDateTime.h"
+#include "platform/ui/CommonDialogs.h"
 #include "tests/console/screens/system/SystemScreenFixture.h"
 
 using namespace systest;
@@ -193,7 +194,7 @@ class TimeServiceTableDialog : public SystemScreenFixture {
     if (dialog_.m_hWnd) dialog_.DestroyWindow();
     SystemScreenFixture::TearDown();
   }
-  CGridCtrl& Grid() { return dialog_.Grid(); }
+  CGridCtrlEx& Grid() { return dialog_.Grid(); }
   bool ReadOnly(int row, int col) { return (Grid().GetItemState(row, col) & GVIS_READONLY) != 0; }
   void SetCheck(int row, int col, int on) {
     dynamic_cast<CGridCellCheck*>(Grid().GetCell(row, col))->SetCheck(on);
@@ -267,6 +268,144 @@ TEST_F(TimeServiceTableDialog, CancelLeavesTheTable) {
   SetTime(2, 3, 4, 0);
   dialog_.SendMessage(WM_COMMAND, IDCANCEL);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(table_.points[k], before.points[k]);
+}
+
+}  // namespace
+
+namespace {
+
+// A switch point travels as its three cells: copied from one day, pasted onto others, the target
+// cells following the pasted check state; a text from outside that does not have that form is
+// refused with the dialog's own invalid-input message and nothing is written.
+class TimeServiceTablePaste : public TimeServiceTableDialog {
+ protected:
+  void Select(int row, int col) {
+    Grid().SetFocusCell(row, col);
+    Grid().SetSelectedRange(row, col, row, col);
+  }
+  std::string Clipboard() {
+    std::string bytes;
+    OpenClipboard(nullptr);
+    GetClipboardData(CF_TEXT, bytes);
+    CloseClipboard();
+    return bytes;
+  }
+  bool Checked(int row, int col) { return dynamic_cast<CGridCellCheck*>(Grid().GetCell(row, col))->GetCheck() != 0; }
+  bool IsList(int row, int col) { return dynamic_cast<CGridCellCombo*>(Grid().GetCell(row, col)) != nullptr; }
+};
+
+TEST_F(TimeServiceTablePaste, ACopiedPointCarriesItsCheckStateOntoOtherDays) {
+  // Lunch start of day 0 set at 01:00 PM, copied from its check cell.
+  SetCheck(2, 7, 1);
+  Grid().SetItemText(2, 8, Text(10346));
+  SetTime(2, 9, 13, 0);
+  Select(2, 7);
+  ASSERT_TRUE(Grid().CopyRow());
+  EXPECT_EQ(Clipboard(), "153\t7\t72\tON\t83\t" + Text(10346) + "\t94\t13:00:00" + std::string(1, '\0'));
+  EXPECT_EQ(Grid().m_nCopyState, 2);
+
+  // Onto lunch start of days 3 and 4, which are not set: they become set and editable.
+  Grid().SetFocusCell(5, 8);
+  Grid().SetSelectedRange(5, 8, 6, 8);
+  ASSERT_TRUE(Grid().PasteRow());
+  for (int row : {5, 6}) {
+    SCOPED_TRACE(row);
+    EXPECT_TRUE(Checked(row, 7));
+    EXPECT_TRUE(IsList(row, 8));
+    EXPECT_FALSE(ReadOnly(row, 8));
+    EXPECT_FALSE(ReadOnly(row, 9));
+    EXPECT_EQ(Grid().GetItemText(row, 8), Text(10346));
+    EXPECT_EQ(Grid().GetItemText(row, 9), "01:00");
+  }
+  EXPECT_FALSE(Checked(7, 7)) << "day 5 was not in the target";
+
+  // A point that is not set, pasted over set ones, makes them not set.
+  SetCheck(3, 1, 0);
+  Select(3, 1);
+  ASSERT_TRUE(Grid().CopyRow());
+  Select(8, 3);
+  ASSERT_TRUE(Grid().PasteRow());
+  EXPECT_FALSE(Checked(8, 1));
+  EXPECT_FALSE(IsList(8, 2));
+  EXPECT_TRUE(ReadOnly(8, 2));
+  EXPECT_TRUE(ReadOnly(8, 3));
+  EXPECT_EQ(Grid().GetItemFgColour(8, 3), 0xC0C0C0u);
+
+  dialog_.OnOK();
+  EXPECT_EQ(table_.points[kLunchStart][3], (SSwitchTime{1, 13, 0}));
+  EXPECT_EQ(table_.points[kLunchStart][4], (SSwitchTime{1, 13, 0}));
+  EXPECT_EQ(table_.points[kDayStart][6], (SSwitchTime{0, 9, 30}));
+}
+
+TEST_F(TimeServiceTablePaste, ATextFromOutsideMustHaveTheFormOfACopiedPoint) {
+  Grid().m_nCopyState = 2;
+  const CCellRange target(4, 4, 4, 6);  // night start of day 2: set, 09:30 PM
+  const std::string am = Text(10345);
+  struct Case {
+    const char* name;
+    std::string record;
+    bool written;
+    bool reported;
+  } cases[] = {
+      {"a copied point", "153\t4\t42\tOFF\t53\t" + am + "\t64\t08:15:00", true, false},
+      {"another table", "104\t4\t42\tOFF\t53\t" + am + "\t64\t08:15:00", false, false},
+      {"another first column", "153\t1\t42\tOFF\t53\t" + am + "\t64\t08:15:00", false, true},
+      {"a check that is neither on nor off", "153\t4\t42\tYES\t53\t" + am + "\t64\t08:15:00", false, true},
+      {"a half of the day of no list", "153\t4\t42\tON\t53\tnoon\t64\t08:15:00", false, true},
+      {"an hour past the day", "153\t4\t42\tON\t53\t" + am + "\t64\t24:15:00", false, true},
+      {"a time without its seconds", "153\t4\t42\tON\t53\t" + am + "\t64\t08:15", false, true},
+      {"a time of one digit", "153\t4\t42\tON\t53\t" + am + "\t64\t8:15:00", false, true},
+      {"the code of another column", "153\t4\t72\tON\t53\t" + am + "\t64\t08:15:00", false, true},
+      {"a text where the check goes", "153\t4\t41\tON\t53\t" + am + "\t64\t08:15:00", false, true},
+      {"a time cell left without its value", "153\t4\t42\tON\t53\t" + am + "\t60\t", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCheck(4, 4, 1);
+    Grid().SetItemText(4, 5, Text(10346));
+    SetTime(4, 6, 21, 30);
+    Select(4, 5);
+    bool written = false;
+    const std::string boxes = AnswerEveryBox(1007, [&] { written = Grid().PasteRowRecord(c.record, target) != FALSE; });
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(!boxes.empty(), c.reported);
+    if (c.reported) {
+      EXPECT_NE(boxes.find(app_.GetTextTable().JoinTexts(10257, 10258, "\n")), std::string::npos);
+      EXPECT_NE(boxes.find("(01204B01H)"), std::string::npos) << boxes;
+      EXPECT_EQ(Grid().GetFocusCell(), CCellID(4, 5)) << "the reported cell is selected again";
+    }
+    if (!c.written) {
+      EXPECT_TRUE(Checked(4, 4));
+      EXPECT_EQ(Grid().GetItemText(4, 5), Text(10346));
+      EXPECT_EQ(Grid().GetItemText(4, 6), "09:30");
+    }
+  }
+  EXPECT_EQ(Grid().GetItemText(4, 6), "09:30") << "a time copied without its value leaves the cell's time";
+}
+
+TEST_F(TimeServiceTablePaste, HelpAndActivationTakeTheCopyMarkAway) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool help;
+  } cases[] = {
+      {"F1", [&] {
+         MSG msg{Grid().m_hWnd, WM_KEYDOWN, VK_F1, 0};
+         EXPECT_TRUE(dialog_.PreTranslateMessage(&msg));
+       }, true},
+      {"Help", [&] { dialog_.SendMessage(WM_COMMAND, 9); }, true},
+      {"activation", [&] { dialog_.SendMessage(WM_ACTIVATE, WA_ACTIVE); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_->helpShown.clear();
+    Select(3, 4);
+    ASSERT_TRUE(Grid().CopyRow());
+    c.act();
+    EXPECT_EQ(Grid().m_nCopyState, 1);
+    EXPECT_EQ(Grid().GetItemBkColour(3, 5), CLR_DEFAULT);
+    EXPECT_EQ(host_->helpShown, c.help ? std::vector<int>{CDlgSysTimeService::kHelpId} : std::vector<int>{});
+  }
 }
 
 }  // namespace
