@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include <QObject>
+#include <QTimer>
+
 #include "console/screens/system/DlgSysTimeService.h"
 #include "console/screens/system/ViewSysTimeService.h"
 #include "platform/grid/GridCellCheck.h"
@@ -162,6 +165,146 @@ TEST_F(TimeServiceScreen, ColoursAreKeptOnApplyAndDroppedByCancelNo) {
   CViewSysTimeService fresh;
   EXPECT_EQ(fresh.Color(kChartNight), 0x112233u);
   EXPECT_EQ(fresh.Color(kChartDay), CViewSysTimeService::kDefaultColors[0]);
+}
+
+// Which control a request focuses, and whose note shows, follows the mode in force: Automatic
+// takes a request for Time Setting, Manual one for the mode list, and any other request lands on
+// the radio button of the mode with the changing mode's note.
+TEST_F(TimeServiceScreen, ARequestFocusesWhatTheModeOffers) {
+  struct Case {
+    DWORD mode;
+    int request;
+    bool atOpen;  // the open request, or WM_SCREEN_ACTIVATE on the open screen
+    int focus;
+    int note;
+  } cases[] = {
+      {1, 1067, true, 1067, 1067}, {1, 1066, true, 1064, 1063}, {1, 0, true, 1064, 1063},
+      {0, 1066, true, 1066, 1066}, {0, 1067, true, 1063, 1063}, {0, 1007, true, 1063, 1063},
+      {1, 1067, false, 1067, 1067}, {1, 1012, false, 1064, 1063}, {0, 1066, false, 1066, 1066},
+      {0, 1083, false, 1063, 1063},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " request " << c.request << (c.atOpen ? " at open" : ""));
+    Store(c.mode, 1);
+    auto* v = OpenView<CViewSysTimeService>(104, c.atOpen ? c.request : 0);
+    ASSERT_NE(v, nullptr);
+    if (!c.atOpen) {
+      v->GetDlgItem(1007)->SetFocus();
+      host_->noteKeysAsked.clear();
+      v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(c.request));
+    }
+    EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(c.focus));
+    ASSERT_FALSE(host_->noteKeysAsked.empty());
+    EXPECT_EQ(host_->noteKeysAsked.back(), c.note);
+    host_->screens.CloseAllScreens(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
+    host_->noteKeysAsked.clear();
+  }
+}
+
+TEST_F(TimeServiceScreen, FocusedButtonsShowTheirNotes) {
+  Store(1, 0);
+  auto* v = OpenView<CViewSysTimeService>(104);
+  ASSERT_NE(v, nullptr);
+  struct Case {
+    int control;
+    int note;  // 0: the note line is emptied without asking
+  } cases[] = {{1063, 1063}, {1064, 1063}, {1067, 1067}, {1083, 0}, {1287, 0}, {1006, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    v->GetDlgItem(1066)->EnableWindow(TRUE);
+    v->GetDlgItem(1066)->SetFocus();
+    ASSERT_FALSE(host_->noteKeysAsked.empty());
+    EXPECT_EQ(host_->noteKeysAsked.back(), 1066) << "the list shows its own note";
+    host_->noteKeysAsked.clear();
+    v->GetDlgItem(c.control)->SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(c.control));
+    if (c.note == 0)
+      EXPECT_TRUE(host_->noteKeysAsked.empty());
+    else
+      EXPECT_EQ(host_->noteKeysAsked, std::vector<int>{c.note});
+  }
+}
+
+// Enter belongs to the view: the buttons run, the mode controls run OK, elsewhere nothing.
+TEST_F(TimeServiceScreen, EnterRunsTheButtonOrOk) {
+  struct Case {
+    const char* name;
+    DWORD mode;
+    int control;  // 0: the hour header grid
+    bool closes;
+    bool dialog;  // the table dialog opened
+    int writes;
+  } cases[] = {
+      {"Manual radio", 0, 1063, true, false, 1},
+      {"mode list", 0, 1066, true, false, 1},
+      {"Automatic radio", 1, 1064, true, false, 0},
+      {"Apply", 0, 1006, false, false, 1},
+      {"Time Setting", 1, 1067, false, true, 0},
+      {"a header grid", 0, 0, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store(c.mode, c.mode == 0 ? 1 : 0);
+    host_->writes = 0;
+    auto* v = OpenView<CViewSysTimeService>(104);
+    ASSERT_NE(v, nullptr);
+    if (c.mode == 0) Combo(v, 1066)->SetCurSel(1);  // a change for OK and Apply to write
+    CWnd* target = c.control ? v->GetDlgItem(c.control) : nullptr;
+    if (!target) {
+      for (CWnd* child : v->GetChildren())
+        if (dynamic_cast<CGridCtrlEx*>(child)) target = child;
+    }
+    ASSERT_NE(target, nullptr);
+    bool dialogShown = false;
+    QObject context;
+    auto* timer = new QTimer(&context);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+      std::vector<int> keys;
+      std::vector<HWND> dialogs;
+      host_->windows.GetOpenDialogs(keys, dialogs);
+      for (HWND h : dialogs) {
+        if (auto* d = dynamic_cast<CDlgSysTimeService*>(CWnd::FromHandle(h))) {
+          dialogShown = true;
+          d->PostMessage(WM_COMMAND, IDCANCEL, 0);
+        }
+      }
+    });
+    timer->start(10);
+    MSG msg{target->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+    EXPECT_TRUE(v->PreTranslateMessage(&msg));
+    timer->stop();
+    EXPECT_EQ(dialogShown, c.dialog);
+    EXPECT_EQ(host_->writes, c.writes);
+    if (c.closes)
+      EXPECT_TRUE(WaitFor([&] { return host_->windows.FindScreen(104) == 0; }));
+    else
+      EXPECT_EQ(CWnd::FromHandle(host_->windows.FindScreen(104)), v);
+    host_->screens.CloseAllScreens(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
+  }
+}
+
+TEST_F(TimeServiceScreen, TabOutOfTheHeadersGoesToOkAndBackToTheModeControls) {
+  for (DWORD mode : {1u, 0u}) {
+    SCOPED_TRACE(mode);
+    Store(mode, 1);
+    auto* v = OpenView<CViewSysTimeService>(104);
+    ASSERT_NE(v, nullptr);
+    auto tab = [&](UINT code) {
+      NM_GRIDVIEW nm{};
+      nm.hdr.idFrom = 101;
+      nm.hdr.code = code;
+      nm.iRow = nm.iColumn = -1;
+      v->SendMessage(WM_NOTIFY, 101, reinterpret_cast<LPARAM>(&nm));
+    };
+    tab(GVN_TABNEXT);
+    EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1007));
+    tab(GVN_TABPREV);
+    EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(mode ? 1287 : 1066));
+    host_->screens.CloseAllScreens(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
+  }
 }
 
 TEST_F(TimeServiceScreen, ALoadFailureLeavesNoScreen) {
