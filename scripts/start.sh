@@ -15,7 +15,7 @@ cmake --build "$build" -j "${VRLM_JOBS:-$(nproc)}" --target VRLMD420MainteConsol
 console="$build/console/VRLMD420MainteConsole"
 data=${VRLM_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/vrlm420}
 "$build/console/VRLMD420ConsoleSetup" --data "$data" --res "$top/console/res" \
-  --lines "$top/tools/pbxsim/data/system-lines.txt" --profile Simulator --password 1234
+  --lines "$top/tools/pbxsim/data/site-lines.txt" --profile Simulator --password 1234
 
 sim_pid=""
 cleanup() { if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; fi; }
@@ -23,13 +23,14 @@ trap cleanup EXIT
 if [ -z "${VRLM_PORT:-}" ]; then
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  "$build/tools/pbxsim/pbxsim" --pty --version-detail 3.000 >"$fifo" &
+  "$build/tools/pbxsim/pbxsim" --pty --version-detail 3.000 --fixture "$top/tools/pbxsim/data/site-lines.txt" >"$fifo" &
   sim_pid=$!
   read -r VRLM_PORT <"$fifo"
   rm -f "$fifo"
   echo "PBX simulator on $VRLM_PORT (COM1, profile \"Simulator\", system password 1234)"
   # A USB connection reaches a simulated USB PBX on a simulated bus.
   export VRLM_USB_BUS=sim VRLM_USB_SIM_UNIT="$build/tools/pbxsim/libpbxsim_usbunit.so"
+  export VRLM_USB_SIM_FIXTURE="$top/tools/pbxsim/data/site-lines.txt"
   echo "A USB connection reaches a simulated USB PBX (system password 1234)."
 fi
 # The communication library loads the USB access library from the system folder.

@@ -24,11 +24,19 @@ namespace {
 
 std::string Key(const char* sub) { return sub ? std::string(kProgramKey) + "\\" + sub : std::string(kProgramKey); }
 
-void SetTextIfMissing(const char* sub, const char* name, const std::string& value) {
+// replace: written even when present (the installation's paths after it moved).
+void SetTextIfMissing(const char* sub, const char* name, const std::string& value, bool replace = false) {
   CClsRegistry r;
   if (r.Open(HKEY_LOCAL_MACHINE, Key(sub), 1) != ERROR_SUCCESS) return;
   std::string old;
-  if (r.GetString(name, old) != ERROR_SUCCESS) r.SetString(name, value);
+  if (replace || r.GetString(name, old) != ERROR_SUCCESS) r.SetString(name, value);
+}
+
+std::string StoredText(const char* sub, const char* name) {
+  CClsRegistry r;
+  std::string value;
+  if (r.Open(HKEY_LOCAL_MACHINE, Key(sub), 0) == ERROR_SUCCESS && r.GetString(name, value) == ERROR_SUCCESS) return value;
+  return {};
 }
 
 void SetNumberIfMissing(const char* sub, const char* name, DWORD value) {
@@ -88,6 +96,9 @@ int SetUpInstallation(const SInstallSetup& setup) {
   const std::string& profile = setup.profile;
   const std::string& password = setup.password;
   if (data.empty() || res.empty()) return 2;
+  // Set up in another folder than before: every path of the installation follows it, or the
+  // console would go on using the old folder's files. The other settings are the user's.
+  const bool moved = StoredText(nullptr, "InstallPath") != data;
   SetNumberIfMissing(nullptr, "CheckDiskSize", 1);
   std::error_code ec;
   for (const char* sub : {"Language/BRITISH", "Language/AMERICAN", "Help/BRITISH", "Help/AMERICAN", "Profiles", "Log",
@@ -114,20 +125,20 @@ int SetUpInstallation(const SInstallSetup& setup) {
   const std::string commFile = data + "/CommPort.dat";
   if (!fs::exists(commFile)) CClsConnectFiles::WritePortSettings(commFile, DefaultPortSettings());
 
-  SetTextIfMissing("LANGUAGE", "LanguagePath", data + "/Language");
+  SetTextIfMissing("LANGUAGE", "LanguagePath", data + "/Language", moved);
   SetNumberIfMissing("LANGUAGE", "DefaultLanguage", 2);
   SetNumberIfMissing("LANGUAGE", "InstallLanguage", 2);
-  SetTextIfMissing("COMM", "CommPathName", commFile);
-  SetTextIfMissing("COMM", "LastCommPathName", data + "/LastComm.dat");
-  SetTextIfMissing(nullptr, "DefaultSystemDataPathName", defaultFile);
+  SetTextIfMissing("COMM", "CommPathName", commFile, moved);
+  SetTextIfMissing("COMM", "LastCommPathName", data + "/LastComm.dat", moved);
+  SetTextIfMissing(nullptr, "DefaultSystemDataPathName", defaultFile, moved);
   SetNumberIfMissing(nullptr, "Model", 0);
   SetNumberIfMissing(nullptr, "PBXType", 1);
-  SetTextIfMissing(nullptr, "InstallPath", data);
-  SetTextIfMissing(nullptr, "DataPath", data);
+  SetTextIfMissing(nullptr, "InstallPath", data, moved);
+  SetTextIfMissing(nullptr, "DataPath", data, moved);
   SetNumberIfMissing(nullptr, "CheckDiskSize", 1);
-  SetTextIfMissing("LOG", "CommLogPath", data + "/Log");
-  SetTextIfMissing("COMM\\PROFILE", "ProfilePath", data + "/Profiles");
-  SetTextIfMissing("HELP", "HelpPath", data + "/Help");
+  SetTextIfMissing("LOG", "CommLogPath", data + "/Log", moved);
+  SetTextIfMissing("COMM\\PROFILE", "ProfilePath", data + "/Profiles", moved);
+  SetTextIfMissing("HELP", "HelpPath", data + "/Help", moved);
   std::string stored;
   ScrambleText("INSTALLER", stored);
   SetTextIfMissing(nullptr, "DefaultInstallerPrgCode", stored);

@@ -21,6 +21,16 @@ BOOL CMDITabCtrl::CreateStrip(CMDITabClient* client) {
   return TRUE;
 }
 
+// A window title is plain text: an "&" in it ("Date & Time") is no mnemonic on a tab.
+std::string CMDITabCtrl::TabText(const std::string& title) {
+  std::string text;
+  for (char c : title) {
+    text += c;
+    if (c == '&') text += '&';
+  }
+  return text;
+}
+
 HWND CMDITabCtrl::WindowOf(int tab) const {
   return tab >= 0 && tab < static_cast<int>(m_windows.size()) ? m_windows[static_cast<size_t>(tab)] : 0;
 }
@@ -59,27 +69,33 @@ void CMDITabCtrl::Refresh() {
       m_windows.erase(m_windows.begin() + i);
     }
   }
-  // New children at the end, in creation order; titles kept up to date.
+  // New children at the end, in creation order; titles and icons kept up to date (a child
+  // gets its icon after its frame is created).
   for (CMDIChildWnd* child : children) {
-    const std::string title = child->GetWindowTextString();
-    int tab = TabOf(child->m_hWnd);
+    const std::string title = TabText(child->GetWindowTextString());
+    HICON icon = child->GetIcon(FALSE);
+    if (icon == nullptr) icon = child->GetIcon(TRUE);
+    const int image = ImageOf(icon);
+    const int tab = TabOf(child->m_hWnd);
     if (tab < 0) {
-      HICON icon = child->GetIcon(FALSE);
-      if (icon == nullptr) icon = child->GetIcon(TRUE);
       TCITEM item;
       item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
       item.text = title;
-      item.iImage = ImageOf(icon);
+      item.iImage = image;
       item.lParam = static_cast<LPARAM>(child->m_hWnd);
       InsertItem(GetItemCount(), item);
       m_windows.push_back(child->m_hWnd);
     } else {
       TCITEM item;
-      item.mask = TCIF_TEXT;
+      item.mask = TCIF_TEXT | TCIF_IMAGE;
       GetItem(tab, &item);
-      if (item.text != title) {
-        item.mask = TCIF_TEXT;
+      UINT changed = 0;
+      if (item.text != title) changed |= TCIF_TEXT;
+      if (item.iImage != image) changed |= TCIF_IMAGE;
+      if (changed != 0) {
+        item.mask = changed;
         item.text = title;
+        item.iImage = image;
         SetItem(tab, item);
       }
     }

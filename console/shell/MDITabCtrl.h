@@ -2,6 +2,7 @@
 // children on its 500 ms timer and after every change of the MDI area.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/Controls.h"
@@ -20,6 +21,8 @@ class CMDITabCtrl : public CTabCtrl {
   // The child window of a tab (0 when none).
   HWND WindowOf(int tab) const;
   int TabOf(HWND child) const;
+  // A tab's text for a window title.
+  static std::string TabText(const std::string& title);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

@@ -1,9 +1,11 @@
 // The simulated USB PBX as a loadable unit: plugged into this process's USB bus when the USB
 // road is asked for a simulated main unit (VRLM_USB_BUS=sim), so that the console reaches a
-// PBX over USB with none attached. The PBX data is the simulator's default fixture.
+// PBX over USB with none attached. The PBX data is the file VRLM_USB_SIM_FIXTURE names, else the
+// simulator's default fixture.
 #include "tools/pbxsim/PbxSim.h"
 #include "tools/pbxsim/PbxSimUsb.h"
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -31,7 +33,9 @@ extern "C" __attribute__((visibility("default"))) int PbxSimUsbUnitStart() {
   std::lock_guard<std::mutex> lk(lock);
   SUnit& u = Unit();
   if (u.device) return 0;
-  u.sim = std::make_unique<CPbxSim>();
+  SPbxSimConfig config;
+  if (const char* fixture = std::getenv("VRLM_USB_SIM_FIXTURE")) config.linesPath = fixture;
+  u.sim = std::make_unique<CPbxSim>(config);
   auto device = std::make_shared<CPbxSimUsb>();
   if (device->AttachPbx(*u.sim) != PBXSIM_OK) return 1;
   NTSTATUS started = STATUS_UNSUCCESSFUL;

@@ -24,9 +24,9 @@ namespace {
 
 std::string FixturePath() { return VRLM_SYSTEM_LINES; }
 
-std::vector<std::string> ReadFixture() {
+std::vector<std::string> ReadFixture(const std::string& path = FixturePath()) {
   std::vector<std::string> lines;
-  std::ifstream in(FixturePath(), std::ios::binary);
+  std::ifstream in(path, std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') {
@@ -41,9 +41,14 @@ std::vector<std::string> ReadFixture() {
 
 std::string HeaderOf(const std::string& line) { return line.substr(0, line.find('/')); }
 
+// The test data, and the site data the console starts with and the demonstration simulator holds.
+const char* const kDataFiles[] = {VRLM_SYSTEM_LINES, VRLM_SITE_LINES};
+
 TEST(SystemLinesFixture, EveryLineIsTakenByItsItem) {
-  const std::vector<std::string> lines = ReadFixture();
-  ASSERT_GT(lines.size(), 7000u) << FixturePath();
+ for (const char* path : kDataFiles) {
+  SCOPED_TRACE(path);
+  const std::vector<std::string> lines = ReadFixture(path);
+  ASSERT_GT(lines.size(), 7000u) << path;
   CClsDataBlockStore store;
   store.SelectSizeTable(2);
   std::set<std::string> headers;
@@ -56,6 +61,29 @@ TEST(SystemLinesFixture, EveryLineIsTakenByItsItem) {
     ASSERT_NE(id, CClsProgramLines::kNoItem);
     const std::vector<DWORD> requested{id};
     EXPECT_EQ(CClsProgramLines::TakeReplyLine(line, store, false, &requested, 0), CClsProgramLines::REPLY_TAKEN);
+  }
+ }
+}
+
+// What an installer sees first: the extensions numbered by the default plan, numbers and codes
+// in digits (the test data holds words there to exercise the readers).
+TEST(SystemLinesFixture, SiteDataReadsAsASite) {
+  CClsDataBlockStore store;
+  store.SelectSizeTable(2);
+  for (const std::string& line : ReadFixture(VRLM_SITE_LINES)) {
+    ASSERT_NE(CClsProgramLines::TakeReplyLine(line, store, true, nullptr, 0), CClsProgramLines::REPLY_REFUSED) << line;
+  }
+  BYTE numbers[100] = {};
+  ASSERT_EQ(store.GetItem(ProgramItemId(9), numbers, sizeof numbers), 1);
+  for (int jack = 1; jack <= 24; ++jack) {
+    const std::string number(reinterpret_cast<const char*>(numbers + 4 * jack), 3);
+    EXPECT_EQ(number, std::to_string(100 + jack)) << "jack " << jack;
+  }
+  for (const std::string& line : ReadFixture(VRLM_SITE_LINES)) {
+    if (line.rfind("009", 0) == 0) {
+      const std::string value = line.substr(line.find('/') + 1);
+      EXPECT_EQ(value.find_first_not_of("0123456789/"), std::string::npos) << line;
+    }
   }
 }
 
@@ -121,8 +149,7 @@ TEST(SystemLinesFixture, DamagedLinesAreTakenOrRefusedCleanly) {
 // Writes the fixture: the lines of every item with a request, one line per header (the last
 // one where a writer gives two, as 130S/0/ then 130S/3/), lines of other items left out
 // (006's SN78S/0/).
-TEST(SystemLinesFixture, DISABLED_WriteSystemLines) {
-  const char* path = std::getenv("VRLM_WRITE_SYSTEM_LINES");
+void WriteLines(const char* path, bool factory) {
   ASSERT_NE(path, nullptr);
   CClsDataBlockStore store;
   store.SelectSizeTable(2);
@@ -131,7 +158,7 @@ TEST(SystemLinesFixture, DISABLED_WriteSystemLines) {
     if (CClsProgramLines::GetRequestText(id).empty()) {
       return;
     }
-    std::vector<BYTE> block = sample_blocks::Make(id, size, 2026, true);
+    std::vector<BYTE> block = sample_blocks::Make(id, size, 2026, true, factory);
     std::vector<std::string> lines;
     if (id == 0x10030013u) {
       lines.push_back("SN78S/0/");  // never written, only read
@@ -164,8 +191,10 @@ TEST(SystemLinesFixture, DISABLED_WriteSystemLines) {
   const std::string tmp = std::string(path) + ".tmp";
   {
     std::ofstream file(tmp, std::ios::binary | std::ios::trunc);
-    file << "# The PBX's program lines for every item that has a show request, one reply line per\n"
-            "# line as the PBX sends it. Written by tests/console/connect/SystemLinesFixture_test.cpp.\n";
+    file << (factory ? "# A PBX set up for a site: its program lines for every item that has a show request, one\n"
+                       "# reply line per line as the PBX sends it. Written by tests/console/connect/SystemLinesFixture_test.cpp.\n"
+                     : "# The PBX's program lines for every item that has a show request, one reply line per\n"
+                       "# line as the PBX sends it. Written by tests/console/connect/SystemLinesFixture_test.cpp.\n");
     for (const std::string& line : out) {
       file << line << '\n';
     }
@@ -174,5 +203,11 @@ TEST(SystemLinesFixture, DISABLED_WriteSystemLines) {
   }
   ASSERT_EQ(std::rename(tmp.c_str(), path), 0);
 }
+
+TEST(SystemLinesFixture, DISABLED_WriteSystemLines) { WriteLines(std::getenv("VRLM_WRITE_SYSTEM_LINES"), false); }
+
+// The site data that the console's first start and the demonstration simulator hold:
+//   VRLM_WRITE_FACTORY_LINES=$PWD/tools/pbxsim/data/site-lines.txt ... --gtest_filter='*WriteFactoryLines*'
+TEST(SystemLinesFixture, DISABLED_WriteFactoryLines) { WriteLines(std::getenv("VRLM_WRITE_FACTORY_LINES"), true); }
 
 }  // namespace

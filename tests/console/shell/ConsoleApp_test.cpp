@@ -143,7 +143,7 @@ TEST_F(ConsoleApp, NewSaveAsSaveAndTheQuestionsThatKeepUnsavedEdits) {
   // titles; closing the middle one removes its tab; activating one selects its tab.
   CMDITabCtrl& tabs = Frame().GetTabClient().GetTabCtrl();
   std::vector<CMDIChildWnd*> children;
-  for (const char* title : {"1.System - 2.Main", "2.Extension - 1.Main", "3.CO - 1.Line Mode"}) {
+  for (const char* title : {"1.System - 1.Date & Time", "2.Extension - 1.Main", "3.CO - 1.Line Mode"}) {
     ASSERT_NE(app_->NewScreenDocument(), nullptr);
     CMDIChildWnd* child = Frame().MDIGetActive();
     ASSERT_NE(child, nullptr);
@@ -167,12 +167,21 @@ TEST_F(ConsoleApp, NewSaveAsSaveAndTheQuestionsThatKeepUnsavedEdits) {
     }
     return out;
   };
-  EXPECT_EQ(texts(), (std::vector<std::string>{"1.System - 2.Main", "2.Extension - 1.Main", "3.CO - 1.Line Mode"}));
+  // A title's "&" is no mnemonic on its tab; an icon given after the frame was made shows too.
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1.System - 1.Date && Time", "2.Extension - 1.Main", "3.CO - 1.Line Mode"}));
+  children[2]->SetIcon(LoadIconResource(137), FALSE);
+  const auto imageOf = [&tabs](int tab) {
+    TCITEM item;
+    item.mask = TCIF_IMAGE;
+    tabs.GetItem(tab, &item);
+    return item.iImage;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return imageOf(2) >= 0; }, 5));
   Frame().MDIActivate(children[0]);
   ASSERT_TRUE(PumpUntil([&] { return tabs.GetCurSel() == 0; }, 5));
   children[1]->MDIDestroy();
   ASSERT_TRUE(PumpUntil([&] { return tabs.GetItemCount() == 2; }, 5));
-  EXPECT_EQ(texts(), (std::vector<std::string>{"1.System - 2.Main", "3.CO - 1.Line Mode"}));
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1.System - 1.Date && Time", "3.CO - 1.Line Mode"}));
   app_->GetParts().CloseAllScreens(FALSE, TRUE);
   for (CMDIChildWnd* child : Frame().GetMDIChildren()) child->MDIDestroy();
   ASSERT_TRUE(PumpUntil([&] { return tabs.GetItemCount() == 0; }, 5));

@@ -2,6 +2,8 @@
 // with its system password, a profile) are owner-only whatever the umask.
 #include "console/shell/ClsInstallSetup.h"
 
+#include "console/core/ClsRegistry.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -39,6 +41,56 @@ TEST(InstallSetup, FilesWithSecretsAreOwnerOnly) {
   EXPECT_EQ(secrets, 2);
   EXPECT_EQ(std::filesystem::file_size(setup.data + "/DefPlanExt"),
             std::filesystem::file_size(setup.res + "/DefPlanExt")) << "the default numbering plans are installed";
+  std::filesystem::remove_all(dir);
+}
+
+std::string Stored(const char* sub, const char* name) {
+  CClsRegistry r;
+  std::string key = kProgramKey;
+  if (sub) key += std::string("\\") + sub;
+  std::string value;
+  if (r.Open(HKEY_LOCAL_MACHINE, key, 0) != ERROR_SUCCESS || r.GetString(name, value) != ERROR_SUCCESS) return "(none)";
+  return value;
+}
+
+// Set up again in another folder: the console must use the new folder's files, while the
+// settings the user chose stay.
+TEST(InstallSetup, AnotherFolderMovesEveryPath) {
+  char pattern[] = "/tmp/vrlm-setup-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  setenv("VRLM_REGISTRY_DIR", (dir + "/registry").c_str(), 1);
+  const char* source = std::getenv("VRLM_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  SInstallSetup setup;
+  setup.res = std::string(source) + "/console/res";
+  setup.data = dir + "/first";
+  ASSERT_EQ(SetUpInstallation(setup), 0);
+  {
+    CClsRegistry r;
+    ASSERT_EQ(r.Open(HKEY_LOCAL_MACHINE, kProgramKey, 1), ERROR_SUCCESS);
+    ASSERT_EQ(r.SetDword("Model", 14), ERROR_SUCCESS);
+  }
+  ASSERT_EQ(SetUpInstallation(setup), 0);  // the same folder again changes nothing
+  setup.data = dir + "/second";
+  ASSERT_EQ(SetUpInstallation(setup), 0);
+  const struct { const char* sub; const char* name; std::string value; } paths[] = {
+      {nullptr, "InstallPath", setup.data},
+      {nullptr, "DataPath", setup.data},
+      {nullptr, "DefaultSystemDataPathName", setup.data + "/Default.vzd"},
+      {"LANGUAGE", "LanguagePath", setup.data + "/Language"},
+      {"COMM", "CommPathName", setup.data + "/CommPort.dat"},
+      {"COMM", "LastCommPathName", setup.data + "/LastComm.dat"},
+      {"LOG", "CommLogPath", setup.data + "/Log"},
+      {"COMM\\PROFILE", "ProfilePath", setup.data + "/Profiles"},
+      {"HELP", "HelpPath", setup.data + "/Help"},
+  };
+  for (const auto& p : paths) EXPECT_EQ(Stored(p.sub, p.name), p.value) << p.name;
+  CClsRegistry r;
+  ASSERT_EQ(r.Open(HKEY_LOCAL_MACHINE, kProgramKey, 0), ERROR_SUCCESS);
+  DWORD model = 0;
+  ASSERT_EQ(r.GetDword("Model", model), ERROR_SUCCESS);
+  EXPECT_EQ(model, 14u) << "the user's own settings stay";
   std::filesystem::remove_all(dir);
 }
 
