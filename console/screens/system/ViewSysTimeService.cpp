@@ -251,6 +251,11 @@ void CViewSysTimeService::OnCollecting() {
   if (at >= 0 && items.SizeOf(kItemSwitchTable) >= kSwitchTableSize) EncodeSwitchTable(m_table, items.Data() + at);
   items.SetNum(kItemChangingMode, 0, m_mode != 0 ? 1 : 0);
   items.SetNum(kItemCurrentMode, 0, m_mode != 0 ? 0 : static_cast<DWORD>(SelectedMode()));
+  // In Automatic the current mode is no setting of the user's: a stored value other than 0 alone
+  // does not make the screen changed (it is written as 0 with the next real change).
+  const CItemBuffer& loaded = LoadedItemBuffer();
+  if (m_mode != 0 && loaded.GetNum(kItemChangingMode, 0) == 1 && items.Block(kItemSwitchTable) == loaded.Block(kItemSwitchTable))
+    items.SetNum(kItemCurrentMode, 0, loaded.GetNum(kItemCurrentMode, 0));
 }
 
 void CViewSysTimeService::ShowSwatches(bool on) {
@@ -289,15 +294,22 @@ void CViewSysTimeService::SwitchMode(bool automatic) {
 }
 
 void CViewSysTimeService::OnManual() {
+  // A click that left the radio unselected keeps the mode in force and its radio's focus.
   auto* b = dynamic_cast<CButton*>(GetDlgItem(kManual));
-  if (b && b->GetCheck() != BST_CHECKED) return;
+  if (b && b->GetCheck() != BST_CHECKED) {
+    if (CWnd* other = GetDlgItem(kAutomatic)) other->SetFocus();
+    return;
+  }
   m_mode = 0;
   SwitchMode(false);
 }
 
 void CViewSysTimeService::OnAutomatic() {
   auto* b = dynamic_cast<CButton*>(GetDlgItem(kAutomatic));
-  if (b && b->GetCheck() != BST_CHECKED) return;
+  if (b && b->GetCheck() != BST_CHECKED) {
+    if (CWnd* other = GetDlgItem(kManual)) other->SetFocus();
+    return;
+  }
   m_mode = 1;
   SwitchMode(true);
 }

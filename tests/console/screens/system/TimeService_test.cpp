@@ -79,6 +79,9 @@ TEST_F(TimeServiceScreen, AutomaticLoadsWithTheChartAndSwitchingToManualWritesTh
 
   Apply(v);
   EXPECT_EQ(host_->writes, 0) << "an unchanged Apply writes nothing";
+  v->SendMessage(WM_COMMAND, 1063);  // a click that left Manual unselected
+  EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1064)) << "the mode in force keeps the focus";
+  EXPECT_FALSE(Combo(v, 1066)->IsWindowEnabled());
 
   Click(v, 1063);
   EXPECT_TRUE(Combo(v, 1066)->IsWindowEnabled());
@@ -122,9 +125,12 @@ TEST_F(TimeServiceScreen, ManualLoadShowsTheStoredModeAndCountsOddValuesAsChange
 }
 
 TEST_F(TimeServiceScreen, AnEditedTableIsWrittenOnTheTwelveHourClock) {
-  Store(1, 0);
+  Store(1, 2);  // a current mode left over from Manual
   auto* v = OpenView<CViewSysTimeService>(104);
   ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1) << "in Automatic the current mode alone is no change";
+  Apply(v);
+  EXPECT_EQ(host_->writes, 0);
   v->Table().points[kLunchStart][4] = {1, 12, 0};
   v->Table().points[kLunchEnd][4] = {1, 0, 0};
   v->Table().points[kDayStart][0].set = 0;
