@@ -17,6 +17,7 @@ IMPLEMENT_DYNCREATE(CViewSysTimeService, CViewFormBase)
 
 BEGIN_MESSAGE_MAP(CViewSysTimeService, CViewFormBase)
   ON_MESSAGE(WM_SCREEN_RELOADTEXTS, &CViewSysTimeService::OnReloadTexts)
+  ON_MESSAGE(WM_SCREEN_ITEMCHANGED, &CViewSysTimeService::OnItemChanged)
   ON_BN_CLICKED(1063, &CViewSysTimeService::OnManual)
   ON_BN_CLICKED(1064, &CViewSysTimeService::OnAutomatic)
   ON_BN_CLICKED(1067, &CViewSysTimeService::OnTimeSetting)
@@ -209,6 +210,9 @@ LRESULT CViewSysTimeService::OnReloadTexts(WPARAM wParam, LPARAM lParam) {
   Invalidate();
   return result;
 }
+
+// No other screen shows the time service: a change notice never reloads it (nor drops its edits).
+LRESULT CViewSysTimeService::OnItemChanged(WPARAM, LPARAM) { return 0; }
 
 void CViewSysTimeService::FillModeList() {
   auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kModeList));

@@ -60,6 +60,7 @@ class CViewSysTimeService : public CViewFormBase {
   void FillModeList();
   void SetHeaderTexts();
   LRESULT OnReloadTexts(WPARAM wParam, LPARAM lParam);
+  LRESULT OnItemChanged(WPARAM wParam, LPARAM lParam);
   void ShowSwatches(bool on);
   // The id of the view's control that holds the window (itself or one of its parts), 0 for none.
   int ControlHolding(HWND window) const;

@@ -100,6 +100,10 @@ TEST_F(TimeServiceScreen, AutomaticLoadsWithTheChartAndSwitchingToManualWritesTh
   Click(v, 1064);
   Click(v, 1063);
   EXPECT_EQ(Combo(v, 1066)->GetCurSel(), 2) << "back in Manual the selection left behind returns";
+  const int reads = host_->reads;
+  v->SendMessage(WM_SCREEN_ITEMCHANGED, kMode);
+  EXPECT_EQ(host_->reads, reads) << "a change notice does not reload the screen";
+  EXPECT_EQ(Combo(v, 1066)->GetCurSel(), 2);
   v->SendMessage(WM_SCREEN_RELOADTEXTS);
   EXPECT_EQ(Combo(v, 1066)->GetCount(), 3) << "the list is refilled with the texts again";
   EXPECT_EQ(Combo(v, 1066)->GetCurSel(), 2);
