@@ -2,9 +2,13 @@
 // labels and colours of stored buttons, a jack change keeping the shown jack's edits, the bytes a
 // dialog's answer writes, the copy to other jacks, the extension-number broadcast, and a failed
 // save that keeps the edit. The dialogs run through the screen's seam.
+#include <QTimer>
+
 #include <cstring>
 #include <functional>
 
+#include "console/screens/extension/DlgExtFlexibleCO.h"
+#include "console/screens/extension/DlgExtFlexiblePF.h"
 #include "console/screens/extension/ViewExtFlexible.h"
 #include "console/screens/extension/ViewExtMain.h"
 #include "platform/ui/Controls.h"
@@ -410,6 +414,81 @@ TEST_F(ExtFlexibleScreen, AFailedSaveKeepsTheEdit) {
   EXPECT_EQ(Bytes(V::kItemCo, At(1, 6))[0], 1);
   EXPECT_EQ(Bytes(V::kItemCo, At(1, 6))[4], 2);
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+}
+
+TEST_F(ExtFlexibleScreen, ActivationFocusesByProgramKeyAndEnterRunsAButton) {
+  V* v = Open();
+  ASSERT_NE(v, nullptr);
+  const std::pair<int, int> cases[] = {{101, V::CoButton(1)}, {102, V::PfButton(1)}, {104, V::PfButton(1)},
+                                       {103, V::kMessageButton}, {7, V::kJackCombo}};
+  for (auto [key, control] : cases) {
+    v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(key));
+    Pump();
+    CWnd* focus = CWnd::GetFocus();
+    EXPECT_EQ(focus ? focus->GetDlgCtrlID() : 0, control) << key;
+  }
+  int opened = 0;
+  g_co = [&](FlexAssignRequest& r) {
+    opened = r.button;
+    return static_cast<INT_PTR>(IDCANCEL);
+  };
+  for (auto [id, button] : {std::pair{V::CoButton(7), 7}, {V::kMessageButton, 0}}) {
+    opened = -1;
+    MSG msg{};
+    msg.hwnd = v->GetDlgItem(id)->m_hWnd;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_RETURN;
+    EXPECT_TRUE(v->PreTranslateMessage(&msg));
+    EXPECT_EQ(opened, button);
+  }
+}
+
+// Without the seam: the real dialogs, registered under the screen while they run.
+TEST_F(ExtFlexibleScreen, TheButtonsRunTheirDialogsRegisteredUnderTheScreen) {
+  CChildFrame::BindScreenViewClass(V::kScreenId, RUNTIME_CLASS(CViewExtFlexible));
+  Put(V::kItemCo, At(1, 2), {2, 2, nullptr});
+  V* v = Open();
+  ASSERT_NE(v, nullptr);
+  // Runs `answer` on the dialog of the given class once it is registered under 204.
+  std::string caption;
+  int helpId = 0;
+  auto answerWith = [&](auto* kind, std::function<void(CDialog&)> answer) {
+    QTimer::singleShot(50, [&, kind, answer] {
+      std::vector<int> keys;
+      std::vector<HWND> dialogs;
+      host_->windows.GetOpenDialogs(keys, dialogs);
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto* d = dynamic_cast<decltype(kind)>(CWnd::FromHandle(dialogs[i]));
+        if (keys[i] != V::kScreenId || !d) continue;
+        caption = d->GetWindowTextString();
+        helpId = host_->windows.GetHelpId();
+        answer(*d);
+      }
+    });
+  };
+  answerWith(static_cast<CDlgExtFlexibleCO*>(nullptr), [&](CDialog& d) {
+    auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CDlgExtFlexibleCO::kKindList));
+    list->SetCurSel(list->FindStringExact(-1, Text(10903).c_str()));  // hold
+    d.PostMessage(WM_COMMAND, IDOK, 0);
+  });
+  v->SendMessage(WM_COMMAND, MAKEWPARAM(V::CoButton(2), BN_CLICKED));
+  EXPECT_EQ(caption, "Flexible CO Button 2");
+  EXPECT_EQ(helpId, CDlgExtFlexibleCO::kHelpIdCO);
+  EXPECT_EQ(Caption(v, V::CoButton(2)), Text(10875));
+  EXPECT_EQ(Caption(v, V::CoDetailLabel(2)), "");
+  answerWith(static_cast<CDlgExtFlexiblePF*>(nullptr), [&](CDialog& d) {
+    d.GetDlgItem(CDlgExtFlexiblePF::kEdit)->SetWindowText("12p3");
+    d.PostMessage(WM_COMMAND, IDOK, 0);
+  });
+  v->SendMessage(WM_COMMAND, MAKEWPARAM(V::PfButton(3), BN_CLICKED));
+  EXPECT_EQ(caption, "PF Button F3");
+  EXPECT_EQ(Caption(v, V::PfDetailLabel(3)), "12P3");
+  std::vector<int> keys;
+  std::vector<HWND> dialogs;
+  host_->windows.GetOpenDialogs(keys, dialogs);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(host_->windows.GetHelpId(), V::kScreenId);
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 0);
 }
 
 TEST_F(ExtFlexibleScreen, AFailedLoadShowsNoScreenAndReportsItsSite) {
