@@ -624,8 +624,7 @@ int CViewFormBase::LoadItems() {
   m_registered = true;
   host->OnScreenOpened(spec->screenId);
   FillControls();
-  FocusControl(m_pendingControlId);
-  SetNoteLine(m_pendingControlId > 0 ? m_pendingControlId : 0);
+  if (const int note = FocusRequestedControl(m_pendingControlId, true); note != kKeepNoteLine) SetNoteLine(note);
   if (m_ok.m_hWnd) {
     RECT r;
     m_ok.GetWindowRect(&r);
@@ -989,9 +988,14 @@ LRESULT CViewFormBase::OnScreenActivate(WPARAM wParam, LPARAM) {
   if (id == -1) {
     if (CClsScreenHost* host = Host()) id = host->GetScreenManager().GetPendingControlId();
   }
-  FocusControl(id);
-  if (id != 0) SetNoteLine(id);
+  if (const int note = FocusRequestedControl(id, false); note != kKeepNoteLine) SetNoteLine(note);
   return 0;
+}
+
+int CViewFormBase::FocusRequestedControl(int id, bool atLoad) {
+  FocusControl(id);
+  if (atLoad) return id > 0 ? id : 0;
+  return id != 0 ? id : kKeepNoteLine;
 }
 
 LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {

@@ -149,6 +149,12 @@ class CViewFormBase : public CFormView {
   virtual void OnCollecting() {}
   // After a collect: values that follow from the collected ones (renumbering and the like).
   virtual void OnCollected() {}
+  // The focus of the open request's control (at load) and of WM_SCREEN_ACTIVATE: focuses what
+  // `id` names and returns the note key to show (kKeepNoteLine: the line stays as it is). The
+  // default is FocusControl(id) and the id itself; a screen whose focus follows its own state says
+  // here which control takes a request and whose note is shown.
+  static constexpr int kKeepNoteLine = -0x7FFFFFFF;
+  virtual int FocusRequestedControl(int id, bool atLoad);
   // An item change from another screen, after the framework reloaded what it shows.
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).

@@ -192,6 +192,7 @@ BOOL FakeScreenHost::TakeLastError(int& resultCode, int& place) {
 int FakeScreenHost::GetItemTexts(int screenId, int key, std::string& number, std::string& title) {
   number.clear();
   title.clear();
+  noteKeysAsked.push_back(key);
   if (key == 100) {
     number = "[" + std::to_string(screenId) + "-100]";
     title = "Codes";
