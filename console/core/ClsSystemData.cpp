@@ -200,7 +200,22 @@ int CClsSystemData::Reset() {
   return 1;
 }
 
+namespace {
+// Counts a ReadItems or WriteItems call for the whole of its run.
+class CItemsCall {
+ public:
+  explicit CItemsCall(int& calls) : calls_(calls) { ++calls_; }
+  ~CItemsCall() { --calls_; }
+  CItemsCall(const CItemsCall&) = delete;
+  CItemsCall& operator=(const CItemsCall&) = delete;
+
+ private:
+  int& calls_;
+};
+}  // namespace
+
 int CClsSystemData::ReadItems(const CClsItemIdList& ids, void* buffer, BOOL shown) {
+  const CItemsCall call(itemsCalls_);
   if (ids.IsEmpty() || buffer == nullptr) {
     ShowError(TextNo(10227), kCodeReadNoList);
     return kDataFailed;
@@ -262,6 +277,7 @@ int CClsSystemData::ReadItems(const CClsItemIdList& ids, void* buffer, BOOL show
 }
 
 int CClsSystemData::WriteItems(const CClsItemIdList& ids, const void* buffer, BOOL shown) {
+  const CItemsCall call(itemsCalls_);
   if (ids.IsEmpty() || buffer == nullptr) {
     ShowError(TextNo(10227), kCodeWriteNoList);
     return kDataFailed;

@@ -43,6 +43,9 @@ class CClsSystemData {
   [[nodiscard]] int WriteItems(const CClsItemIdList& ids, const void* buffer, BOOL shown);
   // Hands over the last (result code, error place) and clears it; TRUE when either was set.
   BOOL TakeLastError(int& resultCode, int& place);
+  // TRUE while a ReadItems or WriteItems call runs (its transfer dialog or message box open): the
+  // caller, a screen, is still on the stack and must not be destroyed before the call returns.
+  BOOL IsInItemsCall() const { return itemsCalls_ > 0; }
   static int IsAlwaysFetched(DWORD id);
   // The one message routine: 2 at once when not interactive, else the box's result.
   int ShowError(int textNumber, long long code);
@@ -99,6 +102,7 @@ class CClsSystemData {
   CClsDataStoreHost* host_;
   CClsDataTransfer* transfer_;
   int transferBusy_ = 0;
+  int itemsCalls_ = 0;  // ReadItems / WriteItems calls under way (nested through their dialogs)
   SDataFileHeader fileHeader_;
   SDataFilePbxHeader pbxHeader_;
   BOOL modified_ = FALSE;

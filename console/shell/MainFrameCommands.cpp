@@ -399,6 +399,13 @@ LRESULT CMainFrame::OnLibraryAnswer(WPARAM error, LPARAM place) {
 
 void CMainFrame::RunFailureCleanup(UINT_PTR id) {
   CVRLMMainteConsoleApp& app = App();
+  // A failure can arrive while a screen waits in its own read or write (the transfer dialog's or
+  // a message box's loop runs inside it): the data and the screens stay until that call returns,
+  // so that no screen is destroyed under its own feet.
+  if ((id == TIMER_FAILURE_CLEANUP || id == TIMER_FAILURE_RETRY) && app.GetDataManager().IsInItemsCall()) {
+    SetTimer(id, 2);
+    return;
+  }
   if (id == TIMER_FAILURE_CLEANUP) {
     app.GetDataManager().Reset();
     app.GetParts().EndRegisteredDialogs(FALSE);

@@ -164,35 +164,70 @@ TEST_F(SysOnline, ARefusedSaveKeepsTheScreenOpenWithTheEdit) {
   EXPECT_EQ(messages_.size(), 2u);
 }
 
-// The PBX stops answering during the Apply: the line is lost, so the console reports it with the
-// screen's save site, disconnects and closes the screens. Connected again, the PBX still holds its
-// old value and an Apply saves.
+// The line is lost during the Apply (the PBX stops answering, or the line goes away): the console
+// reports it with the screen's save site, disconnects and closes the screens. Connected again, the
+// PBX still holds its old value and an Apply saves.
 TEST_F(SysOnline, ALinkLostDuringApplyIsReportedAndANewConnectionSaves) {
+  struct {
+    const char* name;
+    bool lineGone;  // else the PBX stops answering the edit
+  } cases[] = {{"the PBX stops answering", false}, {"the line goes away", true}};
   StartOnline(3);
-  CViewSysTimers* view = OpenTimers();
-  ASSERT_NE(view, nullptr);
-  sim_->SetFaults({{EPbxSimFault::NoAnswer, 0x02, 0x01, 1, 0, 1}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_.clear();
+    CViewSysTimers* view = OpenTimers();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(CallHold(view)->GetCurSel(), 3) << "read from the PBX";
+    if (c.lineGone) {
+      sim_->Stop();
+    } else {
+      sim_->SetFaults({{EPbxSimFault::NoAnswer, 0x02, 0x01, 1, 0, 1}});
+    }
 
-  ChooseAndApply(view, 6);
-  ASSERT_TRUE(PumpUntil([&] { return app_->GetMode() == 2 && Find() == nullptr; }, 60.0))
-      << app_->GetMode() << " " << messages_.size();
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].text, T(13767));
-  EXPECT_EQ(messages_[0].code, "00499C02") << "time-out at the timers screen's save";
-  EXPECT_EQ(app_->GetConnectionKind(), 0);
-  EXPECT_EQ(PbxLine(), LineOf(3));
+    ChooseAndApply(view, 6);
+    ASSERT_TRUE(PumpUntil([&] { return app_->GetMode() == 2 && Find() == nullptr; }, 90.0))
+        << app_->GetMode() << " " << messages_.size();
+    // Each report of the failure that arrives while still online shows the communication error;
+    // the library's own report of a line gone (175 at no screen) may come before the screen's.
+    ASSERT_FALSE(messages_.empty());
+    bool saveSite = false;
+    for (const SStoreMessage& m : messages_) {
+      EXPECT_EQ(m.text, T(13767));
+      saveSite = saveSite || (m.code.size() == 8 && m.code.substr(4) == "9C02");
+    }
+    EXPECT_TRUE(saveSite) << "reported at the timers screen's save";
+    if (!c.lineGone) {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_EQ(messages_[0].code, "00499C02") << "time-out";
+    }
+    EXPECT_EQ(app_->GetConnectionKind(), 0);
+    EXPECT_EQ(PbxLine(), LineOf(3));
 
-  sim_->SetFaults({});
-  messages_.clear();
-  Connect();
-  ASSERT_EQ(app_->GetMode(), 5);
-  view = OpenTimers();
-  ASSERT_NE(view, nullptr);
-  EXPECT_EQ(CallHold(view)->GetCurSel(), 3) << "read from the PBX again";
-  ChooseAndApply(view, 6);
-  ASSERT_TRUE(PumpUntil([&] { return PbxLine() == LineOf(6); })) << PbxLine();
-  EXPECT_EQ(view->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
-  EXPECT_TRUE(NoStopMessages());
+    // The line back: a PBX on a new port (data kept from before), or answering again.
+    if (c.lineGone) {
+      std::string slave;
+      ASSERT_EQ(sim_->StartOnPty(slave, false), PBXSIM_OK);
+      setenv("VRLM_COM1", slave.c_str(), 1);  // the console's threads are idle while offline
+    } else {
+      sim_->SetFaults({});
+    }
+    messages_.clear();
+    Connect();
+    ASSERT_EQ(app_->GetMode(), 5);
+    view = OpenTimers();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(CallHold(view)->GetCurSel(), 3) << "read from the PBX again";
+    ChooseAndApply(view, 6);
+    ASSERT_TRUE(PumpUntil([&] { return PbxLine() == LineOf(6); })) << PbxLine();
+    EXPECT_EQ(view->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+    EXPECT_TRUE(NoStopMessages());
+    // Back to the stored value for the next case.
+    ChooseAndApply(view, 3);
+    ASSERT_TRUE(PumpUntil([&] { return PbxLine() == LineOf(3); })) << PbxLine();
+    view->SendMessage(WM_COMMAND, 1007);
+    ASSERT_TRUE(PumpUntil([&] { return Find() == nullptr; }));
+  }
 }
 
 }  // namespace
