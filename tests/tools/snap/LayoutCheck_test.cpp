@@ -44,6 +44,7 @@ TEST_F(LayoutCheck, EveryDialogAndScreenAtEveryScale) {
       ASSERT_NE(shown, nullptr) << name;
       EXPECT_EQ(Joined(CheckLayout(shown)), "") << name << " at " << percent << " %";
       if (shown != &host) shown->DestroyWindow();
+      CloseSnapWindows();
       host.DestroyWindow();
     }
     // The templates as they stand, the ones no class shows among them (the settings view, the
@@ -100,6 +101,7 @@ TEST_F(LayoutCheck, TheModemTabTakesAClickAtEveryScale) {
     }
     EXPECT_TRUE(modemShown) << percent << " %";
     editor->DestroyWindow();
+    CloseSnapWindows();
     host.DestroyWindow();
   }
 }
