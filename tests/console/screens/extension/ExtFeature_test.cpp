@@ -60,6 +60,23 @@ class FeatureScreen : public fwtest::ScreenFixture {
   static CGridCtrlEx* G(CViewExtFeature* v, int id) { return v->GetGrid(id); }
   static void Check(CGridCtrlEx* g, int row, int col, int on) { dynamic_cast<CGridCellCheck*>(g->GetCell(row, col))->SetCheck(on); }
   void Apply(CWnd* v) { v->SendMessage(WM_COMMAND, 1006); }
+  // The end of an in-place edit as the grid reports it.
+  static void EndEdit(CWnd* v, int grid, int row, int col) {
+    NM_GRIDVIEW nm{};
+    nm.hdr.idFrom = static_cast<UINT_PTR>(grid);
+    nm.hdr.code = GVN_ENDLABELEDIT;
+    nm.iRow = row;
+    nm.iColumn = col;
+    v->SendMessage(WM_NOTIFY, static_cast<WPARAM>(grid), reinterpret_cast<LPARAM>(&nm));
+  }
+  static void SetTime(CGridCtrlEx* g, int row, int col, int hour, int minute) {
+    auto* cell = dynamic_cast<CGridCellDateTime*>(g->GetCell(row, col));
+    ASSERT_NE(cell, nullptr);
+    SYSTEMTIME t = cell->GetTime();
+    t.wHour = static_cast<WORD>(hour);
+    t.wMinute = static_cast<WORD>(minute);
+    cell->SetTime(t);
+  }
   static constexpr int kRow1 = CViewExtFeature::kFirstJackRow;
 };
 
@@ -102,8 +119,8 @@ TEST_F(FeatureScreen, ApplyWritesTheEditsInTheirEncodingAndKeepsWhatItDoesNotSho
   CGridCtrlEx* g1 = G(v, 101);
   CGridCtrlEx* g2 = G(v, 102);
   CGridCtrlEx* g3 = G(v, 103);
-  g1->SetCellValue(kRow1, 2, Text(10724));  // jack 1 forwards all calls to 725
-  g1->SetCellValue(kRow1, 3, "725");
+  g1->SetCellValue(kRow1, 2, Text(10724));  // jack 1 forwards all calls to the voice message
+  g1->SetCellValue(kRow1, 3, Text(10728));
   g1->SetCellValue(kRow1 + 1, 2, Text(10726));  // jack 2 to a CO line
   g1->SetCellValue(kRow1 + 1, 3, "0123456");
   Check(g2, kRow1, 4, 1);                         // jack 1 busy override now allowed
@@ -111,8 +128,9 @@ TEST_F(FeatureScreen, ApplyWritesTheEditsInTheirEncodingAndKeepsWhatItDoesNotSho
   g2->SetCellValue(kRow1 + 3, 7, "4000");
   g2->SetCellValue(kRow1 + 2, 10, "");            // jack 3 screening password cleared
   g3->SetCellValue(kRow1 + 4, 4, Text(10734));    // jack 5 daily at 07:30 PM
+  EndEdit(v, 103, kRow1 + 4, 4);
   g3->SetCellValue(kRow1 + 4, 5, Text(10736));
-  g3->SetCellValue(kRow1 + 4, 6, "07:30");
+  SetTime(g3, kRow1 + 4, 6, 7, 30);
   const std::vector<BYTE> hotBefore = host_->store[kItemFeHotLine];
   Apply(v);
   Pump();
@@ -146,8 +164,8 @@ TEST_F(FeatureScreen, ChecksRefuseWithTheirCodesAndFocusTheCell) {
     const char* code;  // null: saved
     int tab, focusRow, focusCol;
   } cases[] = {
-      {"forward to itself", 101, 0, 3, "101", false, "(0120A401H)", 0, 0, 3},
-      {"to the voice message", 101, 0, 3, "725", false, nullptr, 0, 0, 0},
+      {"forward to itself", 101, 0, 3, "Extension 101", false, "(0120A401H)", 0, 0, 3},
+      {"to the voice message", 101, 0, 3, "Voice Message", false, nullptr, 0, 0, 0},
       {"CO number with 5", 101, 1, 3, "5551234", false, "(0120A402H)", 0, 1, 3},
       {"CO number with 82", 101, 1, 3, "8255", false, nullptr, 0, 0, 0},
       {"9 with nine", 101, 1, 3, "9555", true, nullptr, 0, 0, 0},
@@ -255,15 +273,8 @@ TEST_F(FeatureScreen, DependentCellsFollowTheirSwitchAndKeepTheStoredValue) {
   CViewExtFeature* v = Open(8, 1);
   ASSERT_NE(v, nullptr);
   CGridCtrlEx* g1 = G(v, 101);
-  auto endEdit = [&](int grid, int row, int col) {
-    NM_GRIDVIEW nm{};
-    nm.hdr.idFrom = static_cast<UINT_PTR>(grid);
-    nm.hdr.code = GVN_ENDLABELEDIT;
-    nm.iRow = row;
-    nm.iColumn = col;
-    v->SendMessage(WM_NOTIFY, static_cast<WPARAM>(grid), reinterpret_cast<LPARAM>(&nm));
-  };
-  EXPECT_EQ(g1->GetItemText(kRow1, 3), "105");
+  auto endEdit = [&](int grid, int row, int col) { EndEdit(v, grid, row, col); };
+  EXPECT_EQ(g1->GetItemText(kRow1, 3), "Extension 105");
   g1->SetCellValue(kRow1, 2, Text(10727));  // do not disturb: no destination
   endEdit(101, kRow1, 2);
   EXPECT_EQ(g1->GetItemText(kRow1, 3), Text(10256));
@@ -295,11 +306,11 @@ TEST_F(FeatureScreen, BroadcastsRelabelAndPatchWithoutMarkingTheScreenChanged) {
   std::memcpy(host_->store[kItemFeForward].data() + 4, "104", 3);
   host_->screens.BroadcastItemChanged(kItemFeForward, 0);
   Pump();
-  ASSERT_EQ(G(v, 101)->GetItemText(kRow1, 3), "104");
+  ASSERT_EQ(G(v, 101)->GetItemText(kRow1, 3), "Extension 104");
   std::memcpy(host_->store[kItemFeExtNumbers].data() + 4 + 4 * 3, "204", 3);
   host_->screens.BroadcastItemChanged(kItemFeExtNumbers, 0);
   Pump();
-  EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 3), "204");
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 3), "Extension 204");
   // The data line security entry of the patch record: -1 leaves a jack as it is.
   SItemChange change;
   change.itemId = 0x100001F7;
