@@ -259,7 +259,16 @@ int CViewExtFeature::JackOfNumber(const std::string& text) const {
   return 0;
 }
 
-void CViewExtFeature::OnScreenBuilt() { WidenModeColumn(); }
+void CViewExtFeature::OnScreenBuilt() {
+  // The destination, AM/PM and time cells take their kind from the row's mode: a pasted row
+  // shapes them again from what the copied row showed.
+  if (CGridCtrlEx* g1 = GetGrid(101)) g1->SetDependentColumn(kColDestination, TRUE);
+  if (CGridCtrlEx* g3 = GetGrid(103)) {
+    g3->SetDependentColumn(kColAmPm, TRUE);
+    g3->SetDependentColumn(kColTime, TRUE);
+  }
+  WidenModeColumn();
+}
 
 void CViewExtFeature::WidenModeColumn() {
   // The mode's choices are long texts in a font that grows with the display faster than the
@@ -389,7 +398,8 @@ void CViewExtFeature::ShowDestination(int jack, const std::optional<std::string>
         cell->SetInputFilter(kFilterDigits | kFilterStar);
         cell->SetMaxLength(32);
       }
-      g1->SetItemText(row, kColDestination, value.substr(0, 32));
+      // A CO number holds what its cell's filter takes, whatever reached the cell.
+      g1->SetItemText(row, kColDestination, FilterCellText(value, kFilterDigits | kFilterStar, m_model, UserDecimalSeparator()).substr(0, 32));
       g1->SetItemState(row, kColDestination, 0);
       g1->SetItemFormat(row, kColDestination, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     } else {
