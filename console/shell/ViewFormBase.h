@@ -61,6 +61,8 @@ class CViewFormBase : public CFormView {
     m_items.SetText(item, offset, width, text);
     m_loaded.SetText(item, offset, width, text);
   }
+  // A whole item another screen changed, into both buffers; false when the sizes differ.
+  bool SetLoadedBlock(DWORD item, std::span<const BYTE> bytes) { return m_items.SetBlock(item, bytes) && m_loaded.SetBlock(item, bytes); }
 
   // --- texts, notes, focus
   void ApplyTexts();
@@ -111,6 +113,10 @@ class CViewFormBase : public CFormView {
   void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // An edit, list or picker that gets the focus shows its note line and is scrolled into view.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The note key of a control of the screen: the declared one, else the control's id.
+  virtual int NoteKeyOfControl(int control) const;
   void OnTimer(UINT_PTR id) override;
   void OnDestroy() override;
   void OnSize(UINT kind, int cx, int cy) override;
@@ -147,6 +153,12 @@ class CViewFormBase : public CFormView {
   virtual void OnCollecting() {}
   // After a collect: values that follow from the collected ones (renumbering and the like).
   virtual void OnCollected() {}
+  // The focus of the open request's control (at load) and of WM_SCREEN_ACTIVATE: focuses what
+  // `id` names and returns the note key to show (kKeepNoteLine: the line stays as it is). The
+  // default is FocusControl(id) and the id itself; a screen whose focus follows its own state says
+  // here which control takes a request and whose note is shown.
+  static constexpr int kKeepNoteLine = -0x7FFFFFFF;
+  virtual int FocusRequestedControl(int id, bool atLoad);
   // An item change from another screen, after the framework reloaded what it shows.
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).
@@ -173,6 +185,7 @@ class CViewFormBase : public CFormView {
   void ActivateOwnFrame();
   void ReportInvalidInput(CGridCtrlEx& grid, int row, int col);
   void ScrollWindowIntoView(CWnd* control);
+  void ShowNoteOfFocusedControl(int control);
   void ScrollCellIntoView(CGridCtrlEx& grid, int row, int col);
   CWnd* NextInTabOrder(int control, bool previous) const;
 
