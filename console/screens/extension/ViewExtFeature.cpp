@@ -834,6 +834,21 @@ LRESULT CViewExtFeature::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     if (id != 0) SetNoteLine(id);
     return 0;
   }
+  // A new language: the edits go into the buffer and come back in the new texts.
+  if (message == WM_SCREEN_RELOADTEXTS) {
+    CollectControls();
+    const LRESULT result = CViewFormBase::WindowProc(message, wParam, lParam);
+    if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl))) {
+      for (int t = 0; t < tabs->GetItemCount(); ++t) {
+        TCITEM item;
+        item.mask = TCIF_TEXT;
+        item.text = AppTexts() ? AppTexts()->FormatText(10695, t + 1) : std::string();
+        tabs->SetItem(t, item);
+      }
+    }
+    FillControls();
+    return result;
+  }
   if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemFeExtNumbers) {
     // A forwarding destination stays on its jack and is shown under the jack's new number.
     CollectControls();

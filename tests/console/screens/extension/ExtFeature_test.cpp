@@ -305,6 +305,19 @@ TEST_F(FeatureScreen, DependentCellsFollowTheirSwitchAndKeepTheStoredValue) {
   endEdit(103, kRow1, 4);
   EXPECT_EQ(G(v, 103)->GetItemState(kRow1, 6) & GVIS_READONLY, 0u);
   EXPECT_NE(G(v, 103)->GetItemText(kRow1, 6), Text(10256));
+  EXPECT_NE(dynamic_cast<CGridCellDateTime*>(G(v, 103)->GetCell(kRow1, 6)), nullptr);
+  EXPECT_EQ(G(v, 103)->GetItemText(kRow1, 6), "12:00") << "a new reminder starts at 12:00 AM";
+  EXPECT_EQ(G(v, 103)->GetItemText(kRow1, 5), Text(10735));
+  SetTime(G(v, 103), kRow1, 6, 9, 15);
+  G(v, 103)->SetCellValue(kRow1, 5, Text(10736));
+  // A new language: the edits come back in the new texts.
+  v->SendMessage(WM_SCREEN_RELOADTEXTS);
+  EXPECT_EQ(g1->GetItemText(kRow1, 2), Text(10727));
+  EXPECT_EQ(g1->GetItemText(kRow1, 3), Text(10256));
+  EXPECT_EQ(G(v, 102)->GetItemState(kRow1 + 1, 7) & GVIS_READONLY, 0u);
+  EXPECT_EQ(G(v, 103)->GetItemText(kRow1, 6), "09:15");
+  EXPECT_EQ(G(v, 103)->GetItemText(kRow1, 5), Text(10736));
+  EXPECT_EQ(G(v, 103)->GetItemState(kRow1, 3) & GVIS_READONLY, 0u) << "the hot line flag kept on";
 }
 
 TEST_F(FeatureScreen, BroadcastsRelabelAndPatchWithoutMarkingTheScreenChanged) {
