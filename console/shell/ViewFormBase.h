@@ -61,6 +61,8 @@ class CViewFormBase : public CFormView {
     m_items.SetText(item, offset, width, text);
     m_loaded.SetText(item, offset, width, text);
   }
+  // A whole item another screen changed, into both buffers; false when the sizes differ.
+  bool SetLoadedBlock(DWORD item, std::span<const BYTE> bytes) { return m_items.SetBlock(item, bytes) && m_loaded.SetBlock(item, bytes); }
 
   // --- texts, notes, focus
   void ApplyTexts();
@@ -111,6 +113,10 @@ class CViewFormBase : public CFormView {
   void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // An edit, list or picker that gets the focus shows its note line and is scrolled into view.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The note key of a control of the screen: the declared one, else the control's id.
+  virtual int NoteKeyOfControl(int control) const;
   void OnTimer(UINT_PTR id) override;
   void OnDestroy() override;
   void OnSize(UINT kind, int cx, int cy) override;
@@ -179,6 +185,7 @@ class CViewFormBase : public CFormView {
   void ActivateOwnFrame();
   void ReportInvalidInput(CGridCtrlEx& grid, int row, int col);
   void ScrollWindowIntoView(CWnd* control);
+  void ShowNoteOfFocusedControl(int control);
   void ScrollCellIntoView(CGridCtrlEx& grid, int row, int col);
   CWnd* NextInTabOrder(int control, bool previous) const;
 
