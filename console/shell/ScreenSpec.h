@@ -181,4 +181,9 @@ struct SScreenSpec {
   // WM_SCREEN_ACTIVATE ignores the control it names: the first grid's first editable cell takes
   // the focus and the note line shows that grid's key.
   BOOL activateFocusesFirst = FALSE;
+  // A tab strip (the template's control; 0: none) over the first grids, one grid per caption,
+  // each shown alone while its tab is selected. A caption holding %d is formatted with the
+  // tab's number from 1.
+  int tabControl = 0;
+  std::span<const UINT> tabTexts = {};
 };

@@ -200,3 +200,88 @@ TEST_F(ExtGroupScreen, TogglingHuntingSwitchesTheKindCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExtGroupScreen, ANewLanguageKeepsKindsAndEdits) {
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* groups = v->GetGrid(G::kGroupGrid);
+  Check(v, 2, 1)->SetCheck(1);  // group 1 on (an edit), its kind the second
+  v->ShowKindCell(1);
+  v->GetGrid(G::kJackGrid)->SetCellValue(2, 2, "7");
+  LoadLanguageWith({{11063, "Rundlauf"}, {11064, "Ende"}, {11060, "Ein/Aus"}});
+  v->SendMessage(WM_SCREEN_RELOADTEXTS);
+  EXPECT_EQ(groups->GetItemText(2, 2), "Ende");
+  EXPECT_EQ(groups->GetItemText(6, 2), "Rundlauf");
+  EXPECT_EQ(groups->GetItemText(1, 1), "Ein/Aus");
+  EXPECT_TRUE(Check(v, 2, 1)->IsChecked());
+  EXPECT_EQ(v->GetGrid(G::kJackGrid)->GetCellValue(2, 2), "7");
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  for (int g = 0; g < 4; ++g) EXPECT_EQ(Get(G::kItemHuntingKind, g), 1) << g;
+  EXPECT_EQ(Get(G::kItemHuntingKind, 4), 0);
+  EXPECT_EQ(Get(G::kItemHunting, 0), 1);
+  EXPECT_EQ(Get(G::kItemGroups, 1), 7);
+}
+
+TEST_F(ExtGroupScreen, OnlyOneIsOnForHuntingAndPickup) {
+  Set(G::kItemHunting, 1, 2);
+  Set(G::kItemPickup, 2, 2);
+  Set(G::kItemPickup, 3, 1);
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(Check(v, 3, 1)->IsChecked());
+  EXPECT_FALSE(Check(v, 4, 3)->IsChecked());
+  EXPECT_TRUE(Check(v, 5, 3)->IsChecked());
+}
+
+TEST_F(ExtGroupScreen, AControlIdFocusesItsCellAndNote) {
+  struct Case {
+    int model, id;
+    int grid, row, col;  // grid 0: the focus stays where it was
+    const char* note;
+  } cases[] = {
+      {0, 100, G::kJackGrid, 1, 2, "[206-100] Codes"},
+      {0, 110, G::kGroupGrid, 2, 1, ""},
+      {0, 111, G::kGroupGrid, 2, 2, ""},
+      {0, 112, G::kGroupGrid, 2, 3, ""},
+      {1, 112, 0, 0, 0, ""},
+      {0, 150, G::kJackGrid, 1, 2, "[206-100] Codes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "model " << c.model << " id " << c.id);
+    G* v = Open(c.model);
+    ASSERT_NE(v, nullptr);
+    v->GetGrid(G::kGroupGrid)->SetFocusCell(5, 1);
+    v->GetGrid(G::kJackGrid)->SetFocusCell(6, 2);
+    v->SetNoteLine(100);
+    v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(c.id));
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), c.note);
+    CGridCtrlEx* grid = v->GetGrid(c.grid ? c.grid : G::kGroupGrid);
+    EXPECT_EQ(grid->GetFocusCell().row, c.grid ? c.row : 5);
+    EXPECT_EQ(grid->GetFocusCell().col, c.grid ? c.col : 1);
+    if (c.grid != G::kJackGrid) {
+      EXPECT_EQ(v->GetGrid(G::kJackGrid)->GetFocusCell().row, 6);
+    }
+    v->SendMessage(WM_SCREEN_CLOSEREQUEST);
+    ASSERT_TRUE(WaitFor([&] { return host_->windows.FindScreen(G::kScreenId) == 0; }));
+  }
+}
+
+TEST_F(ExtGroupScreen, TheButtonsEndAPendingRowCopy) {
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* jacks = v->GetGrid(G::kJackGrid);
+  jacks->SetCellValue(3, 2, "5");  // changed, so that Cancel asks
+  for (int button : {1008, 1006}) {
+    SCOPED_TRACE(button);
+    jacks->m_nCopyState = 2;
+    // Cancel's question answered with Cancel: the screen stays, the copy marks go.
+    AnswerBox(1008, [&] { v->SendMessage(WM_COMMAND, button); Pump(); });
+    EXPECT_EQ(jacks->m_nCopyState, 1);
+  }
+  EXPECT_NE(host_->windows.FindScreen(G::kScreenId), 0);
+}
+
+}  // namespace

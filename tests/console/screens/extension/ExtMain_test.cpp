@@ -252,6 +252,7 @@ TEST_F(ExtMainScreen, ANewLanguageKeepsUnsavedEdits) {
     if (line.rfind("10626,", 0) == 0) line = "10626,Verifie et force";
     if (line.rfind("10256,", 0) == 0) line = "10256,--";
     if (line.rfind("10622,", 0) == 0) line = "10622,%s [%d]";
+    if (line.rfind("10602,", 0) == 0) line = "10602,Seite %d";
     out << line << "\n";
   }
   out.close();
@@ -261,10 +262,46 @@ TEST_F(ExtMainScreen, ANewLanguageKeepsUnsavedEdits) {
   EXPECT_TRUE(dynamic_cast<CGridCellCheck*>(g1->GetCell(3, 3))->IsChecked());
   EXPECT_EQ(g1->GetItemText(7, 3), "--");
   EXPECT_EQ(g1->GetItemText(3, 1), "Reception [1001]");
+  auto* tabs = dynamic_cast<CTabCtrl*>(v->GetDlgItem(CViewExtMain::kTabControl));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->GetItemCount(), 3);
+  TCITEM item;
+  item.mask = TCIF_TEXT;
+  tabs->GetItem(2, &item);
+  EXPECT_EQ(item.text, "Seite 3");
   v->SendMessage(WM_COMMAND, 1006);
   Pump();
   EXPECT_EQ(Entry(0, 2), 3);
   EXPECT_EQ(Entry(1, 1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExtMainScreen, TheTabStripShowsOneGridAndTellsItsFocus) {
+  CViewExtMain* v = Open(8, 2);
+  ASSERT_NE(v, nullptr);
+  auto* tabs = dynamic_cast<CTabCtrl*>(v->GetDlgItem(CViewExtMain::kTabControl));
+  ASSERT_NE(tabs, nullptr);
+  // A page chosen on the strip shows its grid alone and ends a pending row copy.
+  v->GetGrid(101)->m_nCopyState = 2;
+  tabs->SetCurSel(2);
+  NMHDR hdr{tabs->m_hWnd, static_cast<UINT_PTR>(CViewExtMain::kTabControl), TCN_SELCHANGE};
+  v->SendMessage(WM_NOTIFY, CViewExtMain::kTabControl, reinterpret_cast<LPARAM>(&hdr));
+  EXPECT_EQ(v->CurrentTab(), 2);
+  for (int g = 0; g < 3; ++g) EXPECT_EQ(v->GetGrid(101 + g)->IsWindowVisible() != FALSE, g == 2);
+  EXPECT_EQ(v->GetGrid(101)->m_nCopyState, 1);
+  // The strip taking the keyboard empties the note line.
+  v->SetNoteLine(100);
+  ASSERT_NE(v->GetDlgItem(1013)->GetWindowTextString(), "");
+  tabs->SetFocus();
+  Pump();
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "");
+  // Choices are centred; a setting a jack lacks is centred both ways.
+  EXPECT_TRUE(v->GetGrid(101)->GetItemFormat(3, 2) & DT_CENTER);
+  const UINT lacking = v->GetGrid(101)->GetItemFormat(7, 3);
+  EXPECT_TRUE((lacking & DT_CENTER) && (lacking & DT_VCENTER) && (lacking & DT_SINGLELINE));
 }
 
 }  // namespace
