@@ -113,6 +113,7 @@ struct SGridSpec {
   BOOL keepColumnWidths = TRUE;  // widths stored in ScreenInfo.ini
   BOOL restoreColumnWidths = TRUE;  // FALSE: stored on close, but every opening starts with the declared ones
   int noteKey = 0;               // 0: the control id
+  int widthsIndex = 0;           // grid index of the stored widths in ScreenInfo.ini (0: the control id)
 };
 
 // A caption of a template control from the text table (statics, check boxes, group boxes).

@@ -242,7 +242,7 @@ void CViewFormBase::CreateGrids() {
     // Stored widths count only when they were stored for as many columns as the grid has.
     if (g.keepColumnWidths && g.restoreColumnWidths && host) {
       std::vector<int> widths;
-      host->GetWindowManager().LoadGridColumnWidths(widths, g.control, spec.screenId);
+      host->GetWindowManager().LoadGridColumnWidths(widths, g.widthsIndex != 0 ? g.widthsIndex : g.control, spec.screenId);
       if (static_cast<int>(widths.size()) == cols) {
         for (int c = 0; c < cols; ++c) {
           if (widths[static_cast<std::size_t>(c)] != 0) grid->SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
@@ -1268,7 +1268,7 @@ void CViewFormBase::SaveColumnWidths() {
     if (!grid || !g.keepColumnWidths || !grid->m_hWnd) continue;
     std::vector<int> widths;
     for (int c = 0; c < grid->GetColumnCount(); ++c) widths.push_back(grid->GetColumnWidth(c));
-    host->GetWindowManager().SaveGridColumnWidths(widths, g.control, spec.screenId);
+    host->GetWindowManager().SaveGridColumnWidths(widths, g.widthsIndex != 0 ? g.widthsIndex : g.control, spec.screenId);
   }
 }
 

@@ -191,7 +191,8 @@ void CViewExtMain::BuildTables() {
                            .rowLabelBase = 0,
                            .merges = m_merges[static_cast<std::size_t>(g)],
                            .copyMode = TRUE,
-                           .tableId = kScreenId});
+                           .tableId = kScreenId,
+                           .widthsIndex = g + 1});
   }
   for (int s = 0; s < kExtMainSettings; ++s) {
     const SSetting& st = m_settings[static_cast<std::size_t>(s)];

@@ -89,7 +89,8 @@ void CViewExtPTPersonal::BuildTables() {
                            .rowLabelBase = 0,
                            .merges = m_merges[static_cast<std::size_t>(g)],
                            .copyMode = TRUE,
-                           .tableId = kScreenId + g * 1000});
+                           .tableId = kScreenId + g * 1000,
+                           .widthsIndex = g + 1});
   }
   const int limit = m_limit;
   auto grid = [&](DWORD item, int offset, int stride, EFieldCodec codec, int control, int column, int rows,

@@ -305,3 +305,21 @@ TEST_F(ExtMainScreen, TheTabStripShowsOneGridAndTellsItsFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExtMainScreen, ColumnWidthsAreKeptUnderGridIndexesOneToThree) {
+  host_->windows.SaveGridColumnWidths({40, 170, 95, 80, 80, 80, 80, 80}, 1, CViewExtMain::kScreenId);
+  CViewExtMain* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetGrid(101)->GetColumnWidth(1), 170);
+  v->GetGrid(103)->SetColumnWidth(2, 111);
+  v->SendMessage(WM_SCREEN_CLOSEREQUEST);
+  ASSERT_TRUE(WaitFor([&] { return host_->windows.FindScreen(CViewExtMain::kScreenId) == 0; }));
+  std::vector<int> widths;
+  host_->windows.LoadGridColumnWidths(widths, 3, CViewExtMain::kScreenId);
+  ASSERT_EQ(widths.size(), 7u);
+  EXPECT_EQ(widths[2], 111);
+}
+
+}  // namespace
