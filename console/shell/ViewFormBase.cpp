@@ -324,6 +324,49 @@ void CViewFormBase::ShowTabGrid(int tabId, int tab, int firstGridId, int grids) 
   }
 }
 
+void CViewFormBase::FitHeaderRows(int gridId) {
+  const SScreenSpec* spec = GetScreenSpec();
+  CGridCtrlEx* grid = GetGrid(gridId);
+  if (!spec || !grid || !m_font || !grid->m_hWnd) return;
+  const auto g = std::find_if(spec->grids.begin(), spec->grids.end(), [&](const SGridSpec& s) { return s.control == gridId; });
+  const int fixed = grid->GetFixedRowCount();
+  if (g == spec->grids.end() || fixed == 0) return;
+  constexpr int kCellMarginX = 7;  // the grid's text margins, left and right
+  constexpr int kCellMarginY = 4;
+  CClientDC dc(grid);
+  CFont* old = dc.SelectObject(m_font.get());
+  int perRow = 0;
+  for (int r = 0; r < fixed; ++r) {
+    for (int c = 0; c < grid->GetColumnCount(); ++c) {
+      const std::string text = grid->GetItemText(r, c);
+      if (text.empty()) continue;
+      int lastRow = r, lastColumn = c;
+      for (const SCellMerge& m : g->merges) {
+        if (m.row1 == r && m.col1 == c) lastRow = std::min(m.row2, fixed - 1), lastColumn = m.col2;
+      }
+      int width = 0;
+      for (int k = c; k <= lastColumn && k < grid->GetColumnCount(); ++k) width += grid->GetColumnWidth(k);
+      RECT rc{0, 0, std::max(1, width - kCellMarginX), 0};
+      dc.DrawText(text, &rc, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+      const int rows = lastRow - r + 1;
+      perRow = std::max(perRow, (rc.bottom - rc.top + kCellMarginY + rows - 1) / rows);
+    }
+  }
+  dc.SelectObject(old);
+  for (int r = 0; r < fixed; ++r) {
+    if (grid->GetRowHeight(r) < perRow) grid->SetRowHeight(r, perRow);
+  }
+  int total = 0;
+  for (int r = 0; r < grid->GetRowCount(); ++r) total += grid->GetRowHeight(r);
+  RECT outer, inner;
+  grid->GetWindowRect(&outer);
+  ScreenToClient(&outer);
+  grid->GetClientRect(&inner);
+  // (the client rectangle may include the border: at least a border's width each side)
+  const int frame = std::max(6, static_cast<int>((outer.bottom - outer.top) - (inner.bottom - inner.top)));
+  if (total + frame > outer.bottom - outer.top) grid->MoveWindow(outer.left, outer.top, outer.right - outer.left, total + frame);
+}
+
 int CViewFormBase::CurrentTab() const {
   const SScreenSpec* spec = GetScreenSpec();
   return spec && spec->tabControl != 0 ? SelectedTab(spec->tabControl) : 0;

@@ -90,6 +90,10 @@ class CViewFormBase : public CFormView {
   int CurrentTab() const;
   void SelectTab(int tab);
   int TabOfGrid(int control) const;
+  // Makes the header rows of a grid tall enough for their wrapped texts in the language font
+  // (a merged header shares the rows it spans), and the grid's window tall enough for all its
+  // rows: fonts grow faster with the display than layout lengths do.
+  void FitHeaderRows(int gridId);
   const std::vector<std::unique_ptr<CGridCtrlEx>>& Grids() const { return m_grids; }
   CFont* GetLanguageFont() const { return m_font.get(); }
   int GetScreenId() const { return GetScreenSpec() ? GetScreenSpec()->screenId : 0; }

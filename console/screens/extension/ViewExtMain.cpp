@@ -30,7 +30,7 @@ constexpr DWORD kItems[] = {0x1000025D, 0x1000025E, 0x1000025F, 0x10000260, 0x10
                             0x1000026C, 0x100003C3, 0x10000272, kItemExtNumbers, kItemExtNames};
 constexpr DWORD kLabelItems[] = {kItemExtNumbers, kItemExtNames};
 constexpr UINT kTabTexts[] = {10602, 10602, 10602};  // "Page %d"
-constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 constexpr SChoice kAccountChoices[] = {{0, 10623}, {1, 10624}, {2, 10625}, {3, 10626}};
 constexpr SChoice kWirelessChoices[] = {{0, 10643}, {1, 10644}};
@@ -307,6 +307,7 @@ void CViewExtMain::OnFilled() {
     }
   }
   m_limitsShown = true;
+  for (int g = 1; g <= 3; ++g) FitHeaderRows(100 + g);
   LabelRows();
   for (const auto& g : Grids()) g->Refresh();
 }

@@ -32,7 +32,7 @@ constexpr DWORD kItems[] = {kItemPtPassword,      kItemPtLineOut,     kItemPtLin
 constexpr DWORD kLabelItems[] = {kItemPtRemoteLock, kItemPtExtNumbers, kItemPtExtNames};
 constexpr DWORD kSharedItems[] = {kItemPtPassword, kItemPtRemoteLock};
 constexpr UINT kTabTexts[] = {10797, 10800};
-constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 constexpr UINT kGridFrameWidth = 6;
 constexpr int kHeaderRowHeight = 24;  // three lines of a header in two rows
@@ -174,6 +174,7 @@ void CViewExtPTPersonal::OnFilled() {
     }
   }
   m_limitsShown = true;
+  for (int g = 101; g <= 102; ++g) FitHeaderRows(g);
   LabelRows();
   for (const auto& g : Grids()) g->Refresh();
 }

@@ -323,3 +323,27 @@ TEST_F(ExtMainScreen, ColumnWidthsAreKeptUnderGridIndexesOneToThree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExtMainScreen, HeadersGetTheLinesTheirTextsWrapInto) {
+  CViewExtMain* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g3 = v->GetGrid(103);
+  CClientDC dc(g3);
+  CFont* old = dc.SelectObject(v->GetLanguageFont());
+  TEXTMETRIC tm{};
+  dc.GetTextMetrics(&tm);
+  dc.SelectObject(old);
+  // "SLT Message Waiting Assign" wraps into four lines in its 75 units.
+  int header = 0;
+  for (int r = 0; r < CViewExtMain::kFirstJackRow; ++r) header += g3->GetRowHeight(r);
+  EXPECT_GE(header, 4 * tm.tmHeight);
+  int rows = 0;
+  for (int r = 0; r < g3->GetRowCount(); ++r) rows += g3->GetRowHeight(r);
+  RECT w;
+  g3->GetWindowRect(&w);
+  EXPECT_GT(w.bottom - w.top, rows) << "every jack's row is shown without scrolling";
+}
+
+}  // namespace
