@@ -116,6 +116,13 @@ struct SGridSpec {
   int widthsIndex = 0;           // grid index of the stored widths in ScreenInfo.ini (0: the control id)
 };
 
+// The note key of a control whose key is not its own id (controls sharing one program's note
+// line); key 0 empties the note line.
+struct SNoteKey {
+  int control;
+  int key;
+};
+
 // A caption of a template control from the text table (statics, check boxes, group boxes).
 struct SCaption {
   int control;
@@ -169,6 +176,7 @@ struct SScreenSpec {
   std::span<const SCaption> captions = {};
   std::span<const int> tabOrder = {};     // control ids; empty: the buttons, then the grids
   std::span<const SFocusTarget> focusTargets = {};
+  std::span<const SNoteKey> noteKeys = {};  // edits, lists and pickers not named: their own id
   std::span<const SLayoutRule> layout = {};
   std::span<const SCompareGap> compareGaps = {};
   // Items other screens may have saved while this one is open: read again before each save into

@@ -726,8 +726,7 @@ int CViewFormBase::LoadItems() {
   m_registered = true;
   host->OnScreenOpened(spec->screenId);
   FillControls();
-  const int note = FocusField(m_pendingControlId);
-  SetNoteLine(m_pendingControlId > 0 ? note : 0);
+  if (const int note = FocusRequestedControl(m_pendingControlId, true); note != kKeepNoteLine) SetNoteLine(note);
   if (m_ok.m_hWnd) {
     RECT r;
     m_ok.GetWindowRect(&r);
@@ -1105,9 +1104,13 @@ LRESULT CViewFormBase::OnScreenActivate(WPARAM wParam, LPARAM) {
   if (id == -1) {
     if (CClsScreenHost* host = Host()) id = host->GetScreenManager().GetPendingControlId();
   }
-  const int note = FocusField(id);
-  if (id != 0) SetNoteLine(note);
+  if (const int note = FocusRequestedControl(id, false); note != kKeepNoteLine) SetNoteLine(note);
   return 0;
+}
+
+int CViewFormBase::FocusRequestedControl(int id, bool atLoad) {
+  FocusControl(id);
+  return RequestedNote(id, atLoad);
 }
 
 LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {
@@ -1192,7 +1195,38 @@ BOOL CViewFormBase::PreTranslateMessage(MSG* msg) {
   return CFormView::PreTranslateMessage(msg);
 }
 
+int CViewFormBase::NoteKeyOfControl(int control) const {
+  if (const SScreenSpec* spec = GetScreenSpec()) {
+    for (const SNoteKey& k : spec->noteKeys) {
+      if (k.control == control) return k.key;
+    }
+  }
+  return control;
+}
+
+void CViewFormBase::ShowNoteOfFocusedControl(int control) {
+  SetNoteLine(NoteKeyOfControl(control));
+  if (CWnd* w = GetDlgItem(control)) ScrollWindowIntoView(w);
+}
+
+BOOL CViewFormBase::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT code = HIWORD(wParam);
+  const int control = LOWORD(wParam);
+  CWnd* w = (code == EN_SETFOCUS || code == CBN_SETFOCUS) ? GetDlgItem(control) : nullptr;
+  // The code alone does not tell the control's kind (a button's codes share the numbers).
+  if (w && (code == EN_SETFOCUS ? dynamic_cast<CEdit*>(w) != nullptr : dynamic_cast<CComboBox*>(w) != nullptr)) {
+    ShowNoteOfFocusedControl(control);
+  }
+  return CFormView::OnCommand(wParam, lParam);
+}
+
 BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* focus = reinterpret_cast<const NMHDR*>(lParam);
+  if (focus && focus->code == NM_SETFOCUS && !GetGrid(static_cast<int>(focus->idFrom))) {
+    if (dynamic_cast<CDateTimeCtrl*>(GetDlgItem(static_cast<int>(focus->idFrom)))) {
+      ShowNoteOfFocusedControl(static_cast<int>(focus->idFrom));
+    }
+  }
   if (CFormView::OnNotify(wParam, lParam, result)) return TRUE;
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   const SScreenSpec* spec = GetScreenSpec();

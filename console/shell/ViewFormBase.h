@@ -121,6 +121,10 @@ class CViewFormBase : public CFormView {
   void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // An edit, list or picker that gets the focus shows its note line and is scrolled into view.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The note key of a control of the screen: the declared one, else the control's id.
+  virtual int NoteKeyOfControl(int control) const;
   void OnTimer(UINT_PTR id) override;
   void OnDestroy() override;
   void OnSize(UINT kind, int cx, int cy) override;
@@ -130,13 +134,6 @@ class CViewFormBase : public CFormView {
   explicit CViewFormBase(UINT templateId);
 
   // --- hooks
-  // WM_SCREEN_ACTIVATE and the control that came with the open request: shows a field (a
-  // control, a grid, a focus target), its tab first, and gives the note key to show for it. A
-  // screen with its own field rules overrides it.
-  virtual int FocusField(int fieldId) {
-    FocusControl(fieldId);
-    return fieldId;
-  }
   // A double click on a row's label (a fixed column of a data row): true when the screen edited
   // the row (its dialog ran); the row's first cell after the labels then takes the focus.
   virtual bool EditRowOfLabel(CGridCtrlEx& grid, int row) { (void)grid; (void)row; return false; }
@@ -167,6 +164,15 @@ class CViewFormBase : public CFormView {
   virtual void OnCollecting() {}
   // After a collect: values that follow from the collected ones (renumbering and the like).
   virtual void OnCollected() {}
+  // The focus of the open request's control (at load) and of WM_SCREEN_ACTIVATE: focuses what
+  // `id` names and returns the note key to show (kKeepNoteLine: the line stays as it is). The
+  // default is FocusControl(id) and the id itself; a screen whose focus follows its own state says
+  // here which control takes a request and whose note is shown.
+  static constexpr int kKeepNoteLine = -0x7FFFFFFF;
+  virtual int FocusRequestedControl(int id, bool atLoad);
+  // The note key the default shows for a request: the id (at load nothing for none, on
+  // activation an id of 0 keeps the line).
+  static int RequestedNote(int id, bool atLoad) { return atLoad ? (id > 0 ? id : 0) : (id != 0 ? id : kKeepNoteLine); }
   // An item change from another screen, after the framework reloaded what it shows.
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).
@@ -194,6 +200,7 @@ class CViewFormBase : public CFormView {
   void ActivateOwnFrame();
   void ReportInvalidInput(CGridCtrlEx& grid, int row, int col);
   void ScrollWindowIntoView(CWnd* control);
+  void ShowNoteOfFocusedControl(int control);
   void ScrollCellIntoView(CGridCtrlEx& grid, int row, int col);
   CWnd* NextInTabOrder(int control, bool previous) const;
 

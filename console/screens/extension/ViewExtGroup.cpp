@@ -124,11 +124,11 @@ void CViewExtGroup::OnInitialUpdate() {
 // cells through the names they still show).
 std::string CViewExtGroup::KindText(int kind) const { return m_kindNames[kind != 0 ? 1 : 0]; }
 
-int CViewExtGroup::FocusField(int fieldId) {
+int CViewExtGroup::FocusRequestedControl(int fieldId, bool atLoad) {
   const bool own = std::any_of(m_targets.begin(), m_targets.end(), [&](const SFocusTarget& t) { return t.id == fieldId; });
-  if (own) {
+  if (own || fieldId == 0) {
     FocusControl(fieldId);
-    return fieldId;
+    return RequestedNote(fieldId, atLoad);
   }
   // The pickup column of a model without it: the focus stays, the note line empties.
   if (fieldId == 112) return 0;

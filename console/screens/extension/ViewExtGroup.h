@@ -31,7 +31,7 @@ class CViewExtGroup : public CViewFormBase {
  protected:
   // 100, 110 to 112: their cells; 112 on a model without pickup only empties the note line;
   // any other id the jacks' grid with note key 100.
-  int FocusField(int fieldId) override;
+  int FocusRequestedControl(int fieldId, bool atLoad) override;
   void OnFilled() override;
   void OnCollecting() override;
   void OnItemChange(const SItemChange& change) override;

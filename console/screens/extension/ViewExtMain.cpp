@@ -376,24 +376,24 @@ void CViewExtMain::PutRow(const SExtMainRecord& record) {
   for (const auto& g : Grids()) g->Refresh();
 }
 
-int CViewExtMain::FocusField(int asked) {
+int CViewExtMain::FocusRequestedControl(int asked, bool atLoad) {
   const int fieldId = asked == 0 ? kFirstField : asked;
   if (fieldId > kLastField) {
     SelectTab(2);
-    return asked;
+    return RequestedNote(asked, atLoad);
   }
-  if (fieldId < kFirstField) return asked;
+  if (fieldId < kFirstField) return RequestedNote(asked, atLoad);
   const int setting = fieldId - kFirstField;
   const SSetting& st = m_settings[static_cast<std::size_t>(setting)];
   const int tab = fieldId <= 106 ? 0 : fieldId <= 112 ? 1 : 2;
   // Only the LCD language of a model without it still selects its tab (and the jack's label).
-  if (st.grid == 0 && setting != kLcd) return asked;
+  if (st.grid == 0 && setting != kLcd) return RequestedNote(asked, atLoad);
   if (tab != CurrentTab()) SelectTab(tab);
   if (CGridCtrlEx* grid = GetGrid(101 + tab)) {
     grid->SelectCellAndFocus(kFirstJackRow, st.grid ? st.column : 0);
     grid->SetFocus();
   }
-  return asked;
+  return RequestedNote(asked, atLoad);
 }
 
 bool CViewExtMain::EditJack(int jack) {

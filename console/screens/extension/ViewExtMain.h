@@ -60,7 +60,7 @@ class CViewExtMain : public CViewFormBase {
  protected:
   // Selects the tab of a field id and the cell of jack 1 in its column (0 means 101); a field
   // the model lacks leaves tab and focus as they are, ids above the last select the last tab.
-  int FocusField(int fieldId) override;
+  int FocusRequestedControl(int fieldId, bool atLoad) override;
   bool EditRowOfLabel(CGridCtrlEx& grid, int row) override;
   void OnFilled() override;
 

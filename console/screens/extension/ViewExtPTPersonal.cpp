@@ -274,7 +274,7 @@ void CViewExtPTPersonal::FocusPassword(int jack) {
 }
 
 // --- fields ----------------------------------------------------------------------------------------
-int CViewExtPTPersonal::FocusField(int asked) {
+int CViewExtPTPersonal::FocusRequestedControl(int asked, bool atLoad) {
   int fieldId = asked == 0 ? 101 : asked;
   if (fieldId >= 104 && fieldId <= 110) fieldId = 103;
   const bool known = std::any_of(m_targets.begin(), m_targets.end(), [&](const SFocusTarget& t) { return t.id == fieldId; });
@@ -284,7 +284,7 @@ int CViewExtPTPersonal::FocusField(int asked) {
   } else if (fieldId > 110) {
     SelectTab(1);  // a field of the second tab without a column of its own
   }
-  return asked;
+  return RequestedNote(asked, atLoad);
 }
 
 // --- the one-jack dialog --------------------------------------------------------------------------------

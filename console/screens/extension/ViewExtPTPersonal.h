@@ -54,7 +54,7 @@ class CViewExtPTPersonal : public CViewFormBase {
  protected:
   // The tab of a field id, the cell of jack 1 in its column (0 means 101, 104 to 110 the
   // ringing columns' 103).
-  int FocusField(int fieldId) override;
+  int FocusRequestedControl(int fieldId, bool atLoad) override;
   bool EditRowOfLabel(CGridCtrlEx& grid, int row) override;
   void OnFilled() override;
   int ValidateScreenData(int& failedControl) override;
