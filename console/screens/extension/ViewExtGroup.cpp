@@ -213,12 +213,11 @@ void CViewExtGroup::ShowKindCell(int group) {
   auto* check = dynamic_cast<CGridCellCheck*>(groups->GetCell(row, 1));
   const bool on = check && check->IsChecked();
   const std::string text = groups->GetItemText(row, 2);
-  const bool isCombo = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2)) != nullptr;
-  if (on && !isCombo) {
+  // The cell stays a list cell while hunting is off (read-only, grey, no list to open), so that
+  // a row copied from a group with hunting on pastes onto one with hunting off and back.
+  if (!dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2))) {
     groups->SetCellType<CGridCellCombo>(row, 2);
     if (auto* combo = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2))) combo->SetStyle(CBS_DROPDOWNLIST);
-  } else if (!on && isCombo) {
-    groups->SetCellType<CGridCell>(row, 2);
   }
   if (auto* combo = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2))) combo->SetOptions({KindText(0), KindText(1)});
   groups->SetItemText(row, 2, text);

@@ -47,6 +47,16 @@ class ExtGroupScreen : public fwtest::ScreenFixture {
     return dynamic_cast<CGridCellCheck*>(v->GetGrid(G::kGroupGrid)->GetCell(row, col));
   }
   std::string Text(UINT n) { return app_.GetTextTable().GetText(n); }
+  // A group's kind cell while its hunting is off: read-only in grey (a list still, so that rows
+  // paste between groups whatever their hunting).
+  static bool Greyed(G* v, int row) {
+    CGridCtrlEx* groups = v->GetGrid(G::kGroupGrid);
+    const bool list = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2)) != nullptr;
+    const bool readOnly = (groups->GetItemState(row, 2) & GVIS_READONLY) != 0;
+    EXPECT_TRUE(list);
+    EXPECT_EQ(readOnly, groups->GetItemFgColour(row, 2) == 0xC0C0C0);
+    return readOnly;
+  }
 };
 
 TEST_F(ExtGroupScreen, ShowsAndWritesItsFourItemsOnly) {
@@ -61,9 +71,8 @@ TEST_F(ExtGroupScreen, ShowsAndWritesItsFourItemsOnly) {
   EXPECT_EQ(jacks->GetCellValue(3, 2), "3");
   // Group 1: hunting off, its kind greyed and kept; group 2: on, a list.
   EXPECT_EQ(groups->GetItemText(2, 2), Text(11064));
-  EXPECT_EQ(dynamic_cast<CGridCellCombo*>(groups->GetCell(2, 2)), nullptr);
-  EXPECT_TRUE(groups->GetItemState(2, 2) & GVIS_READONLY);
-  EXPECT_NE(dynamic_cast<CGridCellCombo*>(groups->GetCell(3, 2)), nullptr);
+  EXPECT_TRUE(Greyed(v, 2));
+  EXPECT_FALSE(Greyed(v, 3));
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
 
   // Hunting of group 2 off: greyed, its kind saved as shown; group 3 on; jack 2 to group 8.
@@ -71,7 +80,7 @@ TEST_F(ExtGroupScreen, ShowsAndWritesItsFourItemsOnly) {
   v->ShowKindCell(2);
   Check(v, 4, 1)->SetCheck(1);
   v->ShowKindCell(3);
-  EXPECT_NE(dynamic_cast<CGridCellCombo*>(groups->GetCell(4, 2)), nullptr);
+  EXPECT_FALSE(Greyed(v, 4));
   EXPECT_EQ(groups->GetItemText(3, 2), Text(11064));
   jacks->SetCellValue(2, 2, "8");
   Check(v, 9, 3)->SetCheck(1);
@@ -188,14 +197,14 @@ TEST_F(ExtGroupScreen, TogglingHuntingSwitchesTheKindCell) {
   G* v = Open(0);
   ASSERT_NE(v, nullptr);
   CGridCtrlEx* groups = v->GetGrid(G::kGroupGrid);
-  ASSERT_EQ(dynamic_cast<CGridCellCombo*>(groups->GetCell(2, 2)), nullptr);  // group 1 off
+  ASSERT_TRUE(Greyed(v, 2));  // group 1 off
   groups->OnToggleCheck(2, 1);
   Pump();
-  EXPECT_NE(dynamic_cast<CGridCellCombo*>(groups->GetCell(2, 2)), nullptr);
+  EXPECT_FALSE(Greyed(v, 2));
   EXPECT_EQ(groups->GetItemText(2, 2), Text(11064));
   groups->OnToggleCheck(2, 1);
   Pump();
-  EXPECT_EQ(dynamic_cast<CGridCellCombo*>(groups->GetCell(2, 2)), nullptr);
+  EXPECT_TRUE(Greyed(v, 2));
   EXPECT_EQ(groups->GetItemText(2, 2), Text(11064));
 }
 
@@ -282,6 +291,42 @@ TEST_F(ExtGroupScreen, TheButtonsEndAPendingRowCopy) {
     EXPECT_EQ(jacks->m_nCopyState, 1);
   }
   EXPECT_NE(host_->windows.FindScreen(G::kScreenId), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExtGroupScreen, AGroupRowPastesWithItsKindCellAndAForeignRowIsRefused) {
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* groups = v->GetGrid(G::kGroupGrid);
+  // Group 2 (hunting on, second kind, pickup off) onto group 1 (hunting off).
+  const std::string record = groups->BuildRowRecord(3, 1, 3);
+  groups->m_nCopyState = 2;
+  ASSERT_TRUE(groups->PasteRowRecord(record, CCellRange(2, 1, 2, 3)));
+  Pump();
+  EXPECT_TRUE(Check(v, 2, 1)->IsChecked());
+  EXPECT_FALSE(Greyed(v, 2)) << "hunting on: the kind list";
+  EXPECT_EQ(groups->GetItemText(2, 2), Text(11064));
+  // Group 3 (hunting off, second kind) onto group 6 (on, first kind): greyed with the kind pasted.
+  ASSERT_TRUE(groups->PasteRowRecord(groups->BuildRowRecord(4, 1, 3), CCellRange(7, 1, 7, 3)));
+  Pump();
+  EXPECT_TRUE(Greyed(v, 7));
+  EXPECT_EQ(groups->GetItemText(7, 2), Text(11064));
+  // A jack's row does not fit a group's row: refused with the screen's report.
+  const std::string jackRow = v->GetGrid(G::kJackGrid)->BuildRowRecord(1, 2, 2);
+  BOOL pasted = TRUE;
+  const std::string box = AnswerBox(1007, [&] { pasted = groups->PasteRowRecord(jackRow, CCellRange(5, 1, 5, 3)); });
+  EXPECT_FALSE(pasted);
+  EXPECT_NE(box.find("(01208C01H)"), std::string::npos) << box;
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  EXPECT_EQ(Get(G::kItemHunting, 0), 1);
+  EXPECT_EQ(Get(G::kItemHuntingKind, 0), 1);
+  EXPECT_EQ(Get(G::kItemHunting, 3), 1) << "group 4 as it was";
+  EXPECT_EQ(Get(G::kItemHunting, 5), 0);
+  EXPECT_EQ(Get(G::kItemHuntingKind, 5), 1);
 }
 
 }  // namespace

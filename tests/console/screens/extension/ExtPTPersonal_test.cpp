@@ -240,6 +240,16 @@ TEST_F(PtPersonalScreen, AFieldShowsItsTabAndColumn) {
     EXPECT_EQ(G(v, c.grid)->GetFocusCell().row, kRow1);
     EXPECT_EQ(G(v, c.grid)->GetFocusCell().col, c.column);
   }
+  // Opened at the password (as the feature screen asks for a jack without one).
+  v->SendMessage(WM_SCREEN_CLOSEREQUEST);
+  ASSERT_TRUE(WaitFor([&] { return host_->windows.FindScreen(CViewExtPTPersonal::kScreenId) == 0; }));
+  v = OpenPt(8, 1, 111);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->CurrentTab(), 1);
+  EXPECT_TRUE(G(v, 102)->IsWindowVisible());
+  EXPECT_FALSE(G(v, 101)->IsWindowVisible());
+  EXPECT_EQ(G(v, 102)->GetFocusCell().row, kRow1);
+  EXPECT_EQ(G(v, 102)->GetFocusCell().col, CViewExtPTPersonal::kPasswordColumn);
 }
 
 }  // namespace
