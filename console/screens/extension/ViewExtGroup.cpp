@@ -213,17 +213,24 @@ void CViewExtGroup::ShowKindCell(int group) {
   auto* check = dynamic_cast<CGridCellCheck*>(groups->GetCell(row, 1));
   const bool on = check && check->IsChecked();
   const std::string text = groups->GetItemText(row, 2);
-  // The cell stays a list cell while hunting is off (read-only, grey, no list to open), so that
-  // a row copied from a group with hunting on pastes onto one with hunting off and back.
-  if (!dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2))) {
+  const bool isCombo = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2)) != nullptr;
+  if (on && !isCombo) {
     groups->SetCellType<CGridCellCombo>(row, 2);
     if (auto* combo = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2))) combo->SetStyle(CBS_DROPDOWNLIST);
+  } else if (!on && isCombo) {
+    groups->SetCellType<CGridCell>(row, 2);
   }
   if (auto* combo = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2))) combo->SetOptions({KindText(0), KindText(1)});
   groups->SetItemText(row, 2, text);
   groups->SetItemState(row, 2, on ? 0 : GVIS_READONLY);
   groups->SetItemFgColour(row, 2, on ? CLR_DEFAULT : kGrey);
   groups->RedrawWindow();
+}
+
+void CViewExtGroup::OnScreenBuilt() {
+  // The kind cell is a list or a grey plain cell by its row's hunting: a pasted row brings its
+  // kind as text whatever the cell is, and the cell is shaped again from the row.
+  if (CGridCtrlEx* groups = GetGrid(kGroupGrid)) groups->SetDependentColumn(2, TRUE);
 }
 
 void CViewExtGroup::OnCollecting() {

@@ -32,6 +32,7 @@ class CViewExtGroup : public CViewFormBase {
   // 100, 110 to 112: their cells; 112 on a model without pickup only empties the note line;
   // any other id the jacks' grid with note key 100.
   int FocusRequestedControl(int fieldId, bool atLoad) override;
+  void OnScreenBuilt() override;
   void OnFilled() override;
   void OnCollecting() override;
   void OnItemChange(const SItemChange& change) override;

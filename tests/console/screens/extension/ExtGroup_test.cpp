@@ -47,13 +47,12 @@ class ExtGroupScreen : public fwtest::ScreenFixture {
     return dynamic_cast<CGridCellCheck*>(v->GetGrid(G::kGroupGrid)->GetCell(row, col));
   }
   std::string Text(UINT n) { return app_.GetTextTable().GetText(n); }
-  // A group's kind cell while its hunting is off: read-only in grey (a list still, so that rows
-  // paste between groups whatever their hunting).
+  // A group's kind cell while its hunting is off: a plain read-only cell in grey; on: the list.
   static bool Greyed(G* v, int row) {
     CGridCtrlEx* groups = v->GetGrid(G::kGroupGrid);
     const bool list = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2)) != nullptr;
     const bool readOnly = (groups->GetItemState(row, 2) & GVIS_READONLY) != 0;
-    EXPECT_TRUE(list);
+    EXPECT_NE(list, readOnly);
     EXPECT_EQ(readOnly, groups->GetItemFgColour(row, 2) == 0xC0C0C0);
     return readOnly;
   }
