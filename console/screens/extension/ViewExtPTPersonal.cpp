@@ -281,8 +281,8 @@ int CViewExtPTPersonal::FocusRequestedControl(int asked, bool atLoad) {
   if (known) {
     FocusControl(fieldId);
     if (CGridCtrlEx* grid = GetGrid(101 + CurrentTab())) grid->SetFocus();
-  } else if (fieldId > 110) {
-    SelectTab(1);  // a field of the second tab without a column of its own
+  } else {
+    SelectTab(fieldId > 110 ? 1 : 0);  // a field without a column of its own: its tab
   }
   return RequestedNote(asked, atLoad);
 }

@@ -240,6 +240,11 @@ TEST_F(PtPersonalScreen, AFieldShowsItsTabAndColumn) {
     EXPECT_EQ(G(v, c.grid)->GetFocusCell().row, kRow1);
     EXPECT_EQ(G(v, c.grid)->GetFocusCell().col, c.column);
   }
+  // A field without a column of its own shows its tab.
+  v->SendMessage(WM_SCREEN_ACTIVATE, 50);
+  EXPECT_EQ(v->CurrentTab(), 0);
+  v->SendMessage(WM_SCREEN_ACTIVATE, 120);
+  EXPECT_EQ(v->CurrentTab(), 1);
   // Opened at the password (as the feature screen asks for a jack without one).
   v->SendMessage(WM_SCREEN_CLOSEREQUEST);
   ASSERT_TRUE(WaitFor([&] { return host_->windows.FindScreen(CViewExtPTPersonal::kScreenId) == 0; }));
