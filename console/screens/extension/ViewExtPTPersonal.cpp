@@ -168,7 +168,7 @@ void CViewExtPTPersonal::OnFilled() {
       if (!grid) continue;
       for (int r = 0; r < kFirstJackRow; ++r) grid->SetRowHeight(r, header);
       for (int c = 0; c < grid->GetColumnCount(); ++c) {
-        grid->SetItemFormat(0, c, DT_CENTER | DT_WORDBREAK);
+        grid->SetItemFormat(0, c, c < 2 ? kCentred : DT_CENTER | DT_WORDBREAK);
         grid->SetItemFormat(1, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       }
     }
