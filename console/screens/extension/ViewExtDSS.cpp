@@ -321,6 +321,26 @@ BOOL CViewExtDSS::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CViewFormBase::OnCommand(wParam, lParam);
 }
 
+// A key or PF button that takes the focus shows its program's note line and is scrolled into
+// view; every other button is the base's.
+LRESULT CViewExtDSS::OnKeyButtonFocus(HWND button) {
+  CWnd* control = nullptr;
+  int key = 0;
+  for (int k = 1; k <= kKeys && !control; ++k)
+    if (m_keyButtons[k - 1].m_hWnd && m_keyButtons[k - 1].m_hWnd == button) control = &m_keyButtons[k - 1], key = kNoteKeys;
+  for (int k = 1; k <= kPfKeys && !control; ++k)
+    if (m_pfButtons[k - 1].m_hWnd && m_pfButtons[k - 1].m_hWnd == button) control = &m_pfButtons[k - 1], key = kNotePfKeys;
+  if (!control) return CViewFormBase::WindowProc(WM_BUTTON_SETFOCUS, static_cast<WPARAM>(button), 0);
+  SetNoteLine(key);
+  ScrollWindowIntoView(control);
+  return 0;
+}
+
+LRESULT CViewExtDSS::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_BUTTON_SETFOCUS) return OnKeyButtonFocus(static_cast<HWND>(wParam));
+  return CViewFormBase::WindowProc(message, wParam, lParam);
+}
+
 BOOL CViewExtDSS::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr && hdr->idFrom == static_cast<UINT_PTR>(kTab) && hdr->code == TCN_SELCHANGE) {
