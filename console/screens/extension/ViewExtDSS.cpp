@@ -73,6 +73,7 @@ CViewExtDSS::CViewExtDSS() : CViewFormBase(154) {
             .moduleCode = 0x8A,
             .templateId = 154,
             .designSize = {818, 565},
+            .picture = kPicture,
             .items = kItems,
             .saveItems = kSaveItems,
             .labelItems = kLabelItems,
