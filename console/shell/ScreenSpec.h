@@ -113,6 +113,7 @@ struct SGridSpec {
   BOOL keepColumnWidths = TRUE;  // widths stored in ScreenInfo.ini
   BOOL restoreColumnWidths = TRUE;  // FALSE: stored on close, but every opening starts with the declared ones
   int noteKey = 0;               // 0: the control id
+  int widthsIndex = 0;           // grid index of the stored widths in ScreenInfo.ini (0: the control id)
 };
 
 // The note key of a control whose key is not its own id (controls sharing one program's note
@@ -190,4 +191,9 @@ struct SScreenSpec {
   // WM_SCREEN_ACTIVATE ignores the control it names: the first grid's first editable cell takes
   // the focus and the note line shows that grid's key.
   BOOL activateFocusesFirst = FALSE;
+  // A tab strip (the template's control; 0: none) over the first grids, one grid per caption,
+  // each shown alone while its tab is selected. A caption holding %d is formatted with the
+  // tab's number from 1.
+  int tabControl = 0;
+  std::span<const UINT> tabTexts = {};
 };
