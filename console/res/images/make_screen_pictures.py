@@ -102,7 +102,7 @@ def flexible():
     # and mouth cups turned down towards the body.
     hx0, hy0, hx1, hy1 = p.local(pixels((282, 5, 160, 19)))
     cup = 58
-    p.rounded((hx0 + cup - 12, hy0 + 3, hx1 - cup + 12, hy0 + 16), 6, HANDSET, BODY_EDGE, 2)
+    p.rounded((hx0 + cup - 12, hy0 + 3, hx1 - cup + 12, hy0 + 19), 8, HANDSET, BODY_EDGE, 2)
     for x in (hx0, hx1 - cup):
         p.rounded((x, hy0, x + cup, hy1), 11, HANDSET, BODY_EDGE, 2)
         for i in range(3):
