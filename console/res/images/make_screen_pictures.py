@@ -126,7 +126,7 @@ def dss():
     p.body((0, 0, p.width - MARGIN_RIGHT, p.height - MARGIN_BOTTOM), 14)
     # The groove between the 32 keys and the 16 PF keys.
     left = p.local(pixels(c[1205]))[2]                   # label of key 32
-    right = p.local(pixels(c[1111]))[0]                  # PF key 1
+    right = p.local(pixels(c[1239]))[0]                  # number of PF key 1
     x = (left + right) // 2
     p.line(x, 14, x, p.height - 14, WELL_EDGE, 1)
     p.line(x + 1, 14, x + 1, p.height - 14, BODY_LIGHT, 1)
