@@ -113,6 +113,7 @@ struct SGridSpec {
   BOOL keepColumnWidths = TRUE;  // widths stored in ScreenInfo.ini
   BOOL restoreColumnWidths = TRUE;  // FALSE: stored on close, but every opening starts with the declared ones
   int noteKey = 0;               // 0: the control id
+  int widthsIndex = 0;           // grid index of the stored widths in ScreenInfo.ini (0: the control id)
 };
 
 // The note key of a control whose key is not its own id (controls sharing one program's note
@@ -166,6 +167,7 @@ struct SScreenSpec {
   BYTE moduleCode = 0;          // high byte of the error sites, third byte of the message codes
   UINT templateId = 141;
   SIZE designSize{};            // layout units (scroll sizes)
+  int picture = 0;              // the picture static behind the controls (0: none); its text names the bitmap
   std::span<const DWORD> items = {};      // read in this order into ItemBuffer
   std::span<const DWORD> saveItems = {};  // empty: the same list
   std::span<const DWORD> labelItems = {}; // items of other screens shown as labels (subset of items)
@@ -189,4 +191,9 @@ struct SScreenSpec {
   // WM_SCREEN_ACTIVATE ignores the control it names: the first grid's first editable cell takes
   // the focus and the note line shows that grid's key.
   BOOL activateFocusesFirst = FALSE;
+  // A tab strip (the template's control; 0: none) over the first grids, one grid per caption,
+  // each shown alone while its tab is selected. A caption holding %d is formatted with the
+  // tab's number from 1.
+  int tabControl = 0;
+  std::span<const UINT> tabTexts = {};
 };

@@ -3,6 +3,7 @@
 #include "console/shell/ViewFormBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "console/core/ClsItemIdList.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
+#include "console/core/ui/TransparentStatic.h"
 #include "console/shell/ChildFrm.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
@@ -18,6 +20,7 @@
 #include "console/shell/ScreenTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ResourceScript.h"
 
 IMPLEMENT_DYNCREATE(CViewFormBase, CFormView)
 
@@ -33,6 +36,7 @@ BEGIN_MESSAGE_MAP(CViewFormBase, CFormView)
   ON_MESSAGE(WM_SCREEN_ITEMCHANGED, &CViewFormBase::OnScreenItemChanged)
   ON_MESSAGE(WM_SCREEN_RELOADTEXTS, &CViewFormBase::OnScreenReloadTexts)
   ON_MESSAGE(WM_BUTTON_SETFOCUS, &CViewFormBase::OnButtonSetFocus)
+  ON_MESSAGE(WM_TAB_SETFOCUS, &CViewFormBase::OnTabSetFocus)
   ON_WM_TIMER()
   ON_WM_DESTROY()
   ON_WM_SIZE()
@@ -130,7 +134,17 @@ void CViewFormBase::BuildScreen() {
   if (!spec) return;
   if (CClsScreenHost* host = Host()) m_pendingControlId = host->GetScreenManager().GetPendingControlId();
   CreateGrids();
+  PlacePicture(spec->picture);
   ApplyLayoutRules();
+  if (spec->tabControl != 0 && GetDlgItem(spec->tabControl)) {
+    // The strip tells the view when it takes the keyboard; it stands just above the grids,
+    // whose places are layout lengths.
+    auto tabs = std::make_unique<CTabCtrlEx>();
+    if (tabs->SubclassDlgItem(static_cast<UINT>(spec->tabControl), this)) m_tabs = std::move(tabs);
+    if (!spec->grids.empty()) PlaceTabStripOverGrid(spec->tabControl, spec->grids.front().control);
+    ApplyTabTexts();
+    SelectTab(0);
+  }
   for (const SScreenField& f : spec->fields) {
     auto* edit = f.column < 0 ? dynamic_cast<CEdit*>(GetDlgItem(f.control)) : nullptr;
     if (!edit) continue;
@@ -151,6 +165,62 @@ void CViewFormBase::BuildScreen() {
     if (f.options & kFieldMasked) edit->SetPasswordChar('*');
   }
   OnScreenBuilt();
+}
+
+// The screen's picture, drawn behind the controls that stand on it. As a bitmap static it takes
+// the size of its bitmap; then its client rectangle is scaled, and when the picture is lower than
+// that it keeps its place with the scaled right edge + 5 as width and the scaled bottom as height.
+// The picture paints its 96-dpi pixels at the display's scale, while dialog units grow with the
+// template font (in rounded steps): the controls that stand on it are therefore placed by the
+// picture's own scale from their 96-dpi places, so that they stay on what is drawn for them.
+void CViewFormBase::PlacePicture(int id) {
+  const DialogTemplate* tpl = AppResources().FindDialog(GetTemplateId());
+  const DialogControl* own = tpl && id != 0 ? tpl->FindControl(id) : nullptr;
+  if (!own || !GetDlgItem(id)) return;
+  auto bitmap = std::make_unique<CBitmap>();
+  if (!bitmap->LoadBitmap(static_cast<UINT>(std::atoi(own->text.c_str())))) return;
+  if (!m_picture) m_picture = std::make_unique<CTransparentStatic>();
+  if (!m_picture->m_hWnd && !m_picture->SubclassDlgItem(static_cast<UINT>(id), this)) return;
+  m_pictureBitmap = std::move(bitmap);
+  m_picture->SetBitmap(m_pictureBitmap.get());
+  const CSize size = m_pictureBitmap->GetSize();
+  RECT at;
+  m_picture->GetWindowRect(&at);
+  ScreenToClient(&at);
+  int w = size.cx;
+  int h = size.cy;
+  if (CClsScreenHost* host = Host()) {
+    const RECT scaled = host->GetWindowManager().ScaleRect(0, 0, size.cx, size.cy);
+    if (h < scaled.bottom) {
+      w = scaled.right + 5;
+      h = scaled.bottom;
+    }
+  }
+  m_picture->MoveWindow(at.left, at.top, w, h);
+
+  const SIZE drawn = CTransparentStatic::ScaledSize(w, h);
+  if (drawn.cx == w && drawn.cy == h) return;
+  const double kx = static_cast<double>(drawn.cx) / w;
+  const double ky = static_cast<double>(drawn.cy) / h;
+  const SIZE base = GetDialogBaseUnits(tpl->fontFace.c_str(), tpl->fontPoint, tpl->fontWeight, tpl->fontItalic, 96);
+  auto at96 = [base](const DialogControl& c) { return DialogUnitsToPixels(RECT{c.x, c.y, c.x + c.cx, c.y + c.cy}, base); };
+  const RECT picture = at96(*own);
+  for (const DialogControl& c : tpl->controls) {
+    CWnd* control = c.id != id ? GetDlgItem(c.id) : nullptr;
+    const RECT r = at96(c);
+    if (!control || r.left < picture.left || r.top < picture.top || r.right > picture.left + size.cx ||
+        r.bottom > picture.top + size.cy)
+      continue;
+    RECT now;
+    control->GetWindowRect(&now);
+    const int left = at.left + static_cast<int>(std::lround((r.left - picture.left) * kx));
+    const int top = at.top + static_cast<int>(std::lround((r.top - picture.top) * ky));
+    const int right = at.left + static_cast<int>(std::lround((r.right - picture.left) * kx));
+    // A combo box keeps the height of its closed box.
+    const bool combo = dynamic_cast<CComboBox*>(control) != nullptr;
+    const int bottom = combo ? top + (now.bottom - now.top) : at.top + static_cast<int>(std::lround((r.bottom - picture.top) * ky));
+    control->MoveWindow(left, top, right - left, bottom - top);
+  }
 }
 
 void CViewFormBase::CreateGrids() {
@@ -232,7 +302,7 @@ void CViewFormBase::CreateGrids() {
     // Stored widths count only when they were stored for as many columns as the grid has.
     if (g.keepColumnWidths && g.restoreColumnWidths && host) {
       std::vector<int> widths;
-      host->GetWindowManager().LoadGridColumnWidths(widths, g.control, spec.screenId);
+      host->GetWindowManager().LoadGridColumnWidths(widths, g.widthsIndex != 0 ? g.widthsIndex : g.control, spec.screenId);
       if (static_cast<int>(widths.size()) == cols) {
         for (int c = 0; c < cols; ++c) {
           if (widths[static_cast<std::size_t>(c)] != 0) grid->SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
@@ -314,6 +384,97 @@ void CViewFormBase::ShowTabGrid(int tabId, int tab, int firstGridId, int grids) 
   }
 }
 
+void CViewFormBase::FitHeaderRows(int gridId) {
+  const SScreenSpec* spec = GetScreenSpec();
+  CGridCtrlEx* grid = GetGrid(gridId);
+  if (!spec || !grid || !m_font || !grid->m_hWnd) return;
+  const auto g = std::find_if(spec->grids.begin(), spec->grids.end(), [&](const SGridSpec& s) { return s.control == gridId; });
+  const int fixed = grid->GetFixedRowCount();
+  if (g == spec->grids.end() || fixed == 0) return;
+  constexpr int kCellMarginX = 7;  // the grid's text margins, left and right
+  constexpr int kCellMarginY = 4;
+  CClientDC dc(grid);
+  CFont* old = dc.SelectObject(m_font.get());
+  int perRow = 0;
+  for (int r = 0; r < fixed; ++r) {
+    for (int c = 0; c < grid->GetColumnCount(); ++c) {
+      const std::string text = grid->GetItemText(r, c);
+      if (text.empty()) continue;
+      int lastRow = r, lastColumn = c;
+      for (const SCellMerge& m : g->merges) {
+        if (m.row1 == r && m.col1 == c) lastRow = std::min(m.row2, fixed - 1), lastColumn = m.col2;
+      }
+      int width = 0;
+      for (int k = c; k <= lastColumn && k < grid->GetColumnCount(); ++k) width += grid->GetColumnWidth(k);
+      RECT rc{0, 0, std::max(1, width - kCellMarginX), 0};
+      dc.DrawText(text, &rc, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+      const int rows = lastRow - r + 1;
+      perRow = std::max(perRow, (rc.bottom - rc.top + kCellMarginY + rows - 1) / rows);
+    }
+  }
+  dc.SelectObject(old);
+  for (int r = 0; r < fixed; ++r) {
+    if (grid->GetRowHeight(r) < perRow) grid->SetRowHeight(r, perRow);
+  }
+  int total = 0;
+  for (int r = 0; r < grid->GetRowCount(); ++r) total += grid->GetRowHeight(r);
+  RECT outer, inner;
+  grid->GetWindowRect(&outer);
+  ScreenToClient(&outer);
+  grid->GetClientRect(&inner);
+  // (the client rectangle may include the border: at least a border's width each side)
+  const int frame = std::max(6, static_cast<int>((outer.bottom - outer.top) - (inner.bottom - inner.top)));
+  if (total + frame > outer.bottom - outer.top) grid->MoveWindow(outer.left, outer.top, outer.right - outer.left, total + frame);
+}
+
+int CViewFormBase::CurrentTab() const {
+  const SScreenSpec* spec = GetScreenSpec();
+  return spec && spec->tabControl != 0 ? SelectedTab(spec->tabControl) : 0;
+}
+
+void CViewFormBase::SelectTab(int tab) {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || spec->tabControl == 0) return;
+  const int tabs = static_cast<int>(std::min(spec->tabTexts.size(), spec->grids.size()));
+  if (tab < 0 || tab >= tabs) return;
+  ClearCopyMarks();
+  if (auto* strip = dynamic_cast<CTabCtrl*>(GetDlgItem(spec->tabControl))) strip->SetCurSel(tab);
+  for (int t = 0; t < tabs; ++t) {
+    if (CGridCtrlEx* grid = GetGrid(spec->grids[static_cast<std::size_t>(t)].control))
+      grid->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
+  }
+}
+
+int CViewFormBase::TabOfGrid(int control) const {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || spec->tabControl == 0) return -1;
+  const std::size_t tabs = std::min(spec->tabTexts.size(), spec->grids.size());
+  for (std::size_t t = 0; t < tabs; ++t) {
+    if (spec->grids[t].control == control) return static_cast<int>(t);
+  }
+  return -1;
+}
+
+void CViewFormBase::ApplyTabTexts() {
+  const SScreenSpec* spec = GetScreenSpec();
+  auto* strip = spec && spec->tabControl != 0 ? dynamic_cast<CTabCtrl*>(GetDlgItem(spec->tabControl)) : nullptr;
+  CClsTextTable* texts = Texts();
+  if (!strip || !texts) return;
+  for (std::size_t t = 0; t < spec->tabTexts.size(); ++t) {
+    const std::string text = texts->GetText(spec->tabTexts[t]);
+    const std::string caption = text.find('%') != std::string::npos ? texts->FormatText(spec->tabTexts[t], static_cast<int>(t) + 1) : text;
+    const int index = static_cast<int>(t);
+    if (index < strip->GetItemCount()) {
+      TCITEM item;
+      item.mask = TCIF_TEXT;
+      item.text = caption;
+      strip->SetItem(index, item);
+    } else {
+      strip->InsertItem(index, caption.c_str());
+    }
+  }
+}
+
 CChildFrame* CViewFormBase::Frame() const { return dynamic_cast<CChildFrame*>(GetParentFrame()); }
 
 // --- texts and font ---------------------------------------------------------------------------
@@ -344,6 +505,7 @@ void CViewFormBase::ApplyTexts() {
   if (m_apply.m_hWnd) m_apply.SetWindowText(texts->GetText(10237));
   if (m_help.m_hWnd) m_help.SetWindowText(texts->GetText(10238));
   for (const SCaption& c : spec->captions) SetDlgItemText(c.control, texts->GetText(c.text).c_str());
+  ApplyTabTexts();
   for (const SGridSpec& g : spec->grids) {
     CGridCtrlEx* grid = GetGrid(g.control);
     if (!grid || g.fixedRows == 0) continue;
@@ -673,24 +835,29 @@ int CViewFormBase::SaveItems() {
   return result == -1 ? -1 : 0;
 }
 
-int CViewFormBase::ReloadLabels(DWORD item) {
+// The label items come together (the numbering plan writes numbers and names at once): all of
+// them are read again in one list.
+int CViewFormBase::ReloadLabels() {
+  const SScreenSpec* spec = GetScreenSpec();
   CClsScreenHost* host = Host();
-  if (!host) return 0;
+  if (!spec || !host || spec->labelItems.empty()) return 0;
   CItemBuffer fresh;
-  const DWORD one[] = {item};
-  if (!fresh.Layout(one, [host](DWORD id) { return host->GetItemSize(id); })) return 0;
-  CClsItemIdList ids{item};
+  if (!fresh.Layout(spec->labelItems, [host](DWORD id) { return host->GetItemSize(id); })) return 0;
+  CClsItemIdList ids;
+  for (DWORD id : spec->labelItems) ids.AddTail(id);
   const int result = host->ReadItems(ids, fresh.Data(), FALSE);
   if (result == 1) {
     // Into both buffers, so that the screen's own changed state stays as it was.
     CollectControls();
-    m_items.SetBlock(item, fresh.Block(item));
-    m_loaded.SetBlock(item, fresh.Block(item));
+    for (DWORD id : spec->labelItems) {
+      m_items.SetBlock(id, fresh.Block(id));
+      m_loaded.SetBlock(id, fresh.Block(id));
+    }
     FillControls();
   } else if (result == -1) {
     int code = 0, place = 0;
     host->TakeLastError(code, place);
-    host->PostCommError(code, ErrorSiteCode(GetScreenSpec()->siteReload));
+    host->PostCommError(code, ErrorSiteCode(spec->siteReload));
   }
   return result;
 }
@@ -749,6 +916,7 @@ void CViewFormBase::StartClose() {
 
 void CViewFormBase::OnOK() {
   if (!GetScreenSpec()) return;
+  ClearCopyMarks();
   if (!CheckAndSave()) {
     m_commitRefused = true;
     return;
@@ -758,12 +926,14 @@ void CViewFormBase::OnOK() {
 
 void CViewFormBase::OnApply() {
   if (!GetScreenSpec()) return;
+  ClearCopyMarks();
   if (!CheckAndSave()) m_commitRefused = true;
   ClearCopyMarks();
 }
 
 void CViewFormBase::OnCancel() {
   if (!GetScreenSpec()) return;
+  ClearCopyMarks();
   CollectControls();
   if (!IsChanged()) {
     StartClose();
@@ -801,6 +971,7 @@ int CViewFormBase::ShowMessage(int icon, int buttonSet, int defaultButton, const
 
 INT_PTR CViewFormBase::RunModalDialog(CDialog& dialog, int helpId) {
   CClsScreenHost* host = Host();
+  ClearCopyMarks();
   const int key = GetScreenId();
   // The dialog's window exists only inside DoModal: register it from the first turn of its loop.
   QObject guard;
@@ -844,8 +1015,11 @@ std::string CViewFormBase::MessageCode(BYTE number) const {
 void CViewFormBase::FocusControl(int id) {
   const SScreenSpec* spec = GetScreenSpec();
   if (!spec) return;
-  auto focusGrid = [](CGridCtrlEx* grid, int row, int col) {
+  auto focusGrid = [this](CGridCtrlEx* grid, int row, int col) {
     if (!grid) return false;
+    // A grid on a tab that is not shown: its tab first.
+    const int tab = TabOfGrid(grid->GetDlgCtrlID());
+    if (tab >= 0 && tab != CurrentTab()) SelectTab(tab);
     if (row >= 0 && col >= 0) return grid->SelectCellAndFocus(row, col) != FALSE;
     for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
       for (int c = grid->GetFixedColumnCount(); c < grid->GetColumnCount(); ++c) {
@@ -888,6 +1062,8 @@ void CViewFormBase::SetFailedCell(int row, int column) {
 void CViewFormBase::FocusFailed(int control) {
   CGridCtrlEx* grid = m_failedRow >= 0 ? GetGrid(control) : nullptr;
   if (grid) {
+    const int tab = TabOfGrid(control);
+    if (tab >= 0 && tab != CurrentTab()) SelectTab(tab);
     grid->SetFocus();
     grid->SelectCellAndFocus(m_failedRow, m_failedColumn);
   } else {
@@ -994,8 +1170,7 @@ LRESULT CViewFormBase::OnScreenActivate(WPARAM wParam, LPARAM) {
 
 int CViewFormBase::FocusRequestedControl(int id, bool atLoad) {
   FocusControl(id);
-  if (atLoad) return id > 0 ? id : 0;
-  return id != 0 ? id : kKeepNoteLine;
+  return RequestedNote(id, atLoad);
 }
 
 LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {
@@ -1005,7 +1180,7 @@ LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {
   const DWORD item = static_cast<DWORD>(wParam);
   const bool label = std::find(spec->labelItems.begin(), spec->labelItems.end(), item) != spec->labelItems.end();
   if (label) {
-    ReloadLabels(item);
+    ReloadLabels();
   } else if (ShowsItem(item)) {
     CClsItemIdList ids;
     for (DWORD id : spec->items) ids.AddTail(id);
@@ -1026,7 +1201,15 @@ LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CViewFormBase::OnScreenReloadTexts(WPARAM, LPARAM) {
+  // The edits go into the buffer and come back in the new texts (labels, lists, cells a screen
+  // words itself); the choice cells are read through the names they show.
+  if (!m_registered) {
+    ApplyTexts();
+    return 0;
+  }
+  CollectControls();
   ApplyTexts();
+  FillControls();
   return 0;
 }
 
@@ -1038,6 +1221,14 @@ LRESULT CViewFormBase::OnButtonSetFocus(WPARAM wParam, LPARAM) {
       ScrollWindowIntoView(b);
       break;
     }
+  }
+  return 0;
+}
+
+LRESULT CViewFormBase::OnTabSetFocus(WPARAM wParam, LPARAM) {
+  if (m_tabs && m_tabs->m_hWnd && m_tabs->m_hWnd == static_cast<HWND>(wParam)) {
+    SetNoteLine(0);
+    ScrollWindowIntoView(m_tabs.get());
   }
   return 0;
 }
@@ -1099,6 +1290,12 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (CFormView::OnNotify(wParam, lParam, result)) return TRUE;
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   const SScreenSpec* spec = GetScreenSpec();
+  if (hdr && spec && spec->tabControl != 0 && hdr->idFrom == static_cast<UINT_PTR>(spec->tabControl) &&
+      hdr->code == TCN_SELCHANGE) {
+    SelectTab(CurrentTab());
+    if (result) *result = 0;
+    return TRUE;
+  }
   CGridCtrlEx* grid = hdr && spec ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
   if (!grid) return FALSE;
   if (result) *result = 0;
@@ -1153,6 +1350,17 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
       ClearCopyMarks(grid);
       OnGridNotify(*grid, hdr->code, row, col);
       return TRUE;
+    case NM_DBLCLK: {
+      const HWND gridHandle = grid->m_hWnd;
+      const int firstCell = grid->GetFixedColumnCount();
+      if (col >= 0 && col < firstCell && row >= grid->GetFixedRowCount() && EditRowOfLabel(*grid, row)) {
+        // (the dialog's loop may have closed the screen meanwhile)
+        if (CWnd::FromHandle(gridHandle) == grid) grid->SelectCellAndFocus(row, firstCell);
+        return TRUE;
+      }
+    }
+      OnGridNotify(*grid, hdr->code, row, col);
+      return TRUE;
     default:
       OnGridNotify(*grid, hdr->code, row, col);
       return TRUE;
@@ -1197,7 +1405,7 @@ void CViewFormBase::SaveColumnWidths() {
     if (!grid || !g.keepColumnWidths || !grid->m_hWnd) continue;
     std::vector<int> widths;
     for (int c = 0; c < grid->GetColumnCount(); ++c) widths.push_back(grid->GetColumnWidth(c));
-    host->GetWindowManager().SaveGridColumnWidths(widths, g.control, spec.screenId);
+    host->GetWindowManager().SaveGridColumnWidths(widths, g.widthsIndex != 0 ? g.widthsIndex : g.control, spec.screenId);
   }
 }
 

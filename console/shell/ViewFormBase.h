@@ -13,6 +13,7 @@
 #include "console/core/ClsNameNumberMap.h"
 #include "console/core/ui/EditCtrlEx.h"
 #include "console/core/ui/IconButton.h"
+#include "console/core/ui/TabCtrlEx.h"
 #include "console/shell/ClsScreenManager.h"
 #include "console/shell/GridCtrlEx.h"
 #include "console/shell/ItemBuffer.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Dialog.h"
 
 class CChildFrame;
+class CTransparentStatic;
 
 class CViewFormBase : public CFormView {
  public:
@@ -86,6 +88,15 @@ class CViewFormBase : public CFormView {
   // Selects the tab, with the copy marks cleared, and shows its grid alone of the `grids` grids
   // numbered on from `firstGridId`.
   void ShowTabGrid(int tabId, int tab, int firstGridId, int grids);
+  // The declared tab strip (ScreenSpec tabControl): the tab shown (0 without a strip), showing
+  // one (copy marks cleared, its grid alone shown), and the tab of a grid (-1: on none).
+  int CurrentTab() const;
+  void SelectTab(int tab);
+  int TabOfGrid(int control) const;
+  // Makes the header rows of a grid tall enough for their wrapped texts in the language font
+  // (a merged header shares the rows it spans), and the grid's window tall enough for all its
+  // rows: fonts grow faster with the display than layout lengths do.
+  void FitHeaderRows(int gridId);
   const std::vector<std::unique_ptr<CGridCtrlEx>>& Grids() const { return m_grids; }
   CFont* GetLanguageFont() const { return m_font.get(); }
   int GetScreenId() const { return GetScreenSpec() ? GetScreenSpec()->screenId : 0; }
@@ -126,6 +137,9 @@ class CViewFormBase : public CFormView {
   explicit CViewFormBase(UINT templateId);
 
   // --- hooks
+  // A double click on a row's label (a fixed column of a data row): true when the screen edited
+  // the row (its dialog ran); the row's first cell after the labels then takes the focus.
+  virtual bool EditRowOfLabel(CGridCtrlEx& grid, int row) { (void)grid; (void)row; return false; }
   // The screen's own input checks after a collect: 0 valid, else the failing rule, with the
   // control to focus. Asked quietly by WM_SCREEN_QUERYCHANGED; OK, Apply and Cancel-Yes then
   // have ReportInvalidData show the rule's message.
@@ -159,6 +173,9 @@ class CViewFormBase : public CFormView {
   // here which control takes a request and whose note is shown.
   static constexpr int kKeepNoteLine = -0x7FFFFFFF;
   virtual int FocusRequestedControl(int id, bool atLoad);
+  // The note key the default shows for a request: the id (at load nothing for none, on
+  // activation an id of 0 keeps the line).
+  static int RequestedNote(int id, bool atLoad) { return atLoad ? (id > 0 ? id : 0) : (id != 0 ? id : kKeepNoteLine); }
   // An item change from another screen, after the framework reloaded what it shows.
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).
@@ -178,6 +195,7 @@ class CViewFormBase : public CFormView {
   LRESULT OnScreenItemChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnScreenReloadTexts(WPARAM wParam, LPARAM lParam);
   LRESULT OnButtonSetFocus(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTabSetFocus(WPARAM wParam, LPARAM lParam);
 
   // The standard flows; each returns true when the screen goes on (saved or nothing to save).
   bool CheckAndSave();
@@ -198,6 +216,7 @@ class CViewFormBase : public CFormView {
   void BuildScreen();
   void CreateGrids();
   void ApplyLayoutRules();
+  void PlacePicture(int id);
   void BuildChoiceMaps();
   void FillField(const SScreenField& f);
   void CollectField(const SScreenField& f);
@@ -205,7 +224,8 @@ class CViewFormBase : public CFormView {
   void SaveColumnWidths();
   bool ShowsItem(DWORD item) const;
   void FocusFailed(int control);
-  int ReloadLabels(DWORD item);
+  int ReloadLabels();
+  void ApplyTabTexts();
 
   CItemBuffer m_items;
   CItemBuffer m_loaded;
@@ -213,6 +233,9 @@ class CViewFormBase : public CFormView {
   std::vector<std::unique_ptr<CClsNameNumberMap>> m_choiceMaps;  // one per field (empty for others)
   std::vector<std::unique_ptr<CEditCtrlEx>> m_maskedEdits;       // template edits with a mask
   std::unique_ptr<CFont> m_font;
+  std::unique_ptr<CTransparentStatic> m_picture;
+  std::unique_ptr<CBitmap> m_pictureBitmap;
+  std::unique_ptr<CTabCtrlEx> m_tabs;
   int m_pendingControlId = 0;
   int m_rememberedGrid = 0;
   bool m_active = false;
