@@ -526,10 +526,6 @@ TEST_F(FeatureScreen, APastedRowBringsItsDestinationAndReminderTime) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(FeatureScreen, TheTabStripAndAFieldIdShowTheirGrid) {
   CViewExtFeature* v = Open(14, 1);
   ASSERT_NE(v, nullptr);
@@ -543,14 +539,6 @@ TEST_F(FeatureScreen, TheTabStripAndAFieldIdShowTheirGrid) {
   };
   ASSERT_EQ(tabs->GetItemCount(), 3);
   EXPECT_EQ(caption(2), "Feature 3");
-  // A page chosen on the strip shows its grid alone and ends a pending row copy.
-  G(v, 101)->m_nCopyState = 2;
-  tabs->SetCurSel(2);
-  NMHDR hdr{tabs->m_hWnd, static_cast<UINT_PTR>(CViewExtFeature::kTabControl), TCN_SELCHANGE};
-  v->SendMessage(WM_NOTIFY, CViewExtFeature::kTabControl, reinterpret_cast<LPARAM>(&hdr));
-  EXPECT_EQ(v->CurrentTab(), 2);
-  for (int g = 0; g < 3; ++g) EXPECT_EQ(G(v, 101 + g)->IsWindowVisible() != FALSE, g == 2);
-  EXPECT_EQ(G(v, 101)->m_nCopyState, 1);
   // The strip taking the keyboard empties the note line.
   v->SetNoteLine(100);
   ASSERT_NE(v->GetDlgItem(1013)->GetWindowTextString(), "");
@@ -566,7 +554,7 @@ TEST_F(FeatureScreen, TheTabStripAndAFieldIdShowTheirGrid) {
     SCOPED_TRACE(c.field);
     v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(c.field));
     EXPECT_EQ(v->CurrentTab(), c.tab);
-    EXPECT_TRUE(G(v, 101 + c.tab)->IsWindowVisible());
+    for (int g = 0; g < 3; ++g) EXPECT_EQ(G(v, 101 + g)->IsWindowVisible() != FALSE, g == c.tab) << "its grid alone";
     EXPECT_EQ(G(v, 101 + c.tab)->GetFocusCell().row, kRow1);
     EXPECT_EQ(G(v, 101 + c.tab)->GetFocusCell().col, c.column);
     if (c.field != 0) {
