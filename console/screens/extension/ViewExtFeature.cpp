@@ -511,6 +511,7 @@ void CViewExtFeature::OnFilled() {
         for (int c = 2; c < grid->GetColumnCount(); ++c) grid->SetItemFormat(r, c, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
     }
   }
+  for (int g = 101; g <= 103; ++g) FitHeaderRows(g);
   LabelRows();
   for (const auto& g : Grids()) g->Refresh();
 }

@@ -526,6 +526,27 @@ TEST_F(FeatureScreen, APastedRowBringsItsDestinationAndReminderTime) {
   }
 }
 
+TEST_F(FeatureScreen, TheLockCodeHeaderGetsBothItsLines) {
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g2 = G(v, 102);
+  TEXTMETRIC metrics{};
+  {
+    CClientDC dc(g2);
+    CFont* before = dc.SelectObject(v->GetLanguageFont());
+    dc.GetTextMetrics(&metrics);
+    dc.SelectObject(before);
+  }
+  // "Lock Code" wraps in its 60 units, in the lowest header row alone.
+  EXPECT_EQ(g2->GetItemText(2, 7), Text(10712));
+  EXPECT_GE(g2->GetRowHeight(2), 2 * metrics.tmHeight);
+  RECT outer;
+  g2->GetWindowRect(&outer);
+  int all = 0;
+  for (int r = 0; r < g2->GetRowCount(); ++r) all += g2->GetRowHeight(r);
+  EXPECT_GT(outer.bottom - outer.top, all) << "all jacks shown without scrolling";
+}
+
 TEST_F(FeatureScreen, TheTabStripAndAFieldIdShowTheirGrid) {
   CViewExtFeature* v = Open(14, 1);
   ASSERT_NE(v, nullptr);
