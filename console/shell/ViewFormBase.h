@@ -23,6 +23,7 @@
 #include "platform/ui/Dialog.h"
 
 class CChildFrame;
+class CTransparentStatic;
 
 class CViewFormBase : public CFormView {
  public:
@@ -215,6 +216,7 @@ class CViewFormBase : public CFormView {
   void BuildScreen();
   void CreateGrids();
   void ApplyLayoutRules();
+  void PlacePicture(int id);
   void BuildChoiceMaps();
   void FillField(const SScreenField& f);
   void CollectField(const SScreenField& f);
@@ -231,6 +233,8 @@ class CViewFormBase : public CFormView {
   std::vector<std::unique_ptr<CClsNameNumberMap>> m_choiceMaps;  // one per field (empty for others)
   std::vector<std::unique_ptr<CEditCtrlEx>> m_maskedEdits;       // template edits with a mask
   std::unique_ptr<CFont> m_font;
+  std::unique_ptr<CTransparentStatic> m_picture;
+  std::unique_ptr<CBitmap> m_pictureBitmap;
   std::unique_ptr<CTabCtrlEx> m_tabs;
   int m_pendingControlId = 0;
   int m_rememberedGrid = 0;
