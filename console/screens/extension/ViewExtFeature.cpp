@@ -35,7 +35,7 @@ constexpr DWORD kItems[] = {kItemFeForward,      kItemFePickupDeny,  kItemFeWait
                             kItemFeGroups,       kItemFeExtNumbers,  kItemFeExtNames,       kItemFeAccessNine};
 constexpr DWORD kLabelItems[] = {kItemFeExtNumbers, kItemFeExtNames};
 constexpr DWORD kSharedItems[] = {kItemFeDataSecurity, kItemFeRemoteLock};
-constexpr UINT kTabTexts[] = {10695, 10695, 10695};  // "Page %d"
+constexpr UINT kTabTexts[] = {10695, 10695, 10695};  // "Feature %d"
 
 constexpr SChoice kModeChoices[] = {{0, 10723}, {1, 10724}, {2, 10725}, {3, 10726}, {4, 10727}};
 constexpr SChoice kLoginChoices[] = {{0, 10730}, {1, 10731}};
