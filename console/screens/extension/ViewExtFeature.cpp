@@ -35,6 +35,7 @@ constexpr DWORD kItems[] = {kItemFeForward,      kItemFePickupDeny,  kItemFeWait
                             kItemFeGroups,       kItemFeExtNumbers,  kItemFeExtNames,       kItemFeAccessNine};
 constexpr DWORD kLabelItems[] = {kItemFeExtNumbers, kItemFeExtNames};
 constexpr DWORD kSharedItems[] = {kItemFeDataSecurity, kItemFeRemoteLock};
+constexpr UINT kTabTexts[] = {10695, 10695, 10695};  // "Feature %d"
 
 constexpr SChoice kModeChoices[] = {{0, 10723}, {1, 10724}, {2, 10725}, {3, 10726}, {4, 10727}};
 constexpr SChoice kLoginChoices[] = {{0, 10730}, {1, 10731}};
@@ -222,25 +223,12 @@ void CViewExtFeature::BuildTables() {
             .siteLoad = 0x07,
             .siteSave = 0x08,
             .siteReload = 0x09,
-            .invalidInputMessage = 0x06};
+            .invalidInputMessage = 0x06,
+            .tabControl = kTabControl,
+            .tabTexts = kTabTexts};
 }
 
 // --- life -----------------------------------------------------------------------------------------
-void CViewExtFeature::OnInitialUpdate() {
-  int pending = 0;
-  if (CClsScreenHost* host = CClsScreenHost::Get()) pending = host->GetScreenManager().GetPendingControlId();
-  if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl))) {
-    tabs->DeleteAllItems();
-    if (CClsTextTable* texts = AppTexts()) {
-      for (int t = 0; t < 3; ++t) tabs->InsertItem(t, texts->FormatText(10695, t + 1).c_str());
-    }
-  }
-  CViewFormBase::OnInitialUpdate();
-  PlaceTabStripOverGrid(kTabControl, 101);
-  SelectTab(0);
-  if (pending > 0) ShowField(pending);
-}
-
 int CViewExtFeature::ExtNumber(int jack) const {
   const CItemBuffer& items = ItemBuffer();
   const std::string text = items.GetText(kItemFeExtNumbers, 4 + 4 * (jack - 1), 4);
@@ -523,6 +511,7 @@ void CViewExtFeature::OnFilled() {
         for (int c = 2; c < grid->GetColumnCount(); ++c) grid->SetItemFormat(r, c, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
     }
   }
+  for (int g = 101; g <= 103; ++g) FitHeaderRows(g);
   LabelRows();
   for (const auto& g : Grids()) g->Refresh();
 }
@@ -678,16 +667,17 @@ void CViewExtFeature::PutRow(const SExtFeatureRecord& r) {
   FillControls();
 }
 
-void CViewExtFeature::EditJack(int jack) {
-  if (jack < 1 || jack > kJacks) return;
-  ClearCopyMarks();
+bool CViewExtFeature::EditJack(int jack) {
+  if (jack < 1 || jack > kJacks) return false;
   CDlgExtFeature dialog(this);
   dialog.SetRecord(CollectRow(jack));
   if (RunModalDialog(dialog, CDlgExtFeature::kHelpId) == IDOK) PutRow(dialog.GetRecord());
-  if (CGridCtrlEx* grid = GetGrid(101 + CurrentTab())) {
-    grid->SelectCellAndFocus(kFirstJackRow + jack - 1, 2);
-    grid->SetFocus();
-  }
+  return true;
+}
+
+bool CViewExtFeature::EditRowOfLabel(CGridCtrlEx& grid, int row) {
+  (void)grid;
+  return EditJack(row - kFirstJackRow + 1);
 }
 
 // --- checks -------------------------------------------------------------------------------------------
@@ -696,7 +686,7 @@ int CViewExtFeature::ValidateScreenData(int& failedControl) {
   const CItemBuffer& loaded = LoadedItemBuffer();
   m_failure = {};
   auto fail = [&](int tab, int jack, int column, UINT text, BYTE code, bool open = false) {
-    m_failure = {tab, jack, column, text, code, open};
+    m_failure = {text, code, open};
     failedControl = 101 + tab;
     SetFailedCell(kFirstJackRow + jack - 1, column);
     return static_cast<int>(code);
@@ -745,7 +735,6 @@ void CViewExtFeature::ReportInvalidData(int rule) {
   const SFailure f = m_failure;
   if (f.text == 0) return;
   ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, Text(f.text), MessageCode(f.code));
-  SelectTab(f.tab);
   // The extension password is set on the PT personal screen, offered as the menus offer it.
   if (f.openPersonal) {
     if (CClsScreenHost* host = CClsScreenHost::Get()) host->GetScreenManager().OpenScreen(203, 111);
@@ -795,62 +784,26 @@ void CViewExtFeature::OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int co
   grid.RedrawWindow();
 }
 
-// --- tabs and fields ----------------------------------------------------------------------------------
-int CViewExtFeature::CurrentTab() const {
-  auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl));
-  return tabs ? std::max(0, tabs->GetCurSel()) : 0;
-}
-
-void CViewExtFeature::SelectTab(int tab) {
-  ClearCopyMarks();
-  if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl))) tabs->SetCurSel(tab);
-  for (int g = 0; g < 3; ++g) {
-    if (CGridCtrlEx* grid = GetGrid(101 + g)) grid->ShowWindow(g == tab ? SW_SHOW : SW_HIDE);
+// --- fields -----------------------------------------------------------------------------------------
+int CViewExtFeature::FocusRequestedControl(int asked, bool atLoad) {
+  const int fieldId = asked == 0 ? 101 : asked;
+  const bool known = std::any_of(m_targets.begin(), m_targets.end(), [&](const SFocusTarget& t) { return t.id == fieldId; });
+  if (known) {
+    FocusControl(fieldId);
+    if (CGridCtrlEx* grid = GetGrid(101 + CurrentTab())) grid->SetFocus();
+  } else {
+    // A field the screen does not show (the password on model 14, an id past the last): its tab.
+    const int tab = fieldId <= 105 ? 0 : fieldId <= 114 ? 1 : 2;
+    if (tab != CurrentTab()) SelectTab(tab);
   }
-}
-
-void CViewExtFeature::ShowField(int fieldId) {
-  if (fieldId == 0) fieldId = 101;
-  const int tab = fieldId <= 105 ? 0 : fieldId <= 114 ? 1 : 2;
-  if (tab != CurrentTab()) SelectTab(tab);
-  for (const SFocusTarget& t : m_targets) {
-    if (t.id != fieldId) continue;
-    if (CGridCtrlEx* grid = GetGrid(t.control)) {
-      grid->SelectCellAndFocus(t.row, t.column);
-      grid->SetFocus();
-    }
-    return;
-  }
+  return RequestedNote(asked, atLoad);
 }
 
 LRESULT CViewExtFeature::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SCREEN_ACTIVATE) {
-    ActivateOwnFrame();
-    int id = static_cast<int>(static_cast<LPARAM>(wParam));
-    if (id == -1) {
-      if (CClsScreenHost* host = CClsScreenHost::Get()) id = host->GetScreenManager().GetPendingControlId();
-    }
-    ShowField(id);
-    if (id != 0) SetNoteLine(id);
-    return 0;
-  }
-  // A new language: the edits go into the buffer and come back in the new texts.
-  if (message == WM_SCREEN_RELOADTEXTS) {
-    CollectControls();
-    const LRESULT result = CViewFormBase::WindowProc(message, wParam, lParam);
-    if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl))) {
-      for (int t = 0; t < tabs->GetItemCount(); ++t) {
-        TCITEM item;
-        item.mask = TCIF_TEXT;
-        item.text = AppTexts() ? AppTexts()->FormatText(10695, t + 1) : std::string();
-        tabs->SetItem(t, item);
-      }
-    }
-    FillControls();
-    return result;
-  }
-  if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemFeExtNumbers) {
-    // A forwarding destination stays on its jack and is shown under the jack's new number.
+  const DWORD item = static_cast<DWORD>(wParam);
+  if (message == WM_SCREEN_ITEMCHANGED && (item == kItemFeExtNumbers || item == kItemFeExtNames)) {
+    // A forwarding destination stays on its jack and is shown under the jack's new number (either
+    // label item re-reads both).
     CollectControls();
     std::array<std::array<int, kJacks>, 2> targets{};
     for (int b = 0; b < 2; ++b) {
@@ -860,9 +813,7 @@ LRESULT CViewExtFeature::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         if (mode == 1 || mode == 2) targets[b][i] = JackOfNumber(items.GetText(kItemFeForward, 36 * i + 4, 32));
       }
     }
-    CViewFormBase::WindowProc(message, kItemFeExtNames, 0);
     const LRESULT result = CViewFormBase::WindowProc(message, wParam, lParam);
-    const CItemBuffer loaded = LoadedItemBuffer();
     for (int i = 0; i < kJacks; ++i) {
       if (targets[0][i] > 0) ItemBuffer().SetText(kItemFeForward, 36 * i + 4, 32, std::to_string(ExtNumber(targets[0][i])));
     }
@@ -880,19 +831,7 @@ LRESULT CViewExtFeature::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 
 BOOL CViewExtFeature::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr && hdr->idFrom == static_cast<UINT_PTR>(kTabControl) && hdr->code == TCN_SELCHANGE) {
-    SelectTab(CurrentTab());
-    if (result) *result = 0;
-    return TRUE;
-  }
   CGridCtrlEx* grid = hdr ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
-  if (grid && hdr->code == NM_DBLCLK) {
-    // A jack's label cells open the jack's dialog.
-    const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
-    if (gv->iColumn >= 0 && gv->iColumn < 2 && gv->iRow >= kFirstJackRow) EditJack(gv->iRow - kFirstJackRow + 1);
-    if (result) *result = 0;
-    return TRUE;
-  }
   if (grid && hdr->code == GVN_ROWCOPIED) {
     // What a paste of the row gives its dependent cells.
     const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);

@@ -101,13 +101,9 @@ class CViewExtFeature : public CViewFormBase {
 
   CViewExtFeature();
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
-  void OnInitialUpdate() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  void SelectTab(int tab);
-  int CurrentTab() const;
-  void ShowField(int fieldId);
   // Jacks (from jack 1) that have paging deny, room monitor and the password / the hot line.
   int KindLimit() const { return m_kindLimit; }
   int HotLineLimit() const { return m_hotLimit; }
@@ -116,8 +112,9 @@ class CViewExtFeature : public CViewFormBase {
   // A jack's row from the cells, and back into the cells (with its dependent cells).
   SExtFeatureRecord CollectRow(int jack);
   void PutRow(const SExtFeatureRecord& record);
-  // The one-jack dialog for a jack (run modally; its record back into the row on OK).
-  void EditJack(int jack);
+  // The one-jack dialog for a jack (run modally; its record back into the row on OK); false for
+  // no jack of the screen.
+  bool EditJack(int jack);
   // The display names of the forwarding destinations in number order.
   std::vector<std::string> DestinationNames() const;
 
@@ -128,6 +125,10 @@ class CViewExtFeature : public CViewFormBase {
   void ReportInvalidData(int rule) override;
   void OnItemChange(const SItemChange& change) override;
   void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) override;
+  // Selects the tab of a field id and focuses the cell of jack 1 in its column (0 means 101); a
+  // field the screen does not show selects only its tab.
+  int FocusRequestedControl(int fieldId, bool atLoad) override;
+  bool EditRowOfLabel(CGridCtrlEx& grid, int row) override;
 
  private:
   void BuildTables();
@@ -150,7 +151,6 @@ class CViewExtFeature : public CViewFormBase {
   int JackOfNumber(const std::string& text) const;
 
   struct SFailure {
-    int tab = 0, jack = 0, column = 0;
     UINT text = 0;
     BYTE code = 0;
     bool openPersonal = false;

@@ -337,6 +337,12 @@ TEST_F(FeatureScreen, BroadcastsRelabelAndPatchWithoutMarkingTheScreenChanged) {
   host_->screens.BroadcastItemChanged(kItemFeExtNumbers, 0);
   Pump();
   EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 3), "Extension 204");
+  // A change told as one of the names re-reads the numbers with them.
+  std::memcpy(host_->store[kItemFeExtNumbers].data() + 4 + 4 * 3, "304", 3);
+  host_->screens.BroadcastItemChanged(kItemFeExtNames, 0);
+  Pump();
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 3), "Extension 304");
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1 + 3, 1), "304");
   // The data line security entry of the patch record: -1 leaves a jack as it is.
   SItemChange change;
   change.itemId = 0x100001F7;
@@ -518,6 +524,76 @@ TEST_F(FeatureScreen, APastedRowBringsItsDestinationAndReminderTime) {
     EXPECT_EQ(Get(kItemFeReminder, 12 * i), 2);
     EXPECT_EQ(Str(kItemFeReminder, 12 * i + 4, 6), std::string("07301\0", 6));
   }
+}
+
+TEST_F(FeatureScreen, TheLockCodeHeaderGetsBothItsLines) {
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g2 = G(v, 102);
+  TEXTMETRIC metrics{};
+  {
+    CClientDC dc(g2);
+    CFont* before = dc.SelectObject(v->GetLanguageFont());
+    dc.GetTextMetrics(&metrics);
+    dc.SelectObject(before);
+  }
+  // "Lock Code" wraps in its 60 units, in the lowest header row alone.
+  EXPECT_EQ(g2->GetItemText(2, 7), Text(10712));
+  EXPECT_GE(g2->GetRowHeight(2), 2 * metrics.tmHeight);
+  RECT outer;
+  g2->GetWindowRect(&outer);
+  int all = 0;
+  for (int r = 0; r < g2->GetRowCount(); ++r) all += g2->GetRowHeight(r);
+  EXPECT_GT(outer.bottom - outer.top, all) << "all jacks shown without scrolling";
+}
+
+TEST_F(FeatureScreen, TheTabStripAndAFieldIdShowTheirGrid) {
+  CViewExtFeature* v = Open(14, 1);
+  ASSERT_NE(v, nullptr);
+  auto* tabs = dynamic_cast<CTabCtrl*>(v->GetDlgItem(CViewExtFeature::kTabControl));
+  ASSERT_NE(tabs, nullptr);
+  auto caption = [&](int t) {
+    TCITEM item;
+    item.mask = TCIF_TEXT;
+    tabs->GetItem(t, &item);
+    return item.text;
+  };
+  ASSERT_EQ(tabs->GetItemCount(), 3);
+  EXPECT_EQ(caption(2), "Feature 3");
+  // The strip taking the keyboard empties the note line.
+  v->SetNoteLine(100);
+  ASSERT_NE(v->GetDlgItem(1013)->GetWindowTextString(), "");
+  tabs->SetFocus();
+  Pump();
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "");
+  // A field id shows its tab and the cell of jack 1 in its column; one the model lacks (the
+  // screening password on model 14) only its tab.
+  struct Case {
+    int field, tab, column;
+  } cases[] = {{0, 0, 2}, {105, 0, 6}, {112, 1, 7}, {118, 2, 5}, {109, 1, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(c.field));
+    EXPECT_EQ(v->CurrentTab(), c.tab);
+    for (int g = 0; g < 3; ++g) EXPECT_EQ(G(v, 101 + g)->IsWindowVisible() != FALSE, g == c.tab) << "its grid alone";
+    EXPECT_EQ(G(v, 101 + c.tab)->GetFocusCell().row, kRow1);
+    EXPECT_EQ(G(v, 101 + c.tab)->GetFocusCell().col, c.column);
+    if (c.field != 0) {
+      EXPECT_EQ(host_->noteKeysAsked.back(), c.field) << "the field's note";
+    }
+  }
+  // A new language renews the captions.
+  LoadLanguageWith({{10695, "Merkmal %d"}});
+  v->SendMessage(WM_SCREEN_RELOADTEXTS);
+  EXPECT_EQ(caption(0), "Merkmal 1");
+  Close(v);
+  // Opened at a field of the third page.
+  host_->screens.OpenScreen(CViewExtFeature::kScreenId, 116);
+  Pump();
+  v = dynamic_cast<CViewExtFeature*>(CWnd::FromHandle(host_->windows.FindScreen(CViewExtFeature::kScreenId)));
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->CurrentTab(), 2);
+  EXPECT_EQ(G(v, 103)->GetFocusCell().col, 3);
 }
 
 }  // namespace
