@@ -129,6 +129,13 @@ struct SFocusTarget {
   int column = -1;
 };
 
+// The note key of a template control where it is not the control's id (controls of one program
+// share the program's key).
+struct SNoteKey {
+  int control;
+  int key;
+};
+
 // A layout rule chosen by model/country index (bit n of models: index n) and PBX kind
 // (0: any), decided once when the screen is built.
 enum class ELayoutRule : BYTE {
@@ -168,6 +175,7 @@ struct SScreenSpec {
   std::span<const SCaption> captions = {};
   std::span<const int> tabOrder = {};     // control ids; empty: the buttons, then the grids
   std::span<const SFocusTarget> focusTargets = {};
+  std::span<const SNoteKey> noteKeys = {};  // controls whose note key is not their id
   std::span<const SLayoutRule> layout = {};
   std::span<const SCompareGap> compareGaps = {};
   // Items other screens may have saved while this one is open: read again before each save into

@@ -405,14 +405,32 @@ void CViewFormBase::ApplyTexts() {
   RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
-void CViewFormBase::SetNoteLine(int noteKey) {
-  std::string line;
+std::string CViewFormBase::NoteText(int noteKey) {
   CClsScreenHost* host = Host();
-  if (noteKey != 0 && host) {
-    std::string number, title;
-    if (host->GetItemTexts(GetScreenId(), noteKey, number, title)) line = number + " " + title;
+  std::string number, title;
+  if (noteKey == 0 || !host || !host->GetItemTexts(GetScreenId(), noteKey, number, title)) return {};
+  return number + " " + title;
+}
+
+void CViewFormBase::SetNoteLine(int noteKey) { SetDlgItemText(IDC_SCREEN_NOTE, NoteText(noteKey).c_str()); }
+
+int CViewFormBase::NoteKeyOf(int control) const {
+  if (const SScreenSpec* spec = GetScreenSpec()) {
+    for (const SNoteKey& n : spec->noteKeys) {
+      if (n.control == control) return n.key;
+    }
   }
-  SetDlgItemText(IDC_SCREEN_NOTE, line.c_str());
+  return control;
+}
+
+void CViewFormBase::OnControlFocus(int control) {
+  SetNoteLine(NoteKeyOf(control));
+  ScrollWindowIntoView(GetDlgItem(control));
+}
+
+void CViewFormBase::ActivateControl(int id) {
+  FocusControl(id);
+  if (id != 0) SetNoteLine(id);
 }
 
 // --- fields -------------------------------------------------------------------------------------
@@ -624,8 +642,7 @@ int CViewFormBase::LoadItems() {
   m_registered = true;
   host->OnScreenOpened(spec->screenId);
   FillControls();
-  FocusControl(m_pendingControlId);
-  SetNoteLine(m_pendingControlId > 0 ? m_pendingControlId : 0);
+  ActivateControl(m_pendingControlId > 0 ? m_pendingControlId : 0);
   if (m_ok.m_hWnd) {
     RECT r;
     m_ok.GetWindowRect(&r);
@@ -989,8 +1006,7 @@ LRESULT CViewFormBase::OnScreenActivate(WPARAM wParam, LPARAM) {
   if (id == -1) {
     if (CClsScreenHost* host = Host()) id = host->GetScreenManager().GetPendingControlId();
   }
-  FocusControl(id);
-  if (id != 0) SetNoteLine(id);
+  ActivateControl(id);
   return 0;
 }
 
@@ -1060,10 +1076,25 @@ BOOL CViewFormBase::PreTranslateMessage(MSG* msg) {
   return CFormView::PreTranslateMessage(msg);
 }
 
+BOOL CViewFormBase::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  const bool button = id == IDC_SCREEN_OK || id == IDC_SCREEN_CANCEL || id == IDC_SCREEN_APPLY || id == IDC_SCREEN_HELP;
+  // The four buttons report their focus by WM_BUTTON_SETFOCUS.
+  if (GetScreenSpec() && !button && !m_closing && (code == EN_SETFOCUS || code == CBN_SETFOCUS || code == BN_SETFOCUS))
+    OnControlFocus(id);
+  return CFormView::OnCommand(wParam, lParam);
+}
+
 BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (CFormView::OnNotify(wParam, lParam, result)) return TRUE;
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   const SScreenSpec* spec = GetScreenSpec();
+  // Date pickers and the like report their focus by NM_SETFOCUS.
+  if (hdr && spec && hdr->code == NM_SETFOCUS && !GetGrid(static_cast<int>(hdr->idFrom)) && !m_closing) {
+    OnControlFocus(static_cast<int>(hdr->idFrom));
+    return FALSE;
+  }
   CGridCtrlEx* grid = hdr && spec ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
   if (!grid) return FALSE;
   if (result) *result = 0;

@@ -65,6 +65,8 @@ class CViewFormBase : public CFormView {
   // --- texts, notes, focus
   void ApplyTexts();
   void SetNoteLine(int noteKey);
+  // The note key of a template control: the declared one, else its id.
+  int NoteKeyOf(int control) const;
   // Focuses a control, a grid or a declared focus target; other ids fall back to the first
   // grid's first editable cell (or the first control of the tab order).
   void FocusControl(int id);
@@ -111,6 +113,7 @@ class CViewFormBase : public CFormView {
   void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT_PTR id) override;
   void OnDestroy() override;
   void OnSize(UINT kind, int cx, int cy) override;
@@ -151,6 +154,15 @@ class CViewFormBase : public CFormView {
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).
   virtual void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) { (void)grid; (void)code; (void)row; (void)col; }
+  // The note line's text for a key: the program list's number, a blank and the item title; empty
+  // without a row.
+  virtual std::string NoteText(int noteKey);
+  // A template control (not one of the four buttons) took the focus: the note line shows its
+  // key and the control is scrolled into view.
+  virtual void OnControlFocus(int control);
+  // The control that WM_SCREEN_ACTIVATE or the open request names (0: none) takes the focus and
+  // the note line shows it.
+  virtual void ActivateControl(int id);
   // Whether the other grids hold the same kind of rows (a copied row may be pasted there).
   virtual bool GridsShareRows() const { return false; }
 

@@ -51,6 +51,10 @@ constexpr SCaption kCaptions[] = {
 constexpr int kTabOrder[] = {1028, 1040, 1025, 1048, 1026, 1029, 1030, 1032, 1033, 1031, 1036,
                              1007, 1008, 1006, 1012};
 
+// The program list's keys: the two first radio buttons share the voice-mail key, the two ports
+// theirs.
+constexpr SNoteKey kNoteKeys[] = {{kDtmfMode, kDisable}, {kPort2, kPort1}};
+
 constexpr DWORD kVoiceMailModels = 1u << kModelNoVoiceMail;
 constexpr SLayoutRule kLayout[] = {
     {.control = 1043, .rule = ELayoutRule::Hide, .models = kVoiceMailModels},
@@ -73,6 +77,7 @@ constexpr SScreenSpec kSpec = {
     .fields = kFields,
     .captions = kCaptions,
     .tabOrder = kTabOrder,
+    .noteKeys = kNoteKeys,
     .layout = kLayout,
     .refreshItems = kRefreshed,
     .siteLoad = 0x04,
@@ -320,6 +325,55 @@ void CViewSysMain::OnCancel() {
   } else if (answer == IDNO) {
     StartClose();
   }
+}
+
+std::string CViewSysMain::NoteText(int noteKey) {
+  const int mode = m_noteMode >= 0 ? m_noteMode : m_mode;
+  switch (noteKey) {
+    case kDisable:
+      // Disabled: the voice-mail program and the APT ports program; DTMF: the voice-mail one.
+      if (mode == 0) return CViewFormBase::NoteText(kDisable) + " / " + CViewFormBase::NoteText(kAptPorts);
+      return mode == 1 ? CViewFormBase::NoteText(kDisable) : std::string();
+    case kAptMode:
+      return CViewFormBase::NoteText(kAptPorts);
+    default:
+      return CViewFormBase::NoteText(noteKey);
+  }
+}
+
+void CViewSysMain::OnControlFocus(int control) {
+  // A radio button's note is that of the mode it stands for.
+  m_noteMode = control == kDisable ? 0 : control == kDtmfMode ? 1 : -1;
+  CViewFormBase::OnControlFocus(control);
+  m_noteMode = -1;
+}
+
+void CViewSysMain::ActivateControl(int id) {
+  auto focus = [this](int control, int key) {
+    CWnd* c = GetDlgItem(control);
+    // The voice-mail group is hidden on some models: the password takes the focus then.
+    if (!c || !c->IsWindowVisible()) {
+      control = key = kPassword;
+      c = GetDlgItem(kPassword);
+    }
+    if (c) c->SetFocus();
+    SetNoteLine(key);
+  };
+  if (id == 0 || id == kPassword) return focus(kPassword, kPassword);
+  if (id == kOperator || id == 1025 || id == kHoldMusic || id == 1048) return focus(id, id);
+  switch (m_mode) {
+    case 0:
+      return focus(kDisable, kDisable);
+    case 1:
+      if (id == kDisable || id == kAptPorts) return focus(kDtmfMode, kDisable);
+      if (id == kPort1) return focus(kPort1, kPort1);
+      break;
+    default:
+      if (id == kDisable || id == kPort1) return focus(kAptMode, kAptMode);
+      if (id == kAptPorts) return focus(kAptPorts, kAptPorts);
+      break;
+  }
+  SetNoteLine(id);
 }
 
 BOOL CViewSysMain::OnCommand(WPARAM wParam, LPARAM lParam) {

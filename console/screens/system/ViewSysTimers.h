@@ -18,6 +18,7 @@ class CViewSysTimers : public CViewFormBase {
 
  protected:
   void OnFilled() override;
+  void ActivateControl(int id) override;
 
  private:
   std::vector<SScreenField> m_fields;

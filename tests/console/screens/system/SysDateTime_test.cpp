@@ -147,3 +147,30 @@ TEST_F(DateTimeScreen, ALoadFailureLeavesNoScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DateTimeScreen, TheThreeFieldsShareOneNoteAndActivationFocusesTheDate) {
+  host_->noteTitles[{101, 1025}] = "Date and time";
+  const std::string note = "[101-1025] Date and time";
+  auto* v = OpenView<CViewSysDateTime>(101);
+  ASSERT_NE(v, nullptr);
+  for (int control : {1082, 1026, 1025}) {
+    SCOPED_TRACE(control);
+    v->GetDlgItem(1013)->SetWindowText("");
+    v->GetDlgItem(control)->SetFocus();
+    Pump();
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note);
+  }
+  for (int id : {1082, 1026, 1007, 4711, -1}) {
+    SCOPED_TRACE(id);
+    v->GetDlgItem(1082)->SetFocus();
+    v->GetDlgItem(1013)->SetWindowText("");
+    v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(id));
+    Pump();
+    EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1025));
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note);
+  }
+}
+
+}  // namespace
