@@ -9,6 +9,7 @@
 #include "console/core/ClsTextTable.h"
 #include "console/shell/ClsScreenCustomize.h"
 #include "console/shell/ScreenProtocol.h"
+#include "platform/ui/UiPlatform.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ CClsTextTable* Texts() {
 
 int Scale(int length) {
   const CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->Scale(length) : length;
+  return app ? app->Scale(length) : UiScale(length);
 }
 
 // A height in dialog units, in pixels of the dialog's font.
@@ -122,8 +123,11 @@ void CDlgProgramList::SetUpGrid(CGridCtrlEx& grid, int frameId, int gridId) {
   grid.SetRowHeight(0, m_headerHeight);
   grid.SetDefCellHeight(m_rowHeight);
   const int width = rect.right - rect.left;
-  grid.SetColumnWidth(0, Scale(90));
-  grid.SetColumnWidth(1, std::max(1, width - Scale(112)));
+  // The title column fills what the number column, the vertical scroll bar and the border leave,
+  // so that no horizontal scroll bar appears at any display scale.
+  const int numberWidth = Scale(90);
+  grid.SetColumnWidth(0, numberWidth);
+  grid.SetColumnWidth(1, std::max(1, width - numberWidth - GetSystemMetrics(SM_CXVSCROLL) - Scale(5)));
   grid.SetItemFormat(0, 0, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   grid.SetItemFormat(0, 1, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   grid.SetSelectedBkColor(kSelectedColour);

@@ -302,28 +302,14 @@ BOOL CGridCtrlEx::PasteRowRecord(const std::string& record, const CCellRange& ta
     for (int c = target.GetMinCol(); c <= target.GetMaxCol(); ++c) marked += m_marked.count(Key(r, c)) ? 1 : 0;
     if (marked > 0 && marked < pairs) partlyMarked = true;
   }
-  // Each value must suit its target cell (kind, filter, choices) on every row, so that a paste
-  // never writes part of a row.
+  // Each value must suit its target cell on every row, so that a paste never writes part of a row.
   bool suits = fits && !partlyMarked;
   for (int r = target.GetMinRow(); suits && r <= target.GetMaxRow(); ++r) {
     for (int i = 0; suits && i < pairs; ++i) {
       const int c = firstCol + i;
-      const int digit = codes[static_cast<std::size_t>(i)] % 10;
-      if (digit == 0 || IsNoValueCell(r, c) || IsMaskedColumn(c)) continue;
-      const CGridCell* cell = GetCell(r, c);
-      if (!cell) continue;
-      const std::string& value = fields[3 + 2 * static_cast<std::size_t>(i)];
-      if (digit != KindDigit(r, c)) {
-        suits = false;
-      } else if (digit == 1 && cell->GetInputFilter() != 0) {
-        const int maxLength = cell->GetMaxLength();
-        const std::string cut = maxLength > 0 ? value.substr(0, static_cast<std::size_t>(maxLength)) : value;
-        suits = FilterCellText(cut, cell->GetInputFilter(), CurrentModel(), UserDecimalSeparator()) == cut;
-      } else if (digit == 3) {
-        const auto* combo = dynamic_cast<const CGridCellCombo*>(cell);
-        suits = !combo || combo->GetOptions().empty() ||
-                std::find(combo->GetOptions().begin(), combo->GetOptions().end(), value) != combo->GetOptions().end();
-      }
+      const int code = codes[static_cast<std::size_t>(i)];
+      if (code % 10 == 0 || IsNoValueCell(r, c) || IsMaskedColumn(c) || !GetCell(r, c)) continue;
+      suits = PasteValueFits(r, c, code, fields[3 + 2 * static_cast<std::size_t>(i)]) != FALSE;
     }
   }
   if (!suits) {
@@ -344,13 +330,13 @@ BOOL CGridCtrlEx::PasteRowRecord(const std::string& record, const CCellRange& ta
         if (auto* check = dynamic_cast<CGridCellCheck*>(cell)) check->SetCheck(value == "ON" ? 1 : 0);
       } else if (digit == 4) {
         auto* time = dynamic_cast<CGridCellDateTime*>(cell);
-        unsigned h = 0, m = 0, s = 0;
-        if (!time || std::sscanf(value.c_str(), "%2u:%2u:%2u", &h, &m, &s) != 3 || h > 23 || m > 59 || s > 59) continue;
+        int h = 0, m = 0, sec = 0;
+        if (!time || !ParseRecordTime(value, h, m, sec)) continue;
         SYSTEMTIME st;
         GetLocalTime(&st);
         st.wHour = static_cast<WORD>(h);
         st.wMinute = static_cast<WORD>(m);
-        st.wSecond = static_cast<WORD>(s);
+        st.wSecond = static_cast<WORD>(sec);
         st.wMilliseconds = 0;
         time->SetTime(st);
       } else {
@@ -365,6 +351,40 @@ BOOL CGridCtrlEx::PasteRowRecord(const std::string& record, const CCellRange& ta
   SendMessageToParent(focus.row, focus.col, GVN_ROWPASTED);
   Refresh();
   return written.empty() ? FALSE : TRUE;
+}
+
+bool CGridCtrlEx::ParseRecordTime(const std::string& value, int& hour, int& minute, int& second) {
+  if (value.size() != 8 || value[2] != ':' || value[5] != ':') return false;
+  for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+    if (value[i] < '0' || value[i] > '9') return false;
+  auto two = [&](std::size_t at) { return (value[at] - '0') * 10 + (value[at + 1] - '0'); };
+  hour = two(0);
+  minute = two(3);
+  second = two(6);
+  return hour <= 23 && minute <= 59 && second <= 59;
+}
+
+BOOL CGridCtrlEx::PasteValueFits(int row, int col, int code, const std::string& value) const {
+  const CGridCell* cell = GetCell(row, col);
+  if (!cell) return TRUE;
+  const int digit = code % 10;
+  if (digit != KindDigit(row, col)) return FALSE;
+  if (digit == 1 && cell->GetInputFilter() != 0) {
+    const int maxLength = cell->GetMaxLength();
+    const std::string cut = maxLength > 0 ? value.substr(0, static_cast<std::size_t>(maxLength)) : value;
+    return FilterCellText(cut, cell->GetInputFilter(), CurrentModel(), UserDecimalSeparator()) == cut ? TRUE : FALSE;
+  }
+  if (digit == 3) {
+    const auto* combo = dynamic_cast<const CGridCellCombo*>(cell);
+    const bool listed = !combo || combo->GetOptions().empty() ||
+                        std::find(combo->GetOptions().begin(), combo->GetOptions().end(), value) != combo->GetOptions().end();
+    return listed ? TRUE : FALSE;
+  }
+  if (digit == 4) {
+    int h = 0, m = 0, s = 0;
+    return ParseRecordTime(value, h, m, s) ? TRUE : FALSE;
+  }
+  return TRUE;
 }
 
 void CGridCtrlEx::SetMaskedColumn(int col, BOOL masked) {

@@ -83,6 +83,16 @@ class CGridCtrlEx : public CGridCtrl {
 
   static constexpr COLORREF kMarkColour = RGB(192, 255, 255);
 
+ protected:
+  // Whether one pasted value (its record code and text) suits the target cell. The default: the
+  // cell's kind matches the code's last digit, a text passes the cell's filter, a combo's text is
+  // one of its choices, a time reads as "hh:mm:ss". A grid whose cells change kind with their
+  // state, or that takes a narrower form of a value, says so here. Called for every target cell
+  // before anything is written.
+  virtual BOOL PasteValueFits(int row, int col, int code, const std::string& value) const;
+  // Reads "hh:mm:ss" (two digits each, a time of day); false for anything else.
+  static bool ParseRecordTime(const std::string& value, int& hour, int& minute, int& second);
+
  private:
   static int Key(int row, int col) { return col * 65536 + row; }
   void MakeCodesIfEmpty();

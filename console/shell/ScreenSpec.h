@@ -115,6 +115,13 @@ struct SGridSpec {
   int noteKey = 0;               // 0: the control id
 };
 
+// The note key of a control whose key is not its own id (controls sharing one program's note
+// line); key 0 empties the note line.
+struct SNoteKey {
+  int control;
+  int key;
+};
+
 // A caption of a template control from the text table (statics, check boxes, group boxes).
 struct SCaption {
   int control;
@@ -127,13 +134,6 @@ struct SFocusTarget {
   int control;
   int row = -1;             // grid cell; -1: the first editable cell
   int column = -1;
-};
-
-// The note key of a template control where it is not the control's id (controls of one program
-// share the program's key).
-struct SNoteKey {
-  int control;
-  int key;
 };
 
 // A layout rule chosen by model/country index (bit n of models: index n) and PBX kind
@@ -175,7 +175,7 @@ struct SScreenSpec {
   std::span<const SCaption> captions = {};
   std::span<const int> tabOrder = {};     // control ids; empty: the buttons, then the grids
   std::span<const SFocusTarget> focusTargets = {};
-  std::span<const SNoteKey> noteKeys = {};  // controls whose note key is not their id
+  std::span<const SNoteKey> noteKeys = {};  // edits, lists and pickers not named: their own id
   std::span<const SLayoutRule> layout = {};
   std::span<const SCompareGap> compareGaps = {};
   // Items other screens may have saved while this one is open: read again before each save into

@@ -414,25 +414,6 @@ std::string CViewFormBase::NoteText(int noteKey) {
 
 void CViewFormBase::SetNoteLine(int noteKey) { SetDlgItemText(IDC_SCREEN_NOTE, NoteText(noteKey).c_str()); }
 
-int CViewFormBase::NoteKeyOf(int control) const {
-  if (const SScreenSpec* spec = GetScreenSpec()) {
-    for (const SNoteKey& n : spec->noteKeys) {
-      if (n.control == control) return n.key;
-    }
-  }
-  return control;
-}
-
-void CViewFormBase::OnControlFocus(int control) {
-  SetNoteLine(NoteKeyOf(control));
-  ScrollWindowIntoView(GetDlgItem(control));
-}
-
-void CViewFormBase::ActivateControl(int id) {
-  FocusControl(id);
-  if (id != 0) SetNoteLine(id);
-}
-
 // --- fields -------------------------------------------------------------------------------------
 void CViewFormBase::FillField(const SScreenField& f) {
   const SScreenSpec& spec = *GetScreenSpec();
@@ -642,7 +623,7 @@ int CViewFormBase::LoadItems() {
   m_registered = true;
   host->OnScreenOpened(spec->screenId);
   FillControls();
-  ActivateControl(m_pendingControlId > 0 ? m_pendingControlId : 0);
+  if (const int note = FocusRequestedControl(m_pendingControlId, true); note != kKeepNoteLine) SetNoteLine(note);
   if (m_ok.m_hWnd) {
     RECT r;
     m_ok.GetWindowRect(&r);
@@ -1006,8 +987,14 @@ LRESULT CViewFormBase::OnScreenActivate(WPARAM wParam, LPARAM) {
   if (id == -1) {
     if (CClsScreenHost* host = Host()) id = host->GetScreenManager().GetPendingControlId();
   }
-  ActivateControl(id);
+  if (const int note = FocusRequestedControl(id, false); note != kKeepNoteLine) SetNoteLine(note);
   return 0;
+}
+
+int CViewFormBase::FocusRequestedControl(int id, bool atLoad) {
+  FocusControl(id);
+  if (atLoad) return id > 0 ? id : 0;
+  return id != 0 ? id : kKeepNoteLine;
 }
 
 LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {
@@ -1076,25 +1063,47 @@ BOOL CViewFormBase::PreTranslateMessage(MSG* msg) {
   return CFormView::PreTranslateMessage(msg);
 }
 
+int CViewFormBase::NoteKeyOfControl(int control) const {
+  if (const SScreenSpec* spec = GetScreenSpec()) {
+    for (const SNoteKey& k : spec->noteKeys) {
+      if (k.control == control) return k.key;
+    }
+  }
+  return control;
+}
+
+void CViewFormBase::ShowNoteOfFocusedControl(int control) {
+  SetNoteLine(NoteKeyOfControl(control));
+  if (CWnd* w = GetDlgItem(control)) ScrollWindowIntoView(w);
+}
+
 BOOL CViewFormBase::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam);
   const UINT code = HIWORD(wParam);
-  const bool button = id == IDC_SCREEN_OK || id == IDC_SCREEN_CANCEL || id == IDC_SCREEN_APPLY || id == IDC_SCREEN_HELP;
-  // The four buttons report their focus by WM_BUTTON_SETFOCUS.
-  if (GetScreenSpec() && !button && !m_closing && (code == EN_SETFOCUS || code == CBN_SETFOCUS || code == BN_SETFOCUS))
-    OnControlFocus(id);
+  const int control = LOWORD(wParam);
+  CWnd* w = (code == EN_SETFOCUS || code == CBN_SETFOCUS || code == BN_SETFOCUS) ? GetDlgItem(control) : nullptr;
+  // The code alone does not tell the control's kind (a button's codes share the numbers). Check
+  // boxes and radio buttons report their focus only with BS_NOTIFY; the four buttons report it
+  // by WM_BUTTON_SETFOCUS.
+  const bool button = control == IDC_SCREEN_OK || control == IDC_SCREEN_CANCEL || control == IDC_SCREEN_APPLY ||
+                      control == IDC_SCREEN_HELP;
+  bool shows = false;
+  if (w && code == EN_SETFOCUS) shows = dynamic_cast<CEdit*>(w) != nullptr;
+  if (w && code == CBN_SETFOCUS) shows = dynamic_cast<CComboBox*>(w) != nullptr;
+  if (w && code == BN_SETFOCUS) shows = dynamic_cast<CButton*>(w) != nullptr && !button;
+  if (shows) ShowNoteOfFocusedControl(control);
   return CFormView::OnCommand(wParam, lParam);
 }
 
 BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* focus = reinterpret_cast<const NMHDR*>(lParam);
+  if (focus && focus->code == NM_SETFOCUS && !GetGrid(static_cast<int>(focus->idFrom))) {
+    if (dynamic_cast<CDateTimeCtrl*>(GetDlgItem(static_cast<int>(focus->idFrom)))) {
+      ShowNoteOfFocusedControl(static_cast<int>(focus->idFrom));
+    }
+  }
   if (CFormView::OnNotify(wParam, lParam, result)) return TRUE;
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   const SScreenSpec* spec = GetScreenSpec();
-  // Date pickers and the like report their focus by NM_SETFOCUS.
-  if (hdr && spec && hdr->code == NM_SETFOCUS && !GetGrid(static_cast<int>(hdr->idFrom)) && !m_closing) {
-    OnControlFocus(static_cast<int>(hdr->idFrom));
-    return FALSE;
-  }
   CGridCtrlEx* grid = hdr && spec ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
   if (!grid) return FALSE;
   if (result) *result = 0;

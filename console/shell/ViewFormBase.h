@@ -65,8 +65,6 @@ class CViewFormBase : public CFormView {
   // --- texts, notes, focus
   void ApplyTexts();
   void SetNoteLine(int noteKey);
-  // The note key of a template control: the declared one, else its id.
-  int NoteKeyOf(int control) const;
   // Focuses a control, a grid or a declared focus target; other ids fall back to the first
   // grid's first editable cell (or the first control of the tab order).
   void FocusControl(int id);
@@ -113,7 +111,11 @@ class CViewFormBase : public CFormView {
   void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // An edit, list, picker, check box or radio button that gets the focus shows its note line and
+  // is scrolled into view.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The note key of a control of the screen: the declared one, else the control's id.
+  virtual int NoteKeyOfControl(int control) const;
   void OnTimer(UINT_PTR id) override;
   void OnDestroy() override;
   void OnSize(UINT kind, int cx, int cy) override;
@@ -150,19 +152,19 @@ class CViewFormBase : public CFormView {
   virtual void OnCollecting() {}
   // After a collect: values that follow from the collected ones (renumbering and the like).
   virtual void OnCollected() {}
+  // The focus of the open request's control (at load) and of WM_SCREEN_ACTIVATE: focuses what
+  // `id` names and returns the note key to show (kKeepNoteLine: the line stays as it is). The
+  // default is FocusControl(id) and the id itself; a screen whose focus follows its own state says
+  // here which control takes a request and whose note is shown.
+  static constexpr int kKeepNoteLine = -0x7FFFFFFF;
+  virtual int FocusRequestedControl(int id, bool atLoad);
+  // The note line's text for a key: the program list's number, a blank and the item title; empty
+  // without a row. A screen whose note joins several rows or follows its state says so here.
+  virtual std::string NoteText(int noteKey);
   // An item change from another screen, after the framework reloaded what it shows.
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).
   virtual void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) { (void)grid; (void)code; (void)row; (void)col; }
-  // The note line's text for a key: the program list's number, a blank and the item title; empty
-  // without a row.
-  virtual std::string NoteText(int noteKey);
-  // A template control (not one of the four buttons) took the focus: the note line shows its
-  // key and the control is scrolled into view.
-  virtual void OnControlFocus(int control);
-  // The control that WM_SCREEN_ACTIVATE or the open request names (0: none) takes the focus and
-  // the note line shows it.
-  virtual void ActivateControl(int id);
   // Whether the other grids hold the same kind of rows (a copied row may be pasted there).
   virtual bool GridsShareRows() const { return false; }
 
@@ -185,6 +187,7 @@ class CViewFormBase : public CFormView {
   void ActivateOwnFrame();
   void ReportInvalidInput(CGridCtrlEx& grid, int row, int col);
   void ScrollWindowIntoView(CWnd* control);
+  void ShowNoteOfFocusedControl(int control);
   void ScrollCellIntoView(CGridCtrlEx& grid, int row, int col);
   CWnd* NextInTabOrder(int control, bool previous) const;
 

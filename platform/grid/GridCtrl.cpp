@@ -492,7 +492,9 @@ void GridWidget::paintEvent(QPaintEvent*) {
                    : (d->textClr == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : d->textClr);
     if (selected) {
       back = d->selBkClr == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : d->selBkClr;
-      fore = GetSysColor(COLOR_HIGHLIGHTTEXT);
+      // An owner's own selection colour may be light: the text then stays dark to be read.
+      const int light = (299 * GetRValue(back) + 587 * GetGValue(back) + 114 * GetBValue(back)) / 1000;
+      fore = d->selBkClr != CLR_DEFAULT && light > 140 ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_HIGHLIGHTTEXT);
     }
     p.fillRect(qr, ToColor(back));
     // Lines: right and bottom edge of every cell.

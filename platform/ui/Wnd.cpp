@@ -33,6 +33,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/UiPlatform.h"
 #include "platform/ui/UiPrivate.h"
 
 using namespace ui_detail;
@@ -1905,7 +1906,7 @@ int GetSystemMetrics(int index) {
     case SM_CXFULLSCREEN: return a.width();
     case SM_CYFULLSCREEN: return a.height();
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return 17;
+    case SM_CYHSCROLL: return UiScale(17);  // at the display's scale, as the style's scroll bars
     case SM_CYCAPTION: return 23;
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;

@@ -8,6 +8,7 @@
 
 #include "console/core/ClsAppServices.h"
 #include "console/screens/extension/DlgExtDss.h"
+#include "console/screens/extension/DlgExtDssCopy.h"
 #include "console/screens/extension/ViewExtDSS.h"
 #include "console/screens/extension/ViewExtMain.h"
 #include "platform/ui/ResourceScript.h"
@@ -112,9 +113,27 @@ CWnd* BuildDssPfDialog(CWnd* /*host*/) {
 }
 CWnd* BuildDssPfKeys(CWnd* /*host*/) { return OpenDss(1); }
 
+// The copy dialog of the example console, with the entries the screen offers.
+CWnd* BuildDssCopyDialog(CWnd* /*host*/) {
+  static std::unique_ptr<CDlgExtDssCopy> dialog;
+  dialog.reset();
+  CWnd* main = OpenDss(0);
+  auto* view = main ? dynamic_cast<V*>(CWnd::FromHandle(CClsScreenHost::Get()->GetWindowManager().FindScreen(V::kScreenId)))
+                    : nullptr;
+  if (!view) return nullptr;
+  dialog = std::make_unique<CDlgExtDssCopy>();
+  dialog->SetCaption(CClsAppServices::Get()->GetTextTable().FormatText(11027, 1, 2));
+  const std::vector<std::string> entries = view->CopyEntries();
+  dialog->SetEntries(entries, 0, static_cast<int>(entries.size()) - 1);
+  if (!dialog->Create(CDlgExtDssCopy::kTemplateId, nullptr)) return nullptr;
+  dialog->ShowWindow(SW_SHOW);
+  return dialog.get();
+}
+
 }  // namespace
 
 VRLM_SNAP_SCREEN("ext-dss", &BuildDssKeys);
 VRLM_SNAP_SCREEN("ext-dss-2", &BuildDssPfKeys);
 VRLM_SNAP_DIALOG(148, "ext-dss-key-dialog", &BuildDssKeyDialog);
 VRLM_SNAP_DIALOG(152, "ext-dss-pf-dialog", &BuildDssPfDialog);
+VRLM_SNAP_DIALOG(151, "ext-dss-copy-dialog", &BuildDssCopyDialog);

@@ -1,12 +1,10 @@
 // The screen customisation, language and program list dialogs for the snap tool, as their
-// classes show them, with the English texts of the resource folder on stand-in services. The
-// program list's rows show example numbers and titles (screen, item).
+// classes show them, with the English texts of the resource folder on stand-in services.
 #include <QCoreApplication>
 #include <QDir>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -15,7 +13,6 @@
 #include "console/shell/DlgLanguage.h"
 #include "console/shell/DlgProgramList.h"
 #include "console/shell/DlgScreenCustomize.h"
-#include "console/shell/ScreenTable.h"
 #include "tests/console/core/FakeAppServices.h"
 #include "tools/snap/SnapRegistry.h"
 
@@ -42,17 +39,6 @@ struct Stand {
     out.close();
     customize.SetFilePath(folder + "/ScreenCustomize.ini");
     customize.Reload();
-    // Example texts of the program list: "group-screen-n" and the screen's name with the item.
-    const auto& rows = CClsProgramList::Candidates();
-    std::map<int, int> counts;
-    for (const SProgramListCandidate& row : rows) {
-      const int n = ++counts[row.screenId];
-      const SScreenRow* screen = FindScreenRow(row.screenId);
-      const std::string name = screen ? app.GetTextTable().GetText(screen->screenText) : std::string("Screen");
-      app.GetTextTable().SetText(row.numberTextId, std::to_string(row.screenId / 100) + "-" +
-                                                       std::to_string(row.screenId % 100) + "-" + std::to_string(n));
-      app.GetTextTable().SetText(row.titleTextId, name + " - item " + std::to_string(n));
-    }
     list.Build();
   }
   ~Stand() {
@@ -118,7 +104,7 @@ CWnd* ProgramList(CWnd*) {
   auto* d = dialog.get();
   if (!d->CreateHidden(nullptr)) return nullptr;
   d->Show(TRUE);
-  d->GetDlgItem(CDlgProgramList::kKeyword)->SetWindowText("timer");
+  d->GetDlgItem(CDlgProgramList::kKeyword)->SetWindowText("time");
   d->OnSearch();
   Current() = std::move(dialog);
   return d;

@@ -138,11 +138,13 @@ BOOL CDlgExtDss::OnCommand(WPARAM wParam, LPARAM lParam) {
     ShowForKind();
     return TRUE;
   }
-  if (LOWORD(wParam) == 9 && HIWORD(wParam) == 0) {
-    ShowHelp(kHelpId);
-    return TRUE;
-  }
+  if (LOWORD(wParam) == 9 && HIWORD(wParam) == BN_CLICKED) return OnHelpInfo(nullptr);
   return CDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CDlgExtDss::OnHelpInfo(HELPINFO*) {
+  ShowHelp(kHelpId);
+  return TRUE;
 }
 
 void CDlgExtDss::OnOK() {
@@ -174,6 +176,16 @@ void CDlgExtDss::OnOK() {
 }
 
 CDlgExtDssPF::CDlgExtDssPF(CWnd* parent) : CDialog(kTemplateId, parent) {}
+
+BOOL CDlgExtDssPF::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == 9 && HIWORD(wParam) == BN_CLICKED) return OnHelpInfo(nullptr);
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CDlgExtDssPF::OnHelpInfo(HELPINFO*) {
+  ShowHelp(kHelpId);
+  return TRUE;
+}
 
 BOOL CDlgExtDssPF::OnInitDialog() {
   CDialog::OnInitDialog();

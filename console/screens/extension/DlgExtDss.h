@@ -23,6 +23,7 @@ class CDlgExtDss : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnHelpInfo(HELPINFO* info) override;
 
   // The kinds offered, in list order.
   const std::vector<int>& Kinds() const { return m_kinds; }
@@ -50,6 +51,8 @@ class CDlgExtDssPF : public CDialog {
   std::string GetOneTouch() const { return m_text; }
   BOOL OnInitDialog() override;
   void OnOK() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnHelpInfo(HELPINFO* info) override;
 
  private:
   std::string m_caption;

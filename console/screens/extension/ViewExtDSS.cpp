@@ -6,6 +6,7 @@
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/screens/extension/DlgExtDss.h"
+#include "console/screens/extension/DlgExtDssCopy.h"
 #include "console/screens/extension/ViewExtMain.h"
 #include "console/shell/ScreenProtocol.h"
 #include "platform/ui/Controls.h"
@@ -35,6 +36,19 @@ struct SKeyKind {
 constexpr SKeyKind kKinds[] = {{2, 10999, true},   {6, 10992, true},   {7, 10989, false}, {8, 10990, false},
                                {9, 10991, false},  {11, 10996, true},  {12, 10997, true}, {13, 10994, false},
                                {14, 10995, false}, {15, 10998, true},  {16, 10993, true}};
+
+// What the copy dialog offers, in list order: each key of the other console, then each PF key;
+// its entry text (formatted with the key number) is followed by the caption and label of the
+// same key of the console shown, the assignment it would take.
+struct SCopyTarget {
+  DWORD item;
+  int keys;
+  UINT entry;
+  std::string (V::*caption)(int) const;
+  std::string (V::*label)(int) const;
+};
+constexpr SCopyTarget kCopyTargets[] = {{V::kItemKeys, V::kKeys, 11029, &V::KeyCaption, &V::KeyLabel},
+                                        {V::kItemPfKeys, V::kPfKeys, 11030, &V::PfCaption, &V::PfLabel}};
 
 const SKeyKind* FindKind(int kind) {
   for (const SKeyKind& k : kKinds)
@@ -145,6 +159,28 @@ std::string CViewExtDSS::KeyLabel(int key) const {
   return k && k->extension ? ExtensionLabel(KeyJack(key), kind) : std::string();
 }
 
+std::string CViewExtDSS::PfLabel(int key) const { return ItemBuffer().GetText(kItemPfKeys, PfOffset(key) + 4, kOneTouch); }
+
+std::string CViewExtDSS::PfCaption(int key) const { return Text(PfLabel(key).empty() ? 10988 : 11000); }
+
+COLORREF CViewExtDSS::KeyColour(int key) const {
+  const int kind = KeyKind(key);
+  if (kind == 3) return KeyLabel(key).empty() ? kColourNotStored : kColourComplete;
+  const SKeyKind* k = FindKind(kind);
+  if (!k) return GetSysColor(COLOR_BTNTEXT);
+  const DWORD jack = KeyJack(key);
+  return !k->extension || (jack >= 1 && jack <= 8) ? kColourComplete : GetSysColor(COLOR_BTNTEXT);
+}
+
+COLORREF CViewExtDSS::PfColour(int key) const { return PfLabel(key).empty() ? kColourNotStored : kColourComplete; }
+
+void CViewExtDSS::OnScreenBuilt() {
+  for (int k = 1; k <= kKeys; ++k)
+    if (GetDlgItem(KeyButton(k)) && !m_keyButtons[k - 1].m_hWnd) m_keyButtons[k - 1].SubclassDlgItem(KeyButton(k), this);
+  for (int k = 1; k <= kPfKeys; ++k)
+    if (GetDlgItem(PfButton(k)) && !m_pfButtons[k - 1].m_hWnd) m_pfButtons[k - 1].SubclassDlgItem(PfButton(k), this);
+}
+
 void CViewExtDSS::OnFilled() {
   const CClsTextTable* texts = Texts();
   if (auto* consoles = dynamic_cast<CComboBox*>(GetDlgItem(kConsoleList)); consoles && texts) {
@@ -210,14 +246,20 @@ void CViewExtDSS::FillPortLists() {
 }
 
 void CViewExtDSS::ShowKeys() {
+  auto paint = [](CIconButton& button, const std::string& caption, COLORREF colour) {
+    if (!button.m_hWnd) return;
+    button.SetColor(CIconButton::kTextHover, colour, 0);
+    button.SetColor(CIconButton::kTextNormal, colour, 0);
+    button.SetWindowText(caption.c_str());
+    button.Invalidate();
+  };
   for (int k = 1; k <= kKeys; ++k) {
-    if (CWnd* button = GetDlgItem(KeyButton(k))) button->SetWindowText(KeyCaption(k).c_str());
+    paint(m_keyButtons[k - 1], KeyCaption(k), KeyColour(k));
     if (CWnd* label = GetDlgItem(KeyButton(k) + 1)) label->SetWindowText(KeyLabel(k).c_str());
   }
   for (int k = 1; k <= kPfKeys; ++k) {
-    const std::string text = ItemBuffer().GetText(kItemPfKeys, PfOffset(k) + 4, kOneTouch);
-    if (CWnd* button = GetDlgItem(PfButton(k))) button->SetWindowText(Text(text.empty() ? 10988 : 11000).c_str());
-    if (CWnd* label = GetDlgItem(PfText(k))) label->SetWindowText(text.c_str());
+    paint(m_pfButtons[k - 1], PfCaption(k), PfColour(k));
+    if (CWnd* label = GetDlgItem(PfText(k))) label->SetWindowText(PfLabel(k).c_str());
   }
 }
 
@@ -227,10 +269,7 @@ void CViewExtDSS::ShowConsole(int console) {
   FillPortLists();
   ShowKeys();
   const CClsTextTable* texts = Texts();
-  if (CWnd* copy = GetDlgItem(kCopy)) {
-    if (texts) copy->SetWindowText(texts->FormatText(10987, 2 - m_console).c_str());
-    copy->EnableWindow(FALSE);  // copying the keys to the other console is not part of this version
-  }
+  if (CWnd* copy = GetDlgItem(kCopy); copy && texts) copy->SetWindowText(texts->FormatText(10987, 2 - m_console).c_str());
 }
 
 void CViewExtDSS::ShowTab(int tab) {
@@ -264,6 +303,10 @@ BOOL CViewExtDSS::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (HIWORD(wParam) == BN_CLICKED) {
+    if (id == kCopy) {
+      OpenCopyDialog();
+      return TRUE;
+    }
     for (int k = 1; k <= kKeys; ++k)
       if (id == KeyButton(k)) {
         OpenKeyDialog(k);
@@ -327,6 +370,55 @@ void CViewExtDSS::OpenPfDialog(int key) {
   dialog.SetOneTouch(ItemBuffer().GetText(kItemPfKeys, PfOffset(key) + 4, kOneTouch));
   if (RunModalDialog(dialog, CDlgExtDssPF::kHelpId) == IDOK) {
     SetPfText(key, dialog.GetOneTouch());
+    RedrawWindow();
+  }
+}
+
+std::vector<std::string> CViewExtDSS::CopyEntries() const {
+  std::vector<std::string> entries;
+  const CClsTextTable* texts = Texts();
+  if (!texts) return entries;
+  for (const SCopyTarget& t : kCopyTargets) {
+    for (int k = 1; k <= t.keys; ++k) {
+      std::string entry = texts->FormatText(t.entry, k);
+      const std::string caption = (this->*t.caption)(k);
+      const std::string label = (this->*t.label)(k);
+      if (!caption.empty()) entry += " [" + caption + "]";
+      if (!label.empty()) entry += " " + label;
+      entries.push_back(entry);
+    }
+  }
+  return entries;
+}
+
+void CViewExtDSS::CopyKeys(const std::vector<int>& entries) {
+  CItemBuffer& items = ItemBuffer();
+  const int other = 1 - m_console;
+  int first = 0;  // the entry index of the target's key 1
+  for (const SCopyTarget& t : kCopyTargets) {
+    std::vector<BYTE> block = items.Block(t.item);
+    if (block.size() == static_cast<std::size_t>(2 * t.keys * kRecord)) {
+      for (int entry : entries) {
+        const int key = entry - first;
+        if (key < 0 || key >= t.keys) continue;
+        const auto from = block.begin() + (m_console * t.keys + key) * kRecord;
+        std::copy(from, from + kRecord, block.begin() + (other * t.keys + key) * kRecord);
+      }
+      items.SetBlock(t.item, block);
+    }
+    first += t.keys;
+  }
+  ShowKeys();
+}
+
+void CViewExtDSS::OpenCopyDialog() {
+  CDlgExtDssCopy dialog(this);
+  const CClsTextTable* texts = Texts();
+  if (texts) dialog.SetCaption(texts->FormatText(11027, m_console + 1, 2 - m_console));
+  const std::vector<std::string> entries = CopyEntries();
+  dialog.SetEntries(entries, 0, static_cast<int>(entries.size()) - 1);
+  if (RunModalDialog(dialog, kScreenId) == IDOK) {
+    CopyKeys(dialog.GetSelected());
     RedrawWindow();
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/shell/ViewFormBase.h"
 
@@ -25,6 +26,9 @@ class CViewExtDSS : public CViewFormBase {
   static constexpr int kPairedList = 1017;
   static constexpr int kTab = 1062;
   static constexpr int kCopy = 1015;
+  // Caption colours of the key and PF buttons: a complete assignment, a one-touch key without text.
+  static constexpr COLORREF kColourComplete = 0x00FF00;
+  static constexpr COLORREF kColourNotStored = 0x0000FF;
 
   static int KeyButton(int key) { return key <= 16 ? 1078 + 2 * (key - 1) : 1174 + 2 * (key - 17); }
   static int PfButton(int key) { return key == 1 ? 1111 : 1112 + 2 * (key - 2); }
@@ -45,14 +49,29 @@ class CViewExtDSS : public CViewFormBase {
   void SetPfText(int key, const std::string& text);
   std::string KeyCaption(int key) const;
   std::string KeyLabel(int key) const;
+  std::string PfCaption(int key) const;
+  std::string PfLabel(int key) const;
+  // The caption colour of a key or PF button; the button text colour when neither of the two.
+  COLORREF KeyColour(int key) const;
+  COLORREF PfColour(int key) const;
+  const CIconButton& KeyButtonOf(int key) const { return m_keyButtons[key - 1]; }
+  const CIconButton& PfButtonOf(int key) const { return m_pfButtons[key - 1]; }
   std::string ExtensionLabel(DWORD jack, int kind) const;
   std::string JackNameOf(DWORD jack) const { return JackName(jack); }
   int JackNumberOf(DWORD jack) const { return std::atoi(JackNumber(jack).c_str()); }
   // The key dialog of a key (1 to 32) and the PF dialog of a PF key (1 to 16), as their buttons open them.
   void OpenKeyDialog(int key);
   void OpenPfDialog(int key);
+  // The copy dialog's entries: every key, then every PF key, of the other console, each with the
+  // assignment of the console shown that it would take.
+  std::vector<std::string> CopyEntries() const;
+  // Copies the key records of the console shown to the same keys of the other console, for the
+  // chosen entries (indexes into CopyEntries).
+  void CopyKeys(const std::vector<int>& entries);
+  void OpenCopyDialog();
 
  protected:
+  void OnScreenBuilt() override;
   void OnFilled() override;
   int ValidateScreenData(int& failedControl) override;
   void ReportInvalidData(int rule) override;
@@ -67,6 +86,8 @@ class CViewExtDSS : public CViewFormBase {
   void ShowKeys();
   void OnListChanged(int list);
 
+  CIconButton m_keyButtons[kKeys];
+  CIconButton m_pfButtons[kPfKeys];
   int m_console = 0;
   int m_failedConsole = 0;
   int m_failedKey = 1;

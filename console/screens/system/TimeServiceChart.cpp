@@ -35,7 +35,7 @@ class Painter {
   Painter(const RECT& chart, std::vector<SChartBand>& out)
       : m_chart(chart), m_row((chart.bottom - chart.top) / 7), m_col((chart.right - chart.left) / 24), m_out(out) {}
 
-  void Fill(int type, int firstDay, int firstMinutes, int lastDay, int lastMinutes) {
+  void FillPeriod(int type, int firstDay, int firstMinutes, int lastDay, int lastMinutes) {
     if (type == 0 || firstDay > lastDay) return;
     constexpr int kEndOfDay = 23 * 60 + 59;
     if (firstDay == lastDay) {
@@ -53,15 +53,15 @@ class Painter {
     constexpr int kEndOfDay = 23 * 60 + 59;
     if (events.empty()) return;
     if (events.size() == 1) {
-      Fill(events[0].type, 0, 0, 6, kEndOfDay);
+      FillPeriod(events[0].type, 0, 0, 6, kEndOfDay);
       return;
     }
     const SEvent& last = events.back();
-    Fill(last.type, 0, 0, events.front().day, events.front().minutes);
+    FillPeriod(last.type, 0, 0, events.front().day, events.front().minutes);
     for (std::size_t k = 0; k + 1 < events.size(); ++k) {
-      Fill(events[k].type, events[k].day, events[k].minutes, events[k + 1].day, events[k + 1].minutes);
+      FillPeriod(events[k].type, events[k].day, events[k].minutes, events[k + 1].day, events[k + 1].minutes);
     }
-    Fill(last.type, last.day, last.minutes, 6, kEndOfDay);
+    FillPeriod(last.type, last.day, last.minutes, 6, kEndOfDay);
   }
 
  private:
@@ -79,7 +79,7 @@ class Painter {
 
 }  // namespace
 
-SSwitchTime DecodeSwitchField(const BYTE* f) {
+SSwitchTime ParseTimeText(const BYTE* f) {
   SSwitchTime t;
   if (f[0] == 0) return t;
   for (int i = 0; i < kSwitchFieldSize; ++i) {
@@ -95,7 +95,7 @@ SSwitchTime DecodeSwitchField(const BYTE* f) {
   return t;
 }
 
-void EncodeSwitchField(const SSwitchTime& t, BYTE* f) {
+void FormatTimeText(const SSwitchTime& t, BYTE* f) {
   for (int i = 0; i < kSwitchFieldSize; ++i) f[i] = 0;
   if (!t.set) return;
   const int hour = ((t.hour % 24) + 24) % 24;
@@ -113,7 +113,7 @@ STimeServiceTable DecodeSwitchTable(const BYTE* item) {
   for (int d = 0; d < kServiceDays; ++d) {
     for (int k = 0; k < 4; ++k) {
       table.points[static_cast<std::size_t>(k)][static_cast<std::size_t>(d)] =
-          DecodeSwitchField(item + d * 4 * kSwitchFieldSize + k * kSwitchFieldSize);
+          ParseTimeText(item + d * 4 * kSwitchFieldSize + k * kSwitchFieldSize);
     }
   }
   return table;
@@ -122,7 +122,7 @@ STimeServiceTable DecodeSwitchTable(const BYTE* item) {
 void EncodeSwitchTable(const STimeServiceTable& table, BYTE* item) {
   for (int d = 0; d < kServiceDays; ++d) {
     for (int k = 0; k < 4; ++k) {
-      EncodeSwitchField(table.points[static_cast<std::size_t>(k)][static_cast<std::size_t>(d)],
+      FormatTimeText(table.points[static_cast<std::size_t>(k)][static_cast<std::size_t>(d)],
                         item + d * 4 * kSwitchFieldSize + k * kSwitchFieldSize);
     }
   }

@@ -27,9 +27,9 @@ struct STimeServiceTable {
 
 // A field whose first byte is 0 is not set. A set field that is not five digits with an hour
 // of 1 to 12, a minute below 60 and a last digit 0 or 1 reads as not set (its time 0:00).
-SSwitchTime DecodeSwitchField(const BYTE* field);
+SSwitchTime ParseTimeText(const BYTE* field);
 // A set time as "hhmma"; a point that is not set as five zero bytes.
-void EncodeSwitchField(const SSwitchTime& time, BYTE* field);
+void FormatTimeText(const SSwitchTime& time, BYTE* field);
 
 STimeServiceTable DecodeSwitchTable(const BYTE* item);       // 140 bytes
 void EncodeSwitchTable(const STimeServiceTable& table, BYTE* item);

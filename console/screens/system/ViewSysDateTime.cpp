@@ -135,10 +135,10 @@ void CViewSysDateTime::OnCancel() {
   CViewFormBase::OnCancel();
 }
 
-void CViewSysDateTime::ActivateControl(int) {
+int CViewSysDateTime::FocusRequestedControl(int, bool) {
   // Whatever control is asked for, the date picker takes the focus.
   if (CWnd* date = GetDlgItem(kDatePicker)) date->SetFocus();
-  SetNoteLine(kDatePicker);
+  return kDatePicker;
 }
 
 LRESULT CViewSysDateTime::OnReloadTexts(WPARAM wParam, LPARAM lParam) {

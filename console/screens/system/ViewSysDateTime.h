@@ -18,7 +18,7 @@ class CViewSysDateTime : public CViewFormBase {
  protected:
   void OnFilled() override;
   void OnCollecting() override;
-  void ActivateControl(int id) override;
+  int FocusRequestedControl(int id, bool atLoad) override;
   LRESULT OnReloadTexts(WPARAM wParam, LPARAM lParam);
 
  private:

@@ -341,14 +341,7 @@ std::string CViewSysMain::NoteText(int noteKey) {
   }
 }
 
-void CViewSysMain::OnControlFocus(int control) {
-  // A radio button's note is that of the mode it stands for.
-  m_noteMode = control == kDisable ? 0 : control == kDtmfMode ? 1 : -1;
-  CViewFormBase::OnControlFocus(control);
-  m_noteMode = -1;
-}
-
-void CViewSysMain::ActivateControl(int id) {
+int CViewSysMain::FocusRequestedControl(int id, bool) {
   auto focus = [this](int control, int key) {
     CWnd* c = GetDlgItem(control);
     // The voice-mail group is hidden on some models: the password takes the focus then.
@@ -357,7 +350,7 @@ void CViewSysMain::ActivateControl(int id) {
       c = GetDlgItem(kPassword);
     }
     if (c) c->SetFocus();
-    SetNoteLine(key);
+    return key;
   };
   if (id == 0 || id == kPassword) return focus(kPassword, kPassword);
   if (id == kOperator || id == 1025 || id == kHoldMusic || id == 1048) return focus(id, id);
@@ -373,7 +366,7 @@ void CViewSysMain::ActivateControl(int id) {
       if (id == kAptPorts) return focus(kAptPorts, kAptPorts);
       break;
   }
-  SetNoteLine(id);
+  return id;  // the note line only
 }
 
 BOOL CViewSysMain::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -381,6 +374,13 @@ BOOL CViewSysMain::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == BN_CLICKED && (id == kDisable || id == kDtmfMode || id == kAptMode)) {
     SetMode(id - kDisable);
     return TRUE;
+  }
+  if (HIWORD(wParam) == BN_SETFOCUS && (id == kDisable || id == kDtmfMode)) {
+    // A radio button's note is that of the mode it stands for.
+    m_noteMode = id - kDisable;
+    const BOOL handled = CViewFormBase::OnCommand(wParam, lParam);
+    m_noteMode = -1;
+    return handled;
   }
   return CViewFormBase::OnCommand(wParam, lParam);
 }

@@ -57,8 +57,7 @@ class CViewSysMain : public CViewFormBase {
   void OnSaved(const CItemBuffer& previous) override;
   LRESULT OnReloadTexts(WPARAM wParam, LPARAM lParam);
   std::string NoteText(int noteKey) override;
-  void OnControlFocus(int control) override;
-  void ActivateControl(int id) override;
+  int FocusRequestedControl(int id, bool atLoad) override;
 
  private:
   void FillLists();

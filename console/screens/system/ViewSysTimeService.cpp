@@ -9,7 +9,7 @@
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 #include "console/shell/ScreenProtocol.h"
-#include "platform/grid/GridCtrl.h"
+#include "console/shell/GridCtrlEx.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 
@@ -17,11 +17,18 @@ IMPLEMENT_DYNCREATE(CViewSysTimeService, CViewFormBase)
 
 BEGIN_MESSAGE_MAP(CViewSysTimeService, CViewFormBase)
   ON_MESSAGE(WM_SCREEN_RELOADTEXTS, &CViewSysTimeService::OnReloadTexts)
+  ON_MESSAGE(WM_SCREEN_ITEMCHANGED, &CViewSysTimeService::OnItemChanged)
   ON_BN_CLICKED(1063, &CViewSysTimeService::OnManual)
   ON_BN_CLICKED(1064, &CViewSysTimeService::OnAutomatic)
   ON_BN_CLICKED(1067, &CViewSysTimeService::OnTimeSetting)
   ON_COMMAND_RANGE(1083, 1084, &CViewSysTimeService::OnColorButton)
   ON_COMMAND_RANGE(1287, 1287, &CViewSysTimeService::OnColorButton)
+  ON_MESSAGE(WM_BUTTON_SETFOCUS, &CViewSysTimeService::OnButtonFocus)
+  ON_CBN_SETFOCUS(1066, &CViewSysTimeService::OnModeListFocus)
+  ON_NOTIFY(GVN_TABNEXT, 101, &CViewSysTimeService::OnHeaderTabNext)
+  ON_NOTIFY(GVN_TABPREV, 101, &CViewSysTimeService::OnHeaderTabPrev)
+  ON_MESSAGE(WM_HSCROLL, &CViewSysTimeService::OnScroll)
+  ON_MESSAGE(WM_VSCROLL, &CViewSysTimeService::OnScroll)
 END_MESSAGE_MAP()
 
 namespace {
@@ -40,9 +47,8 @@ constexpr SCaption kCaptions[] = {{1062, TextNo(10333)}, {kManual, TextNo(10338)
                                   {1065, TextNo(10334)}, {kTimeSetting, TextNo(10343)}, {1083, TextNo(10335)},
                                   {1084, TextNo(10336)},  {1287, TextNo(10337)}};
 constexpr int kTabOrder[] = {kManual, kAutomatic, kModeList, kTimeSetting, 1083, 1084, 1287, 1007, 1008, 1006, 1012};
-// Any other request puts the focus on the changing mode.
-constexpr SFocusTarget kTargets[] = {{.id = 1007, .control = kManual}, {.id = 1008, .control = kManual},
-                                     {.id = 1006, .control = kManual}, {.id = 1012, .control = kManual}};
+constexpr int kLunchButton = 1287;
+constexpr int kHeaderGrids = 101;
 
 constexpr SScreenSpec kSpec = {
     .screenId = 104,
@@ -52,7 +58,6 @@ constexpr SScreenSpec kSpec = {
     .items = kItems,
     .captions = kCaptions,
     .tabOrder = kTabOrder,
-    .focusTargets = kTargets,
     .siteLoad = 0x01,
     .siteSave = 0x02,
     .siteReload = 0x01,
@@ -143,8 +148,8 @@ void CViewSysTimeService::OnScreenBuilt() {
   const int colWidth = (m_chart.right - m_chart.left) / 24;
   const int rowHeight = wm.Scale(19);
 
-  m_hourHeader = std::make_unique<CGridCtrl>(2, 25, 2, 25);
-  m_hourHeader->Create(place(0, 0, 682, 44), this, 101);
+  m_hourHeader = std::make_unique<CGridCtrlEx>(2, 25, 2, 25);
+  m_hourHeader->Create(place(0, 0, 682, 44), this, kHeaderGrids);
   m_hourHeader->SetColumnResize(FALSE);
   m_hourHeader->SetEditable(FALSE);
   m_hourHeader->SetColumnWidth(0, wm.Scale(100));
@@ -154,8 +159,8 @@ void CViewSysTimeService::OnScreenBuilt() {
   m_hourHeader->MergeCells(0, 1, 0, 12);
   m_hourHeader->MergeCells(0, 13, 0, 24);
 
-  m_dayHeader = std::make_unique<CGridCtrl>(7, 1, 7, 1);
-  m_dayHeader->Create(place(0, 40, 106, 179), this, 101);
+  m_dayHeader = std::make_unique<CGridCtrlEx>(7, 1, 7, 1);
+  m_dayHeader->Create(place(0, 40, 106, 179), this, kHeaderGrids);
   m_dayHeader->SetColumnResize(FALSE);
   m_dayHeader->SetEditable(FALSE);
   m_dayHeader->SetColumnWidth(0, wm.Scale(100));
@@ -170,6 +175,8 @@ void CViewSysTimeService::OnScreenBuilt() {
   for (int i = 0; i < 3; ++i)
     if (GetDlgItem(kColorButtonIds[i]) && !m_colorButtons[i].m_hWnd) m_colorButtons[i].SubclassDlgItem(kColorButtonIds[i], this);
   if (GetDlgItem(kTimeSetting) && !m_timeSetting.m_hWnd) m_timeSetting.SubclassDlgItem(kTimeSetting, this);
+  for (int i = 0; i < 2; ++i)
+    if (GetDlgItem(kManual + i) && !m_radios[i].m_hWnd) m_radios[i].SubclassDlgItem(kManual + i, this);
   if (m_timeSetting.m_hWnd) m_timeSetting.EnableWindow(FALSE);
   FillModeList();
 }
@@ -203,6 +210,9 @@ LRESULT CViewSysTimeService::OnReloadTexts(WPARAM wParam, LPARAM lParam) {
   Invalidate();
   return result;
 }
+
+// No other screen shows the time service: a change notice never reloads it (nor drops its edits).
+LRESULT CViewSysTimeService::OnItemChanged(WPARAM, LPARAM) { return 0; }
 
 void CViewSysTimeService::FillModeList() {
   auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kModeList));
@@ -245,6 +255,11 @@ void CViewSysTimeService::OnCollecting() {
   if (at >= 0 && items.SizeOf(kItemSwitchTable) >= kSwitchTableSize) EncodeSwitchTable(m_table, items.Data() + at);
   items.SetNum(kItemChangingMode, 0, m_mode != 0 ? 1 : 0);
   items.SetNum(kItemCurrentMode, 0, m_mode != 0 ? 0 : static_cast<DWORD>(SelectedMode()));
+  // In Automatic the current mode is no setting of the user's: a stored value other than 0 alone
+  // does not make the screen changed (it is written as 0 with the next real change).
+  const CItemBuffer& loaded = LoadedItemBuffer();
+  if (m_mode != 0 && loaded.GetNum(kItemChangingMode, 0) == 1 && items.Block(kItemSwitchTable) == loaded.Block(kItemSwitchTable))
+    items.SetNum(kItemCurrentMode, 0, loaded.GetNum(kItemCurrentMode, 0));
 }
 
 void CViewSysTimeService::ShowSwatches(bool on) {
@@ -283,15 +298,22 @@ void CViewSysTimeService::SwitchMode(bool automatic) {
 }
 
 void CViewSysTimeService::OnManual() {
+  // A click that left the radio unselected keeps the mode in force and its radio's focus.
   auto* b = dynamic_cast<CButton*>(GetDlgItem(kManual));
-  if (b && b->GetCheck() != BST_CHECKED) return;
+  if (b && b->GetCheck() != BST_CHECKED) {
+    if (CWnd* other = GetDlgItem(kAutomatic)) other->SetFocus();
+    return;
+  }
   m_mode = 0;
   SwitchMode(false);
 }
 
 void CViewSysTimeService::OnAutomatic() {
   auto* b = dynamic_cast<CButton*>(GetDlgItem(kAutomatic));
-  if (b && b->GetCheck() != BST_CHECKED) return;
+  if (b && b->GetCheck() != BST_CHECKED) {
+    if (CWnd* other = GetDlgItem(kManual)) other->SetFocus();
+    return;
+  }
   m_mode = 1;
   SwitchMode(true);
 }
@@ -317,10 +339,8 @@ void CViewSysTimeService::OnTimeSetting() {
       if (!t.set) t = DefaultTime(k, m_model);
   CDlgSysTimeService dialog(this);
   dialog.SetTable(&m_table);
-  if (RunModalDialog(dialog, 104) == IDOK) {
-    Invalidate();
-    if (m_chartWindow && m_chartWindow->m_hWnd) m_chartWindow->Invalidate();
-  }
+  if (RunModalDialog(dialog, CDlgSysTimeService::kHelpId) == IDOK)
+    RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CViewSysTimeService::OnOK() {
@@ -369,4 +389,86 @@ void CViewSysTimeService::OnDraw(CDC* dc) {
     dc->LineTo(right, top + k * rowHeight);
   }
   dc->SelectObject(old);
+}
+
+// --- focus, notes and keys --------------------------------------------------------------------------
+int CViewSysTimeService::FocusRequestedControl(int id, bool) {
+  // The radio buttons are read back first: the request is judged by the mode they show.
+  if (auto* manual = dynamic_cast<CButton*>(GetDlgItem(kManual)); manual && manual->GetCheck() == BST_CHECKED) m_mode = 0;
+  else if (auto* automatic = dynamic_cast<CButton*>(GetDlgItem(kAutomatic)); automatic && automatic->GetCheck() == BST_CHECKED) m_mode = 1;
+  // Automatic takes a request for Time Setting, Manual one for the mode list; anything else
+  // goes to the radio button of the mode in force, with the changing mode's note.
+  const int own = m_mode != 0 ? kTimeSetting : kModeList;
+  CWnd* target = GetDlgItem(id == own ? own : (m_mode != 0 ? kAutomatic : kManual));
+  if (target) target->SetFocus();
+  return id == own ? own : kManual;
+}
+
+int CViewSysTimeService::ControlHolding(HWND window) const {
+  for (CWnd* w = CWnd::FromHandle(window); w; w = w->GetParent()) {
+    if (w->GetParent() == this) return w->GetDlgCtrlID();
+    if (w == this) break;
+  }
+  return 0;
+}
+
+LRESULT CViewSysTimeService::OnButtonFocus(WPARAM wParam, LPARAM) {
+  CWnd* button = CWnd::FromHandle(static_cast<HWND>(wParam));
+  const int id = button && button->GetParent() == this ? button->GetDlgCtrlID() : 0;
+  int note = 0;
+  switch (id) {
+    case IDC_SCREEN_OK: case IDC_SCREEN_CANCEL: case IDC_SCREEN_APPLY: case IDC_SCREEN_HELP:
+    case 1083: case 1084: case kLunchButton:
+      break;
+    case kTimeSetting:
+      note = kTimeSetting;
+      break;
+    case kManual: case kAutomatic:
+      note = kManual;
+      break;
+    default:
+      return 0;  // not a button of this screen
+  }
+  ScrollWindowIntoView(button);
+  SetNoteLine(note);
+  return 0;
+}
+
+void CViewSysTimeService::OnModeListFocus() {
+  ScrollWindowIntoView(GetDlgItem(kModeList));
+  SetNoteLine(kModeList);
+}
+
+void CViewSysTimeService::OnHeaderTabNext(NMHDR*, LRESULT* result) {
+  if (CWnd* ok = GetDlgItem(IDC_SCREEN_OK)) ok->SetFocus();
+  *result = 1;
+}
+
+void CViewSysTimeService::OnHeaderTabPrev(NMHDR*, LRESULT* result) {
+  if (CWnd* w = GetDlgItem(m_mode != 0 ? kLunchButton : kModeList)) w->SetFocus();
+  *result = 1;
+}
+
+LRESULT CViewSysTimeService::OnScroll(WPARAM wParam, LPARAM) {
+  // At the end of a scroll the chart and its headers are drawn again at their new place.
+  if (LOWORD(static_cast<DWORD>(wParam)) == SB_ENDSCROLL)
+    RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  return Default();
+}
+
+BOOL CViewSysTimeService::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return CViewFormBase::PreTranslateMessage(msg);
+  // Enter is the view's, whatever holds the focus.
+  switch (const int id = ControlHolding(msg->hwnd)) {
+    case IDC_SCREEN_OK: OnOK(); break;
+    case IDC_SCREEN_CANCEL: OnCancel(); break;
+    case IDC_SCREEN_APPLY: OnApply(); break;
+    case IDC_SCREEN_HELP: OnHelp(); break;
+    case kTimeSetting: case 1083: case 1084: case kLunchButton:
+      if (CWnd* button = GetDlgItem(id); button && button->IsWindowEnabled()) SendMessage(WM_COMMAND, static_cast<WPARAM>(id));
+      break;
+    case kManual: case kAutomatic: case kModeList: OnOK(); break;
+    default: break;
+  }
+  return TRUE;
 }

@@ -5,11 +5,12 @@
 
 #include <memory>
 
+#include "console/core/ui/ButtonEX.h"
 #include "console/core/ui/IconButton.h"
 #include "console/screens/system/TimeServiceChart.h"
 #include "console/shell/ViewFormBase.h"
 
-class CGridCtrl;
+class CGridCtrlEx;
 class CWeekChart;
 
 class CViewSysTimeService : public CViewFormBase {
@@ -36,6 +37,8 @@ class CViewSysTimeService : public CViewFormBase {
   void SaveColors();
   // The default time of a point that is not set, for a model/country index.
   static SSwitchTime DefaultTime(int point, int model);
+  // Enter runs the focused button; on the radio buttons and the mode list it runs OK.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   void OnScreenBuilt() override;
@@ -44,6 +47,7 @@ class CViewSysTimeService : public CViewFormBase {
   bool ConfirmSave() override;
   void OnOK() override;
   void OnApply() override;
+  int FocusRequestedControl(int id, bool atLoad) override;
 
   void OnManual();
   void OnAutomatic();
@@ -56,7 +60,15 @@ class CViewSysTimeService : public CViewFormBase {
   void FillModeList();
   void SetHeaderTexts();
   LRESULT OnReloadTexts(WPARAM wParam, LPARAM lParam);
+  LRESULT OnItemChanged(WPARAM wParam, LPARAM lParam);
   void ShowSwatches(bool on);
+  // The id of the view's control that holds the window (itself or one of its parts), 0 for none.
+  int ControlHolding(HWND window) const;
+  LRESULT OnButtonFocus(WPARAM wParam, LPARAM lParam);
+  void OnModeListFocus();
+  void OnHeaderTabNext(NMHDR* header, LRESULT* result);
+  void OnHeaderTabPrev(NMHDR* header, LRESULT* result);
+  LRESULT OnScroll(WPARAM wParam, LPARAM lParam);
 
   STimeServiceTable m_table{};
   COLORREF m_colors[3] = {kDefaultColors[0], kDefaultColors[1], kDefaultColors[2]};
@@ -66,11 +78,12 @@ class CViewSysTimeService : public CViewFormBase {
   bool m_manualWasActive = true;
   int m_rememberedSelection = 0;
   RECT m_chart{};
-  std::unique_ptr<CGridCtrl> m_hourHeader;
-  std::unique_ptr<CGridCtrl> m_dayHeader;
+  std::unique_ptr<CGridCtrlEx> m_hourHeader;
+  std::unique_ptr<CGridCtrlEx> m_dayHeader;
   std::unique_ptr<CWeekChart> m_chartWindow;
   CIconButton m_colorButtons[3];
   CIconButton m_timeSetting;
+  CButtonEX m_radios[2];
 
   DECLARE_MESSAGE_MAP()
   DECLARE_DYNCREATE(CViewSysTimeService)

@@ -176,12 +176,12 @@ void CViewSysTimers::OnFilled() {
   }
 }
 
-void CViewSysTimers::ActivateControl(int id) {
+int CViewSysTimers::FocusRequestedControl(int id, bool) {
   // Only the program list's keys name a control; any other asks for the first list.
   const bool known = std::any_of(std::begin(kTargets), std::end(kTargets), [id](const SFocusTarget& t) { return t.id == id; });
   const int key = known ? id : kFirstKey;
   FocusControl(key);
-  SetNoteLine(key);
+  return key;
 }
 
 BOOL CViewSysTimers::OnCommand(WPARAM wParam, LPARAM lParam) {

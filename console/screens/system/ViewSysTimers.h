@@ -18,7 +18,7 @@ class CViewSysTimers : public CViewFormBase {
 
  protected:
   void OnFilled() override;
-  void ActivateControl(int id) override;
+  int FocusRequestedControl(int id, bool atLoad) override;
 
  private:
   std::vector<SScreenField> m_fields;

@@ -11,3 +11,7 @@ if(TARGET vrlm_extras_parts AND TARGET vrlm_framework_testsupport)
   vrlm_test(NAME shell_ExtrasParts_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ExtrasParts_test.cpp
     LIBS vrlm_extras_parts vrlm_framework_testsupport GUI)
 endif()
+if(TARGET vrlm_extras)
+  vrlm_test(NAME shell_ProgramListTexts_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ProgramListTexts_test.cpp
+    LIBS vrlm_extras)
+endif()

@@ -62,6 +62,7 @@ constexpr SScreenField kFields[] = {
 constexpr SCaption kCaptions[] = {{1100, TextNo(10376)}, {1102, TextNo(10540)}};
 constexpr int kTabOrder[] = {1101, 1103, 100, 101, 1007, 1008, 1006, 1012};
 constexpr SFocusTarget kTargets[] = {{.id = 5001, .control = 101, .row = 3, .column = 1}};
+constexpr SNoteKey kNoteKeys[] = {{1107, 100}};  // the second edit shares the grid's program
 // Filler behind the codes of C: bytes 12 to 15 of each row are not the user's.
 // Model 5 hides the "Detail" caption and moves the text field left; model 6 closes up the row
 // of the combo box, so that the grids move up.
@@ -85,6 +86,7 @@ constexpr SScreenSpec kSpec = {
     .captions = kCaptions,
     .tabOrder = kTabOrder,
     .focusTargets = kTargets,
+    .noteKeys = kNoteKeys,
     .layout = kLayout,
     .compareGaps = kGaps,
     .siteLoad = 0x02,
@@ -192,6 +194,7 @@ BOOL FakeScreenHost::TakeLastError(int& resultCode, int& place) {
 int FakeScreenHost::GetItemTexts(int screenId, int key, std::string& number, std::string& title) {
   number.clear();
   title.clear();
+  noteKeysAsked.push_back(key);
   if (key == 100) {
     number = "[" + std::to_string(screenId) + "-100]";
     title = "Codes";

@@ -87,6 +87,7 @@ class FakeScreenHost : public CClsScreenHost {
   int IsScreenOffered(int screenId) override { return refused.count(screenId) ? 0 : 1; }
   void ShowHelp(int helpId) override { helpShown.push_back(helpId); }
   int GetItemTexts(int screenId, int key, std::string& number, std::string& title) override;
+  std::vector<int> noteKeysAsked;  // every key of GetItemTexts, in order
 
   // The data manager's store and what it answers next.
   std::map<DWORD, std::vector<BYTE>> store;

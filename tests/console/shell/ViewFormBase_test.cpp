@@ -365,6 +365,18 @@ TEST_F(ScreenLife, TabLeavesAGridAlongTheTabOrderAndTheNoteLineFollowsTheFocus) 
   EXPECT_EQ(v->GetDlgItem(IDC_SCREEN_NOTE)->GetWindowTextString(), "");
   v->SendMessage(WM_COMMAND, IDC_SCREEN_HELP);
   EXPECT_EQ(host_->helpShown, (std::vector<int>{kTestScreenId}));
+  // Edits and lists show their program's note line when they get the focus: their own id, or
+  // the key the screen declares for them.
+  host_->noteKeysAsked.clear();
+  v->GetDlgItem(1101)->SetFocus();
+  Pump();
+  v->GetDlgItem(1107)->SetFocus();
+  Pump();
+  EXPECT_EQ(host_->noteKeysAsked, (std::vector<int>{1101, 100}));
+  EXPECT_EQ(v->GetDlgItem(IDC_SCREEN_NOTE)->GetWindowTextString(), "[108-100] Codes");
+  v->GetDlgItem(1103)->SetFocus();
+  Pump();
+  EXPECT_EQ(v->GetDlgItem(IDC_SCREEN_NOTE)->GetWindowTextString(), "") << "no program: an empty note line";
 }
 
 }  // namespace

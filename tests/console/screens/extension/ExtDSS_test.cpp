@@ -1,9 +1,17 @@
-// The DSS console screen: port and paired-telephone lists per PBX kind, key captions and labels,
-// the operator-key check with its message code, and a save that writes only the screen's four
-// items; the key dialogs with what they store and refuse.
-#include <cstring>
+// The DSS console screen: port and paired-telephone lists per PBX kind, key captions, labels and
+// colours, the operator-key check with its message code, a save that writes only the screen's
+// four items, and the copy of keys to the other console; the key dialogs with what they store
+// and refuse, and the copy dialog.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 
+#include <cstring>
+#include <set>
+
+#include "console/core/ui/DlgMessageDialog.h"
 #include "console/screens/extension/DlgExtDss.h"
+#include "console/screens/extension/DlgExtDssCopy.h"
 #include "console/screens/extension/ViewExtDSS.h"
 #include "console/screens/extension/ViewExtMain.h"
 #include "platform/ui/Controls.h"
@@ -59,6 +67,66 @@ class ExtDssScreen : public fwtest::ScreenFixture {
     return s;
   }
   std::string Text(UINT n) { return app_.GetTextTable().GetText(n); }
+  void SetText(DWORD item, int console, int key, const char* text, std::int32_t kind = 3) {
+    const int keys = item == V::kItemKeys ? 32 : 16;
+    BYTE* r = host_->store[item].data() + (console * keys + key - 1) * 28;
+    std::memcpy(r, &kind, 4);
+    std::memset(r + 4, 0, 24);
+    std::memcpy(r + 4, text, std::strlen(text));
+  }
+  // Runs `act`, answering the message boxes it shows in turn with the buttons given (1007, 1006,
+  // 1008); the texts of the boxes answered.
+  std::vector<std::string> AnswerBoxes(const std::vector<int>& buttons, const std::function<void()>& act) {
+    std::vector<std::string> texts;
+    std::set<HWND> answered;
+    QObject context;
+    auto* timer = new QTimer(&context);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+      for (auto& [serial, h] : app_.anonymousDialogs) {
+        auto* box = dynamic_cast<CDlgMessageDialog*>(CWnd::FromHandle(h));
+        if (!box || answered.count(h) || texts.size() >= buttons.size()) continue;
+        answered.insert(h);
+        texts.push_back(box->GetText());
+        box->PostMessage(WM_COMMAND, static_cast<WPARAM>(buttons[texts.size() - 1]), 0);
+        return;
+      }
+    });
+    timer->start(10);
+    act();
+    return texts;
+  }
+  // Calls `inside` once a dialog of the screen runs modally (registered under the screen id).
+  template <typename D>
+  void WhenRunning(std::function<void(D&)> inside, int attempts = 200) {
+    QTimer::singleShot(10, &guard_, [this, inside, attempts] {
+      std::vector<int> keys;
+      std::vector<HWND> dialogs;
+      host_->windows.GetOpenDialogs(keys, dialogs);
+      for (std::size_t i = 0; i < keys.size(); ++i)
+        if (auto* d = dynamic_cast<D*>(CWnd::FromHandle(dialogs[i])); d && keys[i] == V::kScreenId && d->IsModal()) {
+          inside(*d);
+          return;
+        }
+      if (attempts > 0) {
+        WhenRunning<D>(inside, attempts - 1);
+      } else {
+        ADD_FAILURE() << "the dialog never ran";
+      }
+    });
+  }
+  static void Choose(CListBox* list, const std::vector<int>& entries) {
+    list->SetSel(-1, FALSE);
+    for (int e : entries) list->SetSel(e, TRUE);
+    list->GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgExtDssCopy::kList, LBN_SELCHANGE),
+                                   static_cast<LPARAM>(list->m_hWnd));
+  }
+  static std::vector<int> Selection(CListBox* list) {
+    std::vector<int> chosen;
+    for (int i = 0; i < list->GetCount(); ++i)
+      if (list->GetSel(i) > 0) chosen.push_back(i);
+    return chosen;
+  }
+  QObject guard_;
 };
 
 TEST_F(ExtDssScreen, PortListsLeaveOutTheOtherJacksAndStopAtTheKindsLimit) {
@@ -273,6 +341,169 @@ TEST_F(ExtDssScreen, PfDialogAcceptsEmptyAndRefusesBadNumbers) {
     EXPECT_EQ(d.GetOneTouch(), c.kept);
     d.DestroyWindow();
   }
+}
+
+TEST_F(ExtDssScreen, KeyAndPfCaptionColoursFollowTheAssignment) {
+  const COLORREF plain = GetSysColor(COLOR_BTNTEXT);
+  struct Case {
+    std::int32_t kind, jack;
+    const char* text;
+    COLORREF colour;
+  };
+  const Case cases[] = {
+      {2, 2, "", V::kColourComplete},   {2, 0, "", plain},  // an extension key names no jack yet
+      {16, 8, "", V::kColourComplete},  {7, 0, "", V::kColourComplete},
+      {3, 0, "123", V::kColourComplete}, {3, 0, "", V::kColourNotStored},
+      {0, 0, "", plain},                 {99, 1, "", plain},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    if (cases[i].kind == 3) {
+      SetText(V::kItemKeys, 0, i + 1, cases[i].text);
+    } else {
+      SetKey(0, i + 1, cases[i].kind, cases[i].jack);
+    }
+  }
+  SetText(V::kItemPfKeys, 0, 1, "55");
+  V* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    SCOPED_TRACE(testing::Message() << "kind " << cases[i].kind << " jack " << cases[i].jack << " text " << cases[i].text);
+    EXPECT_EQ(v->KeyButtonOf(i + 1).GetColor(CIconButton::kTextNormal), cases[i].colour);
+    EXPECT_EQ(v->KeyButtonOf(i + 1).GetColor(CIconButton::kTextHover), cases[i].colour);
+  }
+  EXPECT_EQ(v->PfButtonOf(1).GetColor(CIconButton::kTextNormal), V::kColourComplete);
+  EXPECT_EQ(v->PfButtonOf(2).GetColor(CIconButton::kTextNormal), V::kColourNotStored);  // never assigned
+  // The colours follow an edit, and the other console's keys when it is shown.
+  v->SetKey(6, 3, 0, "9");
+  EXPECT_EQ(v->KeyButtonOf(6).GetColor(CIconButton::kTextNormal), V::kColourComplete);
+  v->SetPfText(1, "");
+  EXPECT_EQ(v->PfButtonOf(1).GetColor(CIconButton::kTextNormal), V::kColourNotStored);
+  v->ShowConsole(1);
+  EXPECT_EQ(v->KeyButtonOf(1).GetColor(CIconButton::kTextNormal), plain);
+}
+
+TEST_F(ExtDssScreen, KeyDialogsOpenTheirHelpByButtonAndF1) {
+  V* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  auto pressF1 = [](CWnd* control) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(control->GetWidget(), &press);
+  };
+  CDlgExtDss key(*v, 1);
+  ASSERT_TRUE(key.Create(CDlgExtDss::kTemplateId, host_->main));
+  key.SendMessage(WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), 0);
+  pressF1(key.GetDlgItem(CDlgExtDss::kKindList));
+  CDlgExtDssPF pf;
+  ASSERT_TRUE(pf.Create(CDlgExtDssPF::kTemplateId, host_->main));
+  pf.SendMessage(WM_COMMAND, MAKEWPARAM(9, BN_CLICKED), 0);
+  pressF1(pf.GetDlgItem(CDlgExtDssPF::kEdit));
+  EXPECT_EQ(host_->helpShown, (std::vector<int>{2009, 2009, 2010, 2010}));
+  key.DestroyWindow();
+  pf.DestroyWindow();
+}
+
+TEST_F(ExtDssScreen, CopyDialogSelectsTheRangeAndAsksBeforeItHandsBackTheChoice) {
+  const std::vector<std::string> entries = {"Key 1", "Key 2", "Key 3", "F1", "F2"};
+  struct Range {
+    int first, last;
+    std::vector<int> selected;
+  };
+  const Range ranges[] = {{1, 3, {1, 2, 3}}, {-2, 1, {0, 1}}, {3, 9, {3, 4}}, {0, -1, {}}};
+  for (const Range& r : ranges) {
+    SCOPED_TRACE(testing::Message() << r.first << ".." << r.last);
+    CDlgExtDssCopy d;
+    d.SetEntries(entries, r.first, r.last);
+    ASSERT_TRUE(d.Create(CDlgExtDssCopy::kTemplateId, host_->main));
+    auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CDlgExtDssCopy::kList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 5);
+    std::string second;
+    list->GetText(1, second);
+    EXPECT_EQ(second, "Key 2");
+    EXPECT_EQ(Selection(list), r.selected);
+    EXPECT_EQ(d.GetDlgItem(IDOK)->IsWindowEnabled(), r.selected.empty() ? FALSE : TRUE);
+    d.DestroyWindow();
+  }
+
+  CDlgExtDssCopy d;
+  d.SetEntries(entries, 0, 4);
+  ASSERT_TRUE(d.Create(CDlgExtDssCopy::kTemplateId, host_->main));
+  d.ShowWindow(SW_SHOW);
+  EXPECT_EQ(d.GetDlgItem(CDlgExtDssCopy::kPrompt)->GetWindowTextString(), Text(11028));
+  EXPECT_EQ(d.GetDlgItem(IDOK)->GetWindowTextString(), Text(11048));
+  auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CDlgExtDssCopy::kList));
+  Choose(list, {});
+  EXPECT_FALSE(d.GetDlgItem(IDOK)->IsWindowEnabled());
+  EXPECT_TRUE(AnswerBoxes({1007}, [&] { d.OnOK(); }).empty());  // Enter with nothing chosen asks nothing
+  Choose(list, {4, 0});
+  EXPECT_TRUE(d.GetDlgItem(IDOK)->IsWindowEnabled());
+  // No keeps the dialog with its choice; Yes hands the choice back and tells that it is done.
+  EXPECT_EQ(AnswerBoxes({1006}, [&] { d.OnOK(); }), (std::vector<std::string>{Text(11050)}));
+  EXPECT_EQ(d.GetModalResult(), -1);
+  EXPECT_TRUE(d.IsWindowVisible());
+  EXPECT_TRUE(d.GetSelected().empty());
+  EXPECT_EQ(Selection(list), (std::vector<int>{0, 4}));
+  EXPECT_EQ(AnswerBoxes({1007, 1007}, [&] { d.OnOK(); }), (std::vector<std::string>{Text(11050), Text(11051)}));
+  EXPECT_EQ(d.GetModalResult(), IDOK);
+  EXPECT_FALSE(d.IsWindowVisible());
+  EXPECT_EQ(d.GetSelected(), (std::vector<int>{0, 4}));
+  d.DestroyWindow();
+}
+
+TEST_F(ExtDssScreen, CopyWritesExactlyTheChosenKeyRecordsToTheOtherConsole) {
+  SetKey(0, 1, 2, 2);
+  SetText(V::kItemKeys, 0, 5, "0123");
+  SetKey(0, 32, 6, 1);
+  SetText(V::kItemPfKeys, 0, 1, "999");
+  SetKey(1, 1, 7, 0);
+  SetKey(1, 2, 8, 0);
+  SetKey(1, 3, 13, 0);
+  SetText(V::kItemPfKeys, 1, 2, "555");
+  const auto before = host_->store;
+  V* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  const std::vector<std::string> entries = v->CopyEntries();
+  ASSERT_EQ(entries.size(), 48u);
+  EXPECT_EQ(entries[0], "Key 1 [" + Text(10999) + "] Sales (102)");
+  EXPECT_EQ(entries[4], "Key 5 [" + Text(11000) + "] 0123");
+  EXPECT_EQ(entries[5], "Key 6");
+  EXPECT_EQ(entries[32], "F1 [" + Text(11000) + "] 999");
+  EXPECT_EQ(entries[47], "F16 [" + Text(10988) + "]");
+
+  auto copy = [&](const std::vector<int>& chosen, bool yes) {
+    WhenRunning<CDlgExtDssCopy>([&](CDlgExtDssCopy& d) {
+      auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CDlgExtDssCopy::kList));
+      EXPECT_EQ(d.GetWindowTextString(), app_.GetTextTable().FormatText(11027, 1, 2));
+      EXPECT_EQ(Selection(list).size(), 48u);  // all offered, all chosen at start
+      if (!yes) {
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return;
+      }
+      Choose(list, chosen);
+      AnswerBoxes({1007, 1007}, [&] { d.OnOK(); });
+    });
+    v->SendMessage(WM_COMMAND, MAKEWPARAM(V::kCopy, BN_CLICKED), 0);
+    Pump();
+  };
+  copy({0, 1, 4, 32}, false);
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);  // cancelled: nothing copied
+  // Key 2 of console 1 was never assigned: its empty record replaces the hold key.
+  copy({0, 1, 4, 32}, true);
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  ASSERT_EQ(host_->writes, 1);
+  auto expected = before;
+  for (auto [item, keys, key] : {std::tuple{V::kItemKeys, 32, 1}, {V::kItemKeys, 32, 2}, {V::kItemKeys, 32, 5},
+                                 {V::kItemPfKeys, 16, 1}})
+    std::memcpy(expected[item].data() + (keys + key - 1) * 28, before.at(item).data() + (key - 1) * 28, 28);
+  for (const auto& [item, bytes] : expected) EXPECT_EQ(host_->store[item], bytes) << std::hex << item;
+  EXPECT_EQ(v->Console(), 0);
+
+  // From console 2 the copy goes the other way.
+  v->ShowConsole(1);
+  v->CopyKeys({2});
+  v->ShowConsole(0);
+  EXPECT_EQ(v->KeyKind(3), 13);
 }
 
 }  // namespace

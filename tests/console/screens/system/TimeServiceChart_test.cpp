@@ -16,18 +16,18 @@ TEST(TimeServiceTable, SwitchFieldsReadAndWriteTheTwelveHourForm) {
   } cases[] = {{"12000", 0, 0}, {"09300", 9, 30}, {"12001", 12, 0}, {"05451", 17, 45}, {"11591", 23, 59}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    const SSwitchTime t = DecodeSwitchField(reinterpret_cast<const BYTE*>(c.field));
+    const SSwitchTime t = ParseTimeText(reinterpret_cast<const BYTE*>(c.field));
     EXPECT_EQ(t, (SSwitchTime{1, c.hour, c.minute}));
     BYTE back[5];
-    EncodeSwitchField(t, back);
+    FormatTimeText(t, back);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(back), 5), c.field);
   }
   for (const char* bad : {"\0\0\0\0\0", "13000", "00000", "09600", "09302", "0a300"}) {
     SCOPED_TRACE(bad);
-    EXPECT_EQ(DecodeSwitchField(reinterpret_cast<const BYTE*>(bad)).set, 0);
+    EXPECT_EQ(ParseTimeText(reinterpret_cast<const BYTE*>(bad)).set, 0);
   }
   BYTE unset[5] = {1, 2, 3, 4, 5};
-  EncodeSwitchField(SSwitchTime{0, 9, 0}, unset);
+  FormatTimeText(SSwitchTime{0, 9, 0}, unset);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(unset), 5), std::string(5, '\0'));
 
   BYTE item[kSwitchTableSize] = {};
