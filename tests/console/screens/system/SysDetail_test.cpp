@@ -169,3 +169,48 @@ TEST_F(DetailScreen, ModelVariantsHideRowsAndCloseUpTheirGroups) {
 }
 
 }  // namespace
+
+#include <fstream>
+
+#include "tests/platform/ui/UiTestMain.h"
+
+namespace {
+
+TEST_F(DetailScreen, ANewLanguageRenamesTheHalfDayListAndKeepsItsEdit) {
+  auto* v = OpenView<CViewSysDetail>(111);
+  ASSERT_NE(v, nullptr);
+  Combo(v, 1317)->SetCurSel(0);
+  std::ifstream in(ui_test::SourceDir() / "console/res/English/Language.ini");
+  const std::string path = Dir() + "/Language.ini";
+  std::ofstream out(path);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("10594,", 0) == 0) line = "10594,vormittags";
+    if (line.rfind("10595,", 0) == 0) line = "10595,nachmittags";
+    out << line << "\n";
+  }
+  out.close();
+  app_.GetTextTable().Load(path);
+  v->SendMessage(WM_SCREEN_RELOADTEXTS);
+  ASSERT_EQ(Combo(v, 1317)->GetCount(), 2);
+  EXPECT_EQ(SelectedText(v, 1317), "vormittags");
+  Apply(v);
+  EXPECT_EQ(BusyDigits(), "07450") << "the edit made before the new language is saved";
+}
+
+// Check boxes show their program's note too; the second DTMF receiver and the busy-out time
+// share the key of the first control of their program.
+TEST_F(DetailScreen, EveryControlShowsItsProgramsNote) {
+  for (int key : {1079, 1103, 1317, 1041}) host_->noteTitles[{111, key}] = "T" + std::to_string(key);
+  auto* v = OpenView<CViewSysDetail>(111);
+  ASSERT_NE(v, nullptr);
+  for (auto [control, key] : {std::pair{1079, 1079}, {1104, 1103}, {1103, 1103}, {1322, 1317}, {1041, 1041}}) {
+    SCOPED_TRACE(control);
+    v->GetDlgItem(1013)->SetWindowText("");
+    v->GetDlgItem(control)->EnableWindow(TRUE);
+    v->GetDlgItem(control)->SetFocus();
+    Pump();
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "[111-" + std::to_string(key) + "] T" + std::to_string(key));
+  }
+}
+
+}  // namespace

@@ -157,3 +157,24 @@ TEST_F(SmdrScreen, AStoredLanguageTheModelLacksKeepsTheScreenClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The controls of one program show that program's note: the port parameters, the page format and
+// the calls printed are one program each.
+TEST_F(SmdrScreen, EveryControlShowsItsProgramsNote) {
+  for (int key : {1101, 1036, 1111, 1114, 1089, 1051}) host_->noteTitles[{107, key}] = "T" + std::to_string(key);
+  auto* v = OpenSmdr();
+  ASSERT_NE(v, nullptr);
+  const std::pair<int, int> cases[] = {{1107, 1101}, {1105, 1101}, {1049, 1101}, {1103, 1101}, {1101, 1101},
+                                       {1037, 1036}, {1113, 1111}, {1114, 1114}, {1089, 1089}, {1051, 1051}};
+  for (auto [control, key] : cases) {
+    SCOPED_TRACE(control);
+    v->GetDlgItem(1013)->SetWindowText("");
+    v->GetDlgItem(control)->SetFocus();
+    Pump();
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "[107-" + std::to_string(key) + "] T" + std::to_string(key));
+  }
+}
+
+}  // namespace
