@@ -85,6 +85,7 @@ struct SGridColumn {
   int maxLength = 0;        // maximum length of text cells (0: none)
   int code = 0;             // kind code for row copy (0: the column index)
   BOOL noValue = FALSE;     // copied without a value and skipped on paste (passwords)
+  int noteKey = 0;          // the note key of the column's cells (0: the grid's)
 };
 
 struct SCellMerge {

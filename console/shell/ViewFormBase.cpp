@@ -1148,7 +1148,10 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     case GVN_SELCHANGED: {
       int key = id;
       for (const SGridSpec& g : spec->grids) {
-        if (g.control == id && g.noteKey != 0) key = g.noteKey;
+        if (g.control != id) continue;
+        if (g.noteKey != 0) key = g.noteKey;
+        if (col >= 0 && col < static_cast<int>(g.columns.size()) && g.columns[static_cast<std::size_t>(col)].noteKey != 0)
+          key = g.columns[static_cast<std::size_t>(col)].noteKey;
       }
       SetNoteLine(key);
       if (row >= 0 && col >= 0) ScrollCellIntoView(*grid, row, col);

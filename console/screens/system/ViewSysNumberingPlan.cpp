@@ -16,6 +16,7 @@ IMPLEMENT_DYNCREATE(CViewSysNumberingPlan, CViewFormBase)
 
 BEGIN_MESSAGE_MAP(CViewSysNumberingPlan, CViewFormBase)
   ON_CBN_SELCHANGE(1063, &CViewSysNumberingPlan::OnPlanChange)
+  ON_CBN_SELCHANGE(1078, &CViewSysNumberingPlan::OnOperatorChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -25,6 +26,12 @@ using View = CViewSysNumberingPlan;
 constexpr int kGridJacks = 100;
 constexpr int kGridSecond = 101;
 constexpr int kPlanCombo = 1063;
+constexpr int kOperatorCombo = 1078;
+// Program list keys: the plan and the jacks' numbers, names, second names; the second plan.
+constexpr int kKeyNumbers = 102;
+constexpr int kKeyNames = 103;
+constexpr int kKeySecondNames = 104;
+constexpr int kKeySecondPlan = 105;
 constexpr int kNumberColumn = 1;
 constexpr COLORREF kGreyText = 0x808080;
 
@@ -34,9 +41,9 @@ constexpr DWORD kShared[] = {View::kItemNumbers, View::kItemOperator};
 
 constexpr SGridColumn kJackColumns[] = {
     {.header = TextNo(10325), .width = 63, .kind = EGridCell::Fixed},
-    {.header = TextNo(10326), .width = 80, .kind = EGridCell::Combo},
-    {.header = TextNo(10327), .width = 130, .maxLength = 10},
-    {.header = TextNo(10328), .width = 129, .maxLength = 10},
+    {.header = TextNo(10326), .width = 80, .kind = EGridCell::Combo, .noteKey = kKeyNumbers},
+    {.header = TextNo(10327), .width = 130, .maxLength = 10, .noteKey = kKeyNames},
+    {.header = TextNo(10328), .width = 129, .maxLength = 10, .noteKey = kKeySecondNames},
 };
 constexpr SGridColumn kSecondColumns[] = {
     {.width = 60, .kind = EGridCell::Fixed},
@@ -107,6 +114,7 @@ constexpr SCompareGap kGapsWide[] = {
 
 constexpr SCaption kCaptions[] = {{1062, TextNo(10305)}, {1080, TextNo(10316)}, {1076, TextNo(10315)},
                                   {1064, TextNo(10317)}, {1071, TextNo(10307)}, {1079, TextNo(10311)}};
+constexpr SNoteKey kNoteKeys[] = {{kPlanCombo, kKeyNumbers}};
 constexpr int kTabOrder[] = {1007, 1008, 1006, 1012, kPlanCombo, kGridJacks, kGridSecond, 1078};
 constexpr SFocusTarget kTargets[] = {
     {.id = 102, .control = kGridJacks, .row = 1, .column = 1}, {.id = 103, .control = kGridJacks, .row = 1, .column = 2},
@@ -174,6 +182,7 @@ CViewSysNumberingPlan::CViewSysNumberingPlan() : CViewFormBase(142) {
       .captions = kCaptions,
       .tabOrder = kTabOrder,
       .focusTargets = kTargets,
+      .noteKeys = kNoteKeys,
       .layout = kLayout,
       .compareGaps = m_secondNames ? std::span<const SCompareGap>(kGapsWide) : std::span<const SCompareGap>(kGapsNarrow),
       .siteLoad = 0x09,
@@ -273,6 +282,10 @@ void CViewSysNumberingPlan::OnFilled() {
   const int plan = SelectedPlan();
   FillPlanCombo();
   ShowPlan(plan);
+  // A stored assignment that is neither entry shows as the first; it is kept until one is chosen.
+  m_operatorPicked = false;
+  if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kOperatorCombo)); combo && combo->GetCurSel() < 0)
+    combo->SetCurSel(0);
   std::vector<std::string> jacks;
   for (int j = 0; j < kShownJacks; ++j) jacks.push_back(ItemBuffer().GetText(kItemNumbers, 4 + 4 * j, 4));
   for (int j = 0; j < kShownJacks; ++j) {
@@ -281,6 +294,41 @@ void CViewSysNumberingPlan::OnFilled() {
   }
   SetNumberLists();
 }
+
+int CViewSysNumberingPlan::FocusRequestedControl(int id, bool) {
+  auto planCombo = [this] {
+    if (CWnd* combo = GetDlgItem(kPlanCombo)) combo->SetFocus();
+    return kKeyNumbers;
+  };
+  switch (id) {
+    case kKeyNumbers:
+    case kKeyNames:
+      FocusControl(id);
+      return id;
+    case kKeySecondNames:
+      if (!m_secondNames) return 0;  // no such column: only the note line is emptied
+      FocusControl(id);
+      return id;
+    case kKeySecondPlan:
+      if (SelectedPlan() == 1) return planCombo();
+      FocusControl(id);
+      return id;
+    case kPlanCombo:
+      return planCombo();
+    case kOperatorCombo:
+      FocusControl(id);
+      return id;
+    default:
+      // Model 1 shows the jacks' grid alone.
+      if (m_model == 1) {
+        FocusControl(kKeyNumbers);
+        return kKeyNumbers;
+      }
+      return planCombo();
+  }
+}
+
+void CViewSysNumberingPlan::OnOperatorChange() { m_operatorPicked = true; }
 
 void CViewSysNumberingPlan::OnPlanChange() {
   auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kPlanCombo));
@@ -331,6 +379,7 @@ void CViewSysNumberingPlan::OnGridNotify(CGridCtrlEx& grid, UINT code, int row, 
 
 void CViewSysNumberingPlan::OnCollected() {
   const CItemBuffer& loaded = LoadedItemBuffer();
+  if (!m_operatorPicked) ItemBuffer().SetNum(kItemOperator, 0, loaded.GetNum(kItemOperator, 0));
   const int plan = SelectedPlan();
   bool numbersChanged = plan != static_cast<int>(loaded.GetNum(kItemNumbers, 0));
   for (int j = 0; j < kShownJacks && !numbersChanged; ++j) {
