@@ -309,6 +309,7 @@ BOOL CGridCtrlEx::PasteRowRecord(const std::string& record, const CCellRange& ta
       const int c = firstCol + i;
       const int code = codes[static_cast<std::size_t>(i)];
       if (code % 10 == 0 || IsNoValueCell(r, c) || IsMaskedColumn(c) || !GetCell(r, c)) continue;
+      if (IsDependentColumn(c)) continue;  // the screen shapes the cell and checks its value
       suits = PasteValueFits(r, c, code, fields[3 + 2 * static_cast<std::size_t>(i)]) != FALSE;
     }
   }
@@ -326,7 +327,13 @@ BOOL CGridCtrlEx::PasteRowRecord(const std::string& record, const CCellRange& ta
       if (!cell) continue;
       const int digit = codes[static_cast<std::size_t>(i)] % 10;
       if (digit == 0) continue;
-      if (digit == 2) {
+      const bool asText = IsDependentColumn(c) &&
+                          ((digit == 2 && !dynamic_cast<CGridCellCheck*>(cell)) ||
+                           (digit == 4 && !dynamic_cast<CGridCellDateTime*>(cell)));
+      if (asText) {
+        const int maxLength = cell->GetMaxLength();
+        SetItemText(r, c, maxLength > 0 ? value.substr(0, static_cast<std::size_t>(maxLength)) : value);
+      } else if (digit == 2) {
         if (auto* check = dynamic_cast<CGridCellCheck*>(cell)) check->SetCheck(value == "ON" ? 1 : 0);
       } else if (digit == 4) {
         auto* time = dynamic_cast<CGridCellDateTime*>(cell);
@@ -392,6 +399,13 @@ void CGridCtrlEx::SetMaskedColumn(int col, BOOL masked) {
     m_maskedColumns.insert(col);
   else
     m_maskedColumns.erase(col);
+}
+
+void CGridCtrlEx::SetDependentColumn(int col, BOOL dependent) {
+  if (dependent)
+    m_dependentColumns.insert(col);
+  else
+    m_dependentColumns.erase(col);
 }
 
 BOOL CGridCtrlEx::IsMaskedColumn(int col) const { return m_maskedColumns.count(col) ? TRUE : FALSE; }

@@ -55,6 +55,13 @@ class CGridCtrlEx : public CGridCtrl {
   // 1 plain, 2 the marked row itself or nothing copyable, 3 partly over the marked row.
   int ClassifySelection() const;
 
+  // Columns whose cells change their kind with other cells of their row (a choice in one row, a
+  // number or nothing in another): a paste takes a value of any kind there, writes it as the
+  // cell's text (a check's or a time's value where the cell is one) and leaves it to the screen
+  // to shape the cell from its row (GVN_ROWPASTED).
+  void SetDependentColumn(int col, BOOL dependent);
+  BOOL IsDependentColumn(int col) const { return m_dependentColumns.count(col) ? TRUE : FALSE; }
+
   // Password cells: shown as '*' per character while not edited; the value lives beside the cell.
   void SetMaskedColumn(int col, BOOL masked);
   BOOL IsMaskedColumn(int col) const;
@@ -109,5 +116,6 @@ class CGridCtrlEx : public CGridCtrl {
   std::set<int> m_marked;
   CCellRange m_markedRange;
   std::set<int> m_maskedColumns;
+  std::set<int> m_dependentColumns;
   std::map<int, std::string> m_secrets;
 };

@@ -61,6 +61,8 @@ class CViewFormBase : public CFormView {
     m_items.SetText(item, offset, width, text);
     m_loaded.SetText(item, offset, width, text);
   }
+  // A whole item another screen changed, into both buffers; false when the sizes differ.
+  bool SetLoadedBlock(DWORD item, std::span<const BYTE> bytes) { return m_items.SetBlock(item, bytes) && m_loaded.SetBlock(item, bytes); }
 
   // --- texts, notes, focus
   void ApplyTexts();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "console/core/ClsAppServices.h"
+#include "console/screens/extension/DlgExtFeature.h"
 #include "console/screens/extension/ViewExtFeature.h"
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPlatform.h"
@@ -46,7 +47,7 @@ void FillFeatureItems(fwtest::FakeScreenHost& host) {
     PutNum(host.store[kItemFeVoiceMail], 4 * j, j % 3);
   }
   PutNum(host.store[kItemFeForward], 0, 1);
-  std::memcpy(host.store[kItemFeForward].data() + 4, "725", 3);
+  std::memcpy(host.store[kItemFeForward].data() + 4, "105", 3);
   PutNum(host.store[kItemFeForward], 36, 3);
   std::memcpy(host.store[kItemFeForward].data() + 40, "0123456789", 10);
   PutNum(host.store[kItemFeMessageLock], 16, 1);
@@ -90,8 +91,46 @@ CWnd* BuildFeature1(CWnd* /*host*/) { return OpenFeature(0); }
 CWnd* BuildFeature2(CWnd* /*host*/) { return OpenFeature(1); }
 CWnd* BuildFeature3(CWnd* /*host*/) { return OpenFeature(2); }
 
+// The one-jack dialog of jack 2 forwarding busy calls to jack 5, with a daily reminder and the
+// message waiting lock set.
+CWnd* BuildFeatureDialog(int pbxType) {
+  static std::unique_ptr<CDlgExtFeature> dialog;
+  static std::unique_ptr<FakeAppServices> services;
+  dialog.reset();
+  if (!CClsAppServices::Get()) services = std::make_unique<FakeAppServices>();
+  CClsAppServices::Get()->GetTextTable().Load((std::filesystem::path(SnapResourceFolder()) / "English/Language.ini").string());
+  if (auto* fake = dynamic_cast<FakeAppServices*>(CClsAppServices::Get())) {
+    fake->model = 8;
+    fake->pbxType = pbxType;
+  }
+  SExtFeatureRecord r;
+  r.jack = 2;
+  r.extNumber = 102;
+  r.SetName("Sales");
+  r.mode = 2;
+  r.SetDestination(2, "105");
+  r.forwarding[1] = 1;
+  r.waitIntercom = 1;
+  r.lockFlag = 1;
+  r.SetLockCode("4321");
+  r.passwordSet = 1;
+  r.SetPassword("246");
+  r.reminderMode = 2;
+  r.SetReminderTime(2, "07301");
+  r.voiceMail = 1;
+  char* numbers = reinterpret_cast<char*>(r.extNumbers);
+  for (int j = 0; j < 8; ++j) std::memcpy(numbers + 4 + 4 * j, std::to_string(101 + j).c_str(), 3);
+  dialog = std::make_unique<CDlgExtFeature>();
+  dialog->SetRecord(r);
+  if (!dialog->Create(CDlgExtFeature::kTemplate, nullptr)) return nullptr;
+  dialog->ShowWindow(SW_SHOW);
+  return dialog.get();
+}
+
 }  // namespace
 
+VRLM_SNAP_DIALOG(160, "ext-feature-dialog", [](CWnd*) { return BuildFeatureDialog(1); });
+VRLM_SNAP_DIALOG(160, "ext-feature-dialog-kind2", [](CWnd*) { return BuildFeatureDialog(2); });
 VRLM_SNAP_SCREEN("ext-feature", &BuildFeature1);
 VRLM_SNAP_SCREEN("ext-feature-2", &BuildFeature2);
 VRLM_SNAP_SCREEN("ext-feature-3", &BuildFeature3);

@@ -1,7 +1,11 @@
 #include "console/screens/extension/ViewExtFeature.h"
 
+#include "console/screens/extension/DlgExtFeature.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <set>
 
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
@@ -11,6 +15,7 @@
 #include "console/shell/GridInputFilter.h"
 #include "console/shell/ItemPatch.h"
 #include "console/shell/ScreenProtocol.h"
+#include "platform/base/Clock.h"
 #include "platform/ui/Controls.h"
 
 IMPLEMENT_DYNCREATE(CViewExtFeature, CViewFormBase)
@@ -21,6 +26,7 @@ constexpr UINT kTextNotApplicable = 10256;
 constexpr int kSavedItems = 15;
 constexpr int kGridFrameWidth = 6;
 constexpr COLORREF kGrey = RGB(192, 192, 192);
+constexpr int kVoiceMessage = 725;
 
 constexpr DWORD kItems[] = {kItemFeForward,      kItemFePickupDeny,  kItemFeWaitIntercom,   kItemFeWaitOutside,
                             kItemFeDataSecurity, kItemFeRemoteLock,  kItemFeBusyOverride,   kItemFeScreenPassword,
@@ -58,7 +64,68 @@ std::string Text(UINT n) {
   return texts ? texts->GetText(n) : std::string();
 }
 
+std::string FixedText(const std::int32_t* fields, std::size_t width) {
+  const char* bytes = reinterpret_cast<const char*>(fields);
+  return std::string(bytes, strnlen(bytes, width));
+}
+void SetFixedText(std::int32_t* fields, std::size_t fieldBytes, std::size_t width, const std::string& text) {
+  std::memset(fields, 0, fieldBytes);
+  std::memcpy(fields, text.data(), std::min(text.size(), width));
+}
+
 }  // namespace
+
+// --- the record -------------------------------------------------------------------------------------
+std::string SExtFeatureRecord::Name() const { return FixedText(name, 10); }
+void SExtFeatureRecord::SetName(const std::string& text) { SetFixedText(name, sizeof name, 10, text); }
+std::string SExtFeatureRecord::Destination(int forwardMode) const {
+  return forwardMode >= 1 && forwardMode <= 3 ? FixedText(destination[forwardMode - 1], 32) : std::string();
+}
+void SExtFeatureRecord::SetDestination(int forwardMode, const std::string& text) {
+  if (forwardMode >= 1 && forwardMode <= 3) SetFixedText(destination[forwardMode - 1], sizeof destination[0], 32, text);
+}
+std::string SExtFeatureRecord::Password() const { return FixedText(&password, 3); }
+void SExtFeatureRecord::SetPassword(const std::string& text) { SetFixedText(&password, sizeof password, 3, text); }
+std::string SExtFeatureRecord::LockCode() const { return FixedText(lockCode, 4); }
+void SExtFeatureRecord::SetLockCode(const std::string& text) { SetFixedText(lockCode, sizeof lockCode, 4, text); }
+std::string SExtFeatureRecord::HotNumber() const { return FixedText(hotNumber, 32); }
+void SExtFeatureRecord::SetHotNumber(const std::string& text) { SetFixedText(hotNumber, sizeof hotNumber, 32, text); }
+std::string SExtFeatureRecord::ReminderTime(int reminder) const {
+  return reminder == 1 || reminder == 2 ? FixedText(reminderTime[reminder - 1], 5) : std::string();
+}
+void SExtFeatureRecord::SetReminderTime(int reminder, const std::string& text) {
+  if (reminder == 1 || reminder == 2) SetFixedText(reminderTime[reminder - 1], sizeof reminderTime[0], 5, text);
+}
+int SExtFeatureRecord::ExtNumberOf(int j) const {
+  if (j < 1 || j > 24) return 0;
+  const char* bytes = reinterpret_cast<const char*>(extNumbers) + 4 + 4 * (j - 1);
+  int number = 0;
+  for (int i = 0; i < 4 && bytes[i] >= '0' && bytes[i] <= '9'; ++i) number = number * 10 + (bytes[i] - '0');
+  return number;
+}
+
+bool IsLineAccessNumber(const std::string& number, int model, bool accessNine) {
+  const std::string access = accessNine ? "9" : model == 13 ? "1" : "0";
+  return number.rfind(access, 0) == 0 || number.rfind("81", 0) == 0 || number.rfind("82", 0) == 0 ||
+         number.rfind("83", 0) == 0;
+}
+
+bool ParseReminderTime(const std::string& text, int& hour24, int& minute) {
+  if (text.size() != 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  const int hour = (text[0] - '0') * 10 + (text[1] - '0');
+  minute = (text[2] - '0') * 10 + (text[3] - '0');
+  if (hour < 1 || hour > 12 || minute > 59 || text[4] > '1') return false;
+  hour24 = text[4] == '1' ? (hour < 12 ? hour + 12 : hour) : (hour == 12 ? 0 : hour);
+  return true;
+}
+
+std::string MakeReminderTime(int hour24, int minute, bool pm) {
+  int hour = ((hour24 % 12) + 12) % 12;
+  if (hour == 0) hour = 12;
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d%02d%c", hour, std::clamp(minute, 0, 59), pm ? '1' : '0');
+  return buf;
+}
 
 CViewExtFeature::CViewExtFeature() : CViewFormBase(kTemplate), m_model(AppModel()), m_pbx(AppPbxType()) {
   BuildTables();
@@ -73,8 +140,8 @@ void CViewExtFeature::BuildTables() {
   const SGridColumn ext{.header = 10697, .width = 165, .kind = EGridCell::Fixed};
   const auto check = [](UINT header, int width) { return SGridColumn{.header = header, .width = width, .kind = EGridCell::Check}; };
   const auto combo = [](UINT header, int width) { return SGridColumn{.header = header, .width = width, .kind = EGridCell::Combo}; };
-  m_columns[0] = {jack, ext, combo(10699, 95),
-                  {.header = 10700, .width = 250, .filter = kFilterDigits | kFilterStar | kFilterHash, .maxLength = 32},
+  // The destination cell changes its kind with the mode (a choice, a CO number or nothing).
+  m_columns[0] = {jack, ext, combo(10699, 95), {.header = 10700, .width = 250},
                   check(10701, 65), check(10703, 65), check(10704, 65)};
   m_columns[1] = {jack, ext, check(10705, 65), check(10706, 65), check(10707, 65), combo(10709, 65), check(10711, 45),
                   {.header = 10712, .width = 60, .filter = kFilterDigits, .maxLength = 4, .noValue = TRUE},
@@ -82,8 +149,9 @@ void CViewExtFeature::BuildTables() {
   if (HasPassword())
     m_columns[1].push_back({.header = 10708, .width = 65, .filter = kFilterDigits, .maxLength = 3, .noValue = TRUE});
   m_columns[2] = {jack, ext, check(10715, 35),
-                  {.header = 10716, .width = 250, .filter = kFilterDigits | kFilterStar | kFilterHash | kFilterP, .maxLength = 32},
-                  combo(10719, 75), combo(10720, 45), {.header = 0, .width = 60}, combo(10721, 110)};
+                  {.header = 10716, .width = 250, .filter = kFilterDigits | kFilterStar | kFilterP, .maxLength = 32},
+                  combo(10719, 75), combo(10720, 45), {.header = 0, .width = 60, .kind = EGridCell::Time},
+                  combo(10721, 110)};
   // Header rows: group headers over the grouped columns, the others merged over all three rows.
   m_merges[0] = {{0, 0, 2, 0}, {0, 1, 2, 1}, {0, 2, 1, 3}, {0, 4, 2, 4}, {0, 5, 0, 6}, {1, 5, 2, 5}, {1, 6, 2, 6}};
   for (int c = 0; c < static_cast<int>(m_columns[1].size()); ++c) {
@@ -114,7 +182,6 @@ void CViewExtFeature::BuildTables() {
                         .options = options, .choices = choices});
   };
   field(kItemFeForward, 0, 36, EFieldCodec::Choice, 101, kColMode, kJacks, kModeChoices);
-  field(kItemFeForward, 4, 36, EFieldCodec::Text, 101, kColDestination, kJacks, {}, 32);
   field(kItemFePickupDeny, 0, 4, EFieldCodec::Flag, 101, 4, kJacks);
   field(kItemFeWaitIntercom, 0, 4, EFieldCodec::Flag, 101, 5, kJacks);
   field(kItemFeWaitOutside, 0, 4, EFieldCodec::Flag, 101, 6, kJacks);
@@ -192,12 +259,210 @@ int CViewExtFeature::JackOfNumber(const std::string& text) const {
   return 0;
 }
 
+void CViewExtFeature::OnScreenBuilt() {
+  // The destination, AM/PM and time cells take their kind from the row's mode: a pasted row
+  // shapes them again from what the copied row showed.
+  if (CGridCtrlEx* g1 = GetGrid(101)) g1->SetDependentColumn(kColDestination, TRUE);
+  if (CGridCtrlEx* g3 = GetGrid(103)) {
+    g3->SetDependentColumn(kColAmPm, TRUE);
+    g3->SetDependentColumn(kColTime, TRUE);
+  }
+  WidenModeColumn();
+}
+
+void CViewExtFeature::WidenModeColumn() {
+  // The mode's choices are long texts in a font that grows with the display faster than the
+  // layout lengths do: the mode column takes what its longest choice needs from the destination
+  // column beside it, whose choices are short.
+  CGridCtrlEx* g1 = GetGrid(101);
+  CClsTextTable* texts = AppTexts();
+  if (!g1 || !texts || !g1->m_hWnd) return;
+  CFont font;
+  const LOGFONT lf = texts->GetMainFont();
+  font.CreateFontIndirect(&lf);
+  CClientDC dc(g1);
+  CFont* old = dc.SelectObject(&font);
+  int widest = 0;
+  for (const SChoice& c : kModeChoices) widest = std::max(widest, static_cast<int>(dc.GetTextExtent(texts->GetText(c.text)).cx));
+  dc.SelectObject(old);
+  // Room for the cell's margins and the drop-down button.
+  const int need = widest + DialogToPixels(RECT{0, 0, 18, 0}).right;
+  const int mode = g1->GetColumnWidth(kColMode);
+  if (need <= mode) return;
+  const int destination = g1->GetColumnWidth(kColDestination);
+  const int keep = DialogToPixels(RECT{0, 0, 90, 0}).right;
+  const int taken = std::min(need - mode, std::max(0, destination - keep));
+  g1->SetColumnWidth(kColMode, need);
+  g1->SetColumnWidth(kColDestination, destination - taken);
+}
+
+void CViewExtFeature::BuildDestinationMaps() {
+  m_destNames.RemoveAll();
+  m_destNumbers.RemoveAll();
+  CClsTextTable* texts = AppTexts();
+  for (int j = 1; j <= kJacks; ++j) {
+    m_destNames.Add(texts ? texts->FormatText(10729, ExtNumber(j)) : std::to_string(ExtNumber(j)), j);
+    m_destNumbers.Add(std::to_string(ExtNumber(j)), j);
+  }
+  if (m_pbx != 2) {
+    m_destNames.Add(Text(10728), kVoiceMessage);
+    m_destNumbers.Add(std::to_string(kVoiceMessage), kVoiceMessage);
+  }
+}
+
+std::vector<std::string> CViewExtFeature::DestinationNames() const {
+  std::vector<std::string> names;
+  m_destNames.GetNamesByNumber(names);
+  return names;
+}
+
+int CViewExtFeature::ModeOfRow(int jack) const {
+  CGridCtrlEx* g1 = GetGrid(101);
+  const std::string text = g1 ? g1->GetItemText(kFirstJackRow + jack - 1, kColMode) : std::string();
+  for (const SChoice& c : kModeChoices) {
+    if (Text(c.text) == text) return c.number;
+  }
+  return 0;
+}
+
+int CViewExtFeature::ReminderModeOfRow(int jack) const {
+  CGridCtrlEx* g3 = GetGrid(103);
+  const std::string text = g3 ? g3->GetItemText(kFirstJackRow + jack - 1, kColReminder) : std::string();
+  for (const SChoice& c : kReminderChoices) {
+    if (Text(c.text) == text) return c.number;
+  }
+  return 0;
+}
+
+std::string CViewExtFeature::DestinationOfCell(int jack) const {
+  CGridCtrlEx* g1 = GetGrid(101);
+  if (!g1) return {};
+  const int row = kFirstJackRow + jack - 1;
+  const int mode = ModeOfRow(jack);
+  if (mode == 3) {
+    const std::string text = g1->GetItemText(row, kColDestination);
+    return text == Text(kTextNotApplicable) ? std::string() : text;
+  }
+  if (mode != 1 && mode != 2) return {};
+  // The number text of the chosen name; a cell showing no destination name means jack 1.
+  int target = 1;
+  if (!m_destNames.LookupByName(g1->GetItemText(row, kColDestination), target)) target = 1;
+  return std::to_string(target == kVoiceMessage ? kVoiceMessage : ExtNumber(target));
+}
+
+std::string CViewExtFeature::ReminderOfCells(int jack) const {
+  CGridCtrlEx* g3 = GetGrid(103);
+  if (!g3 || ReminderModeOfRow(jack) == 0) return {};
+  const int row = kFirstJackRow + jack - 1;
+  const auto* time = dynamic_cast<const CGridCellDateTime*>(g3->GetCell(row, kColTime));
+  if (!time) return {};
+  return MakeReminderTime(time->GetTime().wHour, time->GetTime().wMinute, g3->GetItemText(row, kColAmPm) == Text(10736));
+}
+
+void CViewExtFeature::ShowDestination(int jack, const std::optional<std::string>& given) {
+  CGridCtrlEx* g1 = GetGrid(101);
+  if (!g1) return;
+  const int row = kFirstJackRow + jack - 1;
+  const int mode = ModeOfRow(jack);
+  const bool choiceShown = dynamic_cast<CGridCellCombo*>(g1->GetCell(row, kColDestination)) != nullptr;
+  const bool numberShown = !choiceShown && (g1->GetItemState(row, kColDestination) & GVIS_READONLY) == 0;
+  std::string value;
+  if (given) {
+    value = *given;
+  } else if (((mode == 1 || mode == 2) && choiceShown) || (mode == 3 && numberShown)) {
+    value = DestinationOfCell(jack);  // the cell keeps what the user chose
+  } else if (static_cast<int>(ItemBuffer().GetNum(kItemFeForward, 36 * (jack - 1))) == mode) {
+    value = ItemBuffer().GetText(kItemFeForward, 36 * (jack - 1) + 4, 32);
+  }
+  if (mode == 1 || mode == 2) {
+    g1->SetCellType<CGridCellCombo>(row, kColDestination);
+    if (auto* combo = dynamic_cast<CGridCellCombo*>(g1->GetCell(row, kColDestination))) {
+      combo->SetStyle(CBS_DROPDOWNLIST);
+      combo->SetOptions(DestinationNames());
+      combo->SetInputFilter(0);
+      combo->SetMaxLength(0);
+    }
+    // A destination that is none of the choices becomes jack 1's number.
+    int target = 0;
+    std::string name;
+    if (!m_destNumbers.LookupByName(value, target) || !m_destNames.LookupByNumber(target, name))
+      m_destNames.LookupByNumber(1, name);
+    g1->SetItemText(row, kColDestination, name);
+    g1->SetItemState(row, kColDestination, 0);
+    g1->SetItemFormat(row, kColDestination, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  } else {
+    g1->SetCellType<CGridCell>(row, kColDestination);
+    CGridCell* cell = g1->GetCell(row, kColDestination);
+    if (mode == 3) {
+      if (cell) {
+        cell->SetInputFilter(kFilterDigits | kFilterStar);
+        cell->SetMaxLength(32);
+      }
+      // A CO number holds what its cell's filter takes, whatever reached the cell.
+      g1->SetItemText(row, kColDestination, FilterCellText(value, kFilterDigits | kFilterStar, m_model, UserDecimalSeparator()).substr(0, 32));
+      g1->SetItemState(row, kColDestination, 0);
+      g1->SetItemFormat(row, kColDestination, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    } else {
+      g1->SetItemText(row, kColDestination, Text(kTextNotApplicable));
+      g1->SetItemState(row, kColDestination, GVIS_READONLY);
+      g1->SetItemFormat(row, kColDestination, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+  }
+}
+
+void CViewExtFeature::ShowReminder(int jack, const std::optional<std::string>& given) {
+  CGridCtrlEx* g3 = GetGrid(103);
+  CClsTextTable* texts = AppTexts();
+  if (!g3 || !texts) return;
+  const int row = kFirstJackRow + jack - 1;
+  const int mode = ReminderModeOfRow(jack);
+  if (mode != 1 && mode != 2) {
+    for (int col : {kColAmPm, kColTime}) {
+      g3->SetCellType<CGridCell>(row, col);
+      g3->SetItemText(row, col, texts->GetText(kTextNotApplicable));
+      g3->SetItemState(row, col, GVIS_READONLY);
+      g3->SetItemFormat(row, col, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    return;
+  }
+  std::string text;
+  if (given)
+    text = *given;
+  else if (dynamic_cast<CGridCellDateTime*>(g3->GetCell(row, kColTime)))
+    text = ReminderOfCells(jack);  // the cells keep what the user set
+  else
+    text = ItemBuffer().GetText(kItemFeReminder, 12 * (jack - 1) + 4, 8);
+  int hour = 0, minute = 0;
+  if (!ParseReminderTime(text, hour, minute)) hour = minute = 0;
+  g3->SetCellType<CGridCellCombo>(row, kColAmPm);
+  if (auto* c = dynamic_cast<CGridCellCombo*>(g3->GetCell(row, kColAmPm))) {
+    c->SetStyle(CBS_DROPDOWNLIST);
+    c->SetOptions({texts->GetText(10735), texts->GetText(10736)});
+  }
+  g3->SetItemText(row, kColAmPm, texts->GetText(hour > 11 ? 10736 : 10735));
+  g3->SetItemState(row, kColAmPm, 0);
+  g3->SetItemFormat(row, kColAmPm, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  g3->SetCellType<CGridCellDateTime>(row, kColTime);
+  if (auto* t = dynamic_cast<CGridCellDateTime*>(g3->GetCell(row, kColTime))) {
+    t->SetStyle(DTS_TIMEFORMAT);
+    SYSTEMTIME st{};
+    GetLocalTime(&st);
+    st.wHour = static_cast<WORD>(hour);
+    st.wMinute = static_cast<WORD>(minute);
+    st.wSecond = 0;
+    st.wMilliseconds = 0;
+    t->SetTime(st);
+  }
+  g3->SetItemState(row, kColTime, 0);
+  g3->SetItemFormat(row, kColTime, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+}
+
 void CViewExtFeature::OnFilled() {
   CClsTextTable* texts = AppTexts();
   if (!texts) return;
   const CItemBuffer& items = ItemBuffer();
   CGridCtrlEx* g2 = GetGrid(102);
-  CGridCtrlEx* g3 = GetGrid(103);
+  BuildDestinationMaps();
   for (int j = 1; j <= kJacks; ++j) {
     const int row = kFirstJackRow + j - 1;
     const int i = j - 1;
@@ -205,19 +470,15 @@ void CViewExtFeature::OnFilled() {
     if (g2) {
       if (auto* c = dynamic_cast<CGridCellCheck*>(g2->GetCell(row, kColBusy)))
         c->SetCheck(items.GetNum(kItemFeBusyOverride, 4 * i) == 0 ? 1 : 0);
+      // A screening password shows only while it is set.
+      if (HasPassword() && j <= m_kindLimit && items.GetNum(kItemFeScreenPassword, 8 * i) != 1)
+        g2->SetCellValue(row, kColPassword, "");
     }
-    // The reminder time text hhmmP: hour 01 to 12, minute, 0 AM / 1 PM.
-    if (g3) {
-      const std::string t = items.GetText(kItemFeReminder, 12 * i + 4, 8);
-      g3->SetCellType<CGridCellCombo>(row, kColAmPm);
-      if (auto* c = dynamic_cast<CGridCellCombo*>(g3->GetCell(row, kColAmPm))) {
-        c->SetStyle(CBS_DROPDOWNLIST);
-        c->SetOptions({texts->GetText(10735), texts->GetText(10736)});
-      }
-      const bool valid = t.size() == 5 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-      g3->SetItemText(row, kColTime, valid ? t.substr(0, 2) + ":" + t.substr(2, 2) : std::string("12:00"));
-      g3->SetItemText(row, kColAmPm, texts->GetText(valid && t[4] == '1' ? 10736 : 10735));
-    }
+    // The cells that follow their switch, from the stored values.
+    const DWORD mode = items.GetNum(kItemFeForward, 36 * i);
+    ShowDestination(j, mode >= 1 && mode <= 3 ? std::optional<std::string>(items.GetText(kItemFeForward, 36 * i + 4, 32))
+                                              : std::optional<std::string>());
+    ShowReminder(j, items.GetText(kItemFeReminder, 12 * i + 4, 8));
     ShowDependent(j);
   }
   // Settings a jack does not have.
@@ -248,7 +509,7 @@ void CViewExtFeature::OnFilled() {
     g2->SetItemText(2, 6, texts->GetText(10711));
     g2->SetItemText(2, 7, texts->GetText(10712));
   }
-  if (g3) {
+  if (CGridCtrlEx* g3 = GetGrid(103)) {
     g3->SetItemText(0, 2, texts->GetText(10714));
     g3->SetItemText(2, 2, texts->GetText(10715));
     g3->SetItemText(2, 3, texts->GetText(10716));
@@ -269,20 +530,18 @@ void CViewExtFeature::OnFilled() {
 void CViewExtFeature::ShowDependent(int jack) {
   const int row = kFirstJackRow + jack - 1;
   const std::string na = Text(kTextNotApplicable);
-  auto applicable = [&](CGridCtrlEx* grid, int col, bool on) {
-    if (!grid) return;
-    if (!on) grid->SetItemText(row, col, na);
-    else if (grid->GetItemText(row, col) == na) grid->SetItemText(row, col, "");
-    grid->SetItemState(row, col, on ? 0 : GVIS_READONLY);
-    grid->SetItemFormat(row, col, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  };
-  if (CGridCtrlEx* g1 = GetGrid(101)) {
-    const std::string mode = g1->GetItemText(row, kColMode);
-    applicable(g1, kColDestination, mode != Text(10723) && mode != Text(10727));
-  }
   if (CGridCtrlEx* g2 = GetGrid(102)) {
     auto* c = dynamic_cast<CGridCellCheck*>(g2->GetCell(row, kColLockFlag));
-    applicable(g2, kColLockCode, c && c->IsChecked());
+    const bool on = c && c->IsChecked();
+    // Without its flag the masked cell holds no code and shows that it has none.
+    if (!on) {
+      g2->SetCellValue(row, kColLockCode, "");
+      g2->SetItemText(row, kColLockCode, na);
+    } else if (g2->GetItemText(row, kColLockCode) == na) {
+      g2->SetCellValue(row, kColLockCode, "");
+    }
+    g2->SetItemState(row, kColLockCode, on ? 0 : GVIS_READONLY);
+    g2->SetItemFormat(row, kColLockCode, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   if (CGridCtrlEx* g3 = GetGrid(103)) {
     if (jack <= m_hotLimit) {
@@ -291,16 +550,6 @@ void CViewExtFeature::ShowDependent(int jack) {
       g3->SetItemState(row, kColHotNumber, on ? 0 : GVIS_READONLY);
       g3->SetItemFgColour(row, kColHotNumber, on ? CLR_DEFAULT : kGrey);
     }
-    const bool timed = g3->GetItemText(row, kColReminder) != Text(10732);
-    if (!timed) {
-      g3->SetItemText(row, kColAmPm, na);
-      g3->SetItemText(row, kColTime, na);
-    } else {
-      if (g3->GetItemText(row, kColAmPm) == na) g3->SetItemText(row, kColAmPm, Text(10735));
-      if (g3->GetItemText(row, kColTime) == na) g3->SetItemText(row, kColTime, "12:00");
-    }
-    g3->SetItemState(row, kColAmPm, timed ? 0 : GVIS_READONLY);
-    g3->SetItemState(row, kColTime, timed ? 0 : GVIS_READONLY);
   }
 }
 
@@ -328,14 +577,11 @@ void CViewExtFeature::OnCollected() {
   CItemBuffer& items = ItemBuffer();
   const CItemBuffer& loaded = LoadedItemBuffer();
   CGridCtrlEx* g2 = GetGrid(102);
-  CGridCtrlEx* g3 = GetGrid(103);
-  const std::string na = Text(kTextNotApplicable);
   for (int j = 1; j <= kJacks; ++j) {
     const int i = j - 1;
     const int row = kFirstJackRow + i;
-    // No destination for cancel and do not disturb.
-    const DWORD mode = items.GetNum(kItemFeForward, 36 * i);
-    if (mode == 0 || mode == 4) items.SetText(kItemFeForward, 36 * i + 4, 32, "");
+    // The destination of the mode; none for cancel and do not disturb.
+    items.SetText(kItemFeForward, 36 * i + 4, 32, DestinationOfCell(j));
     if (g2) {
       auto* c = dynamic_cast<CGridCellCheck*>(g2->GetCell(row, kColBusy));
       items.SetNum(kItemFeBusyOverride, 4 * i, c && c->IsChecked() ? 0 : 1);
@@ -349,20 +595,98 @@ void CViewExtFeature::OnCollected() {
       items.SetNum(kItemFeScreenPassword, 8 * i, pw.empty() ? 0 : 1);
       if (pw.empty()) items.SetText(kItemFeScreenPassword, 8 * i + 4, 3, loaded.GetText(kItemFeScreenPassword, 8 * i + 4, 3));
     }
-    if (g3) {
-      const DWORD reminder = items.GetNum(kItemFeReminder, 12 * i);
-      std::string time;
-      const std::string shown = g3->GetItemText(row, kColTime);
-      if (reminder != 0 && shown != na && shown.size() == 5 && shown[2] == ':') {
-        int hour = std::atoi(shown.substr(0, 2).c_str());
-        const int minute = std::clamp(std::atoi(shown.substr(3, 2).c_str()), 0, 59);
-        hour = std::clamp(hour, 1, 12);
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%02d%02d%c", hour, minute, g3->GetItemText(row, kColAmPm) == Text(10736) ? '1' : '0');
-        time = buf;
-      }
-      items.SetText(kItemFeReminder, 12 * i + 4, 8, time);
-    }
+    // The reminder time of its mode: hhmmP from the AM/PM choice and the time cell.
+    items.SetText(kItemFeReminder, 12 * i + 4, 8, ReminderOfCells(j));
+  }
+}
+
+// --- one jack's row ---------------------------------------------------------------------------------
+SExtFeatureRecord CViewExtFeature::CollectRow(int jack) {
+  SExtFeatureRecord r;
+  if (jack < 1 || jack > kJacks) return r;
+  CollectControls();
+  const CItemBuffer& items = ItemBuffer();
+  const int i = jack - 1;
+  auto num = [&](DWORD item, int offset) { return static_cast<std::int32_t>(items.GetNum(item, offset)); };
+  r.jack = jack;
+  r.extNumber = ExtNumber(jack);
+  r.SetName(items.GetText(kItemFeExtNames, 10 * i, 10));
+  r.mode = num(kItemFeForward, 36 * i);
+  r.SetDestination(r.mode, items.GetText(kItemFeForward, 36 * i + 4, 32));
+  for (int k = 0; k < kJacks; ++k) r.forwarding[k] = num(kItemFeForward, 36 * k) != 0 ? 1 : 0;
+  r.pickupDeny = num(kItemFePickupDeny, 4 * i);
+  r.waitIntercom = num(kItemFeWaitIntercom, 4 * i);
+  r.waitOutside = num(kItemFeWaitOutside, 4 * i);
+  r.dataSecurity = num(kItemFeDataSecurity, 4 * i);
+  r.remoteLock = num(kItemFeRemoteLock, 4 * i);
+  r.busyOverride = num(kItemFeBusyOverride, 4 * i);
+  if (HasPassword() && jack <= m_kindLimit) {
+    r.passwordSet = num(kItemFeScreenPassword, 8 * i) == 1 ? 1 : 0;
+    if (r.passwordSet) r.SetPassword(items.GetText(kItemFeScreenPassword, 8 * i + 4, 3));
+  }
+  r.login = num(kItemFeLogin, 4 * i);
+  r.lockFlag = num(kItemFeMessageLock, 8 * i) == 1 ? 1 : 0;
+  if (r.lockFlag) r.SetLockCode(items.GetText(kItemFeMessageLock, 8 * i + 4, 4));
+  if (jack <= m_kindLimit) {
+    r.pagingDeny = num(kItemFePagingDeny, 4 * i);
+    r.roomMonitor = num(kItemFeRoomMonitor, 4 * i);
+  }
+  if (jack <= m_hotLimit) {
+    r.hotFlag = num(kItemFeHotLine, 36 * i);
+    r.SetHotNumber(items.GetText(kItemFeHotLine, 36 * i + 4, 32));
+  }
+  r.reminderMode = num(kItemFeReminder, 12 * i);
+  r.SetReminderTime(r.reminderMode, items.GetText(kItemFeReminder, 12 * i + 4, 8));
+  r.voiceMail = num(kItemFeVoiceMail, 4 * i);
+  std::memcpy(r.extNumbers, items.Data() + items.OffsetOf(kItemFeExtNumbers), std::min<std::size_t>(sizeof r.extNumbers, 100));
+  r.accessNine = num(kItemFeAccessNine, 0);
+  return r;
+}
+
+void CViewExtFeature::PutRow(const SExtFeatureRecord& r) {
+  if (r.jack < 1 || r.jack > kJacks) return;
+  CollectControls();  // the other rows' edits stay
+  CItemBuffer& items = ItemBuffer();
+  const int i = r.jack - 1;
+  auto put = [&](DWORD item, int offset, std::int32_t value) { items.SetNum(item, offset, static_cast<DWORD>(value)); };
+  put(kItemFeForward, 36 * i, r.mode);
+  items.SetText(kItemFeForward, 36 * i + 4, 32, r.Destination(r.mode));
+  put(kItemFePickupDeny, 4 * i, r.pickupDeny);
+  put(kItemFeWaitIntercom, 4 * i, r.waitIntercom);
+  put(kItemFeWaitOutside, 4 * i, r.waitOutside);
+  put(kItemFeDataSecurity, 4 * i, r.dataSecurity);
+  put(kItemFeRemoteLock, 4 * i, r.remoteLock);
+  put(kItemFeBusyOverride, 4 * i, r.busyOverride);
+  if (HasPassword() && r.jack <= m_kindLimit) {
+    put(kItemFeScreenPassword, 8 * i, r.passwordSet ? 1 : 0);
+    if (r.passwordSet) items.SetText(kItemFeScreenPassword, 8 * i + 4, 3, r.Password());
+  }
+  put(kItemFeLogin, 4 * i, r.login);
+  put(kItemFeMessageLock, 8 * i, r.lockFlag);
+  if (r.lockFlag == 1) items.SetText(kItemFeMessageLock, 8 * i + 4, 4, r.LockCode());
+  if (r.jack <= m_kindLimit) {
+    put(kItemFePagingDeny, 4 * i, r.pagingDeny);
+    put(kItemFeRoomMonitor, 4 * i, r.roomMonitor);
+  }
+  if (r.jack <= m_hotLimit) {
+    put(kItemFeHotLine, 36 * i, r.hotFlag);
+    items.SetText(kItemFeHotLine, 36 * i + 4, 32, r.HotNumber());
+  }
+  put(kItemFeReminder, 12 * i, r.reminderMode);
+  items.SetText(kItemFeReminder, 12 * i + 4, 8, r.ReminderTime(r.reminderMode));
+  put(kItemFeVoiceMail, 4 * i, r.voiceMail);
+  FillControls();
+}
+
+void CViewExtFeature::EditJack(int jack) {
+  if (jack < 1 || jack > kJacks) return;
+  ClearCopyMarks();
+  CDlgExtFeature dialog(this);
+  dialog.SetRecord(CollectRow(jack));
+  if (RunModalDialog(dialog, CDlgExtFeature::kHelpId) == IDOK) PutRow(dialog.GetRecord());
+  if (CGridCtrlEx* grid = GetGrid(101 + CurrentTab())) {
+    grid->SelectCellAndFocus(kFirstJackRow + jack - 1, 2);
+    grid->SetFocus();
   }
 }
 
@@ -377,8 +701,7 @@ int CViewExtFeature::ValidateScreenData(int& failedControl) {
     SetFailedCell(kFirstJackRow + jack - 1, column);
     return static_cast<int>(code);
   };
-  std::string access = m_model == 13 ? "1" : "0";
-  if (items.GetNum(kItemFeAccessNine, 0) != 0) access = "9";
+  const bool accessNine = items.GetNum(kItemFeAccessNine, 0) != 0;
   for (int j = 1; j <= kJacks; ++j) {
     const int i = j - 1;
     const DWORD mode = items.GetNum(kItemFeForward, 36 * i);
@@ -387,11 +710,7 @@ int CViewExtFeature::ValidateScreenData(int& failedControl) {
       const int k = JackOfNumber(dest);
       if (k >= 1 && items.GetNum(kItemFeForward, 36 * (k - 1)) != 0) return fail(0, j, kColDestination, 10741, 0x01);
     }
-    if (mode == 3) {
-      const bool ok = dest.rfind(access, 0) == 0 || dest.rfind("81", 0) == 0 || dest.rfind("82", 0) == 0 ||
-                      dest.rfind("83", 0) == 0;
-      if (!ok) return fail(0, j, kColDestination, 10740, 0x02);
-    }
+    if (mode == 3 && !IsLineAccessNumber(dest, m_model, accessNine)) return fail(0, j, kColDestination, 10740, 0x02);
     if (items.GetNum(kItemFeRemoteLock, 4 * i) == 1 && loaded.GetNum(kItemFeRemoteLock, 4 * i) != 1 &&
         items.GetText(kItemFeExtPassword, 4 * i, 4).empty())
       return fail(1, j, kColRemoteLock, 10742, 0x12, true);
@@ -450,13 +769,28 @@ void CViewExtFeature::OnItemChange(const SItemChange& change) {
 }
 
 void CViewExtFeature::OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) {
+  const int g = grid.GetDlgCtrlID();
   if (code == GVN_ROWPASTED) {
-    for (int j = 1; j <= kJacks; ++j) ShowDependent(j);
+    // The pasted cells' dependent cells, with the values the copied row had.
+    std::vector<int> rows, cols;
+    grid.GetMarkedCells(rows, cols);
+    std::set<int> destinations, reminders, others;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const int jack = rows[k] - kFirstJackRow + 1;
+      if (jack < 1 || jack > kJacks) continue;
+      if (g == 101 && (cols[k] == kColMode || cols[k] == kColDestination)) destinations.insert(jack);
+      if (g == 103 && cols[k] >= kColReminder && cols[k] <= kColTime) reminders.insert(jack);
+      others.insert(jack);
+    }
+    const bool same = m_copied.grid == g;
+    for (int jack : destinations) ShowDestination(jack, same ? std::optional<std::string>(m_copied.destination) : std::nullopt);
+    for (int jack : reminders) ShowReminder(jack, same ? std::optional<std::string>(m_copied.reminderTime) : std::nullopt);
+    for (int jack : others) ShowDependent(jack);
   } else if (code == GVN_ENDLABELEDIT && row >= kFirstJackRow) {
-    const int g = grid.GetDlgCtrlID();
-    if ((g == 101 && col == kColMode) || (g == 102 && col == kColLockFlag) ||
-        (g == 103 && (col == kColHotFlag || col == kColReminder)))
-      ShowDependent(row - kFirstJackRow + 1);
+    const int jack = row - kFirstJackRow + 1;
+    if (g == 101 && col == kColMode) ShowDestination(jack);
+    if (g == 103 && col == kColReminder) ShowReminder(jack);
+    if ((g == 102 && col == kColLockFlag) || (g == 103 && col == kColHotFlag)) ShowDependent(jack);
   }
   grid.RedrawWindow();
 }
@@ -500,6 +834,21 @@ LRESULT CViewExtFeature::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     if (id != 0) SetNoteLine(id);
     return 0;
   }
+  // A new language: the edits go into the buffer and come back in the new texts.
+  if (message == WM_SCREEN_RELOADTEXTS) {
+    CollectControls();
+    const LRESULT result = CViewFormBase::WindowProc(message, wParam, lParam);
+    if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl))) {
+      for (int t = 0; t < tabs->GetItemCount(); ++t) {
+        TCITEM item;
+        item.mask = TCIF_TEXT;
+        item.text = AppTexts() ? AppTexts()->FormatText(10695, t + 1) : std::string();
+        tabs->SetItem(t, item);
+      }
+    }
+    FillControls();
+    return result;
+  }
   if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemFeExtNumbers) {
     // A forwarding destination stays on its jack and is shown under the jack's new number.
     CollectControls();
@@ -537,6 +886,24 @@ BOOL CViewExtFeature::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return TRUE;
   }
   CGridCtrlEx* grid = hdr ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
+  if (grid && hdr->code == NM_DBLCLK) {
+    // A jack's label cells open the jack's dialog.
+    const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
+    if (gv->iColumn >= 0 && gv->iColumn < 2 && gv->iRow >= kFirstJackRow) EditJack(gv->iRow - kFirstJackRow + 1);
+    if (result) *result = 0;
+    return TRUE;
+  }
+  if (grid && hdr->code == GVN_ROWCOPIED) {
+    // What a paste of the row gives its dependent cells.
+    const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
+    const int jack = gv->iRow - kFirstJackRow + 1;
+    m_copied = {};
+    if (jack >= 1 && jack <= kJacks) {
+      m_copied.grid = grid->GetDlgCtrlID();
+      m_copied.destination = DestinationOfCell(jack);
+      m_copied.reminderTime = ReminderOfCells(jack);
+    }
+  }
   if (grid && hdr->code == GVN_SELCHANGED) {
     const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
     if (gv->iRow < 0 || gv->iColumn < 0) return TRUE;

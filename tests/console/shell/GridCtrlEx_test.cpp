@@ -123,6 +123,25 @@ TEST_F(ScreenGrids, ARecordFromOutsideIsCheckedBeforeAnythingIsWritten) {
   EXPECT_TRUE(dynamic_cast<CGridCellCheck*>(c_->GetCell(5, 2))->IsChecked() == FALSE);
 }
 
+TEST_F(ScreenGrids, ADependentColumnTakesAValueOfAnyKindAndTheScreenShapesIt) {
+  c_->m_nCopyState = 2;
+  const CCellRange row5(5, 1, 5, 2);
+  const std::string choice = "108\t1\t33\tForward all calls\t72\tON";
+  std::string text = AnswerBox(1007, [&] { EXPECT_FALSE(c_->PasteRowRecord(choice, row5)); });
+  EXPECT_FALSE(text.empty()) << "a choice does not suit a number cell";
+  c_->SetDependentColumn(1, TRUE);
+  text = AnswerBox(1007, [&] { EXPECT_TRUE(c_->PasteRowRecord(choice, row5)); });
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(c_->GetItemText(5, 1), "Forward ") << "as text, cut to the cell's length";
+  EXPECT_TRUE(dynamic_cast<CGridCellCheck*>(c_->GetCell(5, 2))->IsChecked());
+  std::vector<int> rows, cols;
+  ASSERT_TRUE(c_->GetMarkedCells(rows, cols));
+  EXPECT_EQ(cols, (std::vector<int>{1, 2})) << "the screen is told which cells took values";
+  // A time's value where the dependent cell is no time cell: its text.
+  EXPECT_TRUE(c_->PasteRowRecord("108\t1\t34\t19:30:00\t72\tOFF", row5));
+  EXPECT_EQ(c_->GetItemText(5, 1), "19:30:00");
+}
+
 TEST_F(ScreenGrids, ColumnGroupsWidenTheCopiedColumns) {
   CGridCtrlEx grid;
   ASSERT_TRUE(grid.Create(RECT{0, 0, 300, 100}, view_, 150));

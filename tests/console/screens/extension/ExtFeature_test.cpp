@@ -1,9 +1,13 @@
 // The extension feature screen: its grids per model and PBX kind (jack limits), the bytes Apply
 // writes (the inverted busy override, lock code and password only with their flags, the reminder
-// time text), the checks with their codes, dependent cells, the patch record of the extension
-// groups, and row copy with the lock code left out.
+// time text), the checks with their codes, dependent cells (the destination choice by mode, the
+// reminder time cell), the one-jack dialog of a double click, the patch record of the extension
+// groups, and row copy with the lock code left out and with the pasted row's dependent cells.
+#include <QTimer>
+
 #include <cstring>
 
+#include "console/screens/extension/DlgExtFeature.h"
 #include "console/screens/extension/ViewExtFeature.h"
 #include "platform/ui/Controls.h"
 #include "tests/console/shell/FrameworkTestSupport.h"
@@ -60,7 +64,33 @@ class FeatureScreen : public fwtest::ScreenFixture {
   static CGridCtrlEx* G(CViewExtFeature* v, int id) { return v->GetGrid(id); }
   static void Check(CGridCtrlEx* g, int row, int col, int on) { dynamic_cast<CGridCellCheck*>(g->GetCell(row, col))->SetCheck(on); }
   void Apply(CWnd* v) { v->SendMessage(WM_COMMAND, 1006); }
+  // The end of an in-place edit as the grid reports it.
+  static void EndEdit(CWnd* v, int grid, int row, int col) {
+    NM_GRIDVIEW nm{};
+    nm.hdr.idFrom = static_cast<UINT_PTR>(grid);
+    nm.hdr.code = GVN_ENDLABELEDIT;
+    nm.iRow = row;
+    nm.iColumn = col;
+    v->SendMessage(WM_NOTIFY, static_cast<WPARAM>(grid), reinterpret_cast<LPARAM>(&nm));
+  }
+  static void SetTime(CGridCtrlEx* g, int row, int col, int hour, int minute) {
+    auto* cell = dynamic_cast<CGridCellDateTime*>(g->GetCell(row, col));
+    ASSERT_NE(cell, nullptr);
+    SYSTEMTIME t = cell->GetTime();
+    t.wHour = static_cast<WORD>(hour);
+    t.wMinute = static_cast<WORD>(minute);
+    cell->SetTime(t);
+  }
   static constexpr int kRow1 = CViewExtFeature::kFirstJackRow;
+  static void Notify(CWnd* v, int grid, UINT code, int row, int col) {
+    NM_GRIDVIEW nm{};
+    nm.hdr.idFrom = static_cast<UINT_PTR>(grid);
+    nm.hdr.code = code;
+    nm.iRow = row;
+    nm.iColumn = col;
+    v->SendMessage(WM_NOTIFY, static_cast<WPARAM>(grid), reinterpret_cast<LPARAM>(&nm));
+  }
+  static bool ReadOnly(CGridCtrlEx* g, int row, int col) { return (g->GetItemState(row, col) & GVIS_READONLY) != 0; }
 };
 
 TEST_F(FeatureScreen, GridsFollowModelAndKindWithTheJackLimits) {
@@ -102,8 +132,8 @@ TEST_F(FeatureScreen, ApplyWritesTheEditsInTheirEncodingAndKeepsWhatItDoesNotSho
   CGridCtrlEx* g1 = G(v, 101);
   CGridCtrlEx* g2 = G(v, 102);
   CGridCtrlEx* g3 = G(v, 103);
-  g1->SetCellValue(kRow1, 2, Text(10724));  // jack 1 forwards all calls to 725
-  g1->SetCellValue(kRow1, 3, "725");
+  g1->SetCellValue(kRow1, 2, Text(10724));  // jack 1 forwards all calls to the voice message
+  g1->SetCellValue(kRow1, 3, Text(10728));
   g1->SetCellValue(kRow1 + 1, 2, Text(10726));  // jack 2 to a CO line
   g1->SetCellValue(kRow1 + 1, 3, "0123456");
   Check(g2, kRow1, 4, 1);                         // jack 1 busy override now allowed
@@ -111,8 +141,9 @@ TEST_F(FeatureScreen, ApplyWritesTheEditsInTheirEncodingAndKeepsWhatItDoesNotSho
   g2->SetCellValue(kRow1 + 3, 7, "4000");
   g2->SetCellValue(kRow1 + 2, 10, "");            // jack 3 screening password cleared
   g3->SetCellValue(kRow1 + 4, 4, Text(10734));    // jack 5 daily at 07:30 PM
+  EndEdit(v, 103, kRow1 + 4, 4);
   g3->SetCellValue(kRow1 + 4, 5, Text(10736));
-  g3->SetCellValue(kRow1 + 4, 6, "07:30");
+  SetTime(g3, kRow1 + 4, 6, 7, 30);
   const std::vector<BYTE> hotBefore = host_->store[kItemFeHotLine];
   Apply(v);
   Pump();
@@ -146,8 +177,8 @@ TEST_F(FeatureScreen, ChecksRefuseWithTheirCodesAndFocusTheCell) {
     const char* code;  // null: saved
     int tab, focusRow, focusCol;
   } cases[] = {
-      {"forward to itself", 101, 0, 3, "101", false, "(0120A401H)", 0, 0, 3},
-      {"to the voice message", 101, 0, 3, "725", false, nullptr, 0, 0, 0},
+      {"forward to itself", 101, 0, 3, "Extension 101", false, "(0120A401H)", 0, 0, 3},
+      {"to the voice message", 101, 0, 3, "Voice Message", false, nullptr, 0, 0, 0},
       {"CO number with 5", 101, 1, 3, "5551234", false, "(0120A402H)", 0, 1, 3},
       {"CO number with 82", 101, 1, 3, "8255", false, nullptr, 0, 0, 0},
       {"9 with nine", 101, 1, 3, "9555", true, nullptr, 0, 0, 0},
@@ -255,15 +286,8 @@ TEST_F(FeatureScreen, DependentCellsFollowTheirSwitchAndKeepTheStoredValue) {
   CViewExtFeature* v = Open(8, 1);
   ASSERT_NE(v, nullptr);
   CGridCtrlEx* g1 = G(v, 101);
-  auto endEdit = [&](int grid, int row, int col) {
-    NM_GRIDVIEW nm{};
-    nm.hdr.idFrom = static_cast<UINT_PTR>(grid);
-    nm.hdr.code = GVN_ENDLABELEDIT;
-    nm.iRow = row;
-    nm.iColumn = col;
-    v->SendMessage(WM_NOTIFY, static_cast<WPARAM>(grid), reinterpret_cast<LPARAM>(&nm));
-  };
-  EXPECT_EQ(g1->GetItemText(kRow1, 3), "105");
+  auto endEdit = [&](int grid, int row, int col) { EndEdit(v, grid, row, col); };
+  EXPECT_EQ(g1->GetItemText(kRow1, 3), "Extension 105");
   g1->SetCellValue(kRow1, 2, Text(10727));  // do not disturb: no destination
   endEdit(101, kRow1, 2);
   EXPECT_EQ(g1->GetItemText(kRow1, 3), Text(10256));
@@ -281,6 +305,19 @@ TEST_F(FeatureScreen, DependentCellsFollowTheirSwitchAndKeepTheStoredValue) {
   endEdit(103, kRow1, 4);
   EXPECT_EQ(G(v, 103)->GetItemState(kRow1, 6) & GVIS_READONLY, 0u);
   EXPECT_NE(G(v, 103)->GetItemText(kRow1, 6), Text(10256));
+  EXPECT_NE(dynamic_cast<CGridCellDateTime*>(G(v, 103)->GetCell(kRow1, 6)), nullptr);
+  EXPECT_EQ(G(v, 103)->GetItemText(kRow1, 6), "12:00") << "a new reminder starts at 12:00 AM";
+  EXPECT_EQ(G(v, 103)->GetItemText(kRow1, 5), Text(10735));
+  SetTime(G(v, 103), kRow1, 6, 9, 15);
+  G(v, 103)->SetCellValue(kRow1, 5, Text(10736));
+  // A new language: the edits come back in the new texts.
+  v->SendMessage(WM_SCREEN_RELOADTEXTS);
+  EXPECT_EQ(g1->GetItemText(kRow1, 2), Text(10727));
+  EXPECT_EQ(g1->GetItemText(kRow1, 3), Text(10256));
+  EXPECT_EQ(G(v, 102)->GetItemState(kRow1 + 1, 7) & GVIS_READONLY, 0u);
+  EXPECT_EQ(G(v, 103)->GetItemText(kRow1, 6), "09:15");
+  EXPECT_EQ(G(v, 103)->GetItemText(kRow1, 5), Text(10736));
+  EXPECT_EQ(G(v, 103)->GetItemState(kRow1, 3) & GVIS_READONLY, 0u) << "the hot line flag kept on";
 }
 
 TEST_F(FeatureScreen, BroadcastsRelabelAndPatchWithoutMarkingTheScreenChanged) {
@@ -295,11 +332,11 @@ TEST_F(FeatureScreen, BroadcastsRelabelAndPatchWithoutMarkingTheScreenChanged) {
   std::memcpy(host_->store[kItemFeForward].data() + 4, "104", 3);
   host_->screens.BroadcastItemChanged(kItemFeForward, 0);
   Pump();
-  ASSERT_EQ(G(v, 101)->GetItemText(kRow1, 3), "104");
+  ASSERT_EQ(G(v, 101)->GetItemText(kRow1, 3), "Extension 104");
   std::memcpy(host_->store[kItemFeExtNumbers].data() + 4 + 4 * 3, "204", 3);
   host_->screens.BroadcastItemChanged(kItemFeExtNumbers, 0);
   Pump();
-  EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 3), "204");
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 3), "Extension 204");
   // The data line security entry of the patch record: -1 leaves a jack as it is.
   SItemChange change;
   change.itemId = 0x100001F7;
@@ -323,6 +360,164 @@ TEST_F(FeatureScreen, BroadcastsRelabelAndPatchWithoutMarkingTheScreenChanged) {
   host_->screens.BroadcastItemChanged(change);
   Pump();
   EXPECT_EQ(host_->screens.QueryScreensChanged(list, 0), 0);
+}
+
+TEST_F(FeatureScreen, ForwardingDestinationsAreChosenByNameForTheirMode) {
+  Set(kItemFeForward, 36, 2);  // jack 2 forwards busy calls to a number no jack has
+  std::memcpy(host_->store[kItemFeForward].data() + 40, "999", 3);
+  Set(kItemFeForward, 72, 4);  // jack 3: do not disturb
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g1 = G(v, 101);
+  // The mode's choices fit their column; the destination gives up what the mode takes.
+  EXPECT_GT(g1->GetColumnWidth(2), 95);
+  EXPECT_EQ(g1->GetColumnWidth(2) + g1->GetColumnWidth(3), 95 + 250);
+  auto* choice = dynamic_cast<CGridCellCombo*>(g1->GetCell(kRow1 + 1, 3));
+  ASSERT_NE(choice, nullptr);
+  ASSERT_EQ(choice->GetOptions().size(), 9u);
+  EXPECT_EQ(choice->GetOptions().front(), "Extension 101");
+  EXPECT_EQ(choice->GetOptions().back(), Text(10728)) << "the voice message after the jacks";
+  EXPECT_EQ(g1->GetItemText(kRow1 + 1, 3), "Extension 101") << "none of the list's: jack 1's number";
+  EXPECT_TRUE(ReadOnly(g1, kRow1 + 2, 3));
+  EXPECT_EQ(g1->GetItemText(kRow1 + 2, 3), Text(10256));
+  // Jack 4 forwards: a choice that starts at jack 1, kept when the mode changes between 1 and 2.
+  g1->SetCellValue(kRow1 + 3, 2, Text(10724));
+  EndEdit(v, 101, kRow1 + 3, 2);
+  ASSERT_NE(dynamic_cast<CGridCellCombo*>(g1->GetCell(kRow1 + 3, 3)), nullptr);
+  EXPECT_FALSE(ReadOnly(g1, kRow1 + 3, 3));
+  EXPECT_EQ(g1->GetItemText(kRow1 + 3, 3), "Extension 101");
+  g1->SetItemText(kRow1 + 3, 3, "Extension 105");
+  g1->SetCellValue(kRow1 + 3, 2, Text(10725));
+  EndEdit(v, 101, kRow1 + 3, 2);
+  EXPECT_EQ(g1->GetItemText(kRow1 + 3, 3), "Extension 105");
+  EXPECT_EQ(AnswerBox(1007, [&] { Apply(v); Pump(); }), "");
+  EXPECT_EQ(Get(kItemFeForward, 108), 2);
+  EXPECT_EQ(Str(kItemFeForward, 112, 4), std::string("105\0", 4));
+  EXPECT_EQ(Str(kItemFeForward, 40, 4), std::string("101\0", 4));
+  // A CO line: a number of digits and '*', up to 32.
+  g1->SetCellValue(kRow1 + 3, 2, Text(10726));
+  EndEdit(v, 101, kRow1 + 3, 2);
+  EXPECT_EQ(dynamic_cast<CGridCellCombo*>(g1->GetCell(kRow1 + 3, 3)), nullptr);
+  EXPECT_FALSE(ReadOnly(g1, kRow1 + 3, 3));
+  EXPECT_EQ(g1->GetItemText(kRow1 + 3, 3), "");
+  EXPECT_EQ(g1->GetCell(kRow1 + 3, 3)->GetInputFilter(), 5u);
+  EXPECT_EQ(g1->GetCell(kRow1 + 3, 3)->GetMaxLength(), 32);
+  g1->SetItemText(kRow1 + 3, 3, "0123");
+  EXPECT_EQ(AnswerBox(1007, [&] { Apply(v); Pump(); }), "");
+  EXPECT_EQ(Get(kItemFeForward, 108), 3);
+  EXPECT_EQ(Str(kItemFeForward, 112, 5), std::string("0123\0", 5));
+  Close(v);
+  // PBX kind 2 has no voice message.
+  v = Open(8, 2);
+  ASSERT_NE(v, nullptr);
+  choice = dynamic_cast<CGridCellCombo*>(G(v, 101)->GetCell(kRow1 + 1, 3));
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->GetOptions().size(), 8u);
+}
+
+TEST_F(FeatureScreen, DoubleClickOnAJackLabelEditsThatJackInItsDialog) {
+  Set(kItemFeForward, 36, 1);  // jack 2 forwards all calls to jack 5
+  std::memcpy(host_->store[kItemFeForward].data() + 40, "105", 3);
+  Set(kItemFeMessageLock, 24, 1);  // jack 4 locks with 4321
+  std::memcpy(host_->store[kItemFeMessageLock].data() + 28, "4321", 4);
+  Set(kItemFeHotLine, 72, 1);
+  std::memcpy(host_->store[kItemFeHotLine].data() + 76, "0312", 4);
+  Set(kItemFeReminder, 48, 1);
+  std::memcpy(host_->store[kItemFeReminder].data() + 52, "11450", 5);
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  // A row and its record are one: every row put back from its record changes nothing.
+  for (int j = 1; j <= 8; ++j) v->PutRow(v->CollectRow(j));
+  std::vector<int> list;
+  EXPECT_EQ(host_->screens.QueryScreensChanged(list, 0), 0);
+  EXPECT_EQ(v->CollectRow(4).LockCode(), "4321");
+  EXPECT_EQ(v->CollectRow(3).Password(), "123");
+  EXPECT_EQ(v->CollectRow(5).ReminderTime(1), "11450");
+
+  G(v, 101)->SetCellValue(kRow1 + 2, 2, Text(10727));  // jack 3 now does not disturb, not yet saved
+  SExtFeatureRecord given;
+  std::string caption;
+  QTimer::singleShot(50, [&] {
+    std::vector<int> keys;
+    std::vector<HWND> dialogs;
+    host_->windows.GetOpenDialogs(keys, dialogs);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      auto* d = dynamic_cast<CDlgExtFeature*>(CWnd::FromHandle(dialogs[i]));
+      if (keys[i] != CViewExtFeature::kScreenId || !d) continue;
+      given = d->GetRecord();
+      caption = d->GetWindowTextString();
+      dynamic_cast<CButton*>(d->GetDlgItem(CDlgExtFeature::kForwardAll))->Click();
+      auto* list = dynamic_cast<CComboBox*>(d->GetDlgItem(CDlgExtFeature::kDestinationAll));
+      list->SetCurSel(list->FindStringExact(-1, "Extension 104"));
+      dynamic_cast<CButton*>(d->GetDlgItem(CDlgExtFeature::kDataSecurity))->Click();
+      dynamic_cast<CButton*>(d->GetDlgItem(CDlgExtFeature::kDaily))->Click();
+      d->PostMessage(WM_COMMAND, IDOK, 0);
+    }
+  });
+  Notify(v, 101, NM_DBLCLK, kRow1, 1);
+  EXPECT_EQ(caption, "Jack 1 : Reception (101)");
+  EXPECT_EQ(given.jack, 1);
+  EXPECT_EQ(given.forwarding[1], 1);
+  EXPECT_EQ(given.forwarding[2], 1) << "the grid's mode, not the stored one";
+  EXPECT_EQ(given.forwarding[3], 0);
+  EXPECT_EQ(given.ExtNumberOf(8), 108);
+  EXPECT_EQ(given.busyOverride, 1);
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 2), Text(10724));
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 3), "Extension 104");
+  EXPECT_TRUE(dynamic_cast<CGridCellCheck*>(G(v, 102)->GetCell(kRow1, 2))->IsChecked());
+  EXPECT_EQ(G(v, 103)->GetItemText(kRow1, 4), Text(10734));
+  EXPECT_NE(dynamic_cast<CGridCellDateTime*>(G(v, 103)->GetCell(kRow1, 6)), nullptr);
+  EXPECT_EQ(G(v, 101)->GetFocusCell().row, kRow1);
+  EXPECT_EQ(G(v, 101)->GetFocusCell().col, 2);
+  EXPECT_EQ(host_->windows.GetHelpId(), CViewExtFeature::kScreenId);
+  // A header or a settings cell opens nothing.
+  Notify(v, 101, NM_DBLCLK, 1, 0);
+  Notify(v, 101, NM_DBLCLK, kRow1 + 2, 4);
+  std::vector<int> keys;
+  std::vector<HWND> dialogs;
+  host_->windows.GetOpenDialogs(keys, dialogs);
+  EXPECT_TRUE(keys.empty());
+  Apply(v);
+  Pump();
+  EXPECT_EQ(Get(kItemFeForward, 0), 1);
+  EXPECT_EQ(Str(kItemFeForward, 4, 4), std::string("104\0", 4));
+  EXPECT_EQ(Get(kItemFeDataSecurity, 0), 1);
+  EXPECT_EQ(Get(kItemFeReminder, 0), 2);
+  EXPECT_EQ(Str(kItemFeReminder, 4, 6), std::string("12000\0", 6)) << "a new time starts at 12:00 AM";
+  EXPECT_EQ(Get(kItemFeForward, 72), 4) << "the other rows' edits stay";
+  EXPECT_EQ(Str(kItemFeMessageLock, 28, 4), "4321");
+  EXPECT_EQ(Get(kItemFeBusyOverride, 0), 1);
+}
+
+TEST_F(FeatureScreen, APastedRowBringsItsDestinationAndReminderTime) {
+  Set(kItemFeForward, 0, 2);  // jack 1 forwards busy calls to jack 6, a daily reminder at 07:30 PM
+  std::memcpy(host_->store[kItemFeForward].data() + 4, "106", 3);
+  Set(kItemFeReminder, 0, 2);
+  std::memcpy(host_->store[kItemFeReminder].data() + 4, "07301", 5);
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  for (auto [grid, first, last] : {std::tuple{101, 2, 3}, {103, 4, 6}}) {
+    CGridCtrlEx* g = G(v, grid);
+    const std::string record = g->BuildRowRecord(kRow1, first, last);
+    Notify(v, grid, GVN_ROWCOPIED, kRow1, first);
+    g->m_nCopyState = 2;
+    bool pasted = false;
+    EXPECT_EQ(AnswerBox(1007, [&] { pasted = g->PasteRowRecord(record, CCellRange(kRow1 + 3, first, kRow1 + 4, last)); }), "");
+    EXPECT_TRUE(pasted) << grid;
+  }
+  for (int row : {kRow1 + 3, kRow1 + 4}) {
+    EXPECT_EQ(G(v, 101)->GetItemText(row, 3), "Extension 106");
+    EXPECT_NE(dynamic_cast<CGridCellCombo*>(G(v, 101)->GetCell(row, 3)), nullptr);
+    EXPECT_EQ(G(v, 103)->GetItemText(row, 5), Text(10736));
+    EXPECT_EQ(G(v, 103)->GetItemText(row, 6), "07:30");
+  }
+  EXPECT_EQ(AnswerBox(1007, [&] { Apply(v); Pump(); }), "");
+  for (int i : {3, 4}) {
+    EXPECT_EQ(Get(kItemFeForward, 36 * i), 2);
+    EXPECT_EQ(Str(kItemFeForward, 36 * i + 4, 4), std::string("106\0", 4));
+    EXPECT_EQ(Get(kItemFeReminder, 12 * i), 2);
+    EXPECT_EQ(Str(kItemFeReminder, 12 * i + 4, 6), std::string("07301\0", 6));
+  }
 }
 
 }  // namespace
