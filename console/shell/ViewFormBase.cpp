@@ -993,7 +993,9 @@ LRESULT CViewFormBase::OnScreenActivate(WPARAM wParam, LPARAM) {
 
 int CViewFormBase::FocusRequestedControl(int id, bool atLoad) {
   FocusControl(id);
-  if (atLoad) return id > 0 ? id : 0;
+  // Without a control named the focus goes to the first field, whose focus has set the note line
+  // already (or sets it when the screen is shown): emptying it here would lose that note.
+  if (atLoad) return id > 0 ? id : kKeepNoteLine;
   return id != 0 ? id : kKeepNoteLine;
 }
 

@@ -296,3 +296,29 @@ TEST_F(MainScreen, WithoutTheVoiceMailGroupActivationFocusesThePassword) {
 }
 
 }  // namespace
+
+namespace {
+
+// The password's note shows when the screen opens, also when it loads on a shown screen, and
+// after a refused password.
+TEST_F(MainScreen, ThePasswordsNoteShowsOnOpeningAndAfterARefusal) {
+  host_->noteTitles[{102, 1028}] = "System Password";
+  const std::string note = "[102-1028] System Password";
+  V* v = OpenMain();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note);
+  v->GetDlgItem(IDC_SCREEN_HELP)->SetFocus();
+  Pump();
+  ASSERT_EQ(v->LoadItems(), 1);
+  Pump();
+  EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1028));
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note);
+  Type(v, "12");
+  v->GetDlgItem(IDC_SCREEN_APPLY)->SetFocus();
+  AnswerBox(1007, [&] { v->SendMessage(WM_COMMAND, IDC_SCREEN_APPLY); });
+  Pump(80);
+  EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1028));
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note);
+}
+
+}  // namespace

@@ -178,3 +178,23 @@ TEST_F(SmdrScreen, EveryControlShowsItsProgramsNote) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opened without a control named, the first field takes the focus and the note line shows its
+// program (the load must not empty the line the focus has just set).
+TEST_F(SmdrScreen, TheFieldFocusedOnLoadShowsItsNote) {
+  host_->noteTitles[{107, 1101}] = "RS-232C";
+  auto* v = OpenSmdr();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "[107-1101] RS-232C");
+  // Loading again on a shown screen, where the focus arrives at once.
+  v->GetDlgItem(IDC_SCREEN_HELP)->SetFocus();
+  Pump();
+  ASSERT_EQ(v->LoadItems(), 1);
+  Pump();
+  EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1101));
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "[107-1101] RS-232C");
+}
+
+}  // namespace
