@@ -110,6 +110,7 @@ void CViewFormBase::DoDataExchange(CDataExchange* dx) {
 BOOL CViewFormBase::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
                            UINT id, void* context) {
   if (!CFormView::Create(className, windowName, style, rect, parent, id, context)) return FALSE;
+  m_templateSize = GetTotalSize();
   BuildScreen();
   return TRUE;
 }
@@ -1223,7 +1224,10 @@ void CViewFormBase::OnDestroy() {
 
 void CViewFormBase::OnSize(UINT kind, int cx, int cy) {
   if (const SScreenSpec* spec = GetScreenSpec()) {
-    SetScrollSizes(MM_TEXT, SIZE{Scaled(spec->designSize.cx), Scaled(spec->designSize.cy)});
+    // Never less than the template itself: a design size smaller than the template's controls
+    // would leave the lower and right ones out of reach of the scroll bars.
+    SetScrollSizes(MM_TEXT, SIZE{std::max<LONG>(Scaled(spec->designSize.cx), m_templateSize.cx),
+                                 std::max<LONG>(Scaled(spec->designSize.cy), m_templateSize.cy)});
   }
   CFormView::OnSize(kind, cx, cy);
 }

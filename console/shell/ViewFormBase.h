@@ -217,6 +217,7 @@ class CViewFormBase : public CFormView {
   std::vector<std::unique_ptr<CClsNameNumberMap>> m_choiceMaps;  // one per field (empty for others)
   std::vector<std::unique_ptr<CEditCtrlEx>> m_maskedEdits;       // template edits with a mask
   std::unique_ptr<CFont> m_font;
+  SIZE m_templateSize{};  // the template's controls in pixels, as the form view was made
   int m_pendingControlId = 0;
   int m_rememberedGrid = 0;
   bool m_active = false;

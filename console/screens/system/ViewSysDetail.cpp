@@ -112,7 +112,7 @@ constexpr SScreenSpec kSpec = {
     .screenId = 111,
     .moduleCode = 0x97,
     .templateId = 177,
-    .designSize = {626, 262},
+    .designSize = {791, 518},
     .captions = kCaptions,
     .tabOrder = kTabOrder,
     .noteKeys = kNoteKeys,
@@ -131,7 +131,10 @@ int TwoDigits(const BYTE* p) {
 
 CViewSysDetail::CViewSysDetail() : CViewFormBase(177), m_spec(kSpec) {
   // Busy-out is offered when the data version in force knows its item.
-  if (CClsScreenHost* host = CClsScreenHost::Get()) m_busyOut = host->GetItemSize(kItemBusyOut) > 0;
+  if (CClsScreenHost* host = CClsScreenHost::Get()) {
+    m_busyOut = host->GetItemSize(kItemBusyOut) > 0;
+    if (host->GetDataMajorVersion() > 1) m_spec.designSize.cy = 582;
+  }
   m_itemIds.assign(std::begin(kItems), std::end(kItems));
   m_fields.assign(std::begin(kFields), std::end(kFields));
   if (m_busyOut) {

@@ -75,6 +75,7 @@ class DateTimeScreen : public SystemScreenFixture {
 TEST_F(DateTimeScreen, LoadFillsThePickersAndApplyWritesTheDigits) {
   auto* v = OpenView<CViewSysDateTime>(101);
   ASSERT_NE(v, nullptr);
+  ExpectScrollReachesEveryControl(v);
   EXPECT_TRUE(v->CheckBindings().empty());
   SYSTEMTIME d, t;
   Picker(v, 1025)->GetTime(&d);

@@ -55,6 +55,7 @@ class DetailScreen : public SystemScreenFixture {
 TEST_F(DetailScreen, LoadShowsEveryItemAndApplyWritesTheEditsOnly) {
   auto* v = OpenView<CViewSysDetail>(111);
   ASSERT_NE(v, nullptr);
+  ExpectScrollReachesEveryControl(v);
   EXPECT_TRUE(v->CheckBindings().empty()) << testing::PrintToString(v->CheckBindings());
   for (const Field& f : kFields) {
     SCOPED_TRACE(f.control);

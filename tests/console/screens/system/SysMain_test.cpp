@@ -55,6 +55,7 @@ class MainScreen : public SystemScreenFixture {
 TEST_F(MainScreen, LoadShowsTheItemsAndApplyWritesTheEdits) {
   V* v = OpenMain();
   ASSERT_NE(v, nullptr);
+  ExpectScrollReachesEveryControl(v);
   EXPECT_TRUE(v->CheckBindings().empty());
   EXPECT_EQ(v->GetDlgItem(1028)->GetWindowTextString(), "1234567");
   EXPECT_EQ(SelectedText(v, 1040), Text(10290).substr(0, Text(10290).find("%d")) + "3");

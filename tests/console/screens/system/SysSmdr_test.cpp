@@ -46,6 +46,7 @@ class SmdrScreen : public SystemScreenFixture {
 TEST_F(SmdrScreen, LoadShowsTheItemsAndApplyWritesExactlyTheEdits) {
   auto* v = OpenSmdr();
   ASSERT_NE(v, nullptr);
+  ExpectScrollReachesEveryControl(v);
   EXPECT_TRUE(v->CheckBindings().empty()) << testing::PrintToString(v->CheckBindings());
   for (const Field& f : kFields) {
     SCOPED_TRACE(f.control);

@@ -41,6 +41,7 @@ class TimersScreen : public SystemScreenFixture {
 TEST_F(TimersScreen, LoadShowsEveryItemAndApplyWritesOnlyTheEdit) {
   auto* v = OpenTimers(14);
   ASSERT_NE(v, nullptr);
+  ExpectScrollReachesEveryControl(v);
   EXPECT_TRUE(v->CheckBindings().empty()) << testing::PrintToString(v->CheckBindings());
   for (const Row& r : kRows) {
     SCOPED_TRACE(r.control);
