@@ -204,6 +204,8 @@ TEST_F(DetailScreen, EveryControlShowsItsProgramsNote) {
   for (int key : {1079, 1103, 1317, 1041}) host_->noteTitles[{111, key}] = "T" + std::to_string(key);
   auto* v = OpenView<CViewSysDetail>(111);
   ASSERT_NE(v, nullptr);
+  EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1041)) << "opened without a control: the first list";
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "[111-1041] T1041");
   for (auto [control, key] : {std::pair{1079, 1079}, {1104, 1103}, {1103, 1103}, {1322, 1317}, {1041, 1041}}) {
     SCOPED_TRACE(control);
     v->GetDlgItem(1013)->SetWindowText("");
