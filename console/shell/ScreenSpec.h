@@ -190,4 +190,8 @@ struct SScreenSpec {
   // WM_SCREEN_ACTIVATE ignores the control it names: the first grid's first editable cell takes
   // the focus and the note line shows that grid's key.
   BOOL activateFocusesFirst = FALSE;
+  // The screen does not follow other screens' saves while it is open (WM_SCREEN_ITEMCHANGED is
+  // left alone): their values reach it through refreshItems before a save, or when it is opened
+  // again, and the user's edits are never replaced by a reload.
+  BOOL ignoreItemChanges = FALSE;
 };

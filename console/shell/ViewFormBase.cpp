@@ -1003,7 +1003,7 @@ int CViewFormBase::FocusRequestedControl(int id, bool atLoad) {
 LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {
   const SScreenSpec* spec = GetScreenSpec();
   CClsScreenHost* host = Host();
-  if (!spec || !host || m_closing) return 0;
+  if (!spec || !host || m_closing || spec->ignoreItemChanges) return 0;
   const DWORD item = static_cast<DWORD>(wParam);
   const bool label = std::find(spec->labelItems.begin(), spec->labelItems.end(), item) != spec->labelItems.end();
   if (label) {

@@ -38,6 +38,7 @@ constexpr SScreenSpec kSpec = {
     .siteLoad = 0x01,
     .siteSave = kSiteOk,
     .siteReload = 0x01,
+    .ignoreItemChanges = TRUE,
 };
 
 SYSTEMTIME MakeTime(int year, int month, int day, int hour, int minute, int second) {

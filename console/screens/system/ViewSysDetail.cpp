@@ -119,6 +119,7 @@ constexpr SScreenSpec kSpec = {
     .siteLoad = 0x01,
     .siteSave = 0x02,
     .siteReload = 0x01,
+    .ignoreItemChanges = TRUE,
 };
 
 int TwoDigits(const BYTE* p) {

@@ -84,6 +84,7 @@ constexpr SScreenSpec kSpec = {
     .siteSave = 0x05,
     .siteReload = 0x04,
     .siteRefresh = 0x06,
+    .ignoreItemChanges = TRUE,
 };
 
 CClsTextTable* TextTable() {

@@ -189,6 +189,7 @@ CViewSysNumberingPlan::CViewSysNumberingPlan() : CViewFormBase(142) {
       .siteSave = 0x10,
       .siteReload = 0x09,
       .invalidInputMessage = 0x08,
+      .ignoreItemChanges = TRUE,
   };
   // The plans' ranges, from the install folder's file of that fixed name only.
   const std::string path = DefaultPlanPath();

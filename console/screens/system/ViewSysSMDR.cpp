@@ -82,6 +82,7 @@ constexpr SScreenSpec kSpec = {
     .siteLoad = 0x10,
     .siteSave = 0x11,
     .siteReload = 0x10,
+    .ignoreItemChanges = TRUE,
 };
 
 // (text, PBX language code) in list order, by model/country index.

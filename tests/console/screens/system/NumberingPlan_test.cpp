@@ -278,3 +278,19 @@ TEST_F(NumberingPlan, AnOperatorAssignmentOfNeitherEntryShowsTheFirstAndIsKeptUn
 }
 
 }  // namespace
+
+namespace {
+
+// Names saved on another screen show when the screen is opened again; an edit here survives the
+// broadcast.
+TEST_F(NumberingPlan, AnotherScreensSaveDoesNotReplaceTheEdits) {
+  View* v = OpenPlan();
+  ASSERT_NE(v, nullptr);
+  v->GetGrid(100)->SetItemText(2, 2, "Office");
+  std::memcpy(host_->store[View::kItemNames].data() + 20, "Store", 5);
+  v->SendMessage(WM_SCREEN_ITEMCHANGED, View::kItemNames);
+  v->SendMessage(WM_SCREEN_ITEMCHANGED, View::kItemNumbers);
+  EXPECT_EQ(v->GetGrid(100)->GetItemText(2, 2), "Office");
+}
+
+}  // namespace

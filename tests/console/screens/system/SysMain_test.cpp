@@ -323,3 +323,28 @@ TEST_F(MainScreen, ThePasswordsNoteShowsOnOpeningAndAfterARefusal) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen does not follow other screens' saves while open: an edit survives their broadcasts,
+// and the values they saved are taken by the refresh before the save.
+TEST_F(MainScreen, AnotherScreensSaveDoesNotReplaceTheEdits) {
+  V* v = OpenMain();
+  ASSERT_NE(v, nullptr);
+  Type(v, "9876");
+  Combo(v, 1040)->SetCurSel(5);
+  const int reads = host_->reads;
+  SetNum(V::kItemProgram600, 8, 4);
+  for (DWORD item : {V::kItemProgram600, V::kItemProgram100, V::kItemOperator}) {
+    v->SendMessage(WM_SCREEN_ITEMCHANGED, item);
+  }
+  EXPECT_EQ(host_->reads, reads) << "nothing read again";
+  EXPECT_EQ(v->GetDlgItem(1028)->GetWindowTextString(), "9876");
+  EXPECT_EQ(Combo(v, 1040)->GetCurSel(), 5);
+  Apply(v);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(host_->store[V::kItemPassword].data())), "9876");
+  EXPECT_EQ(Num(V::kItemOperator, 0), 5u);
+  EXPECT_EQ(Num(V::kItemProgram600, 8), 4u) << "the other screen's value is kept";
+}
+
+}  // namespace
