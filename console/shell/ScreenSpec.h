@@ -114,6 +114,7 @@ struct SGridSpec {
   BOOL keepColumnWidths = TRUE;  // widths stored in ScreenInfo.ini
   BOOL restoreColumnWidths = TRUE;  // FALSE: stored on close, but every opening starts with the declared ones
   int noteKey = 0;               // 0: the control id
+  int widthsIndex = 0;           // grid index of the stored widths in ScreenInfo.ini (0: the control id)
 };
 
 // The note key of a control whose key is not its own id (controls sharing one program's note
@@ -194,4 +195,9 @@ struct SScreenSpec {
   // left alone): their values reach it through refreshItems before a save, or when it is opened
   // again, and the user's edits are never replaced by a reload.
   BOOL ignoreItemChanges = FALSE;
+  // A tab strip (the template's control; 0: none) over the first grids, one grid per caption,
+  // each shown alone while its tab is selected. A caption holding %d is formatted with the
+  // tab's number from 1.
+  int tabControl = 0;
+  std::span<const UINT> tabTexts = {};
 };

@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CViewFormBase, CFormView)
   ON_MESSAGE(WM_SCREEN_ITEMCHANGED, &CViewFormBase::OnScreenItemChanged)
   ON_MESSAGE(WM_SCREEN_RELOADTEXTS, &CViewFormBase::OnScreenReloadTexts)
   ON_MESSAGE(WM_BUTTON_SETFOCUS, &CViewFormBase::OnButtonSetFocus)
+  ON_MESSAGE(WM_TAB_SETFOCUS, &CViewFormBase::OnTabSetFocus)
   ON_WM_TIMER()
   ON_WM_DESTROY()
   ON_WM_SIZE()
@@ -132,6 +133,15 @@ void CViewFormBase::BuildScreen() {
   if (CClsScreenHost* host = Host()) m_pendingControlId = host->GetScreenManager().GetPendingControlId();
   CreateGrids();
   ApplyLayoutRules();
+  if (spec->tabControl != 0 && GetDlgItem(spec->tabControl)) {
+    // The strip tells the view when it takes the keyboard; it stands just above the grids,
+    // whose places are layout lengths.
+    auto tabs = std::make_unique<CTabCtrlEx>();
+    if (tabs->SubclassDlgItem(static_cast<UINT>(spec->tabControl), this)) m_tabs = std::move(tabs);
+    if (!spec->grids.empty()) PlaceTabStripOverGrid(spec->tabControl, spec->grids.front().control);
+    ApplyTabTexts();
+    SelectTab(0);
+  }
   for (const SScreenField& f : spec->fields) {
     auto* edit = f.column < 0 ? dynamic_cast<CEdit*>(GetDlgItem(f.control)) : nullptr;
     if (!edit) continue;
@@ -233,7 +243,7 @@ void CViewFormBase::CreateGrids() {
     // Stored widths count only when they were stored for as many columns as the grid has.
     if (g.keepColumnWidths && g.restoreColumnWidths && host) {
       std::vector<int> widths;
-      host->GetWindowManager().LoadGridColumnWidths(widths, g.control, spec.screenId);
+      host->GetWindowManager().LoadGridColumnWidths(widths, g.widthsIndex != 0 ? g.widthsIndex : g.control, spec.screenId);
       if (static_cast<int>(widths.size()) == cols) {
         for (int c = 0; c < cols; ++c) {
           if (widths[static_cast<std::size_t>(c)] != 0) grid->SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
@@ -315,6 +325,97 @@ void CViewFormBase::ShowTabGrid(int tabId, int tab, int firstGridId, int grids) 
   }
 }
 
+void CViewFormBase::FitHeaderRows(int gridId) {
+  const SScreenSpec* spec = GetScreenSpec();
+  CGridCtrlEx* grid = GetGrid(gridId);
+  if (!spec || !grid || !m_font || !grid->m_hWnd) return;
+  const auto g = std::find_if(spec->grids.begin(), spec->grids.end(), [&](const SGridSpec& s) { return s.control == gridId; });
+  const int fixed = grid->GetFixedRowCount();
+  if (g == spec->grids.end() || fixed == 0) return;
+  constexpr int kCellMarginX = 7;  // the grid's text margins, left and right
+  constexpr int kCellMarginY = 4;
+  CClientDC dc(grid);
+  CFont* old = dc.SelectObject(m_font.get());
+  int perRow = 0;
+  for (int r = 0; r < fixed; ++r) {
+    for (int c = 0; c < grid->GetColumnCount(); ++c) {
+      const std::string text = grid->GetItemText(r, c);
+      if (text.empty()) continue;
+      int lastRow = r, lastColumn = c;
+      for (const SCellMerge& m : g->merges) {
+        if (m.row1 == r && m.col1 == c) lastRow = std::min(m.row2, fixed - 1), lastColumn = m.col2;
+      }
+      int width = 0;
+      for (int k = c; k <= lastColumn && k < grid->GetColumnCount(); ++k) width += grid->GetColumnWidth(k);
+      RECT rc{0, 0, std::max(1, width - kCellMarginX), 0};
+      dc.DrawText(text, &rc, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+      const int rows = lastRow - r + 1;
+      perRow = std::max(perRow, (rc.bottom - rc.top + kCellMarginY + rows - 1) / rows);
+    }
+  }
+  dc.SelectObject(old);
+  for (int r = 0; r < fixed; ++r) {
+    if (grid->GetRowHeight(r) < perRow) grid->SetRowHeight(r, perRow);
+  }
+  int total = 0;
+  for (int r = 0; r < grid->GetRowCount(); ++r) total += grid->GetRowHeight(r);
+  RECT outer, inner;
+  grid->GetWindowRect(&outer);
+  ScreenToClient(&outer);
+  grid->GetClientRect(&inner);
+  // (the client rectangle may include the border: at least a border's width each side)
+  const int frame = std::max(6, static_cast<int>((outer.bottom - outer.top) - (inner.bottom - inner.top)));
+  if (total + frame > outer.bottom - outer.top) grid->MoveWindow(outer.left, outer.top, outer.right - outer.left, total + frame);
+}
+
+int CViewFormBase::CurrentTab() const {
+  const SScreenSpec* spec = GetScreenSpec();
+  return spec && spec->tabControl != 0 ? SelectedTab(spec->tabControl) : 0;
+}
+
+void CViewFormBase::SelectTab(int tab) {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || spec->tabControl == 0) return;
+  const int tabs = static_cast<int>(std::min(spec->tabTexts.size(), spec->grids.size()));
+  if (tab < 0 || tab >= tabs) return;
+  ClearCopyMarks();
+  if (auto* strip = dynamic_cast<CTabCtrl*>(GetDlgItem(spec->tabControl))) strip->SetCurSel(tab);
+  for (int t = 0; t < tabs; ++t) {
+    if (CGridCtrlEx* grid = GetGrid(spec->grids[static_cast<std::size_t>(t)].control))
+      grid->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
+  }
+}
+
+int CViewFormBase::TabOfGrid(int control) const {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || spec->tabControl == 0) return -1;
+  const std::size_t tabs = std::min(spec->tabTexts.size(), spec->grids.size());
+  for (std::size_t t = 0; t < tabs; ++t) {
+    if (spec->grids[t].control == control) return static_cast<int>(t);
+  }
+  return -1;
+}
+
+void CViewFormBase::ApplyTabTexts() {
+  const SScreenSpec* spec = GetScreenSpec();
+  auto* strip = spec && spec->tabControl != 0 ? dynamic_cast<CTabCtrl*>(GetDlgItem(spec->tabControl)) : nullptr;
+  CClsTextTable* texts = Texts();
+  if (!strip || !texts) return;
+  for (std::size_t t = 0; t < spec->tabTexts.size(); ++t) {
+    const std::string text = texts->GetText(spec->tabTexts[t]);
+    const std::string caption = text.find('%') != std::string::npos ? texts->FormatText(spec->tabTexts[t], static_cast<int>(t) + 1) : text;
+    const int index = static_cast<int>(t);
+    if (index < strip->GetItemCount()) {
+      TCITEM item;
+      item.mask = TCIF_TEXT;
+      item.text = caption;
+      strip->SetItem(index, item);
+    } else {
+      strip->InsertItem(index, caption.c_str());
+    }
+  }
+}
+
 CChildFrame* CViewFormBase::Frame() const { return dynamic_cast<CChildFrame*>(GetParentFrame()); }
 
 // --- texts and font ---------------------------------------------------------------------------
@@ -345,6 +446,7 @@ void CViewFormBase::ApplyTexts() {
   if (m_apply.m_hWnd) m_apply.SetWindowText(texts->GetText(10237));
   if (m_help.m_hWnd) m_help.SetWindowText(texts->GetText(10238));
   for (const SCaption& c : spec->captions) SetDlgItemText(c.control, texts->GetText(c.text).c_str());
+  ApplyTabTexts();
   for (const SGridSpec& g : spec->grids) {
     CGridCtrlEx* grid = GetGrid(g.control);
     if (!grid || g.fixedRows == 0) continue;
@@ -673,24 +775,29 @@ int CViewFormBase::SaveItems() {
   return result == -1 ? -1 : 0;
 }
 
-int CViewFormBase::ReloadLabels(DWORD item) {
+// The label items come together (the numbering plan writes numbers and names at once): all of
+// them are read again in one list.
+int CViewFormBase::ReloadLabels() {
+  const SScreenSpec* spec = GetScreenSpec();
   CClsScreenHost* host = Host();
-  if (!host) return 0;
+  if (!spec || !host || spec->labelItems.empty()) return 0;
   CItemBuffer fresh;
-  const DWORD one[] = {item};
-  if (!fresh.Layout(one, [host](DWORD id) { return host->GetItemSize(id); })) return 0;
-  CClsItemIdList ids{item};
+  if (!fresh.Layout(spec->labelItems, [host](DWORD id) { return host->GetItemSize(id); })) return 0;
+  CClsItemIdList ids;
+  for (DWORD id : spec->labelItems) ids.AddTail(id);
   const int result = host->ReadItems(ids, fresh.Data(), FALSE);
   if (result == 1) {
     // Into both buffers, so that the screen's own changed state stays as it was.
     CollectControls();
-    m_items.SetBlock(item, fresh.Block(item));
-    m_loaded.SetBlock(item, fresh.Block(item));
+    for (DWORD id : spec->labelItems) {
+      m_items.SetBlock(id, fresh.Block(id));
+      m_loaded.SetBlock(id, fresh.Block(id));
+    }
     FillControls();
   } else if (result == -1) {
     int code = 0, place = 0;
     host->TakeLastError(code, place);
-    host->PostCommError(code, ErrorSiteCode(GetScreenSpec()->siteReload));
+    host->PostCommError(code, ErrorSiteCode(spec->siteReload));
   }
   return result;
 }
@@ -749,6 +856,7 @@ void CViewFormBase::StartClose() {
 
 void CViewFormBase::OnOK() {
   if (!GetScreenSpec()) return;
+  ClearCopyMarks();
   if (!CheckAndSave()) {
     m_commitRefused = true;
     return;
@@ -758,12 +866,14 @@ void CViewFormBase::OnOK() {
 
 void CViewFormBase::OnApply() {
   if (!GetScreenSpec()) return;
+  ClearCopyMarks();
   if (!CheckAndSave()) m_commitRefused = true;
   ClearCopyMarks();
 }
 
 void CViewFormBase::OnCancel() {
   if (!GetScreenSpec()) return;
+  ClearCopyMarks();
   CollectControls();
   if (!IsChanged()) {
     StartClose();
@@ -801,6 +911,7 @@ int CViewFormBase::ShowMessage(int icon, int buttonSet, int defaultButton, const
 
 INT_PTR CViewFormBase::RunModalDialog(CDialog& dialog, int helpId) {
   CClsScreenHost* host = Host();
+  ClearCopyMarks();
   const int key = GetScreenId();
   // The dialog's window exists only inside DoModal: register it from the first turn of its loop.
   QObject guard;
@@ -844,8 +955,11 @@ std::string CViewFormBase::MessageCode(BYTE number) const {
 void CViewFormBase::FocusControl(int id) {
   const SScreenSpec* spec = GetScreenSpec();
   if (!spec) return;
-  auto focusGrid = [](CGridCtrlEx* grid, int row, int col) {
+  auto focusGrid = [this](CGridCtrlEx* grid, int row, int col) {
     if (!grid) return false;
+    // A grid on a tab that is not shown: its tab first.
+    const int tab = TabOfGrid(grid->GetDlgCtrlID());
+    if (tab >= 0 && tab != CurrentTab()) SelectTab(tab);
     if (row >= 0 && col >= 0) return grid->SelectCellAndFocus(row, col) != FALSE;
     for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
       for (int c = grid->GetFixedColumnCount(); c < grid->GetColumnCount(); ++c) {
@@ -888,6 +1002,8 @@ void CViewFormBase::SetFailedCell(int row, int column) {
 void CViewFormBase::FocusFailed(int control) {
   CGridCtrlEx* grid = m_failedRow >= 0 ? GetGrid(control) : nullptr;
   if (grid) {
+    const int tab = TabOfGrid(control);
+    if (tab >= 0 && tab != CurrentTab()) SelectTab(tab);
     grid->SetFocus();
     grid->SelectCellAndFocus(m_failedRow, m_failedColumn);
   } else {
@@ -994,10 +1110,7 @@ LRESULT CViewFormBase::OnScreenActivate(WPARAM wParam, LPARAM) {
 
 int CViewFormBase::FocusRequestedControl(int id, bool atLoad) {
   FocusControl(id);
-  // Without a control named the focus goes to the first field, whose focus has set the note line
-  // already (or sets it when the screen is shown): emptying it here would lose that note.
-  if (atLoad) return id > 0 ? id : kKeepNoteLine;
-  return id != 0 ? id : kKeepNoteLine;
+  return RequestedNote(id, atLoad);
 }
 
 LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {
@@ -1007,7 +1120,7 @@ LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {
   const DWORD item = static_cast<DWORD>(wParam);
   const bool label = std::find(spec->labelItems.begin(), spec->labelItems.end(), item) != spec->labelItems.end();
   if (label) {
-    ReloadLabels(item);
+    ReloadLabels();
   } else if (ShowsItem(item)) {
     CClsItemIdList ids;
     for (DWORD id : spec->items) ids.AddTail(id);
@@ -1028,7 +1141,15 @@ LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CViewFormBase::OnScreenReloadTexts(WPARAM, LPARAM) {
+  // The edits go into the buffer and come back in the new texts (labels, lists, cells a screen
+  // words itself); the choice cells are read through the names they show.
+  if (!m_registered) {
+    ApplyTexts();
+    return 0;
+  }
+  CollectControls();
   ApplyTexts();
+  FillControls();
   return 0;
 }
 
@@ -1040,6 +1161,14 @@ LRESULT CViewFormBase::OnButtonSetFocus(WPARAM wParam, LPARAM) {
       ScrollWindowIntoView(b);
       break;
     }
+  }
+  return 0;
+}
+
+LRESULT CViewFormBase::OnTabSetFocus(WPARAM wParam, LPARAM) {
+  if (m_tabs && m_tabs->m_hWnd && m_tabs->m_hWnd == static_cast<HWND>(wParam)) {
+    SetNoteLine(0);
+    ScrollWindowIntoView(m_tabs.get());
   }
   return 0;
 }
@@ -1107,6 +1236,12 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (CFormView::OnNotify(wParam, lParam, result)) return TRUE;
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   const SScreenSpec* spec = GetScreenSpec();
+  if (hdr && spec && spec->tabControl != 0 && hdr->idFrom == static_cast<UINT_PTR>(spec->tabControl) &&
+      hdr->code == TCN_SELCHANGE) {
+    SelectTab(CurrentTab());
+    if (result) *result = 0;
+    return TRUE;
+  }
   CGridCtrlEx* grid = hdr && spec ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
   if (!grid) return FALSE;
   if (result) *result = 0;
@@ -1164,6 +1299,17 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
       ClearCopyMarks(grid);
       OnGridNotify(*grid, hdr->code, row, col);
       return TRUE;
+    case NM_DBLCLK: {
+      const HWND gridHandle = grid->m_hWnd;
+      const int firstCell = grid->GetFixedColumnCount();
+      if (col >= 0 && col < firstCell && row >= grid->GetFixedRowCount() && EditRowOfLabel(*grid, row)) {
+        // (the dialog's loop may have closed the screen meanwhile)
+        if (CWnd::FromHandle(gridHandle) == grid) grid->SelectCellAndFocus(row, firstCell);
+        return TRUE;
+      }
+    }
+      OnGridNotify(*grid, hdr->code, row, col);
+      return TRUE;
     default:
       OnGridNotify(*grid, hdr->code, row, col);
       return TRUE;
@@ -1208,7 +1354,7 @@ void CViewFormBase::SaveColumnWidths() {
     if (!grid || !g.keepColumnWidths || !grid->m_hWnd) continue;
     std::vector<int> widths;
     for (int c = 0; c < grid->GetColumnCount(); ++c) widths.push_back(grid->GetColumnWidth(c));
-    host->GetWindowManager().SaveGridColumnWidths(widths, g.control, spec.screenId);
+    host->GetWindowManager().SaveGridColumnWidths(widths, g.widthsIndex != 0 ? g.widthsIndex : g.control, spec.screenId);
   }
 }
 

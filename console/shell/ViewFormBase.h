@@ -13,6 +13,7 @@
 #include "console/core/ClsNameNumberMap.h"
 #include "console/core/ui/EditCtrlEx.h"
 #include "console/core/ui/IconButton.h"
+#include "console/core/ui/TabCtrlEx.h"
 #include "console/shell/ClsScreenManager.h"
 #include "console/shell/GridCtrlEx.h"
 #include "console/shell/ItemBuffer.h"
@@ -86,6 +87,15 @@ class CViewFormBase : public CFormView {
   // Selects the tab, with the copy marks cleared, and shows its grid alone of the `grids` grids
   // numbered on from `firstGridId`.
   void ShowTabGrid(int tabId, int tab, int firstGridId, int grids);
+  // The declared tab strip (ScreenSpec tabControl): the tab shown (0 without a strip), showing
+  // one (copy marks cleared, its grid alone shown), and the tab of a grid (-1: on none).
+  int CurrentTab() const;
+  void SelectTab(int tab);
+  int TabOfGrid(int control) const;
+  // Makes the header rows of a grid tall enough for their wrapped texts in the language font
+  // (a merged header shares the rows it spans), and the grid's window tall enough for all its
+  // rows: fonts grow faster with the display than layout lengths do.
+  void FitHeaderRows(int gridId);
   const std::vector<std::unique_ptr<CGridCtrlEx>>& Grids() const { return m_grids; }
   CFont* GetLanguageFont() const { return m_font.get(); }
   int GetScreenId() const { return GetScreenSpec() ? GetScreenSpec()->screenId : 0; }
@@ -127,6 +137,9 @@ class CViewFormBase : public CFormView {
   explicit CViewFormBase(UINT templateId);
 
   // --- hooks
+  // A double click on a row's label (a fixed column of a data row): true when the screen edited
+  // the row (its dialog ran); the row's first cell after the labels then takes the focus.
+  virtual bool EditRowOfLabel(CGridCtrlEx& grid, int row) { (void)grid; (void)row; return false; }
   // The screen's own input checks after a collect: 0 valid, else the failing rule, with the
   // control to focus. Asked quietly by WM_SCREEN_QUERYCHANGED; OK, Apply and Cancel-Yes then
   // have ReportInvalidData show the rule's message.
@@ -163,6 +176,9 @@ class CViewFormBase : public CFormView {
   // The note line's text for a key: the program list's number, a blank and the item title; empty
   // without a row. A screen whose note joins several rows or follows its state says so here.
   virtual std::string NoteText(int noteKey);
+  // The note key the default shows for a request: the id; none keeps the line (at load the
+  // field that took the focus has set it already, or sets it when the screen is shown).
+  static int RequestedNote(int id, bool atLoad) { return atLoad ? (id > 0 ? id : kKeepNoteLine) : (id != 0 ? id : kKeepNoteLine); }
   // An item change from another screen, after the framework reloaded what it shows.
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).
@@ -182,6 +198,7 @@ class CViewFormBase : public CFormView {
   LRESULT OnScreenItemChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnScreenReloadTexts(WPARAM wParam, LPARAM lParam);
   LRESULT OnButtonSetFocus(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTabSetFocus(WPARAM wParam, LPARAM lParam);
 
   // The standard flows; each returns true when the screen goes on (saved or nothing to save).
   bool CheckAndSave();
@@ -209,7 +226,8 @@ class CViewFormBase : public CFormView {
   void SaveColumnWidths();
   bool ShowsItem(DWORD item) const;
   void FocusFailed(int control);
-  int ReloadLabels(DWORD item);
+  int ReloadLabels();
+  void ApplyTabTexts();
 
   CItemBuffer m_items;
   CItemBuffer m_loaded;
@@ -218,6 +236,7 @@ class CViewFormBase : public CFormView {
   std::vector<std::unique_ptr<CEditCtrlEx>> m_maskedEdits;       // template edits with a mask
   std::unique_ptr<CFont> m_font;
   SIZE m_templateSize{};  // the template's controls in pixels, as the form view was made
+  std::unique_ptr<CTabCtrlEx> m_tabs;
   int m_pendingControlId = 0;
   int m_rememberedGrid = 0;
   bool m_active = false;

@@ -11,6 +11,8 @@
 #include "console/screens/extension/DlgExtMain.h"
 #include "console/screens/extension/ViewExtGroup.h"
 #include "console/screens/extension/ViewExtMain.h"
+#include "console/shell/ClsScreenHost.h"
+#include "console/shell/ClsWindowManager.h"
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPlatform.h"
 #include "tests/console/core/FakeAppServices.h"
@@ -73,6 +75,18 @@ CWnd* OpenExtensionScreen(int screenId, const CRuntimeClass* viewClass) {
 
 CWnd* BuildExtMain(CWnd* /*host*/) { return OpenExtensionScreen(CViewExtMain::kScreenId, RUNTIME_CLASS(CViewExtMain)); }
 
+// The main screen on its second or third page.
+CWnd* BuildExtMainPage(int tab) {
+  CWnd* main = OpenExtensionScreen(CViewExtMain::kScreenId, RUNTIME_CLASS(CViewExtMain));
+  auto* view = main ? dynamic_cast<CViewExtMain*>(CWnd::FromHandle(
+                          CClsScreenHost::Get()->GetWindowManager().FindScreen(CViewExtMain::kScreenId)))
+                    : nullptr;
+  if (!view) return nullptr;
+  view->SelectTab(tab);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return main;
+}
+
 // The one-extension dialog of jack 6 on a model and PBX kind (kind 2: its limited settings
 // disabled; model 1 and 14: rows closed up).
 CWnd* BuildExtMainDialog(int model, int pbxType) {
@@ -90,6 +104,7 @@ CWnd* BuildExtMainDialog(int model, int pbxType) {
   r.extNumber = 106;
   r.SetName("Store");
   for (int s = 1; s < kExtMainSettings; s += 3) r.settings[s] = 1;
+  r.settings[10] = ExtMainLcdDefault(model);  // as the screen hands it: a language the model offers
   dialog = std::make_unique<CDlgExtMain>();
   dialog->SetRecord(r);
   if (!dialog->Create(CDlgExtMain::kTemplate, nullptr)) return nullptr;
@@ -100,6 +115,8 @@ CWnd* BuildExtMainDialog(int model, int pbxType) {
 }  // namespace
 
 VRLM_SNAP_SCREEN("ext-main", &BuildExtMain);
+VRLM_SNAP_SCREEN("ext-main-2", [](CWnd*) { return BuildExtMainPage(1); });
+VRLM_SNAP_SCREEN("ext-main-3", [](CWnd*) { return BuildExtMainPage(2); });
 VRLM_SNAP_SCREEN("ext-group", [](CWnd*) { return OpenExtensionScreen(CViewExtGroup::kScreenId, RUNTIME_CLASS(CViewExtGroup)); });
 VRLM_SNAP_DIALOG(159, "ext-main-dialog", [](CWnd*) { return BuildExtMainDialog(8, 2); });
 VRLM_SNAP_DIALOG(159, "ext-main-dialog-model1", [](CWnd*) { return BuildExtMainDialog(1, 1); });

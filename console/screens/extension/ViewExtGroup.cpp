@@ -1,5 +1,6 @@
 #include "console/screens/extension/ViewExtGroup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "console/core/ClsAppServices.h"
@@ -119,9 +120,20 @@ void CViewExtGroup::OnInitialUpdate() {
                   (g.bottom - g.top) + margin.bottom + margin.right);
 }
 
-std::string CViewExtGroup::KindText(int kind) const {
-  const CClsTextTable* texts = Texts();
-  return texts ? texts->GetText(kKindTexts[kind != 0 ? 1 : 0]) : std::string();
+// The kinds by the names the cells show (taken at each fill, so that a new language reads the
+// cells through the names they still show).
+std::string CViewExtGroup::KindText(int kind) const { return m_kindNames[kind != 0 ? 1 : 0]; }
+
+int CViewExtGroup::FocusRequestedControl(int fieldId, bool atLoad) {
+  const bool own = std::any_of(m_targets.begin(), m_targets.end(), [&](const SFocusTarget& t) { return t.id == fieldId; });
+  if (own || fieldId == 0) {
+    FocusControl(fieldId);
+    return RequestedNote(fieldId, atLoad);
+  }
+  // The pickup column of a model without it: the focus stays, the note line empties.
+  if (fieldId == 112) return 0;
+  FocusControl(kJackGrid);
+  return 100;
 }
 
 void CViewExtGroup::OnFilled() {
@@ -129,6 +141,7 @@ void CViewExtGroup::OnFilled() {
   CGridCtrlEx* jacks = GetGrid(kJackGrid);
   CGridCtrlEx* groups = GetGrid(kGroupGrid);
   if (!texts || !jacks || !groups) return;
+  for (int k = 0; k < 2; ++k) m_kindNames[static_cast<std::size_t>(k)] = texts->GetText(kKindTexts[k]);
   CClsScreenHost* host = CClsScreenHost::Get();
   const int header = host ? host->GetWindowManager().Scale(17) : 17;
   jacks->SetRowHeight(0, header);
@@ -136,6 +149,15 @@ void CViewExtGroup::OnFilled() {
   groups->SetRowHeight(1, header);
   groups->SetItemText(1, 1, texts->GetText(11060));
   groups->SetItemText(1, 2, texts->GetText(11061));
+  // Headers (a merged one over the two hunting columns) and the row numbers stand centred.
+  constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  for (CGridCtrlEx* grid : {jacks, groups}) {
+    for (int r = 0; r < grid->GetRowCount(); ++r) {
+      for (int c = 0; c < grid->GetColumnCount(); ++c) {
+        if (r < grid->GetFixedRowCount() || c == 0) grid->SetItemFormat(r, c, kCentred);
+      }
+    }
+  }
   std::vector<std::string> names;
   for (int g = 1; g <= kGroups; ++g) names.push_back(texts->FormatText(10241, g));
   for (int j = 1; j <= kJacks; ++j) {
@@ -156,6 +178,8 @@ void CViewExtGroup::OnFilled() {
     // A hunting value other than 1 is off.
     if (auto* check = dynamic_cast<CGridCellCheck*>(groups->GetCell(g + 1, 1)))
       check->SetCheck(ItemBuffer().GetNum(kItemHunting, 4 * (g - 1)) == 1 ? 1 : 0);
+    if (auto* check = m_model != kModelNoPickup ? dynamic_cast<CGridCellCheck*>(groups->GetCell(g + 1, 3)) : nullptr)
+      check->SetCheck(ItemBuffer().GetNum(kItemPickup, 4 * (g - 1)) == 1 ? 1 : 0);
     ShowKindCell(g);
   }
   LabelRows();
@@ -201,6 +225,12 @@ void CViewExtGroup::ShowKindCell(int group) {
   groups->SetItemState(row, 2, on ? 0 : GVIS_READONLY);
   groups->SetItemFgColour(row, 2, on ? CLR_DEFAULT : kGrey);
   groups->RedrawWindow();
+}
+
+void CViewExtGroup::OnScreenBuilt() {
+  // The kind cell is a list or a grey plain cell by its row's hunting: a pasted row brings its
+  // kind as text whatever the cell is, and the cell is shaped again from the row.
+  if (CGridCtrlEx* groups = GetGrid(kGroupGrid)) groups->SetDependentColumn(2, TRUE);
 }
 
 void CViewExtGroup::OnCollecting() {
@@ -254,19 +284,4 @@ BOOL CViewExtGroup::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return TRUE;
   }
   return CViewFormBase::OnNotify(wParam, lParam, result);
-}
-
-LRESULT CViewExtGroup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // A new language: the edits go into the buffer and come back in the new texts (the kinds
-  // are read through the old texts before they change).
-  if (message == WM_SCREEN_RELOADTEXTS) {
-    CollectControls();
-    const LRESULT result = CViewFormBase::WindowProc(message, wParam, lParam);
-    FillControls();
-    return result;
-  }
-  // The numbers come with their names: both are read again, the edits stay.
-  if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemExtNumbers)
-    CViewFormBase::WindowProc(message, kItemExtNames, 0);
-  return CViewFormBase::WindowProc(message, wParam, lParam);
 }

@@ -4,6 +4,8 @@
 // the system main screen's port change reaches the groups and the hunting items.
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "console/shell/ViewFormBase.h"
@@ -20,7 +22,6 @@ class CViewExtGroup : public CViewFormBase {
 
   CViewExtGroup();
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnInitialUpdate() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
@@ -28,6 +29,10 @@ class CViewExtGroup : public CViewFormBase {
   void ShowKindCell(int group);
 
  protected:
+  // 100, 110 to 112: their cells; 112 on a model without pickup only empties the note line;
+  // any other id the jacks' grid with note key 100.
+  int FocusRequestedControl(int fieldId, bool atLoad) override;
+  void OnScreenBuilt() override;
   void OnFilled() override;
   void OnCollecting() override;
   void OnItemChange(const SItemChange& change) override;
@@ -38,6 +43,7 @@ class CViewExtGroup : public CViewFormBase {
   std::string KindText(int kind) const;
 
   int m_model = 0;
+  std::array<std::string, 2> m_kindNames;
   std::vector<SGridColumn> m_jackColumns;
   std::vector<SGridColumn> m_groupColumns;
   std::vector<SGridSpec> m_grids;

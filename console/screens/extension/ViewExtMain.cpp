@@ -29,6 +29,8 @@ constexpr DWORD kItems[] = {0x1000025D, 0x1000025E, 0x1000025F, 0x10000260, 0x10
                             0x10000264, 0x10000265, 0x10000266, 0x10000267, 0x10000269, 0x1000026A, 0x1000026B,
                             0x1000026C, 0x100003C3, 0x10000272, kItemExtNumbers, kItemExtNames};
 constexpr DWORD kLabelItems[] = {kItemExtNumbers, kItemExtNames};
+constexpr UINT kTabTexts[] = {10602, 10602, 10602};  // "Page %d"
+constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 constexpr SChoice kAccountChoices[] = {{0, 10623}, {1, 10624}, {2, 10625}, {3, 10626}};
 constexpr SChoice kWirelessChoices[] = {{0, 10643}, {1, 10644}};
@@ -189,7 +191,8 @@ void CViewExtMain::BuildTables() {
                            .rowLabelBase = 0,
                            .merges = m_merges[static_cast<std::size_t>(g)],
                            .copyMode = TRUE,
-                           .tableId = kScreenId});
+                           .tableId = kScreenId,
+                           .widthsIndex = g + 1});
   }
   for (int s = 0; s < kExtMainSettings; ++s) {
     const SSetting& st = m_settings[static_cast<std::size_t>(s)];
@@ -217,7 +220,9 @@ void CViewExtMain::BuildTables() {
             .siteLoad = 0x02,
             .siteSave = 0x03,
             .siteReload = 0x04,
-            .invalidInputMessage = 0x01};
+            .invalidInputMessage = 0x01,
+            .tabControl = kTabControl,
+            .tabTexts = kTabTexts};
 }
 
 const std::vector<SChoice>& CViewExtMain::ChoicesOf(int setting) const {
@@ -259,21 +264,6 @@ int CViewExtMain::ChoiceNumber(int setting, const std::string& name) const {
 }
 
 // --- life -----------------------------------------------------------------------------------------
-void CViewExtMain::OnInitialUpdate() {
-  int pending = 0;
-  if (CClsScreenHost* host = CClsScreenHost::Get()) pending = host->GetScreenManager().GetPendingControlId();
-  if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl))) {
-    tabs->DeleteAllItems();
-    if (CClsAppServices* app = CClsAppServices::Get()) {
-      for (int t = 1; t <= 3; ++t) tabs->InsertItem(t - 1, app->GetTextTable().FormatText(10602, t).c_str());
-    }
-  }
-  CViewFormBase::OnInitialUpdate();
-  PlaceTabStripOverGrid(kTabControl, 101);
-  SelectTab(0);
-  if (pending > 0) ShowField(pending);
-}
-
 void CViewExtMain::OnFilled() {
   CClsAppServices* app = CClsAppServices::Get();
   const CItemBuffer& items = ItemBuffer();
@@ -286,6 +276,7 @@ void CViewExtMain::OnFilled() {
       const int row = kFirstJackRow + j;
       if (IsChoice(s)) {
         grid->SetCellValue(row, st.column, ChoiceName(s, value));
+        grid->SetItemFormat(row, st.column, kCentred);
       } else if (auto* check = dynamic_cast<CGridCellCheck*>(grid->GetCell(row, st.column))) {
         check->SetCheck(value == 1 ? 1 : 0);  // anything but 1 is off
       }
@@ -293,7 +284,7 @@ void CViewExtMain::OnFilled() {
     for (int row = kFirstJackRow + st.limit; row < kFirstJackRow + kJacks && app; ++row) {
       if (!m_limitsShown) {
         grid->SetCellType<CGridCell>(row, st.column);
-        grid->SetItemFormat(row, st.column, DT_CENTER);
+        grid->SetItemFormat(row, st.column, kCentred);
         grid->SetItemState(row, st.column, GVIS_READONLY);
       }
       grid->SetItemText(row, st.column, app->GetTextTable().GetText(kTextNotApplicable));
@@ -316,6 +307,7 @@ void CViewExtMain::OnFilled() {
     }
   }
   m_limitsShown = true;
+  for (int g = 1; g <= 3; ++g) FitHeaderRows(100 + g);
   LabelRows();
   for (const auto& g : Grids()) g->Refresh();
 }
@@ -384,79 +376,45 @@ void CViewExtMain::PutRow(const SExtMainRecord& record) {
   for (const auto& g : Grids()) g->Refresh();
 }
 
-int CViewExtMain::CurrentTab() const { return SelectedTab(kTabControl); }
-
-void CViewExtMain::SelectTab(int tab) { ShowTabGrid(kTabControl, tab, 101, 3); }
-
-void CViewExtMain::ShowField(int fieldId) {
-  if (fieldId == 0) fieldId = kFirstField;
+int CViewExtMain::FocusRequestedControl(int asked, bool atLoad) {
+  const int fieldId = asked == 0 ? kFirstField : asked;
   if (fieldId > kLastField) {
     SelectTab(2);
-    return;
+    return RequestedNote(asked, atLoad);
   }
-  if (fieldId < kFirstField) return;
+  if (fieldId < kFirstField) return RequestedNote(asked, atLoad);
   const int setting = fieldId - kFirstField;
   const SSetting& st = m_settings[static_cast<std::size_t>(setting)];
   const int tab = fieldId <= 106 ? 0 : fieldId <= 112 ? 1 : 2;
   // Only the LCD language of a model without it still selects its tab (and the jack's label).
-  if (st.grid == 0 && setting != kLcd) return;
+  if (st.grid == 0 && setting != kLcd) return RequestedNote(asked, atLoad);
   if (tab != CurrentTab()) SelectTab(tab);
   if (CGridCtrlEx* grid = GetGrid(101 + tab)) {
     grid->SelectCellAndFocus(kFirstJackRow, st.grid ? st.column : 0);
     grid->SetFocus();
   }
+  return RequestedNote(asked, atLoad);
 }
 
-void CViewExtMain::EditJack(int jack) {
-  if (jack < 1 || jack > kJacks) return;
-  ClearCopyMarks();
+bool CViewExtMain::EditJack(int jack) {
+  if (jack < 1 || jack > kJacks) return false;
   CDlgExtMain dialog(this);
   dialog.SetRecord(CollectRow(jack));
-  const INT_PTR answer = RunModalDialog(dialog, CDlgExtMain::kHelpId);
-  if (answer == IDOK) PutRow(dialog.GetRecord());
-  if (CGridCtrlEx* grid = GetGrid(101 + CurrentTab())) grid->SelectCellAndFocus(kFirstJackRow + jack - 1, 2);
+  if (RunModalDialog(dialog, CDlgExtMain::kHelpId) == IDOK) PutRow(dialog.GetRecord());
+  return true;
 }
 
-LRESULT CViewExtMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SCREEN_ACTIVATE) {
-    ActivateOwnFrame();
-    int id = static_cast<int>(static_cast<LPARAM>(wParam));
-    if (id == -1) {
-      if (CClsScreenHost* host = CClsScreenHost::Get()) id = host->GetScreenManager().GetPendingControlId();
-    }
-    ShowField(id);
-    if (id != 0) SetNoteLine(id);
-    return 0;
-  }
-  // A new language: the edits go into the buffer and come back in the new texts.
-  if (message == WM_SCREEN_RELOADTEXTS) {
-    CollectControls();
-    const LRESULT result = CViewFormBase::WindowProc(message, wParam, lParam);
-    FillControls();
-    return result;
-  }
-  // The numbers come with their names: both are read again, the edits stay.
-  if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemExtNumbers)
-    CViewFormBase::WindowProc(message, kItemExtNames, 0);
-  return CViewFormBase::WindowProc(message, wParam, lParam);
+bool CViewExtMain::EditRowOfLabel(CGridCtrlEx& grid, int row) {
+  (void)grid;
+  return EditJack(row - kFirstJackRow + 1);
 }
 
 BOOL CViewExtMain::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr && hdr->idFrom == static_cast<UINT_PTR>(kTabControl) && hdr->code == TCN_SELCHANGE) {
-    SelectTab(CurrentTab());
-    if (result) *result = 0;
-    return TRUE;
-  }
   CGridCtrlEx* grid = hdr ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
   if (grid) {
     const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
     const int g = grid->GetDlgCtrlID() - 100;
-    if (hdr->code == NM_DBLCLK) {
-      if (gv->iColumn >= 0 && gv->iColumn < 2 && gv->iRow >= kFirstJackRow) EditJack(gv->iRow - kFirstJackRow + 1);
-      if (result) *result = 0;
-      return TRUE;
-    }
     if (hdr->code == GVN_SELCHANGED) {
       if (g - 1 != CurrentTab() || gv->iRow < 0 || gv->iColumn < 0) return TRUE;
       const CGridColumnMap& map = ColumnMap(g);

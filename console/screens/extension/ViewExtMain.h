@@ -46,24 +46,22 @@ class CViewExtMain : public CViewFormBase {
 
   CViewExtMain();
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
-  void OnInitialUpdate() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // The column table of grid 1 to 3.
   const CGridColumnMap& ColumnMap(int grid) const { return m_maps[static_cast<std::size_t>(grid - 1)]; }
   // A jack's row from the cells (settings the row lacks as stored) / back into the cells.
   SExtMainRecord CollectRow(int jack) const;
   void PutRow(const SExtMainRecord& record);
-  // Tab 0 to 2 shown, the others' grids hidden; a pending row copy ends.
-  void SelectTab(int tab);
-  int CurrentTab() const;
-  // Selects the tab of a field id and the cell of jack 1 in its column (0 means 101).
-  void ShowField(int fieldId);
-  // The one-extension dialog for a jack (run modally; its record back into the row on OK).
-  void EditJack(int jack);
+  // The one-extension dialog for a jack (run modally; its record back into the row on OK);
+  // false for no jack of the screen.
+  bool EditJack(int jack);
 
  protected:
+  // Selects the tab of a field id and the cell of jack 1 in its column (0 means 101); a field
+  // the model lacks leaves tab and focus as they are, ids above the last select the last tab.
+  int FocusRequestedControl(int fieldId, bool atLoad) override;
+  bool EditRowOfLabel(CGridCtrlEx& grid, int row) override;
   void OnFilled() override;
 
  private:

@@ -31,6 +31,8 @@ constexpr DWORD kItems[] = {kItemPtPassword,      kItemPtLineOut,     kItemPtLin
 // The lock entries come from the extension feature screen; the labels from the main screen.
 constexpr DWORD kLabelItems[] = {kItemPtRemoteLock, kItemPtExtNumbers, kItemPtExtNames};
 constexpr DWORD kSharedItems[] = {kItemPtPassword, kItemPtRemoteLock};
+constexpr UINT kTabTexts[] = {10797, 10800};
+constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 constexpr UINT kGridFrameWidth = 6;
 constexpr int kHeaderRowHeight = 24;  // three lines of a header in two rows
@@ -87,7 +89,8 @@ void CViewExtPTPersonal::BuildTables() {
                            .rowLabelBase = 0,
                            .merges = m_merges[static_cast<std::size_t>(g)],
                            .copyMode = TRUE,
-                           .tableId = kScreenId + g * 1000});
+                           .tableId = kScreenId + g * 1000,
+                           .widthsIndex = g + 1});
   }
   const int limit = m_limit;
   auto grid = [&](DWORD item, int offset, int stride, EFieldCodec codec, int control, int column, int rows,
@@ -128,41 +131,33 @@ void CViewExtPTPersonal::BuildTables() {
             .siteLoad = 0x04,
             .siteSave = 0x05,
             .siteReload = 0x04,
-            .invalidInputMessage = 0x03};
+            .invalidInputMessage = 0x03,
+            .tabControl = kTabControl,
+            .tabTexts = kTabTexts};
 }
 
 // --- life -----------------------------------------------------------------------------------------
-void CViewExtPTPersonal::OnInitialUpdate() {
-  int pending = 0;
-  if (CClsScreenHost* host = CClsScreenHost::Get()) pending = host->GetScreenManager().GetPendingControlId();
-  if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabControl))) {
-    tabs->DeleteAllItems();
-    if (CClsTextTable* texts = AppTexts()) {
-      tabs->InsertItem(0, texts->GetText(10797).c_str());
-      tabs->InsertItem(1, texts->GetText(10800).c_str());
-    }
-  }
-  CViewFormBase::OnInitialUpdate();
-  PlaceTabStripOverGrid(kTabControl, 101);
-  SelectTab(0);
-  if (pending > 0) ShowField(pending);
-}
-
 void CViewExtPTPersonal::OnFilled() {
   CClsTextTable* texts = AppTexts();
-  if (!m_limitsShown && texts) {
-    for (const SScreenField& f : m_fields) {
-      if (f.rows >= kJacks) continue;
-      CGridCtrlEx* grid = GetGrid(f.control);
-      if (!grid) continue;
-      for (int row = kFirstJackRow + f.rows; row < kFirstJackRow + kJacks; ++row) {
+  for (const SScreenField& f : m_fields) {
+    CGridCtrlEx* grid = GetGrid(f.control);
+    if (!grid || !texts) continue;
+    for (int row = kFirstJackRow; row < kFirstJackRow + kJacks; ++row) {
+      if (row < kFirstJackRow + f.rows) {
+        if (!m_limitsShown) grid->SetItemFormat(row, f.column, IsChoiceCodec(f.codec) ? kCentred : DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        continue;
+      }
+      if (!m_limitsShown) {
         grid->SetCellType<CGridCell>(row, f.column);
-        grid->SetItemText(row, f.column, texts->GetText(kTextNotApplicable));
-        grid->SetItemFormat(row, f.column, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        grid->SetItemFormat(row, f.column, kCentred);
         grid->SetItemState(row, f.column, GVIS_READONLY);
       }
-      grid->SetNoValueCells(kFirstJackRow + f.rows, f.column, kFirstJackRow + kJacks - 1, f.column, TRUE);
+      grid->SetItemText(row, f.column, texts->GetText(kTextNotApplicable));
     }
+    if (!m_limitsShown && f.rows < kJacks)
+      grid->SetNoValueCells(kFirstJackRow + f.rows, f.column, kFirstJackRow + kJacks - 1, f.column, TRUE);
+  }
+  if (!m_limitsShown && texts) {
     if (CGridCtrlEx* grid = GetGrid(101)) {
       for (int co = 1; co <= 3; ++co) grid->SetItemText(1, 3 + co, texts->GetText(static_cast<UINT>(10806 + co)));
     }
@@ -173,12 +168,13 @@ void CViewExtPTPersonal::OnFilled() {
       if (!grid) continue;
       for (int r = 0; r < kFirstJackRow; ++r) grid->SetRowHeight(r, header);
       for (int c = 0; c < grid->GetColumnCount(); ++c) {
-        grid->SetItemFormat(0, c, DT_CENTER | DT_WORDBREAK);
+        grid->SetItemFormat(0, c, c < 2 ? kCentred : DT_CENTER | DT_WORDBREAK);
         grid->SetItemFormat(1, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       }
     }
   }
   m_limitsShown = true;
+  for (int g = 101; g <= 102; ++g) FitHeaderRows(g);
   LabelRows();
   for (const auto& g : Grids()) g->Refresh();
 }
@@ -216,6 +212,8 @@ void CViewExtPTPersonal::LabelRows() {
 int CViewExtPTPersonal::ValidateScreenData(int& failedControl) {
   const CItemBuffer& items = ItemBuffer();
   failedControl = 0;
+  // The passwords are checked when something is to be saved, not those the screen was given.
+  if (!IsChanged()) return 0;
   for (int j = 1; j <= kJacks; ++j) {
     const std::string pw = items.GetText(kItemPtPassword, 4 * (j - 1), 4);
     if (!pw.empty() && pw.size() != 4) {
@@ -245,7 +243,7 @@ void CViewExtPTPersonal::ReportInvalidData(int rule) {
   const int jack = m_failedJack;
   ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, texts->GetText(rule == 1 ? 10246 : 10820),
               MessageCode(static_cast<BYTE>(rule == 1 ? 0x01 : 0x02)));
-  if (jack >= 1) SelectTab(1);  // the framework then focuses the jack's password cell
+  (void)jack;  // the framework then shows tab 2 and focuses the jack's password cell
 }
 
 bool CViewExtPTPersonal::ConfirmSave() {
@@ -271,31 +269,22 @@ bool CViewExtPTPersonal::ConfirmSave() {
 
 void CViewExtPTPersonal::FocusPassword(int jack) {
   if (jack < 1 || jack > kJacks) return;
-  SelectTab(1);
-  if (CGridCtrlEx* grid = GetGrid(102)) {
-    grid->SelectCellAndFocus(kFirstJackRow + jack - 1, kPasswordColumn);
-    grid->SetFocus();
-  }
+  FocusControl(kPasswordTarget + jack);
+  if (CGridCtrlEx* grid = GetGrid(102)) grid->SetFocus();
 }
 
-// --- tabs and fields ----------------------------------------------------------------------------------
-int CViewExtPTPersonal::CurrentTab() const { return SelectedTab(kTabControl); }
-
-void CViewExtPTPersonal::SelectTab(int tab) { ShowTabGrid(kTabControl, tab, 101, 2); }
-
-void CViewExtPTPersonal::ShowField(int fieldId) {
-  if (fieldId == 0) fieldId = 101;
+// --- fields ----------------------------------------------------------------------------------------
+int CViewExtPTPersonal::FocusRequestedControl(int asked, bool atLoad) {
+  int fieldId = asked == 0 ? 101 : asked;
   if (fieldId >= 104 && fieldId <= 110) fieldId = 103;
-  const int tab = fieldId > 110 ? 1 : 0;
-  if (tab != CurrentTab()) SelectTab(tab);
-  for (const SFocusTarget& t : m_targets) {
-    if (t.id != fieldId) continue;
-    if (CGridCtrlEx* grid = GetGrid(t.control)) {
-      grid->SelectCellAndFocus(t.row, t.column);
-      grid->SetFocus();
-    }
-    return;
+  const bool known = std::any_of(m_targets.begin(), m_targets.end(), [&](const SFocusTarget& t) { return t.id == fieldId; });
+  if (known) {
+    FocusControl(fieldId);
+    if (CGridCtrlEx* grid = GetGrid(101 + CurrentTab())) grid->SetFocus();
+  } else {
+    SelectTab(fieldId > 110 ? 1 : 0);  // a field without a column of its own: its tab
   }
+  return RequestedNote(asked, atLoad);
 }
 
 // --- the one-jack dialog --------------------------------------------------------------------------------
@@ -350,44 +339,22 @@ void CViewExtPTPersonal::PutRecord(const SExtPTPersonalRecord& r) {
   FillControls();
 }
 
-void CViewExtPTPersonal::EditJack(int jack) {
-  if (jack < 1 || jack > kJacks) return;
+bool CViewExtPTPersonal::EditJack(int jack) {
+  if (jack < 1 || jack > kJacks) return false;
   CDlgExtPTPersonal dialog(this);
   dialog.SetRecord(RecordOf(jack));
   if (RunModalDialog(dialog, 0) == IDOK) PutRecord(dialog.GetRecord());
+  return true;
 }
 
-LRESULT CViewExtPTPersonal::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SCREEN_ACTIVATE) {
-    ActivateOwnFrame();
-    int id = static_cast<int>(static_cast<LPARAM>(wParam));
-    if (id == -1) {
-      if (CClsScreenHost* host = CClsScreenHost::Get()) id = host->GetScreenManager().GetPendingControlId();
-    }
-    ShowField(id);
-    if (id != 0) SetNoteLine(id);
-    return 0;
-  }
-  // The numbers come with their names: both are read again, the edits stay.
-  if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) == kItemPtExtNumbers)
-    CViewFormBase::WindowProc(message, kItemPtExtNames, 0);
-  return CViewFormBase::WindowProc(message, wParam, lParam);
+bool CViewExtPTPersonal::EditRowOfLabel(CGridCtrlEx& grid, int row) {
+  (void)grid;
+  return EditJack(row - kFirstJackRow + 1);
 }
 
 BOOL CViewExtPTPersonal::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr && hdr->idFrom == static_cast<UINT_PTR>(kTabControl) && hdr->code == TCN_SELCHANGE) {
-    SelectTab(CurrentTab());
-    if (result) *result = 0;
-    return TRUE;
-  }
   CGridCtrlEx* grid = hdr ? GetGrid(static_cast<int>(hdr->idFrom)) : nullptr;
-  if (grid && hdr->code == NM_DBLCLK) {
-    const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
-    if (gv->iColumn >= 0 && gv->iColumn < 2 && gv->iRow >= kFirstJackRow) EditJack(gv->iRow - kFirstJackRow + 1);
-    if (result) *result = 0;
-    return TRUE;
-  }
   if (grid && hdr->code == GVN_SELCHANGED) {
     const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
     if (gv->iRow < 0 || gv->iColumn < 0) return TRUE;

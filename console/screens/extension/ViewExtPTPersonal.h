@@ -40,24 +40,22 @@ class CViewExtPTPersonal : public CViewFormBase {
 
   CViewExtPTPersonal();
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
-  void OnInitialUpdate() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // The jacks (from jack 1) that have the settings limited on PBX kind 2.
   int JackLimit() const { return m_limit; }
-  void SelectTab(int tab);
-  int CurrentTab() const;
-  // The tab of a field id, the cell of jack 1 in its column (0 means 101).
-  void ShowField(int fieldId);
   // A jack's row as the cells hold it (the passwords of jacks 1 to 8 with it) / back into the
   // cells (only the settings the jack has).
   SExtPTPersonalRecord RecordOf(int jack);
   void PutRecord(const SExtPTPersonalRecord& record);
-  // The one-jack dialog (run modally; its record back into the row on OK).
-  void EditJack(int jack);
+  // The one-jack dialog (run modally; its record back into the row on OK); false for no jack.
+  bool EditJack(int jack);
 
  protected:
+  // The tab of a field id, the cell of jack 1 in its column (0 means 101, 104 to 110 the
+  // ringing columns' 103).
+  int FocusRequestedControl(int fieldId, bool atLoad) override;
+  bool EditRowOfLabel(CGridCtrlEx& grid, int row) override;
   void OnFilled() override;
   int ValidateScreenData(int& failedControl) override;
   void ReportInvalidData(int rule) override;

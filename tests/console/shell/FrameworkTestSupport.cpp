@@ -5,6 +5,8 @@
 
 #include <QThread>
 
+#include <fstream>
+
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
 
@@ -48,6 +50,20 @@ void ScreenFixture::TearDown() {
   host_.reset();
   winApp_.reset();
   std::filesystem::remove_all(dir_);
+}
+
+void ScreenFixture::LoadLanguageWith(const std::vector<std::pair<UINT, std::string>>& changed) {
+  std::ifstream in(ui_test::SourceDir() / "console/res/English/Language.ini");
+  const std::filesystem::path path = dir_ / "Language.ini";
+  std::ofstream out(path);
+  for (std::string line; std::getline(in, line);) {
+    for (const auto& [number, text] : changed) {
+      if (line.rfind(std::to_string(number) + ",", 0) == 0) line = std::to_string(number) + "," + text;
+    }
+    out << line << "\n";
+  }
+  out.close();
+  app_.GetTextTable().Load(path.string());
 }
 
 void ScreenFixture::Pump(int ms) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/core/FakeAppServices.h"
 #include "console/core/ui/UiTestSupport.h"
@@ -34,6 +36,8 @@ class ScreenFixture : public ::testing::Test {
   // recording its text; returns the text.
   std::string AnswerBox(int button, const std::function<void()>& act);
   std::string Dir() const { return dir_.string(); }
+  // Loads the console's language file with some texts replaced (a change of language).
+  void LoadLanguageWith(const std::vector<std::pair<UINT, std::string>>& changed);
 
   FakeAppServices app_;
   std::unique_ptr<CWinApp> winApp_;

@@ -47,6 +47,15 @@ class ExtGroupScreen : public fwtest::ScreenFixture {
     return dynamic_cast<CGridCellCheck*>(v->GetGrid(G::kGroupGrid)->GetCell(row, col));
   }
   std::string Text(UINT n) { return app_.GetTextTable().GetText(n); }
+  // A group's kind cell while its hunting is off: a plain read-only cell in grey; on: the list.
+  static bool Greyed(G* v, int row) {
+    CGridCtrlEx* groups = v->GetGrid(G::kGroupGrid);
+    const bool list = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2)) != nullptr;
+    const bool readOnly = (groups->GetItemState(row, 2) & GVIS_READONLY) != 0;
+    EXPECT_NE(list, readOnly);
+    EXPECT_EQ(readOnly, groups->GetItemFgColour(row, 2) == 0xC0C0C0);
+    return readOnly;
+  }
 };
 
 TEST_F(ExtGroupScreen, ShowsAndWritesItsFourItemsOnly) {
@@ -61,9 +70,8 @@ TEST_F(ExtGroupScreen, ShowsAndWritesItsFourItemsOnly) {
   EXPECT_EQ(jacks->GetCellValue(3, 2), "3");
   // Group 1: hunting off, its kind greyed and kept; group 2: on, a list.
   EXPECT_EQ(groups->GetItemText(2, 2), Text(11064));
-  EXPECT_EQ(dynamic_cast<CGridCellCombo*>(groups->GetCell(2, 2)), nullptr);
-  EXPECT_TRUE(groups->GetItemState(2, 2) & GVIS_READONLY);
-  EXPECT_NE(dynamic_cast<CGridCellCombo*>(groups->GetCell(3, 2)), nullptr);
+  EXPECT_TRUE(Greyed(v, 2));
+  EXPECT_FALSE(Greyed(v, 3));
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
 
   // Hunting of group 2 off: greyed, its kind saved as shown; group 3 on; jack 2 to group 8.
@@ -71,7 +79,7 @@ TEST_F(ExtGroupScreen, ShowsAndWritesItsFourItemsOnly) {
   v->ShowKindCell(2);
   Check(v, 4, 1)->SetCheck(1);
   v->ShowKindCell(3);
-  EXPECT_NE(dynamic_cast<CGridCellCombo*>(groups->GetCell(4, 2)), nullptr);
+  EXPECT_FALSE(Greyed(v, 4));
   EXPECT_EQ(groups->GetItemText(3, 2), Text(11064));
   jacks->SetCellValue(2, 2, "8");
   Check(v, 9, 3)->SetCheck(1);
@@ -188,15 +196,136 @@ TEST_F(ExtGroupScreen, TogglingHuntingSwitchesTheKindCell) {
   G* v = Open(0);
   ASSERT_NE(v, nullptr);
   CGridCtrlEx* groups = v->GetGrid(G::kGroupGrid);
-  ASSERT_EQ(dynamic_cast<CGridCellCombo*>(groups->GetCell(2, 2)), nullptr);  // group 1 off
+  ASSERT_TRUE(Greyed(v, 2));  // group 1 off
   groups->OnToggleCheck(2, 1);
   Pump();
-  EXPECT_NE(dynamic_cast<CGridCellCombo*>(groups->GetCell(2, 2)), nullptr);
+  EXPECT_FALSE(Greyed(v, 2));
   EXPECT_EQ(groups->GetItemText(2, 2), Text(11064));
   groups->OnToggleCheck(2, 1);
   Pump();
-  EXPECT_EQ(dynamic_cast<CGridCellCombo*>(groups->GetCell(2, 2)), nullptr);
+  EXPECT_TRUE(Greyed(v, 2));
   EXPECT_EQ(groups->GetItemText(2, 2), Text(11064));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExtGroupScreen, ANewLanguageKeepsKindsAndEdits) {
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* groups = v->GetGrid(G::kGroupGrid);
+  Check(v, 2, 1)->SetCheck(1);  // group 1 on (an edit), its kind the second
+  v->ShowKindCell(1);
+  v->GetGrid(G::kJackGrid)->SetCellValue(2, 2, "7");
+  LoadLanguageWith({{11063, "Rundlauf"}, {11064, "Ende"}, {11060, "Ein/Aus"}});
+  v->SendMessage(WM_SCREEN_RELOADTEXTS);
+  EXPECT_EQ(groups->GetItemText(2, 2), "Ende");
+  EXPECT_EQ(groups->GetItemText(6, 2), "Rundlauf");
+  EXPECT_EQ(groups->GetItemText(1, 1), "Ein/Aus");
+  EXPECT_TRUE(Check(v, 2, 1)->IsChecked());
+  EXPECT_EQ(v->GetGrid(G::kJackGrid)->GetCellValue(2, 2), "7");
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  for (int g = 0; g < 4; ++g) EXPECT_EQ(Get(G::kItemHuntingKind, g), 1) << g;
+  EXPECT_EQ(Get(G::kItemHuntingKind, 4), 0);
+  EXPECT_EQ(Get(G::kItemHunting, 0), 1);
+  EXPECT_EQ(Get(G::kItemGroups, 1), 7);
+}
+
+TEST_F(ExtGroupScreen, OnlyOneIsOnForHuntingAndPickup) {
+  Set(G::kItemHunting, 1, 2);
+  Set(G::kItemPickup, 2, 2);
+  Set(G::kItemPickup, 3, 1);
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(Check(v, 3, 1)->IsChecked());
+  EXPECT_FALSE(Check(v, 4, 3)->IsChecked());
+  EXPECT_TRUE(Check(v, 5, 3)->IsChecked());
+}
+
+TEST_F(ExtGroupScreen, AControlIdFocusesItsCellAndNote) {
+  struct Case {
+    int model, id;
+    int grid, row, col;  // grid 0: the focus stays where it was
+    const char* note;
+  } cases[] = {
+      {0, 100, G::kJackGrid, 1, 2, "[206-100] Codes"},
+      {0, 110, G::kGroupGrid, 2, 1, ""},
+      {0, 111, G::kGroupGrid, 2, 2, ""},
+      {0, 112, G::kGroupGrid, 2, 3, ""},
+      {1, 112, 0, 0, 0, ""},
+      {0, 150, G::kJackGrid, 1, 2, "[206-100] Codes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "model " << c.model << " id " << c.id);
+    G* v = Open(c.model);
+    ASSERT_NE(v, nullptr);
+    v->GetGrid(G::kGroupGrid)->SetFocusCell(5, 1);
+    v->GetGrid(G::kJackGrid)->SetFocusCell(6, 2);
+    v->SetNoteLine(100);
+    v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(c.id));
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), c.note);
+    CGridCtrlEx* grid = v->GetGrid(c.grid ? c.grid : G::kGroupGrid);
+    EXPECT_EQ(grid->GetFocusCell().row, c.grid ? c.row : 5);
+    EXPECT_EQ(grid->GetFocusCell().col, c.grid ? c.col : 1);
+    if (c.grid != G::kJackGrid) {
+      EXPECT_EQ(v->GetGrid(G::kJackGrid)->GetFocusCell().row, 6);
+    }
+    v->SendMessage(WM_SCREEN_CLOSEREQUEST);
+    ASSERT_TRUE(WaitFor([&] { return host_->windows.FindScreen(G::kScreenId) == 0; }));
+  }
+}
+
+TEST_F(ExtGroupScreen, TheButtonsEndAPendingRowCopy) {
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* jacks = v->GetGrid(G::kJackGrid);
+  jacks->SetCellValue(3, 2, "5");  // changed, so that Cancel asks
+  for (int button : {1008, 1006}) {
+    SCOPED_TRACE(button);
+    jacks->m_nCopyState = 2;
+    // Cancel's question answered with Cancel: the screen stays, the copy marks go.
+    AnswerBox(1008, [&] { v->SendMessage(WM_COMMAND, button); Pump(); });
+    EXPECT_EQ(jacks->m_nCopyState, 1);
+  }
+  EXPECT_NE(host_->windows.FindScreen(G::kScreenId), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExtGroupScreen, AGroupRowPastesWithItsKindCellAndAForeignRowIsRefused) {
+  G* v = Open(0);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* groups = v->GetGrid(G::kGroupGrid);
+  // Group 2 (hunting on, second kind, pickup off) onto group 1 (hunting off).
+  const std::string record = groups->BuildRowRecord(3, 1, 3);
+  groups->m_nCopyState = 2;
+  ASSERT_TRUE(groups->PasteRowRecord(record, CCellRange(2, 1, 2, 3)));
+  Pump();
+  EXPECT_TRUE(Check(v, 2, 1)->IsChecked());
+  EXPECT_FALSE(Greyed(v, 2)) << "hunting on: the kind list";
+  EXPECT_EQ(groups->GetItemText(2, 2), Text(11064));
+  // Group 3 (hunting off, second kind) onto group 6 (on, first kind): greyed with the kind pasted.
+  ASSERT_TRUE(groups->PasteRowRecord(groups->BuildRowRecord(4, 1, 3), CCellRange(7, 1, 7, 3)));
+  Pump();
+  EXPECT_TRUE(Greyed(v, 7));
+  EXPECT_EQ(groups->GetItemText(7, 2), Text(11064));
+  // A jack's row does not fit a group's row: refused with the screen's report.
+  const std::string jackRow = v->GetGrid(G::kJackGrid)->BuildRowRecord(1, 2, 2);
+  BOOL pasted = TRUE;
+  const std::string box = AnswerBox(1007, [&] { pasted = groups->PasteRowRecord(jackRow, CCellRange(5, 1, 5, 3)); });
+  EXPECT_FALSE(pasted);
+  EXPECT_NE(box.find("(01208C01H)"), std::string::npos) << box;
+  v->SendMessage(WM_COMMAND, 1006);
+  Pump();
+  EXPECT_EQ(Get(G::kItemHunting, 0), 1);
+  EXPECT_EQ(Get(G::kItemHuntingKind, 0), 1);
+  EXPECT_EQ(Get(G::kItemHunting, 3), 1) << "group 4 as it was";
+  EXPECT_EQ(Get(G::kItemHunting, 5), 0);
+  EXPECT_EQ(Get(G::kItemHuntingKind, 5), 1);
 }
 
 }  // namespace

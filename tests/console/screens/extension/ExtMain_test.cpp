@@ -252,6 +252,7 @@ TEST_F(ExtMainScreen, ANewLanguageKeepsUnsavedEdits) {
     if (line.rfind("10626,", 0) == 0) line = "10626,Verifie et force";
     if (line.rfind("10256,", 0) == 0) line = "10256,--";
     if (line.rfind("10622,", 0) == 0) line = "10622,%s [%d]";
+    if (line.rfind("10602,", 0) == 0) line = "10602,Seite %d";
     out << line << "\n";
   }
   out.close();
@@ -261,10 +262,88 @@ TEST_F(ExtMainScreen, ANewLanguageKeepsUnsavedEdits) {
   EXPECT_TRUE(dynamic_cast<CGridCellCheck*>(g1->GetCell(3, 3))->IsChecked());
   EXPECT_EQ(g1->GetItemText(7, 3), "--");
   EXPECT_EQ(g1->GetItemText(3, 1), "Reception [1001]");
+  auto* tabs = dynamic_cast<CTabCtrl*>(v->GetDlgItem(CViewExtMain::kTabControl));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->GetItemCount(), 3);
+  TCITEM item;
+  item.mask = TCIF_TEXT;
+  tabs->GetItem(2, &item);
+  EXPECT_EQ(item.text, "Seite 3");
   v->SendMessage(WM_COMMAND, 1006);
   Pump();
   EXPECT_EQ(Entry(0, 2), 3);
   EXPECT_EQ(Entry(1, 1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExtMainScreen, TheTabStripShowsOneGridAndTellsItsFocus) {
+  CViewExtMain* v = Open(8, 2);
+  ASSERT_NE(v, nullptr);
+  auto* tabs = dynamic_cast<CTabCtrl*>(v->GetDlgItem(CViewExtMain::kTabControl));
+  ASSERT_NE(tabs, nullptr);
+  // A page chosen on the strip shows its grid alone and ends a pending row copy.
+  v->GetGrid(101)->m_nCopyState = 2;
+  tabs->SetCurSel(2);
+  NMHDR hdr{tabs->m_hWnd, static_cast<UINT_PTR>(CViewExtMain::kTabControl), TCN_SELCHANGE};
+  v->SendMessage(WM_NOTIFY, CViewExtMain::kTabControl, reinterpret_cast<LPARAM>(&hdr));
+  EXPECT_EQ(v->CurrentTab(), 2);
+  for (int g = 0; g < 3; ++g) EXPECT_EQ(v->GetGrid(101 + g)->IsWindowVisible() != FALSE, g == 2);
+  EXPECT_EQ(v->GetGrid(101)->m_nCopyState, 1);
+  // The strip taking the keyboard empties the note line.
+  v->SetNoteLine(100);
+  ASSERT_NE(v->GetDlgItem(1013)->GetWindowTextString(), "");
+  tabs->SetFocus();
+  Pump();
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "");
+  // Choices are centred; a setting a jack lacks is centred both ways.
+  EXPECT_TRUE(v->GetGrid(101)->GetItemFormat(3, 2) & DT_CENTER);
+  const UINT lacking = v->GetGrid(101)->GetItemFormat(7, 3);
+  EXPECT_TRUE((lacking & DT_CENTER) && (lacking & DT_VCENTER) && (lacking & DT_SINGLELINE));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExtMainScreen, ColumnWidthsAreKeptUnderGridIndexesOneToThree) {
+  host_->windows.SaveGridColumnWidths({40, 170, 95, 80, 80, 80, 80, 80}, 1, CViewExtMain::kScreenId);
+  CViewExtMain* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetGrid(101)->GetColumnWidth(1), 170);
+  v->GetGrid(103)->SetColumnWidth(2, 111);
+  v->SendMessage(WM_SCREEN_CLOSEREQUEST);
+  ASSERT_TRUE(WaitFor([&] { return host_->windows.FindScreen(CViewExtMain::kScreenId) == 0; }));
+  std::vector<int> widths;
+  host_->windows.LoadGridColumnWidths(widths, 3, CViewExtMain::kScreenId);
+  ASSERT_EQ(widths.size(), 7u);
+  EXPECT_EQ(widths[2], 111);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExtMainScreen, HeadersGetTheLinesTheirTextsWrapInto) {
+  CViewExtMain* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g3 = v->GetGrid(103);
+  CClientDC dc(g3);
+  CFont* old = dc.SelectObject(v->GetLanguageFont());
+  TEXTMETRIC tm{};
+  dc.GetTextMetrics(&tm);
+  dc.SelectObject(old);
+  // "SLT Message Waiting Assign" wraps into four lines in its 75 units.
+  int header = 0;
+  for (int r = 0; r < CViewExtMain::kFirstJackRow; ++r) header += g3->GetRowHeight(r);
+  EXPECT_GE(header, 4 * tm.tmHeight);
+  int rows = 0;
+  for (int r = 0; r < g3->GetRowCount(); ++r) rows += g3->GetRowHeight(r);
+  RECT w;
+  g3->GetWindowRect(&w);
+  EXPECT_GT(w.bottom - w.top, rows) << "every jack's row is shown without scrolling";
 }
 
 }  // namespace

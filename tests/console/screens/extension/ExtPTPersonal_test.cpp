@@ -240,6 +240,21 @@ TEST_F(PtPersonalScreen, AFieldShowsItsTabAndColumn) {
     EXPECT_EQ(G(v, c.grid)->GetFocusCell().row, kRow1);
     EXPECT_EQ(G(v, c.grid)->GetFocusCell().col, c.column);
   }
+  // A field without a column of its own shows its tab.
+  v->SendMessage(WM_SCREEN_ACTIVATE, 50);
+  EXPECT_EQ(v->CurrentTab(), 0);
+  v->SendMessage(WM_SCREEN_ACTIVATE, 120);
+  EXPECT_EQ(v->CurrentTab(), 1);
+  // Opened at the password (as the feature screen asks for a jack without one).
+  v->SendMessage(WM_SCREEN_CLOSEREQUEST);
+  ASSERT_TRUE(WaitFor([&] { return host_->windows.FindScreen(CViewExtPTPersonal::kScreenId) == 0; }));
+  v = OpenPt(8, 1, 111);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->CurrentTab(), 1);
+  EXPECT_TRUE(G(v, 102)->IsWindowVisible());
+  EXPECT_FALSE(G(v, 101)->IsWindowVisible());
+  EXPECT_EQ(G(v, 102)->GetFocusCell().row, kRow1);
+  EXPECT_EQ(G(v, 102)->GetFocusCell().col, CViewExtPTPersonal::kPasswordColumn);
 }
 
 }  // namespace
@@ -378,6 +393,70 @@ TEST_F(PtPersonalDialog, TheScreenHandsAJacksRowInAndPutsTheEditedRowBack) {
   EXPECT_EQ(Get(kItemPtLineOut, 8), 2);
   EXPECT_EQ(Get(kItemPtLineOut, 12), 2);
   EXPECT_EQ(Get(kItemPtPassword, 4), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PtPersonalScreen, ANewLanguageRelabelsAndKeepsEdits) {
+  CViewExtPTPersonal* v = OpenPt(8, 2);
+  ASSERT_NE(v, nullptr);
+  dynamic_cast<CGridCellCheck*>(G(v, 101)->GetCell(kRow1, 5))->SetCheck(1);
+  G(v, 102)->SetCellValue(kRow1 + 1, 2, "8642");
+  LoadLanguageWith({{10622, "%s [%d]"}, {10256, "--"}, {10797, "Leitungen"}, {10811, "Sprache"}});
+  v->SendMessage(WM_SCREEN_RELOADTEXTS);
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 1), "Reception [101]");
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1 + 5, 3), "--");
+  EXPECT_EQ(G(v, 102)->GetCellValue(kRow1 + 5, 3), "--");
+  auto* tabs = dynamic_cast<CTabCtrl*>(v->GetDlgItem(CViewExtPTPersonal::kTabControl));
+  ASSERT_NE(tabs, nullptr);
+  TCITEM item;
+  item.mask = TCIF_TEXT;
+  tabs->GetItem(0, &item);
+  EXPECT_EQ(item.text, "Leitungen");
+  EXPECT_TRUE(dynamic_cast<CGridCellCheck*>(G(v, 101)->GetCell(kRow1, 5))->IsChecked());
+  EXPECT_EQ(G(v, 102)->GetCellValue(kRow1 + 1, 2), "8642");
+  Apply(v);
+  Pump();
+  EXPECT_EQ(Get(kItemPtRinging, 8), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(host_->store[kItemPtPassword].data() + 4), 4), "8642");
+}
+
+TEST_F(PtPersonalScreen, StoredPasswordsAreCheckedOnlyWhenSomethingChanged) {
+  std::memcpy(host_->store[kItemPtPassword].data(), "4321", 4);  // jack 1 as jack 2
+  CViewExtPTPersonal* v = OpenPt(8, 1);
+  ASSERT_NE(v, nullptr);
+  const std::string text = AnswerBox(1007, [&] { v->SendMessage(WM_COMMAND, 1007); Pump(); });
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(WaitFor([&] { return host_->windows.FindScreen(CViewExtPTPersonal::kScreenId) == 0; }));
+  EXPECT_EQ(host_->writes, 0);
+}
+
+TEST_F(PtPersonalScreen, ADoubleClickOnALabelEndsARowCopyAndFocusesTheRow) {
+  CViewExtPTPersonal* v = OpenPt(8, 1);
+  ASSERT_NE(v, nullptr);
+  v->SelectTab(1);
+  G(v, 101)->m_nCopyState = 2;
+  G(v, 102)->SetFocusCell(kRow1 + 7, 4);
+  int copyStateInDialog = 0;
+  QObject guard;
+  QTimer::singleShot(50, &guard, [&] {
+    std::vector<int> keys;
+    std::vector<HWND> dialogs;
+    host_->windows.GetOpenDialogs(keys, dialogs);
+    copyStateInDialog = G(v, 101)->m_nCopyState;
+    for (HWND h : dialogs) CWnd::FromHandle(h)->PostMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  NM_GRIDVIEW nm{};
+  nm.hdr.idFrom = 102;
+  nm.hdr.code = NM_DBLCLK;
+  nm.iRow = kRow1 + 3;  // jack 4
+  nm.iColumn = 0;
+  v->SendMessage(WM_NOTIFY, 102, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(copyStateInDialog, 1);
+  EXPECT_EQ(G(v, 102)->GetFocusCell().row, kRow1 + 3);
+  EXPECT_EQ(G(v, 102)->GetFocusCell().col, 2);
 }
 
 }  // namespace
