@@ -393,6 +393,23 @@ void CViewSysNumberingPlan::OnCollected() {
   for (int j = kShownJacks; j < kPlanJacks; ++j) ItemBuffer().SetText(kItemNumbers, 4 + 4 * j, 4, jacks[static_cast<std::size_t>(j)]);
 }
 
+void CViewSysNumberingPlan::OnSaved(const CItemBuffer& previous) {
+  // The extension screens label their jacks by number and name and re-read both when the numbers
+  // item is announced: a save that changed only names of jacks 1 to 8 announces it too (a change
+  // of the numbers block itself has been announced with the shared items).
+  const CItemBuffer& now = ItemBuffer();
+  if (now.Block(kItemNumbers) != previous.Block(kItemNumbers)) return;
+  bool names = false;
+  for (int j = 0; j < kShownJacks && !names; ++j) names = now.GetText(kItemNames, 10 * j, 10) != previous.GetText(kItemNames, 10 * j, 10);
+  CClsScreenHost* host = CClsScreenHost::Get();
+  if (!names || !host) return;
+  SItemChange change;
+  change.itemId = kItemNumbers;
+  change.senderScreenId = m_spec.screenId;
+  change.bytes = now.Block(kItemNumbers);
+  host->GetScreenManager().BroadcastItemChanged(change);
+}
+
 int CViewSysNumberingPlan::ValidateScreenData(int& failedControl) {
   CGridCtrlEx* grid = GetGrid(kGridSecond);
   for (int k = 0; k < kSecondPlanEntries; ++k) {

@@ -41,6 +41,7 @@ class CViewSysNumberingPlan : public CViewFormBase {
   bool AcceptLoadedItems() override;
   void OnFilled() override;
   void OnCollected() override;
+  void OnSaved(const CItemBuffer& previous) override;
   int ValidateScreenData(int& failedControl) override;
   void ReportInvalidData(int rule) override;
   void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) override;

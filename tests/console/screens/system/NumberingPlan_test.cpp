@@ -294,3 +294,29 @@ TEST_F(NumberingPlan, AnotherScreensSaveDoesNotReplaceTheEdits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save announces the numbers item when the numbers or the names of jacks 1 to 8 changed, and
+// the operator item when it changed; nothing else.
+TEST_F(NumberingPlan, ASaveAnnouncesNumbersAlsoForNamesOnly) {
+  auto announced = [&] {
+    std::vector<DWORD> items;
+    for (LPARAM n = 1; n < 100; ++n) {
+      if (auto c = host_->screens.TakeItemChange(n)) items.push_back(c->itemId);
+    }
+    return items;
+  };
+  View* v = OpenPlan();
+  ASSERT_NE(v, nullptr);
+  v->GetGrid(100)->SetItemText(2, 2, "Sales");
+  v->SendMessage(WM_COMMAND, IDC_SCREEN_APPLY);
+  ASSERT_EQ(host_->writes, 1);
+  EXPECT_EQ(announced(), (std::vector<DWORD>{View::kItemNumbers})) << "a name only";
+  v->GetGrid(101)->SetItemText(3, 1, "77");
+  v->SendMessage(WM_COMMAND, IDC_SCREEN_APPLY);
+  ASSERT_EQ(host_->writes, 2);
+  EXPECT_EQ(announced(), (std::vector<DWORD>{View::kItemNumbers})) << "the second plan announces nothing more";
+}
+
+}  // namespace
