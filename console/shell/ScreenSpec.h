@@ -168,6 +168,7 @@ struct SScreenSpec {
   BYTE moduleCode = 0;          // high byte of the error sites, third byte of the message codes
   UINT templateId = 141;
   SIZE designSize{};            // layout units (scroll sizes)
+  int picture = 0;              // the picture static behind the controls (0: none); its text names the bitmap
   std::span<const DWORD> items = {};      // read in this order into ItemBuffer
   std::span<const DWORD> saveItems = {};  // empty: the same list
   std::span<const DWORD> labelItems = {}; // items of other screens shown as labels (subset of items)

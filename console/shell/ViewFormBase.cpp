@@ -3,6 +3,7 @@
 #include "console/shell/ViewFormBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "console/core/ClsItemIdList.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
+#include "console/core/ui/TransparentStatic.h"
 #include "console/shell/ChildFrm.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
@@ -18,6 +20,7 @@
 #include "console/shell/ScreenTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ResourceScript.h"
 
 IMPLEMENT_DYNCREATE(CViewFormBase, CFormView)
 
@@ -132,6 +135,7 @@ void CViewFormBase::BuildScreen() {
   if (!spec) return;
   if (CClsScreenHost* host = Host()) m_pendingControlId = host->GetScreenManager().GetPendingControlId();
   CreateGrids();
+  PlacePicture(spec->picture);
   ApplyLayoutRules();
   if (spec->tabControl != 0 && GetDlgItem(spec->tabControl)) {
     // The strip tells the view when it takes the keyboard; it stands just above the grids,
@@ -162,6 +166,62 @@ void CViewFormBase::BuildScreen() {
     if (f.options & kFieldMasked) edit->SetPasswordChar('*');
   }
   OnScreenBuilt();
+}
+
+// The screen's picture, drawn behind the controls that stand on it. As a bitmap static it takes
+// the size of its bitmap; then its client rectangle is scaled, and when the picture is lower than
+// that it keeps its place with the scaled right edge + 5 as width and the scaled bottom as height.
+// The picture paints its 96-dpi pixels at the display's scale, while dialog units grow with the
+// template font (in rounded steps): the controls that stand on it are therefore placed by the
+// picture's own scale from their 96-dpi places, so that they stay on what is drawn for them.
+void CViewFormBase::PlacePicture(int id) {
+  const DialogTemplate* tpl = AppResources().FindDialog(GetTemplateId());
+  const DialogControl* own = tpl && id != 0 ? tpl->FindControl(id) : nullptr;
+  if (!own || !GetDlgItem(id)) return;
+  auto bitmap = std::make_unique<CBitmap>();
+  if (!bitmap->LoadBitmap(static_cast<UINT>(std::atoi(own->text.c_str())))) return;
+  if (!m_picture) m_picture = std::make_unique<CTransparentStatic>();
+  if (!m_picture->m_hWnd && !m_picture->SubclassDlgItem(static_cast<UINT>(id), this)) return;
+  m_pictureBitmap = std::move(bitmap);
+  m_picture->SetBitmap(m_pictureBitmap.get());
+  const CSize size = m_pictureBitmap->GetSize();
+  RECT at;
+  m_picture->GetWindowRect(&at);
+  ScreenToClient(&at);
+  int w = size.cx;
+  int h = size.cy;
+  if (CClsScreenHost* host = Host()) {
+    const RECT scaled = host->GetWindowManager().ScaleRect(0, 0, size.cx, size.cy);
+    if (h < scaled.bottom) {
+      w = scaled.right + 5;
+      h = scaled.bottom;
+    }
+  }
+  m_picture->MoveWindow(at.left, at.top, w, h);
+
+  const SIZE drawn = CTransparentStatic::ScaledSize(w, h);
+  if (drawn.cx == w && drawn.cy == h) return;
+  const double kx = static_cast<double>(drawn.cx) / w;
+  const double ky = static_cast<double>(drawn.cy) / h;
+  const SIZE base = GetDialogBaseUnits(tpl->fontFace.c_str(), tpl->fontPoint, tpl->fontWeight, tpl->fontItalic, 96);
+  auto at96 = [base](const DialogControl& c) { return DialogUnitsToPixels(RECT{c.x, c.y, c.x + c.cx, c.y + c.cy}, base); };
+  const RECT picture = at96(*own);
+  for (const DialogControl& c : tpl->controls) {
+    CWnd* control = c.id != id ? GetDlgItem(c.id) : nullptr;
+    const RECT r = at96(c);
+    if (!control || r.left < picture.left || r.top < picture.top || r.right > picture.left + size.cx ||
+        r.bottom > picture.top + size.cy)
+      continue;
+    RECT now;
+    control->GetWindowRect(&now);
+    const int left = at.left + static_cast<int>(std::lround((r.left - picture.left) * kx));
+    const int top = at.top + static_cast<int>(std::lround((r.top - picture.top) * ky));
+    const int right = at.left + static_cast<int>(std::lround((r.right - picture.left) * kx));
+    // A combo box keeps the height of its closed box.
+    const bool combo = dynamic_cast<CComboBox*>(control) != nullptr;
+    const int bottom = combo ? top + (now.bottom - now.top) : at.top + static_cast<int>(std::lround((r.bottom - picture.top) * ky));
+    control->MoveWindow(left, top, right - left, bottom - top);
+  }
 }
 
 void CViewFormBase::CreateGrids() {

@@ -23,6 +23,7 @@
 #include "platform/ui/Dialog.h"
 
 class CChildFrame;
+class CTransparentStatic;
 
 class CViewFormBase : public CFormView {
  public:
@@ -219,6 +220,7 @@ class CViewFormBase : public CFormView {
   void BuildScreen();
   void CreateGrids();
   void ApplyLayoutRules();
+  void PlacePicture(int id);
   void BuildChoiceMaps();
   void FillField(const SScreenField& f);
   void CollectField(const SScreenField& f);
@@ -236,6 +238,8 @@ class CViewFormBase : public CFormView {
   std::vector<std::unique_ptr<CEditCtrlEx>> m_maskedEdits;       // template edits with a mask
   std::unique_ptr<CFont> m_font;
   SIZE m_templateSize{};  // the template's controls in pixels, as the form view was made
+  std::unique_ptr<CTransparentStatic> m_picture;
+  std::unique_ptr<CBitmap> m_pictureBitmap;
   std::unique_ptr<CTabCtrlEx> m_tabs;
   int m_pendingControlId = 0;
   int m_rememberedGrid = 0;

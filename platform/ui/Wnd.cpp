@@ -523,6 +523,16 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
   return it == Handles().end() ? nullptr : it->second->wnd;
 }
 
+namespace {
+// The object that holds a window's handle now: the last one to subclass it. A child made with
+// an earlier object of the chain as its parent (a frame's MDI client that a tab bar subclassed)
+// joins this one's children, the list that DestroyWindow and GetDlgItem walk.
+CWnd* HandleHolder(CWnd* wnd) {
+  CWnd* holder = wnd ? CWnd::FromHandle(wnd->m_hWnd) : nullptr;
+  return holder ? holder : wnd;
+}
+}  // namespace
+
 CWnd* CWnd::FromWidget(const QWidget* widget) {
   if (!widget) return nullptr;
   QVariant v = widget->property(kHwndProperty);
@@ -619,7 +629,7 @@ void CWnd::AttachWidget(QWidget* widget, const CREATESTRUCT& cs) {
   m_style = cs.style;
   m_exStyle = cs.dwExStyle;
   m_id = (cs.style & WS_CHILD) ? static_cast<UINT>(cs.hMenu) : 0;
-  m_parent = cs.hwndParent;
+  m_parent = HandleHolder(cs.hwndParent);
   if (m_parent) m_parent->m_children.push_back(this);
   BindWidget(widget, h);
   auto* bridge = new WndEventBridge(h);
@@ -760,6 +770,9 @@ BOOL CWnd::SubclassWindow(HWND hwnd) {
   m_text = current->m_text;
   m_font = current->m_font;
   if (m_parent) std::replace(m_parent->m_children.begin(), m_parent->m_children.end(), current, this);
+  m_children = std::move(current->m_children);
+  current->m_children.clear();
+  for (CWnd* c : m_children) c->m_parent = this;
   PreSubclassWindow();
   return TRUE;
 }
@@ -776,6 +789,9 @@ HWND CWnd::UnsubclassWindow() {
   auto it = Handles().find(h);
   if (it != Handles().end() && it->second->wnd == this) it->second->wnd = m_superWnd;
   if (m_parent) std::replace(m_parent->m_children.begin(), m_parent->m_children.end(), this, m_superWnd);
+  m_superWnd->m_children = std::move(m_children);
+  m_children.clear();
+  for (CWnd* c : m_superWnd->m_children) c->m_parent = m_superWnd;
   m_superWnd->m_subWnd = m_subWnd;
   m_superWnd->m_text = m_text;
   m_superWnd->m_font = m_font;
@@ -1610,8 +1626,8 @@ CWnd* CWnd::SetParent(CWnd* newParent) {
     auto& s = m_parent->m_children;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
   }
-  m_parent = newParent;
-  if (newParent) newParent->m_children.push_back(this);
+  m_parent = HandleHolder(newParent);
+  if (m_parent) m_parent->m_children.push_back(this);
   if (QWidget* w = OuterWidget()) {
     QRect g = w->geometry();
     bool visible = w->isVisible();

@@ -394,7 +394,8 @@ class CWnd : public CCmdTarget {
   // Called after the last message of the window; frames and views delete themselves here.
   virtual void PostNcDestroy() {}
   // Binds this object to a window that exists (a control made from a dialog template): it
-  // then gets the window's messages first; unhandled ones go on to the previous object.
+  // then gets the window's messages first; unhandled ones go on to the previous object. The
+  // window's children go with the handle (and back on UnsubclassWindow).
   BOOL SubclassWindow(HWND hwnd);
   BOOL SubclassDlgItem(UINT id, CWnd* parent);
   HWND UnsubclassWindow();

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum class Kind { Other, Push, Check, Radio, Group, Label, Tab, Page };
+enum class Kind { Other, Push, Check, Radio, Group, Label, Tab, Page, Picture };
 
 Kind KindOf(CWnd* w) {
   const DWORD style = w->GetStyle();
@@ -31,6 +31,7 @@ Kind KindOf(CWnd* w) {
   }
   if (dynamic_cast<CStatic*>(w)) {
     const DWORD type = style & SS_TYPEMASK;
+    if (type == SS_BITMAP) return Kind::Picture;
     return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE
                ? Kind::Label
                : Kind::Other;
@@ -50,6 +51,7 @@ std::string Name(CWnd* w) {
     case Kind::Label: kind = "label"; break;
     case Kind::Tab: kind = "tab control"; break;
     case Kind::Page: kind = "page"; break;
+    case Kind::Picture: kind = "picture"; break;
     default: kind = "control"; break;
   }
   std::string name = std::to_string(w->GetDlgCtrlID()) + " " + kind;
@@ -62,7 +64,7 @@ std::string Describe(const QRect& r) {
          std::to_string(r.bottom() + 1) + ")";
 }
 
-// The visible windows of the layer directly under a widget.
+// The visible windows of the layer directly under a widget, bottom of the stacking order first.
 std::vector<CWnd*> VisibleChildren(QWidget* parent) {
   std::vector<CWnd*> out;
   for (QObject* o : parent->children()) {
@@ -94,7 +96,7 @@ QString PlainText(CWnd* w) {
 
 void CheckText(CWnd* w, std::vector<std::string>& faults) {
   const Kind kind = KindOf(w);
-  if (kind == Kind::Other || kind == Kind::Tab || kind == Kind::Page) return;
+  if (kind == Kind::Other || kind == Kind::Tab || kind == Kind::Page || kind == Kind::Picture) return;
   QWidget* widget = w->GetWidget();
   const QString text = PlainText(w);
   if (text.isEmpty()) return;
@@ -157,6 +159,8 @@ void CheckChildren(QWidget* parent, const std::string& where, std::vector<std::s
       if (!ra.intersects(rb)) continue;
       const Kind ka = KindOf(a);
       const Kind kb = KindOf(b);
+      // A picture is the backdrop of the controls stacked above it (b comes later: it is above a).
+      if (ka == Kind::Picture && kb != Kind::Picture) continue;
       // A group box holds what stands inside it; a tab control the pages in its page area.
       if ((ka == Kind::Group && ra.contains(rb)) || (kb == Kind::Group && rb.contains(ra))) continue;
       if (ka == Kind::Tab && kb == Kind::Page && PageArea(a).contains(rb)) continue;

@@ -69,6 +69,9 @@ CWnd* OpenDss(int tab) {
     bench.services->pbxType = 1;
   }
   if (!AfxGetApp()) bench.app = std::make_unique<CWinApp>("snap");
+  // The picture behind the keys scales with the display, as in the console.
+  if (auto* services = dynamic_cast<FakeAppServices*>(CClsAppServices::Get()))
+    services->scaleDpi = static_cast<unsigned int>(GetDisplayDpi());
   bench.host = std::make_unique<fwtest::FakeScreenHost>(static_cast<unsigned int>(GetDisplayDpi()));
   FillDssItems(*bench.host);
   CClsScreenHost::Set(bench.host.get());

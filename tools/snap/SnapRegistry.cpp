@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "platform/ui/Wnd.h"
+
 namespace {
 struct Screen {
   SnapBuilder builder;
@@ -11,6 +13,10 @@ struct Screen {
 std::map<std::string, Screen>& Screens() {
   static std::map<std::string, Screen> screens;
   return screens;
+}
+std::vector<HWND>& KeptWindows() {
+  static std::vector<HWND> windows;
+  return windows;
 }
 std::string& ResourceFolder() {
   static std::string folder;
@@ -32,6 +38,19 @@ const SnapBuilder* FindSnapScreen(const std::string& name) {
 unsigned SnapScreenTemplate(const std::string& name) {
   auto it = Screens().find(name);
   return it == Screens().end() ? 0 : it->second.templateId;
+}
+
+void KeepSnapWindow(CWnd* window) {
+  if (window && window->m_hWnd) KeptWindows().push_back(window->m_hWnd);
+}
+
+void CloseSnapWindows() {
+  // By handle: a kept frame that went already (the one a builder returned) is not touched.
+  std::vector<HWND> kept;
+  kept.swap(KeptWindows());
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+    if (CWnd* w = CWnd::FromHandle(*it)) w->DestroyWindow();
+  }
 }
 
 void SetSnapResourceFolder(const std::string& folder) { ResourceFolder() = folder; }

@@ -24,6 +24,13 @@ const SnapBuilder* FindSnapScreen(const std::string& name);
 std::vector<std::string> SnapScreenNames();
 unsigned SnapScreenTemplate(const std::string& name);
 
+// Windows a builder made besides the one it returns (the main frame a screen opens in, under
+// the dialog that is drawn): they are closed with it, by CloseSnapWindows, so that no frame of
+// one screen is left open under the next one or at exit.
+void KeepSnapWindow(CWnd* window);
+// Destroys every kept window that is still open.
+void CloseSnapWindows();
+
 // The resource folder the tool was given (builders read its English texts).
 void SetSnapResourceFolder(const std::string& folder);
 const std::string& SnapResourceFolder();

@@ -6,9 +6,10 @@
 #include "console/shell/ViewFormBase.h"
 #include "platform/ui/UiPlatform.h"
 #include "tests/console/shell/TestScreen.h"
+#include "tools/snap/SnapRegistry.h"
 
 // The frame, `width` x `height` layout lengths, made the application's main window and the
-// host's; nullptr when it cannot be loaded.
+// host's, and kept to be closed after the picture; nullptr when it cannot be loaded.
 inline CMDIFrameWnd* MakeSnapScreenFrame(fwtest::FakeScreenHost& host, int width, int height) {
   auto* main = new CMDIFrameWnd;
   if (!main->LoadFrame(9802)) {
@@ -16,6 +17,7 @@ inline CMDIFrameWnd* MakeSnapScreenFrame(fwtest::FakeScreenHost& host, int width
     return nullptr;
   }
   main->MoveWindow(0, 0, UiScale(width), UiScale(height));
+  KeepSnapWindow(main);
   AfxGetApp()->m_pMainWnd = main;
   host.main = main;
   host.docTemplate = new CDocTemplate(129, RUNTIME_CLASS(fwtest::CTestScreenDoc), RUNTIME_CLASS(CChildFrame),

@@ -114,13 +114,15 @@ VRLM_SNAP_SCREEN("sys-p5520", [](CWnd*) { return BuildSystemScreen(110, RUNTIME_
 VRLM_SNAP_SCREEN("sys-numbering", [](CWnd*) { return BuildSystemScreen(103, RUNTIME_CLASS(CViewSysNumberingPlan)); });
 VRLM_SNAP_SCREEN("sys-timeservice", [](CWnd*) { return BuildSystemScreen(104, RUNTIME_CLASS(CViewSysTimeService)); });
 VRLM_SNAP_SCREEN("sys-timeservice-table", [](CWnd*) -> CWnd* {
+  static std::unique_ptr<CDlgSysTimeService> dialog;
+  dialog.reset();
   CWnd* main = BuildSystemScreen(104, RUNTIME_CLASS(CViewSysTimeService));
   auto* view = main ? dynamic_cast<CViewSysTimeService*>(CWnd::FromHandle(CClsScreenHost::Get()->GetWindowManager().FindScreen(104))) : nullptr;
   if (!view) return nullptr;
-  auto* dialog = new CDlgSysTimeService(main);
+  dialog = std::make_unique<CDlgSysTimeService>(main);
   dialog->SetTable(&view->Table());
   if (!dialog->Create(CDlgSysTimeService::kTemplateId, main)) return nullptr;
   dialog->ShowWindow(SW_SHOW);
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return dialog;
+  return dialog.get();
 });

@@ -148,6 +148,7 @@ BOOL SnapScreen(const std::string& name, const std::string& pngPath, std::string
   } else {
     SetError(error, "the screen " + name + " cannot be built");
   }
+  CloseSnapWindows();
   if (CWnd::FromHandle(hostHandle)) DestroyHost(host);
   return ok;
 }

@@ -73,6 +73,7 @@ CViewExtDSS::CViewExtDSS() : CViewFormBase(154) {
             .moduleCode = 0x8A,
             .templateId = 154,
             .designSize = {818, 565},
+            .picture = kPicture,
             .items = kItems,
             .saveItems = kSaveItems,
             .labelItems = kLabelItems,
@@ -319,6 +320,26 @@ BOOL CViewExtDSS::OnCommand(WPARAM wParam, LPARAM lParam) {
       }
   }
   return CViewFormBase::OnCommand(wParam, lParam);
+}
+
+// A key or PF button that takes the focus shows its program's note line and is scrolled into
+// view; every other button is the base's.
+LRESULT CViewExtDSS::OnKeyButtonFocus(HWND button) {
+  CWnd* control = nullptr;
+  int key = 0;
+  for (int k = 1; k <= kKeys && !control; ++k)
+    if (m_keyButtons[k - 1].m_hWnd && m_keyButtons[k - 1].m_hWnd == button) control = &m_keyButtons[k - 1], key = kNoteKeys;
+  for (int k = 1; k <= kPfKeys && !control; ++k)
+    if (m_pfButtons[k - 1].m_hWnd && m_pfButtons[k - 1].m_hWnd == button) control = &m_pfButtons[k - 1], key = kNotePfKeys;
+  if (!control) return CViewFormBase::WindowProc(WM_BUTTON_SETFOCUS, static_cast<WPARAM>(button), 0);
+  SetNoteLine(key);
+  ScrollWindowIntoView(control);
+  return 0;
+}
+
+LRESULT CViewExtDSS::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_BUTTON_SETFOCUS) return OnKeyButtonFocus(static_cast<HWND>(wParam));
+  return CViewFormBase::WindowProc(message, wParam, lParam);
 }
 
 BOOL CViewExtDSS::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

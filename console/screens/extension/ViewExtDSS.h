@@ -26,6 +26,10 @@ class CViewExtDSS : public CViewFormBase {
   static constexpr int kPairedList = 1017;
   static constexpr int kTab = 1062;
   static constexpr int kCopy = 1015;
+  static constexpr int kPicture = 1041;
+  // The program list's keys of the key buttons and of the PF buttons.
+  static constexpr int kNoteKeys = 1078;
+  static constexpr int kNotePfKeys = 1111;
   // Caption colours of the key and PF buttons: a complete assignment, a one-touch key without text.
   static constexpr COLORREF kColourComplete = 0x00FF00;
   static constexpr COLORREF kColourNotStored = 0x0000FF;
@@ -38,6 +42,7 @@ class CViewExtDSS : public CViewFormBase {
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   int Console() const { return m_console; }
   void ShowConsole(int console);
@@ -85,6 +90,7 @@ class CViewExtDSS : public CViewFormBase {
   void FillPortLists();
   void ShowKeys();
   void OnListChanged(int list);
+  LRESULT OnKeyButtonFocus(HWND button);
 
   CIconButton m_keyButtons[kKeys];
   CIconButton m_pfButtons[kPfKeys];

@@ -79,6 +79,7 @@ CViewExtFlexible::CViewExtFlexible() : CViewFormBase(143) {
             .moduleCode = 0x8B,
             .templateId = 143,
             .designSize = {810, 532},
+            .picture = 1041,
             .items = kItems,
             .saveItems = kSaveItems,
             .captions = kCaptions,

@@ -51,9 +51,13 @@ class FakeAppServices : public CClsAppServices {
   int GetOpenDialogCount() const override {
     return static_cast<int>(keyedDialogs.size() + anonymousDialogs.size());
   }
-  int Scale(int length) const override { return length; }
+  // The display scale of the window manager (96: none), as the console's services give it.
+  int Scale(int length) const override {
+    return scaleDpi == 96 ? length : static_cast<int>((static_cast<long long>(length) * scaleDpi + 48) / 96);
+  }
   void SetHelpId(int id) override { helpId = id; }
 
+  unsigned int scaleDpi = 96;
   int mode = 2;
   int level = 1;
   int installMode = 0;

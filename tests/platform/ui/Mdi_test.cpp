@@ -194,4 +194,54 @@ TEST_F(MdiTest, PlacementsOfChildFramesAreWhatTheScreenFilesStore) {
   EXPECT_EQ(p.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
 }
 
+// A child frame that counts its WM_DESTROY in a counter outside it (the frame deletes itself).
+class DestroyCountingChild : public CMDIChildWnd {
+ public:
+  explicit DestroyCountingChild(int* destroyed) : destroyed_(destroyed) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_DESTROY) ++*destroyed_;
+    return CMDIChildWnd::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  int* destroyed_;
+};
+
+// The console's tab bar subclasses the MDI client; child frames made afterwards name the frame's
+// own client object as their parent. Destroying the main frame destroys every child frame all the
+// same, while the client stays subclassed and after it was handed back.
+TEST(MdiSubclassedClient, DestroyingTheFrameDestroysEveryChildFrame) {
+  EnsureUi();
+  for (bool handBack : {false, true}) {
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(9400));
+    int destroyed = 0;
+    std::vector<HWND> frames;
+    auto makeChild = [&] {
+      auto* child = new DestroyCountingChild(&destroyed);
+      ASSERT_TRUE(child->LoadFrame(9400, WS_CHILD | WS_OVERLAPPEDWINDOW, main));
+      frames.push_back(child->m_hWnd);
+    };
+    makeChild();  // made before the client is subclassed
+    {
+      CWnd tabs;
+      ASSERT_TRUE(tabs.SubclassWindow(main->m_hWndMDIClient));
+      makeChild();
+      makeChild();
+      ASSERT_EQ(CWnd::FromHandle(frames[1])->GetParent(), &tabs) << handBack;
+      if (!handBack) {
+        main->DestroyWindow();
+        QApplication::processEvents();
+      }
+    }
+    if (handBack) {
+      EXPECT_EQ(CWnd::FromHandle(frames[2])->GetParent(), CWnd::FromHandle(main->m_hWndMDIClient));
+      main->DestroyWindow();
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(destroyed, 3) << handBack;
+    for (HWND h : frames) EXPECT_EQ(CWnd::FromHandle(h), nullptr) << handBack;
+  }
+}
+
 }  // namespace

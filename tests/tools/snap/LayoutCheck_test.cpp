@@ -44,6 +44,7 @@ TEST_F(LayoutCheck, EveryDialogAndScreenAtEveryScale) {
       ASSERT_NE(shown, nullptr) << name;
       EXPECT_EQ(Joined(CheckLayout(shown)), "") << name << " at " << percent << " %";
       if (shown != &host) shown->DestroyWindow();
+      CloseSnapWindows();
       host.DestroyWindow();
     }
     // The templates as they stand, the ones no class shows among them (the settings view, the
@@ -100,12 +101,14 @@ TEST_F(LayoutCheck, TheModemTabTakesAClickAtEveryScale) {
     }
     EXPECT_TRUE(modemShown) << percent << " %";
     editor->DestroyWindow();
+    CloseSnapWindows();
     host.DestroyWindow();
   }
 }
 
 // Windows built to fail: a control outside its window, two that overlap, a label too narrow for
-// its text; a group box with a control inside it and a wrapped label that fits pass.
+// its text, a picture stacked above a label; a group box with a control inside it, a wrapped
+// label that fits and a label on a picture below it pass.
 TEST_F(LayoutCheck, ReportsWhatAUserWouldSee) {
   struct Case {
     const char* text;
@@ -118,6 +121,10 @@ TEST_F(LayoutCheck, ReportsWhatAUserWouldSee) {
       {"B", SS_LEFT, {50, 50, 100, 70}},
       {"A label far too long for its place", SS_LEFTNOWORDWRAP, {10, 80, 60, 100}},
       {"two short lines of words", SS_LEFT, {10, 110, 90, 150}},         // wraps and fits
+      {"", SS_BITMAP, {10, 155, 95, 195}},                               // the backdrop of the next
+      {"On", SS_LEFT, {20, 160, 40, 175}},
+      {"Under", SS_LEFT, {50, 178, 90, 193}},                            // under the next picture
+      {"", SS_BITMAP, {45, 176, 95, 195}},
   };
   CWnd window;
   ASSERT_TRUE(window.CreateEx(0, "SnapHost", "check", WS_POPUP, RECT{0, 0, 200, 200}, nullptr, 0));
@@ -140,6 +147,9 @@ TEST_F(LayoutCheck, ReportsWhatAUserWouldSee) {
   EXPECT_NE(faults.find("101 label \"A\" (10,40)-(60,60) and 102 label \"B\""), std::string::npos) << faults;
   EXPECT_NE(faults.find("103 label \"A label far too long for its place\": its text needs"), std::string::npos) << faults;
   EXPECT_EQ(faults.find("104"), std::string::npos) << faults;
+  EXPECT_EQ(faults.find("106"), std::string::npos) << faults;
+  EXPECT_NE(faults.find("107 label \"Under\" (50,178)-(90,193) and 108 picture (45,176)-(95,195) overlap"), std::string::npos)
+      << faults;
   EXPECT_EQ(faults.find("200 group box"), std::string::npos) << faults;
   EXPECT_EQ(faults.find("201 button"), std::string::npos) << faults;
   window.DestroyWindow();

@@ -507,3 +507,45 @@ TEST_F(ExtDssScreen, CopyWritesExactlyTheChosenKeyRecordsToTheOtherConsole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key or PF button that takes the focus shows its program's note line and is scrolled into a
+// view too small to show it; the screen's own buttons stay the base's (an empty note line).
+TEST_F(ExtDssScreen, KeyButtonsShowTheirNoteLineAndScrollIntoView) {
+  V* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  v->GetParentFrame()->MoveWindow(0, 0, 260, 200);
+  Pump();
+  v->ScrollToPosition(POINT{0, 0});
+  struct Case {
+    int tab;
+    int control;
+    int key;
+  };
+  const Case cases[] = {{0, V::KeyButton(32), V::kNoteKeys}, {1, V::PfButton(16), V::kNotePfKeys}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    v->ShowTab(c.tab);
+    v->ScrollToPosition(POINT{0, 0});
+    host_->noteKeysAsked.clear();
+    v->GetDlgItem(c.control)->SetFocus();
+    Pump();
+    EXPECT_EQ(host_->noteKeysAsked, (std::vector<int>{c.key}));
+    const CPoint at = v->GetScrollPosition();
+    EXPECT_GT(at.x, 0);
+    EXPECT_GT(at.y, 0);
+    RECT button, view;
+    v->GetDlgItem(c.control)->GetWindowRect(&button);
+    v->GetWindowRect(&view);
+    EXPECT_GE(button.left, view.left);
+    EXPECT_LE(button.bottom, view.bottom);
+  }
+  host_->noteKeysAsked.clear();
+  v->GetDlgItem(1007)->SetFocus();
+  Pump();
+  EXPECT_TRUE(host_->noteKeysAsked.empty());
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "");
+}
+
+}  // namespace

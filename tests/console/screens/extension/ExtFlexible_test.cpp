@@ -6,12 +6,15 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 
+#include "console/core/ui/TransparentStatic.h"
 #include "console/screens/extension/DlgExtFlexibleCO.h"
 #include "console/screens/extension/DlgExtFlexiblePF.h"
 #include "console/screens/extension/ViewExtFlexible.h"
 #include "console/screens/extension/ViewExtMain.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/UiPlatform.h"
 #include "tests/console/shell/FrameworkTestSupport.h"
 
 namespace {
@@ -497,6 +500,70 @@ TEST_F(ExtFlexibleScreen, AFailedLoadShowsNoScreenAndReportsItsSite) {
   EXPECT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
   ASSERT_EQ(host_->commErrors.size(), 1u);
   EXPECT_EQ(host_->commErrors[0].second, 0x8B01);
+}
+
+}  // namespace
+
+namespace {
+
+// The telephone lies behind the buttons: at 96 dpi the picture has its bitmap's size; at 144 dpi
+// it grows as the screen places it (scaled right edge + 5, scaled bottom) and paints its bitmap
+// at its own scale, and the buttons and labels on it keep their 96-dpi places at that scale, so
+// that each stays on the key place drawn for it (the dialog units alone would drift off it).
+TEST_F(ExtFlexibleScreen, TheButtonsStayOnTheirKeyPlacesOfThePictureAtEveryDisplay) {
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.LoadBitmap(145));
+  const CSize size = bitmap.GetSize();
+  const int on[] = {V::CoButton(1), V::CoButton(12), V::PfButton(1), V::PfDetailLabel(1), V::kMessageButton,
+                    V::CoDetailLabel(12), V::kJackCombo};
+  std::map<int, POINT> at96;
+  for (unsigned int dpi : {96u, 144u}) {
+    SCOPED_TRACE(dpi);
+    UiSetDisplayDpi(static_cast<int>(dpi));
+    app_.scaleDpi = dpi;
+    fwtest::FakeScreenHost host(dpi);
+    host.store = host_->store;
+    host.main = host_->main;
+    host.docTemplate = host_->docTemplate;
+    host.windows.SetScreenInfoPath((dir_ / "ScreenInfo.ini").string());
+    CClsScreenHost::Set(&host);
+    host.screens.OpenScreen(V::kScreenId, 0);
+    Pump();
+    auto* v = dynamic_cast<V*>(CWnd::FromHandle(host.windows.FindScreen(V::kScreenId)));
+    ASSERT_NE(v, nullptr);
+    CWnd* picture = v->GetDlgItem(1041);
+    ASSERT_NE(picture, nullptr);
+    RECT p;
+    picture->GetWindowRect(&p);
+    const int w = p.right - p.left, h = p.bottom - p.top;
+    if (dpi == 96) {
+      EXPECT_EQ(w, size.cx);
+      EXPECT_EQ(h, size.cy);
+    } else {
+      EXPECT_EQ(w, host.windows.Scale(size.cx) + 5);
+      EXPECT_EQ(h, host.windows.Scale(size.cy));
+    }
+    const SIZE drawn = CTransparentStatic::ScaledSize(w, h);
+    for (int id : on) {
+      SCOPED_TRACE(id);
+      RECT r;
+      v->GetDlgItem(id)->GetWindowRect(&r);
+      const POINT offset{r.left - p.left, r.top - p.top};
+      if (dpi == 96) {
+        at96[id] = offset;
+        continue;
+      }
+      EXPECT_NEAR(offset.x, at96[id].x * drawn.cx / static_cast<double>(w), 1.0);
+      EXPECT_NEAR(offset.y, at96[id].y * drawn.cy / static_cast<double>(h), 1.0);
+    }
+    host.screens.CloseAllScreens(TRUE);
+    Pump();
+    CClsScreenHost::Set(host_.get());
+    host.main = nullptr;
+    host.docTemplate = nullptr;
+  }
+  UiSetDisplayDpi(96);
+  app_.scaleDpi = 96;
 }
 
 }  // namespace
