@@ -85,6 +85,7 @@ struct SGridColumn {
   int maxLength = 0;        // maximum length of text cells (0: none)
   int code = 0;             // kind code for row copy (0: the column index)
   BOOL noValue = FALSE;     // copied without a value and skipped on paste (passwords)
+  int noteKey = 0;          // the note key of the column's cells (0: the grid's)
 };
 
 struct SCellMerge {
@@ -191,6 +192,10 @@ struct SScreenSpec {
   // WM_SCREEN_ACTIVATE ignores the control it names: the first grid's first editable cell takes
   // the focus and the note line shows that grid's key.
   BOOL activateFocusesFirst = FALSE;
+  // The screen does not follow other screens' saves while it is open (WM_SCREEN_ITEMCHANGED is
+  // left alone): their values reach it through refreshItems before a save, or when it is opened
+  // again, and the user's edits are never replaced by a reload.
+  BOOL ignoreItemChanges = FALSE;
   // A tab strip (the template's control; 0: none) over the first grids, one grid per caption,
   // each shown alone while its tab is selected. A caption holding %d is formatted with the
   // tab's number from 1.

@@ -114,6 +114,7 @@ void CViewFormBase::DoDataExchange(CDataExchange* dx) {
 BOOL CViewFormBase::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
                            UINT id, void* context) {
   if (!CFormView::Create(className, windowName, style, rect, parent, id, context)) return FALSE;
+  m_templateSize = GetTotalSize();
   BuildScreen();
   return TRUE;
 }
@@ -567,15 +568,14 @@ void CViewFormBase::ApplyTexts() {
   RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
-void CViewFormBase::SetNoteLine(int noteKey) {
-  std::string line;
+std::string CViewFormBase::NoteText(int noteKey) {
   CClsScreenHost* host = Host();
-  if (noteKey != 0 && host) {
-    std::string number, title;
-    if (host->GetItemTexts(GetScreenId(), noteKey, number, title)) line = number + " " + title;
-  }
-  SetDlgItemText(IDC_SCREEN_NOTE, line.c_str());
+  std::string number, title;
+  if (noteKey == 0 || !host || !host->GetItemTexts(GetScreenId(), noteKey, number, title)) return {};
+  return number + " " + title;
 }
+
+void CViewFormBase::SetNoteLine(int noteKey) { SetDlgItemText(IDC_SCREEN_NOTE, NoteText(noteKey).c_str()); }
 
 // --- fields -------------------------------------------------------------------------------------
 void CViewFormBase::FillField(const SScreenField& f) {
@@ -1176,7 +1176,7 @@ int CViewFormBase::FocusRequestedControl(int id, bool atLoad) {
 LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {
   const SScreenSpec* spec = GetScreenSpec();
   CClsScreenHost* host = Host();
-  if (!spec || !host || m_closing) return 0;
+  if (!spec || !host || m_closing || spec->ignoreItemChanges) return 0;
   const DWORD item = static_cast<DWORD>(wParam);
   const bool label = std::find(spec->labelItems.begin(), spec->labelItems.end(), item) != spec->labelItems.end();
   if (label) {
@@ -1272,11 +1272,17 @@ void CViewFormBase::ShowNoteOfFocusedControl(int control) {
 BOOL CViewFormBase::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT code = HIWORD(wParam);
   const int control = LOWORD(wParam);
-  CWnd* w = (code == EN_SETFOCUS || code == CBN_SETFOCUS) ? GetDlgItem(control) : nullptr;
-  // The code alone does not tell the control's kind (a button's codes share the numbers).
-  if (w && (code == EN_SETFOCUS ? dynamic_cast<CEdit*>(w) != nullptr : dynamic_cast<CComboBox*>(w) != nullptr)) {
-    ShowNoteOfFocusedControl(control);
-  }
+  CWnd* w = (code == EN_SETFOCUS || code == CBN_SETFOCUS || code == BN_SETFOCUS) ? GetDlgItem(control) : nullptr;
+  // The code alone does not tell the control's kind (a button's codes share the numbers). Check
+  // boxes and radio buttons report their focus only with BS_NOTIFY; the four buttons report it
+  // by WM_BUTTON_SETFOCUS.
+  const bool button = control == IDC_SCREEN_OK || control == IDC_SCREEN_CANCEL || control == IDC_SCREEN_APPLY ||
+                      control == IDC_SCREEN_HELP;
+  bool shows = false;
+  if (w && code == EN_SETFOCUS) shows = dynamic_cast<CEdit*>(w) != nullptr;
+  if (w && code == CBN_SETFOCUS) shows = dynamic_cast<CComboBox*>(w) != nullptr;
+  if (w && code == BN_SETFOCUS) shows = dynamic_cast<CButton*>(w) != nullptr && !button;
+  if (shows) ShowNoteOfFocusedControl(control);
   return CFormView::OnCommand(wParam, lParam);
 }
 
@@ -1340,7 +1346,10 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     case GVN_SELCHANGED: {
       int key = id;
       for (const SGridSpec& g : spec->grids) {
-        if (g.control == id && g.noteKey != 0) key = g.noteKey;
+        if (g.control != id) continue;
+        if (g.noteKey != 0) key = g.noteKey;
+        if (col >= 0 && col < static_cast<int>(g.columns.size()) && g.columns[static_cast<std::size_t>(col)].noteKey != 0)
+          key = g.columns[static_cast<std::size_t>(col)].noteKey;
       }
       SetNoteLine(key);
       if (row >= 0 && col >= 0) ScrollCellIntoView(*grid, row, col);
@@ -1421,7 +1430,10 @@ void CViewFormBase::OnDestroy() {
 
 void CViewFormBase::OnSize(UINT kind, int cx, int cy) {
   if (const SScreenSpec* spec = GetScreenSpec()) {
-    SetScrollSizes(MM_TEXT, SIZE{Scaled(spec->designSize.cx), Scaled(spec->designSize.cy)});
+    // Never less than the template itself: a design size smaller than the template's controls
+    // would leave the lower and right ones out of reach of the scroll bars.
+    SetScrollSizes(MM_TEXT, SIZE{std::max<LONG>(Scaled(spec->designSize.cx), m_templateSize.cx),
+                                 std::max<LONG>(Scaled(spec->designSize.cy), m_templateSize.cy)});
   }
   CFormView::OnSize(kind, cx, cy);
 }

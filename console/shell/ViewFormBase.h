@@ -124,7 +124,8 @@ class CViewFormBase : public CFormView {
   void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  // An edit, list or picker that gets the focus shows its note line and is scrolled into view.
+  // An edit, list, picker, check box or radio button that gets the focus shows its note line and
+  // is scrolled into view.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The note key of a control of the screen: the declared one, else the control's id.
   virtual int NoteKeyOfControl(int control) const;
@@ -173,9 +174,12 @@ class CViewFormBase : public CFormView {
   // here which control takes a request and whose note is shown.
   static constexpr int kKeepNoteLine = -0x7FFFFFFF;
   virtual int FocusRequestedControl(int id, bool atLoad);
-  // The note key the default shows for a request: the id (at load nothing for none, on
-  // activation an id of 0 keeps the line).
-  static int RequestedNote(int id, bool atLoad) { return atLoad ? (id > 0 ? id : 0) : (id != 0 ? id : kKeepNoteLine); }
+  // The note line's text for a key: the program list's number, a blank and the item title; empty
+  // without a row. A screen whose note joins several rows or follows its state says so here.
+  virtual std::string NoteText(int noteKey);
+  // The note key the default shows for a request: the id; none keeps the line (at load the
+  // field that took the focus has set it already, or sets it when the screen is shown).
+  static int RequestedNote(int id, bool atLoad) { return atLoad ? (id > 0 ? id : kKeepNoteLine) : (id != 0 ? id : kKeepNoteLine); }
   // An item change from another screen, after the framework reloaded what it shows.
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).
@@ -233,6 +237,7 @@ class CViewFormBase : public CFormView {
   std::vector<std::unique_ptr<CClsNameNumberMap>> m_choiceMaps;  // one per field (empty for others)
   std::vector<std::unique_ptr<CEditCtrlEx>> m_maskedEdits;       // template edits with a mask
   std::unique_ptr<CFont> m_font;
+  SIZE m_templateSize{};  // the template's controls in pixels, as the form view was made
   std::unique_ptr<CTransparentStatic> m_picture;
   std::unique_ptr<CBitmap> m_pictureBitmap;
   std::unique_ptr<CTabCtrlEx> m_tabs;

@@ -51,6 +51,9 @@ CWnd* OpenSystemScreen(int screenId, const std::function<void(Store&)>& fill) {
   static std::unique_ptr<FakeScreenHost> host;
   host = std::make_unique<FakeScreenHost>(static_cast<unsigned int>(GetDisplayDpi()));
   fill(host->store);
+  // The note line of the control that takes the focus on opening.
+  const std::pair<int, int> notes[] = {{101, 1025}, {102, 1028}, {106, 101}, {107, 1101}, {111, 1041}};
+  for (auto [screen, key] : notes) host->noteTitles[{screen, key}] = "Program of the focused setting";
   CClsScreenHost::Set(host.get());
   CMDIFrameWnd* main = MakeSnapScreenFrame(*host, 1160, 600);
   if (!main) return nullptr;

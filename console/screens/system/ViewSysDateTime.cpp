@@ -20,12 +20,8 @@ constexpr int kHalfDay = 1082;
 constexpr DWORD kItems[] = {CViewSysDateTime::kItemClock};
 constexpr SCaption kCaptions[] = {{1172, TextNo(10267)}, {1173, TextNo(10268)}};
 constexpr int kTabOrder[] = {kDatePicker, kHalfDay, kTimePicker, 1007, 1008, 1006, 1012};
-// Whatever control is asked for, the date picker takes the focus.
-constexpr SFocusTarget kTargets[] = {
-    {.id = kHalfDay, .control = kDatePicker}, {.id = kTimePicker, .control = kDatePicker},
-    {.id = 1007, .control = kDatePicker},     {.id = 1008, .control = kDatePicker},
-    {.id = 1006, .control = kDatePicker},     {.id = 1012, .control = kDatePicker},
-};
+// The three fields are one program: they share the date picker's note key.
+constexpr SNoteKey kNoteKeys[] = {{kHalfDay, kDatePicker}, {kTimePicker, kDatePicker}};
 constexpr BYTE kSiteOk = 0x02;
 constexpr BYTE kSiteCancel = 0x03;
 constexpr BYTE kSiteApply = 0x04;
@@ -38,10 +34,11 @@ constexpr SScreenSpec kSpec = {
     .items = kItems,
     .captions = kCaptions,
     .tabOrder = kTabOrder,
-    .focusTargets = kTargets,
+    .noteKeys = kNoteKeys,
     .siteLoad = 0x01,
     .siteSave = kSiteOk,
     .siteReload = 0x01,
+    .ignoreItemChanges = TRUE,
 };
 
 SYSTEMTIME MakeTime(int year, int month, int day, int hour, int minute, int second) {
@@ -137,6 +134,12 @@ void CViewSysDateTime::OnApply() {
 void CViewSysDateTime::OnCancel() {
   m_spec.siteSave = kSiteCancel;
   CViewFormBase::OnCancel();
+}
+
+int CViewSysDateTime::FocusRequestedControl(int, bool) {
+  // Whatever control is asked for, the date picker takes the focus.
+  if (CWnd* date = GetDlgItem(kDatePicker)) date->SetFocus();
+  return kDatePicker;
 }
 
 LRESULT CViewSysDateTime::OnReloadTexts(WPARAM wParam, LPARAM lParam) {

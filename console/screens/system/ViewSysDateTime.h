@@ -18,6 +18,7 @@ class CViewSysDateTime : public CViewFormBase {
  protected:
   void OnFilled() override;
   void OnCollecting() override;
+  int FocusRequestedControl(int id, bool atLoad) override;
   LRESULT OnReloadTexts(WPARAM wParam, LPARAM lParam);
 
  private:

@@ -7,9 +7,14 @@
 #include "console/core/ClsTextTable.h"
 #include "console/screens/system/ScreenLayout.h"
 #include "console/shell/ClsScreenHost.h"
+#include "console/shell/ScreenProtocol.h"
 #include "platform/ui/Controls.h"
 
 IMPLEMENT_DYNCREATE(CViewSysDetail, CViewFormBase)
+
+BEGIN_MESSAGE_MAP(CViewSysDetail, CViewFormBase)
+  ON_MESSAGE(WM_SCREEN_RELOADTEXTS, &CViewSysDetail::OnReloadTexts)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -100,16 +105,21 @@ constexpr int kHiddenCompact[] = {1088, 1045, 1095, 1097, 1048, 1100, 1101};
 constexpr int kHiddenNoLamp[] = {1085, 1094, 1097, 1048};
 constexpr int kBusyOutControls[] = {kBusyOutCheck, kHalfDay, kTimePicker, kBusyOutGroup};
 
+// The two DTMF receivers are one program, and so are the busy-out half of the day and time.
+constexpr SNoteKey kNoteKeys[] = {{1104, 1103}, {kTimePicker, kHalfDay}};
+
 constexpr SScreenSpec kSpec = {
     .screenId = 111,
     .moduleCode = 0x97,
     .templateId = 177,
-    .designSize = {626, 262},
+    .designSize = {791, 518},
     .captions = kCaptions,
     .tabOrder = kTabOrder,
+    .noteKeys = kNoteKeys,
     .siteLoad = 0x01,
     .siteSave = 0x02,
     .siteReload = 0x01,
+    .ignoreItemChanges = TRUE,
 };
 
 int TwoDigits(const BYTE* p) {
@@ -122,7 +132,10 @@ int TwoDigits(const BYTE* p) {
 
 CViewSysDetail::CViewSysDetail() : CViewFormBase(177), m_spec(kSpec) {
   // Busy-out is offered when the data version in force knows its item.
-  if (CClsScreenHost* host = CClsScreenHost::Get()) m_busyOut = host->GetItemSize(kItemBusyOut) > 0;
+  if (CClsScreenHost* host = CClsScreenHost::Get()) {
+    m_busyOut = host->GetItemSize(kItemBusyOut) > 0;
+    if (host->GetDataMajorVersion() > 1) m_spec.designSize.cy = 582;
+  }
   m_itemIds.assign(std::begin(kItems), std::end(kItems));
   m_fields.assign(std::begin(kFields), std::end(kFields));
   if (m_busyOut) {
@@ -154,9 +167,8 @@ void CViewSysDetail::OnInitialUpdate() {
       picker->SetTime(&t);
       picker->EnableWindow(FALSE);
     }
+    FillHalfDayList();
     if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kHalfDay))) {
-      CClsAppServices* app = CClsAppServices::Get();
-      for (const SChoice& c : kHalfDays) combo->AddString(app ? app->GetTextTable().GetText(c.text).c_str() : "");
       combo->SetCurSel(0);
       combo->EnableWindow(FALSE);
     }
@@ -164,6 +176,24 @@ void CViewSysDetail::OnInitialUpdate() {
     HideControls(*this, kBusyOutControls);
   }
   CViewFormBase::OnInitialUpdate();
+}
+
+// The half-day list is not a field of its own (it is part of the busy-out time): its texts are
+// refilled here, keeping the selection.
+void CViewSysDetail::FillHalfDayList() {
+  auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kHalfDay));
+  CClsAppServices* app = CClsAppServices::Get();
+  if (!combo || !app) return;
+  const int selected = combo->GetCurSel();
+  combo->ResetContent();
+  for (const SChoice& c : kHalfDays) combo->AddString(app->GetTextTable().GetText(c.text).c_str());
+  combo->SetCurSel(selected);
+}
+
+LRESULT CViewSysDetail::OnReloadTexts(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = OnScreenReloadTexts(wParam, lParam);
+  if (m_busyOut) FillHalfDayList();
+  return result;
 }
 
 void CViewSysDetail::EnableBusyOutTime() {

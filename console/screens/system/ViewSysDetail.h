@@ -25,9 +25,11 @@ class CViewSysDetail : public CViewFormBase {
  protected:
   void OnFilled() override;
   void OnCollecting() override;
+  LRESULT OnReloadTexts(WPARAM wParam, LPARAM lParam);
 
  private:
   void EnableBusyOutTime();
+  void FillHalfDayList();
   std::vector<DWORD> m_itemIds;
   std::vector<SScreenField> m_fields;
   SScreenSpec m_spec;
@@ -37,5 +39,6 @@ class CViewSysDetail : public CViewFormBase {
   int m_shownMinute = 0;
   int m_shownHalf = 0;
 
+  DECLARE_MESSAGE_MAP()
   DECLARE_DYNCREATE(CViewSysDetail)
 };

@@ -51,6 +51,10 @@ constexpr SCaption kCaptions[] = {
 constexpr int kTabOrder[] = {1028, 1040, 1025, 1048, 1026, 1029, 1030, 1032, 1033, 1031, 1036,
                              1007, 1008, 1006, 1012};
 
+// The program list's keys: the two first radio buttons share the voice-mail key, the two ports
+// theirs.
+constexpr SNoteKey kNoteKeys[] = {{kDtmfMode, kDisable}, {kPort2, kPort1}};
+
 constexpr DWORD kVoiceMailModels = 1u << kModelNoVoiceMail;
 constexpr SLayoutRule kLayout[] = {
     {.control = 1043, .rule = ELayoutRule::Hide, .models = kVoiceMailModels},
@@ -68,17 +72,19 @@ constexpr SScreenSpec kSpec = {
     .screenId = 102,
     .moduleCode = 0x98,
     .templateId = 184,
-    .designSize = {264, 275},
+    .designSize = {461, 454},
     .items = kItems,
     .fields = kFields,
     .captions = kCaptions,
     .tabOrder = kTabOrder,
+    .noteKeys = kNoteKeys,
     .layout = kLayout,
     .refreshItems = kRefreshed,
     .siteLoad = 0x04,
     .siteSave = 0x05,
     .siteReload = 0x04,
     .siteRefresh = 0x06,
+    .ignoreItemChanges = TRUE,
 };
 
 CClsTextTable* TextTable() {
@@ -322,11 +328,60 @@ void CViewSysMain::OnCancel() {
   }
 }
 
+std::string CViewSysMain::NoteText(int noteKey) {
+  const int mode = m_noteMode >= 0 ? m_noteMode : m_mode;
+  switch (noteKey) {
+    case kDisable:
+      // Disabled: the voice-mail program and the APT ports program; DTMF: the voice-mail one.
+      if (mode == 0) return CViewFormBase::NoteText(kDisable) + " / " + CViewFormBase::NoteText(kAptPorts);
+      return mode == 1 ? CViewFormBase::NoteText(kDisable) : std::string();
+    case kAptMode:
+      return CViewFormBase::NoteText(kAptPorts);
+    default:
+      return CViewFormBase::NoteText(noteKey);
+  }
+}
+
+int CViewSysMain::FocusRequestedControl(int id, bool) {
+  auto focus = [this](int control, int key) {
+    CWnd* c = GetDlgItem(control);
+    // The voice-mail group is hidden on some models: the password takes the focus then.
+    if (!c || !c->IsWindowVisible()) {
+      control = key = kPassword;
+      c = GetDlgItem(kPassword);
+    }
+    if (c) c->SetFocus();
+    return key;
+  };
+  if (id == 0 || id == kPassword) return focus(kPassword, kPassword);
+  if (id == kOperator || id == 1025 || id == kHoldMusic || id == 1048) return focus(id, id);
+  switch (m_mode) {
+    case 0:
+      return focus(kDisable, kDisable);
+    case 1:
+      if (id == kDisable || id == kAptPorts) return focus(kDtmfMode, kDisable);
+      if (id == kPort1) return focus(kPort1, kPort1);
+      break;
+    default:
+      if (id == kDisable || id == kPort1) return focus(kAptMode, kAptMode);
+      if (id == kAptPorts) return focus(kAptPorts, kAptPorts);
+      break;
+  }
+  return id;  // the note line only
+}
+
 BOOL CViewSysMain::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (HIWORD(wParam) == BN_CLICKED && (id == kDisable || id == kDtmfMode || id == kAptMode)) {
     SetMode(id - kDisable);
     return TRUE;
+  }
+  if (HIWORD(wParam) == BN_SETFOCUS && (id == kDisable || id == kDtmfMode)) {
+    // A radio button's note is that of the mode it stands for.
+    m_noteMode = id - kDisable;
+    const BOOL handled = CViewFormBase::OnCommand(wParam, lParam);
+    m_noteMode = -1;
+    return handled;
   }
   return CViewFormBase::OnCommand(wParam, lParam);
 }

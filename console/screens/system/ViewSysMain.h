@@ -56,6 +56,8 @@ class CViewSysMain : public CViewFormBase {
   void PrepareSave() override;
   void OnSaved(const CItemBuffer& previous) override;
   LRESULT OnReloadTexts(WPARAM wParam, LPARAM lParam);
+  std::string NoteText(int noteKey) override;
+  int FocusRequestedControl(int id, bool atLoad) override;
 
  private:
   void FillLists();
@@ -63,6 +65,7 @@ class CViewSysMain : public CViewFormBase {
   SScreenSpec m_spec;
   int m_model = 0;
   int m_mode = 0;
+  int m_noteMode = -1;  // the mode a focused radio button stands for while its note is shown
   int m_transition = 0;
   bool m_passwordShort = false;
   BYTE m_message = 0x01;  // Apply 01, Cancel's Yes 02, OK 03

@@ -17,6 +17,7 @@ IMPLEMENT_DYNCREATE(CViewSysNumberingPlan, CViewFormBase)
 
 BEGIN_MESSAGE_MAP(CViewSysNumberingPlan, CViewFormBase)
   ON_CBN_SELCHANGE(1063, &CViewSysNumberingPlan::OnPlanChange)
+  ON_CBN_SELCHANGE(1078, &CViewSysNumberingPlan::OnOperatorChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -26,6 +27,12 @@ using View = CViewSysNumberingPlan;
 constexpr int kGridJacks = 100;
 constexpr int kGridSecond = 101;
 constexpr int kPlanCombo = 1063;
+constexpr int kOperatorCombo = 1078;
+// Program list keys: the plan and the jacks' numbers, names, second names; the second plan.
+constexpr int kKeyNumbers = 102;
+constexpr int kKeyNames = 103;
+constexpr int kKeySecondNames = 104;
+constexpr int kKeySecondPlan = 105;
 constexpr int kNumberColumn = 1;
 constexpr COLORREF kGreyText = 0x808080;
 
@@ -35,9 +42,9 @@ constexpr DWORD kShared[] = {View::kItemNumbers, View::kItemOperator};
 
 constexpr SGridColumn kJackColumns[] = {
     {.header = TextNo(10325), .width = 63, .kind = EGridCell::Fixed},
-    {.header = TextNo(10326), .width = 80, .kind = EGridCell::Combo},
-    {.header = TextNo(10327), .width = 130, .maxLength = 10},
-    {.header = TextNo(10328), .width = 129, .maxLength = 10},
+    {.header = TextNo(10326), .width = 80, .kind = EGridCell::Combo, .noteKey = kKeyNumbers},
+    {.header = TextNo(10327), .width = 130, .maxLength = 10, .noteKey = kKeyNames},
+    {.header = TextNo(10328), .width = 129, .maxLength = 10, .noteKey = kKeySecondNames},
 };
 constexpr SGridColumn kSecondColumns[] = {
     {.width = 60, .kind = EGridCell::Fixed},
@@ -108,6 +115,7 @@ constexpr SCompareGap kGapsWide[] = {
 
 constexpr SCaption kCaptions[] = {{1062, TextNo(10305)}, {1080, TextNo(10316)}, {1076, TextNo(10315)},
                                   {1064, TextNo(10317)}, {1071, TextNo(10307)}, {1079, TextNo(10311)}};
+constexpr SNoteKey kNoteKeys[] = {{kPlanCombo, kKeyNumbers}};
 constexpr int kTabOrder[] = {1007, 1008, 1006, 1012, kPlanCombo, kGridJacks, kGridSecond, 1078};
 constexpr SFocusTarget kTargets[] = {
     {.id = 102, .control = kGridJacks, .row = 1, .column = 1}, {.id = 103, .control = kGridJacks, .row = 1, .column = 2},
@@ -175,12 +183,14 @@ CViewSysNumberingPlan::CViewSysNumberingPlan() : CViewFormBase(142) {
       .captions = kCaptions,
       .tabOrder = kTabOrder,
       .focusTargets = kTargets,
+      .noteKeys = kNoteKeys,
       .layout = kLayout,
       .compareGaps = m_secondNames ? std::span<const SCompareGap>(kGapsWide) : std::span<const SCompareGap>(kGapsNarrow),
       .siteLoad = 0x09,
       .siteSave = 0x10,
       .siteReload = 0x09,
       .invalidInputMessage = 0x08,
+      .ignoreItemChanges = TRUE,
   };
   // The plans' ranges, from the install folder's file of that fixed name only.
   const std::string path = DefaultPlanPath();
@@ -274,6 +284,10 @@ void CViewSysNumberingPlan::OnFilled() {
   const int plan = SelectedPlan();
   FillPlanCombo();
   ShowPlan(plan);
+  // A stored assignment that is neither entry shows as the first; it is kept until one is chosen.
+  m_operatorPicked = false;
+  if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kOperatorCombo)); combo && combo->GetCurSel() < 0)
+    combo->SetCurSel(0);
   std::vector<std::string> jacks;
   for (int j = 0; j < kShownJacks; ++j) jacks.push_back(ItemBuffer().GetText(kItemNumbers, 4 + 4 * j, 4));
   for (int j = 0; j < kShownJacks; ++j) {
@@ -282,6 +296,41 @@ void CViewSysNumberingPlan::OnFilled() {
   }
   SetNumberLists();
 }
+
+int CViewSysNumberingPlan::FocusRequestedControl(int id, bool) {
+  auto planCombo = [this] {
+    if (CWnd* combo = GetDlgItem(kPlanCombo)) combo->SetFocus();
+    return kKeyNumbers;
+  };
+  switch (id) {
+    case kKeyNumbers:
+    case kKeyNames:
+      FocusControl(id);
+      return id;
+    case kKeySecondNames:
+      if (!m_secondNames) return 0;  // no such column: only the note line is emptied
+      FocusControl(id);
+      return id;
+    case kKeySecondPlan:
+      if (SelectedPlan() == 1) return planCombo();
+      FocusControl(id);
+      return id;
+    case kPlanCombo:
+      return planCombo();
+    case kOperatorCombo:
+      FocusControl(id);
+      return id;
+    default:
+      // Model 1 shows the jacks' grid alone.
+      if (m_model == 1) {
+        FocusControl(kKeyNumbers);
+        return kKeyNumbers;
+      }
+      return planCombo();
+  }
+}
+
+void CViewSysNumberingPlan::OnOperatorChange() { m_operatorPicked = true; }
 
 void CViewSysNumberingPlan::OnPlanChange() {
   auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kPlanCombo));
@@ -345,6 +394,7 @@ void CViewSysNumberingPlan::OnSaved(const CItemBuffer& previous) {
 
 void CViewSysNumberingPlan::OnCollected() {
   const CItemBuffer& loaded = LoadedItemBuffer();
+  if (!m_operatorPicked) ItemBuffer().SetNum(kItemOperator, 0, loaded.GetNum(kItemOperator, 0));
   const int plan = SelectedPlan();
   bool numbersChanged = plan != static_cast<int>(loaded.GetNum(kItemNumbers, 0));
   for (int j = 0; j < kShownJacks && !numbersChanged; ++j) {
@@ -355,6 +405,23 @@ void CViewSysNumberingPlan::OnCollected() {
   for (int j = 0; j < kPlanJacks; ++j) jacks.push_back(ItemBuffer().GetText(kItemNumbers, 4 + 4 * j, 4));
   RenumberUpperJacks(jacks, Record(plan));
   for (int j = kShownJacks; j < kPlanJacks; ++j) ItemBuffer().SetText(kItemNumbers, 4 + 4 * j, 4, jacks[static_cast<std::size_t>(j)]);
+}
+
+void CViewSysNumberingPlan::OnSaved(const CItemBuffer& previous) {
+  // The extension screens label their jacks by number and name and re-read both when the numbers
+  // item is announced: a save that changed only names of jacks 1 to 8 announces it too (a change
+  // of the numbers block itself has been announced with the shared items).
+  const CItemBuffer& now = ItemBuffer();
+  if (now.Block(kItemNumbers) != previous.Block(kItemNumbers)) return;
+  bool names = false;
+  for (int j = 0; j < kShownJacks && !names; ++j) names = now.GetText(kItemNames, 10 * j, 10) != previous.GetText(kItemNames, 10 * j, 10);
+  CClsScreenHost* host = CClsScreenHost::Get();
+  if (!names || !host) return;
+  SItemChange change;
+  change.itemId = kItemNumbers;
+  change.senderScreenId = m_spec.screenId;
+  change.bytes = now.Block(kItemNumbers);
+  host->GetScreenManager().BroadcastItemChanged(change);
 }
 
 int CViewSysNumberingPlan::ValidateScreenData(int& failedControl) {

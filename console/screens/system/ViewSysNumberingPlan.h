@@ -45,6 +45,7 @@ class CViewSysNumberingPlan : public CViewFormBase {
   int ValidateScreenData(int& failedControl) override;
   void ReportInvalidData(int rule) override;
   void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) override;
+  int FocusRequestedControl(int id, bool atLoad) override;
   void OnPlanChange();
   void OnOperatorChange();
 
@@ -65,6 +66,7 @@ class CViewSysNumberingPlan : public CViewFormBase {
   std::array<std::vector<std::string>, kShownJacks> m_offered;
   std::array<std::string, kShownJacks> m_shownNumber;  // each number cell's number before an edit
   EWhere m_where = EWhere::Apply;
+  bool m_operatorPicked = false;  // an entry of the operator list was chosen since the load
 
   DECLARE_MESSAGE_MAP()
   DECLARE_DYNCREATE(CViewSysNumberingPlan)

@@ -67,6 +67,9 @@ constexpr SCaption kCaptions[] = {
 constexpr int kTabOrder[] = {1101, 1103, 1105, 1107, 1049, 1036, 1037, 1111, 1113,
                              1050, 1051, 1114, 1089, 1082, 1007, 1008, 1006, 1012};
 
+// One program for several controls: the RS-232C parameters, the page format, the calls printed.
+constexpr SNoteKey kNoteKeys[] = {{1107, 1101}, {1105, 1101}, {1049, 1101}, {1103, 1101}, {1037, 1036}, {1113, 1111}};
+
 constexpr SScreenSpec kSpec = {
     .screenId = 107,
     .moduleCode = 0x9A,
@@ -75,9 +78,11 @@ constexpr SScreenSpec kSpec = {
     .items = kItems,
     .captions = kCaptions,
     .tabOrder = kTabOrder,
+    .noteKeys = kNoteKeys,
     .siteLoad = 0x10,
     .siteSave = 0x11,
     .siteReload = 0x10,
+    .ignoreItemChanges = TRUE,
 };
 
 // (text, PBX language code) in list order, by model/country index.

@@ -1,5 +1,6 @@
 #include "console/screens/system/ViewSysTimers.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "console/core/ClsAppServices.h"
@@ -91,6 +92,14 @@ constexpr SFocusTarget kTargets[] = {
     {.id = 701, .control = 1188},
 };
 
+// Each control shows the key that focuses it.
+constexpr auto kNoteKeys = [] {
+  std::array<SNoteKey, std::size(kTargets)> keys{};
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {kTargets[i].control, kTargets[i].id};
+  return keys;
+}();
+constexpr int kFirstKey = 101;
+
 constexpr DWORD kAllModels = (1u << 27) - 1;
 constexpr SLayoutRule kLayout[] = {
     {.control = 1155, .rule = ELayoutRule::Hide, .models = kAllModels & ~(1u << kModelCalling)},
@@ -113,10 +122,12 @@ constexpr SScreenSpec kSpec = {
     .captions = kCaptions,
     .tabOrder = kTabOrder,
     .focusTargets = kTargets,
+    .noteKeys = kNoteKeys,
     .layout = kLayout,
     .siteLoad = 0x01,
     .siteSave = 0x02,
     .siteReload = 0x01,
+    .ignoreItemChanges = TRUE,
 };
 
 int Model() {
@@ -164,6 +175,14 @@ void CViewSysTimers::OnFilled() {
     HideControls(*this, kHiddenCalling);
     MoveIntoPlaces(*this, kMovesCalling);
   }
+}
+
+int CViewSysTimers::FocusRequestedControl(int id, bool) {
+  // Only the program list's keys name a control; any other asks for the first list.
+  const bool known = std::any_of(std::begin(kTargets), std::end(kTargets), [id](const SFocusTarget& t) { return t.id == id; });
+  const int key = known ? id : kFirstKey;
+  FocusControl(key);
+  return key;
 }
 
 BOOL CViewSysTimers::OnCommand(WPARAM wParam, LPARAM lParam) {

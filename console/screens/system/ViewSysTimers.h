@@ -18,6 +18,7 @@ class CViewSysTimers : public CViewFormBase {
 
  protected:
   void OnFilled() override;
+  int FocusRequestedControl(int id, bool atLoad) override;
 
  private:
   std::vector<SScreenField> m_fields;

@@ -200,6 +200,11 @@ int FakeScreenHost::GetItemTexts(int screenId, int key, std::string& number, std
     title = "Codes";
     return 1;
   }
+  if (const auto at = noteTitles.find({screenId, key}); at != noteTitles.end()) {
+    number = "[" + std::to_string(screenId) + "-" + std::to_string(key) + "]";
+    title = at->second;
+    return 1;
+  }
   return 0;
 }
 

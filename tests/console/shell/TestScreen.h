@@ -101,6 +101,9 @@ class FakeScreenHost : public CClsScreenHost {
   std::vector<std::string> notices;
   std::set<int> refused;
   std::vector<int> helpShown;
+  // Program list rows that GetItemTexts answers besides the fixed one of key 100: the number
+  // "[screen-key]" and this title.
+  std::map<std::pair<int, int>, std::string> noteTitles;
 
   CClsWindowManager windows;
   CClsScreenManager screens;

@@ -202,3 +202,121 @@ TEST_F(NumberingPlan, WithoutTheDefaultPlansFileTheScreenDoesNotOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where each program list key puts the focus, by model and plan, and the note it shows.
+TEST_F(NumberingPlan, KeysFocusTheirPlaceAndTheNoteFollowsIt) {
+  for (int key : {102, 103, 104, 105, 1078}) host_->noteTitles[{103, key}] = "T" + std::to_string(key);
+  auto note = [](int key) { return key ? "[103-" + std::to_string(key) + "] T" + std::to_string(key) : std::string(); };
+  struct Case {
+    int model, plan, id;
+    int control;     // focused control (a grid or a combo), 0: the focus stays
+    int row, col;    // the focus cell of a grid
+    int key;
+  } cases[] = {
+      {0, 2, 102, 100, 1, 1, 102},  {0, 2, 103, 100, 1, 2, 103}, {0, 2, 104, 0, 0, 0, 0},
+      {23, 2, 104, 100, 1, 3, 104}, {0, 2, 105, 101, 0, 1, 105}, {0, 1, 105, 1063, 0, 0, 102},
+      {0, 2, 1063, 1063, 0, 0, 102}, {0, 2, 1078, 1078, 0, 0, 1078}, {0, 2, 4711, 1063, 0, 0, 102},
+      {1, 1, 4711, 100, 1, 1, 102},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "model " << c.model << " plan " << c.plan << " id " << c.id);
+    app_.model = c.model;
+    host_->store[View::kItemNumbers][0] = static_cast<BYTE>(c.plan);
+    View* v = OpenPlan();
+    ASSERT_NE(v, nullptr);
+    v->GetDlgItem(IDC_SCREEN_HELP)->SetFocus();
+    v->GetDlgItem(1013)->SetWindowText("x");
+    v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(c.id));
+    Pump();
+    CWnd* focus = CWnd::GetFocus();
+    if (c.control == 0) {
+      EXPECT_EQ(focus, v->GetDlgItem(IDC_SCREEN_HELP));
+    } else if (c.control == 100 || c.control == 101) {
+      EXPECT_EQ(v->GetGrid(c.control)->GetFocusCell(), CCellID(c.row, c.col));
+    } else {
+      EXPECT_EQ(focus, v->GetDlgItem(c.control));
+    }
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note(c.key));
+    host_->screens.CloseAllScreens(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
+  }
+
+  // The jacks' columns have a key each; moving through the cells shows it.
+  app_.model = 23;
+  View* v = OpenPlan();
+  ASSERT_NE(v, nullptr);
+  for (auto [col, key] : {std::pair{1, 102}, {2, 103}, {3, 104}}) {
+    NM_GRIDVIEW n{};
+    n.hdr.hwndFrom = v->GetGrid(100)->m_hWnd;
+    n.hdr.idFrom = 100;
+    n.hdr.code = GVN_SELCHANGED;
+    n.iRow = 3;
+    n.iColumn = col;
+    v->SendMessage(WM_NOTIFY, 100, reinterpret_cast<LPARAM>(&n));
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note(key)) << col;
+  }
+}
+
+TEST_F(NumberingPlan, AnOperatorAssignmentOfNeitherEntryShowsTheFirstAndIsKeptUntilOneIsChosen) {
+  host_->store[View::kItemOperator] = {5, 0, 0, 0};
+  View* v = OpenPlan();
+  ASSERT_NE(v, nullptr);
+  auto* combo = dynamic_cast<CComboBox*>(v->GetDlgItem(1078));
+  EXPECT_EQ(combo->GetCurSel(), 0);
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+  v->GetGrid(100)->SetItemText(1, 2, "Front");
+  v->SendMessage(WM_COMMAND, IDC_SCREEN_APPLY);
+  ASSERT_EQ(host_->writes, 1);
+  EXPECT_EQ(host_->store[View::kItemOperator][0], 5) << "shown as the first entry, written as stored";
+  combo->SetCurSel(0);
+  v->SendMessage(WM_COMMAND, MAKEWPARAM(1078, CBN_SELCHANGE), static_cast<LPARAM>(combo->m_hWnd));
+  v->SendMessage(WM_COMMAND, IDC_SCREEN_APPLY);
+  EXPECT_EQ(host_->writes, 2);
+  EXPECT_EQ(host_->store[View::kItemOperator][0], 0) << "chosen";
+}
+
+}  // namespace
+
+namespace {
+
+// Names saved on another screen show when the screen is opened again; an edit here survives the
+// broadcast.
+TEST_F(NumberingPlan, AnotherScreensSaveDoesNotReplaceTheEdits) {
+  View* v = OpenPlan();
+  ASSERT_NE(v, nullptr);
+  v->GetGrid(100)->SetItemText(2, 2, "Office");
+  std::memcpy(host_->store[View::kItemNames].data() + 20, "Store", 5);
+  v->SendMessage(WM_SCREEN_ITEMCHANGED, View::kItemNames);
+  v->SendMessage(WM_SCREEN_ITEMCHANGED, View::kItemNumbers);
+  EXPECT_EQ(v->GetGrid(100)->GetItemText(2, 2), "Office");
+}
+
+}  // namespace
+
+namespace {
+
+// A save announces the numbers item when the numbers or the names of jacks 1 to 8 changed, and
+// the operator item when it changed; nothing else.
+TEST_F(NumberingPlan, ASaveAnnouncesNumbersAlsoForNamesOnly) {
+  auto announced = [&] {
+    std::vector<DWORD> items;
+    for (LPARAM n = 1; n < 100; ++n) {
+      if (auto c = host_->screens.TakeItemChange(n)) items.push_back(c->itemId);
+    }
+    return items;
+  };
+  View* v = OpenPlan();
+  ASSERT_NE(v, nullptr);
+  v->GetGrid(100)->SetItemText(2, 2, "Sales");
+  v->SendMessage(WM_COMMAND, IDC_SCREEN_APPLY);
+  ASSERT_EQ(host_->writes, 1);
+  EXPECT_EQ(announced(), (std::vector<DWORD>{View::kItemNumbers})) << "a name only";
+  v->GetGrid(101)->SetItemText(3, 1, "77");
+  v->SendMessage(WM_COMMAND, IDC_SCREEN_APPLY);
+  ASSERT_EQ(host_->writes, 2);
+  EXPECT_EQ(announced(), (std::vector<DWORD>{View::kItemNumbers})) << "the second plan announces nothing more";
+}
+
+}  // namespace

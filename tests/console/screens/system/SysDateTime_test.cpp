@@ -75,6 +75,7 @@ class DateTimeScreen : public SystemScreenFixture {
 TEST_F(DateTimeScreen, LoadFillsThePickersAndApplyWritesTheDigits) {
   auto* v = OpenView<CViewSysDateTime>(101);
   ASSERT_NE(v, nullptr);
+  ExpectScrollReachesEveryControl(v);
   EXPECT_TRUE(v->CheckBindings().empty());
   SYSTEMTIME d, t;
   Picker(v, 1025)->GetTime(&d);
@@ -144,6 +145,33 @@ TEST_F(DateTimeScreen, ALoadFailureLeavesNoScreen) {
   EXPECT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
   ASSERT_EQ(host_->commErrors.size(), 1u);
   EXPECT_EQ(host_->commErrors[0].second, 0x9601);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DateTimeScreen, TheThreeFieldsShareOneNoteAndActivationFocusesTheDate) {
+  host_->noteTitles[{101, 1025}] = "Date and time";
+  const std::string note = "[101-1025] Date and time";
+  auto* v = OpenView<CViewSysDateTime>(101);
+  ASSERT_NE(v, nullptr);
+  for (int control : {1082, 1026, 1025}) {
+    SCOPED_TRACE(control);
+    v->GetDlgItem(1013)->SetWindowText("");
+    v->GetDlgItem(control)->SetFocus();
+    Pump();
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note);
+  }
+  for (int id : {1082, 1026, 1007, 4711, -1}) {
+    SCOPED_TRACE(id);
+    v->GetDlgItem(1082)->SetFocus();
+    v->GetDlgItem(1013)->SetWindowText("");
+    v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(id));
+    Pump();
+    EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1025));
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note);
+  }
 }
 
 }  // namespace

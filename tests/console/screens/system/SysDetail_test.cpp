@@ -55,6 +55,7 @@ class DetailScreen : public SystemScreenFixture {
 TEST_F(DetailScreen, LoadShowsEveryItemAndApplyWritesTheEditsOnly) {
   auto* v = OpenView<CViewSysDetail>(111);
   ASSERT_NE(v, nullptr);
+  ExpectScrollReachesEveryControl(v);
   EXPECT_TRUE(v->CheckBindings().empty()) << testing::PrintToString(v->CheckBindings());
   for (const Field& f : kFields) {
     SCOPED_TRACE(f.control);
@@ -165,6 +166,53 @@ TEST_F(DetailScreen, ModelVariantsHideRowsAndCloseUpTheirGroups) {
     EXPECT_EQ(Num(0x10000078, 0), 2u) << "a hidden list keeps its item";
     ASSERT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
     SetNum(0x1000006A, 0, 1);
+  }
+}
+
+}  // namespace
+
+#include <fstream>
+
+#include "tests/platform/ui/UiTestMain.h"
+
+namespace {
+
+TEST_F(DetailScreen, ANewLanguageRenamesTheHalfDayListAndKeepsItsEdit) {
+  auto* v = OpenView<CViewSysDetail>(111);
+  ASSERT_NE(v, nullptr);
+  Combo(v, 1317)->SetCurSel(0);
+  std::ifstream in(ui_test::SourceDir() / "console/res/English/Language.ini");
+  const std::string path = Dir() + "/Language.ini";
+  std::ofstream out(path);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("10594,", 0) == 0) line = "10594,vormittags";
+    if (line.rfind("10595,", 0) == 0) line = "10595,nachmittags";
+    out << line << "\n";
+  }
+  out.close();
+  app_.GetTextTable().Load(path);
+  v->SendMessage(WM_SCREEN_RELOADTEXTS);
+  ASSERT_EQ(Combo(v, 1317)->GetCount(), 2);
+  EXPECT_EQ(SelectedText(v, 1317), "vormittags");
+  Apply(v);
+  EXPECT_EQ(BusyDigits(), "07450") << "the edit made before the new language is saved";
+}
+
+// Check boxes show their program's note too; the second DTMF receiver and the busy-out time
+// share the key of the first control of their program.
+TEST_F(DetailScreen, EveryControlShowsItsProgramsNote) {
+  for (int key : {1079, 1103, 1317, 1041}) host_->noteTitles[{111, key}] = "T" + std::to_string(key);
+  auto* v = OpenView<CViewSysDetail>(111);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1041)) << "opened without a control: the first list";
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "[111-1041] T1041");
+  for (auto [control, key] : {std::pair{1079, 1079}, {1104, 1103}, {1103, 1103}, {1322, 1317}, {1041, 1041}}) {
+    SCOPED_TRACE(control);
+    v->GetDlgItem(1013)->SetWindowText("");
+    v->GetDlgItem(control)->EnableWindow(TRUE);
+    v->GetDlgItem(control)->SetFocus();
+    Pump();
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "[111-" + std::to_string(key) + "] T" + std::to_string(key));
   }
 }
 

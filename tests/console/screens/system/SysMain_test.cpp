@@ -55,6 +55,7 @@ class MainScreen : public SystemScreenFixture {
 TEST_F(MainScreen, LoadShowsTheItemsAndApplyWritesTheEdits) {
   V* v = OpenMain();
   ASSERT_NE(v, nullptr);
+  ExpectScrollReachesEveryControl(v);
   EXPECT_TRUE(v->CheckBindings().empty());
   EXPECT_EQ(v->GetDlgItem(1028)->GetWindowTextString(), "1234567");
   EXPECT_EQ(SelectedText(v, 1040), Text(10290).substr(0, Text(10290).find("%d")) + "3");
@@ -231,6 +232,119 @@ TEST_F(MainScreen, ValuesSavedMeanwhileByOtherScreensAreKept) {
   EXPECT_EQ(host_->writes, 1) << "a failed refresh writes nothing";
   ASSERT_EQ(host_->commErrors.size(), 1u);
   EXPECT_EQ(host_->commErrors[0].second, 0x9806);
+}
+
+}  // namespace
+
+namespace {
+
+// What the activation of a control id focuses in each voice-mail mode, and the note it shows.
+TEST_F(MainScreen, ActivationFocusesByModeAndTheNoteFollowsTheFocus) {
+  for (int key : {1028, 1029, 1031, 1032, 1036, 1040, 1099}) host_->noteTitles[{102, key}] = "T" + std::to_string(key);
+  const std::string disable = "[102-1029] T1029", apt = "[102-1036] T1036";
+  struct Case {
+    DWORD dtmf, aptPorts;  // stored: the mode follows (0, 0) disabled, (1, 0) DTMF, (0, 2) APT
+    int id;
+    int focused;           // 0: the focus stays where it was
+    std::string note;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 1028, "[102-1028] T1028"},   {0, 0, 1040, 1040, "[102-1040] T1040"},
+      {0, 0, 1032, 1029, disable + " / " + apt}, {0, 0, 1099, 1029, disable + " / " + apt},
+      {1, 0, 1029, 1030, disable},           {1, 0, 1036, 1030, disable},
+      {1, 0, 1032, 1032, "[102-1032] T1032"}, {1, 0, 1099, 0, "[102-1099] T1099"},
+      {0, 2, 1029, 1031, apt},               {0, 2, 1032, 1031, apt},
+      {0, 2, 1036, 1036, apt},               {0, 2, 1099, 0, "[102-1099] T1099"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.dtmf << "/" << c.aptPorts << " id " << c.id);
+    SetNum(V::kItemDtmf, 0, c.dtmf);
+    SetNum(V::kItemApt, 0, c.aptPorts);
+    V* v = OpenMain();
+    ASSERT_NE(v, nullptr);
+    v->GetDlgItem(1048)->SetFocus();
+    v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(c.id));
+    Pump();
+    CWnd* focus = CWnd::GetFocus();
+    EXPECT_EQ(focus ? focus->GetDlgCtrlID() : -1, c.focused ? c.focused : 1048);
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), c.note);
+    host_->screens.CloseAllScreens(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
+  }
+
+  // A control the user focuses shows its program's key; the second port shares the first's.
+  SetNum(V::kItemDtmf, 0, 1);
+  V* v = OpenMain();
+  ASSERT_NE(v, nullptr);
+  for (auto [control, note] : {std::pair<int, std::string>{1033, "[102-1032] T1032"}, {1030, disable},
+                               {1040, "[102-1040] T1040"}, {1029, disable + " / " + apt}, {1031, apt}}) {
+    SCOPED_TRACE(control);
+    v->GetDlgItem(1013)->SetWindowText("");
+    v->GetDlgItem(control)->SetFocus();
+    Pump();
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note);
+  }
+}
+
+TEST_F(MainScreen, WithoutTheVoiceMailGroupActivationFocusesThePassword) {
+  V* v = OpenMain(14);
+  ASSERT_NE(v, nullptr);
+  v->GetDlgItem(1040)->SetFocus();
+  v->SendMessage(WM_SCREEN_ACTIVATE, 1036);
+  Pump();
+  ASSERT_NE(CWnd::GetFocus(), nullptr);
+  EXPECT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), 1028);
+}
+
+}  // namespace
+
+namespace {
+
+// The password's note shows when the screen opens, also when it loads on a shown screen, and
+// after a refused password.
+TEST_F(MainScreen, ThePasswordsNoteShowsOnOpeningAndAfterARefusal) {
+  host_->noteTitles[{102, 1028}] = "System Password";
+  const std::string note = "[102-1028] System Password";
+  V* v = OpenMain();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note);
+  v->GetDlgItem(IDC_SCREEN_HELP)->SetFocus();
+  Pump();
+  ASSERT_EQ(v->LoadItems(), 1);
+  Pump();
+  EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1028));
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note);
+  Type(v, "12");
+  v->GetDlgItem(IDC_SCREEN_APPLY)->SetFocus();
+  AnswerBox(1007, [&] { v->SendMessage(WM_COMMAND, IDC_SCREEN_APPLY); });
+  Pump(80);
+  EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1028));
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), note);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen does not follow other screens' saves while open: an edit survives their broadcasts,
+// and the values they saved are taken by the refresh before the save.
+TEST_F(MainScreen, AnotherScreensSaveDoesNotReplaceTheEdits) {
+  V* v = OpenMain();
+  ASSERT_NE(v, nullptr);
+  Type(v, "9876");
+  Combo(v, 1040)->SetCurSel(5);
+  const int reads = host_->reads;
+  SetNum(V::kItemProgram600, 8, 4);
+  for (DWORD item : {V::kItemProgram600, V::kItemProgram100, V::kItemOperator}) {
+    v->SendMessage(WM_SCREEN_ITEMCHANGED, item);
+  }
+  EXPECT_EQ(host_->reads, reads) << "nothing read again";
+  EXPECT_EQ(v->GetDlgItem(1028)->GetWindowTextString(), "9876");
+  EXPECT_EQ(Combo(v, 1040)->GetCurSel(), 5);
+  Apply(v);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(host_->store[V::kItemPassword].data())), "9876");
+  EXPECT_EQ(Num(V::kItemOperator, 0), 5u);
+  EXPECT_EQ(Num(V::kItemProgram600, 8), 4u) << "the other screen's value is kept";
 }
 
 }  // namespace

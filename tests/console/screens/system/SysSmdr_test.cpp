@@ -46,6 +46,7 @@ class SmdrScreen : public SystemScreenFixture {
 TEST_F(SmdrScreen, LoadShowsTheItemsAndApplyWritesExactlyTheEdits) {
   auto* v = OpenSmdr();
   ASSERT_NE(v, nullptr);
+  ExpectScrollReachesEveryControl(v);
   EXPECT_TRUE(v->CheckBindings().empty()) << testing::PrintToString(v->CheckBindings());
   for (const Field& f : kFields) {
     SCOPED_TRACE(f.control);
@@ -154,6 +155,47 @@ TEST_F(SmdrScreen, AStoredLanguageTheModelLacksKeepsTheScreenClosed) {
   auto* v = OpenSmdr();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(Combo(v, 1051)->GetCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The controls of one program show that program's note: the port parameters, the page format and
+// the calls printed are one program each.
+TEST_F(SmdrScreen, EveryControlShowsItsProgramsNote) {
+  for (int key : {1101, 1036, 1111, 1114, 1089, 1051}) host_->noteTitles[{107, key}] = "T" + std::to_string(key);
+  auto* v = OpenSmdr();
+  ASSERT_NE(v, nullptr);
+  const std::pair<int, int> cases[] = {{1107, 1101}, {1105, 1101}, {1049, 1101}, {1103, 1101}, {1101, 1101},
+                                       {1037, 1036}, {1113, 1111}, {1114, 1114}, {1089, 1089}, {1051, 1051}};
+  for (auto [control, key] : cases) {
+    SCOPED_TRACE(control);
+    v->GetDlgItem(1013)->SetWindowText("");
+    v->GetDlgItem(control)->SetFocus();
+    Pump();
+    EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "[107-" + std::to_string(key) + "] T" + std::to_string(key));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Opened without a control named, the first field takes the focus and the note line shows its
+// program (the load must not empty the line the focus has just set).
+TEST_F(SmdrScreen, TheFieldFocusedOnLoadShowsItsNote) {
+  host_->noteTitles[{107, 1101}] = "RS-232C";
+  auto* v = OpenSmdr();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "[107-1101] RS-232C");
+  // Loading again on a shown screen, where the focus arrives at once.
+  v->GetDlgItem(IDC_SCREEN_HELP)->SetFocus();
+  Pump();
+  ASSERT_EQ(v->LoadItems(), 1);
+  Pump();
+  EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1101));
+  EXPECT_EQ(v->GetDlgItem(1013)->GetWindowTextString(), "[107-1101] RS-232C");
 }
 
 }  // namespace

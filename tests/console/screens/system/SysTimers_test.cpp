@@ -41,6 +41,7 @@ class TimersScreen : public SystemScreenFixture {
 TEST_F(TimersScreen, LoadShowsEveryItemAndApplyWritesOnlyTheEdit) {
   auto* v = OpenTimers(14);
   ASSERT_NE(v, nullptr);
+  ExpectScrollReachesEveryControl(v);
   EXPECT_TRUE(v->CheckBindings().empty()) << testing::PrintToString(v->CheckBindings());
   for (const Row& r : kRows) {
     SCOPED_TRACE(r.control);
@@ -134,6 +135,48 @@ TEST_F(TimersScreen, Model8NamesItsOwnSeventhDialingStartEntryAndAValueBeyondThe
   Apply(v);
   EXPECT_EQ(Num(0x100000C8, 0), 40u);
   EXPECT_EQ(Num(0x10000071, 0), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The program list's keys focus their control and every control shows its key; anything else
+// asks for the first list.
+TEST_F(TimersScreen, KeysFocusTheirControlsAndTheControlsShowTheirKeys) {
+  struct Key {
+    int key, control;
+  } keys[] = {{101, 1082}, {102, 1083}, {201, 1096}, {202, 1094}, {301, 1095}, {302, 1084},
+              {401, 1164}, {501, 1169}, {502, 1100}, {503, 1101}, {601, 1183}, {602, 1184},
+              {603, 1185}, {604, 1186}, {701, 1188}};
+  for (const Key& k : keys) host_->noteTitles[{106, k.key}] = "T" + std::to_string(k.key);
+  auto* v = OpenTimers(0);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1082)) << "opened without a control: the first list";
+  auto note = [&] { return v->GetDlgItem(1013)->GetWindowTextString(); };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.key);
+    v->GetDlgItem(1188)->SetFocus();
+    v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(k.key));
+    Pump();
+    EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(k.control));
+    EXPECT_EQ(note(), "[106-" + std::to_string(k.key) + "] T" + std::to_string(k.key));
+    v->GetDlgItem(1013)->SetWindowText("");
+    v->GetDlgItem(k.key == 101 ? 1083 : 1082)->SetFocus();
+    v->GetDlgItem(k.control)->SetFocus();
+    Pump();
+    EXPECT_EQ(note(), "[106-" + std::to_string(k.key) + "] T" + std::to_string(k.key)) << "focused by the user";
+  }
+  for (int other : {1083, 1100, 999}) {
+    SCOPED_TRACE(other);
+    v->GetDlgItem(1188)->SetFocus();
+    v->SendMessage(WM_SCREEN_ACTIVATE, static_cast<WPARAM>(other));
+    Pump();
+    EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1082));
+    EXPECT_EQ(note(), "[106-101] T101");
+  }
+  v->SendMessage(WM_BUTTON_SETFOCUS, static_cast<WPARAM>(v->GetDlgItem(1007)->m_hWnd));
+  EXPECT_EQ(note(), "") << "a button's focus empties the note line";
 }
 
 }  // namespace

@@ -61,6 +61,18 @@ class SystemScreenFixture : public fwtest::ScreenFixture {
     return r;
   }
   void Apply(CWnd* v) { v->SendMessage(WM_COMMAND, 1006); }
+  // Every shown control lies inside the scroll size, so the scroll bars reach it.
+  void ExpectScrollReachesEveryControl(CViewFormBase* v) {
+    const CSize total = v->GetTotalSize();
+    for (CWnd* c : v->GetChildren()) {
+      if (!c->IsWindowVisible()) continue;
+      RECT r;
+      c->GetWindowRect(&r);
+      v->ScreenToClient(&r);
+      EXPECT_LE(r.right, total.cx) << "control " << c->GetDlgCtrlID();
+      EXPECT_LE(r.bottom, total.cy) << "control " << c->GetDlgCtrlID();
+    }
+  }
   std::string Text(UINT number) { return app_.GetTextTable().GetText(number); }
   // Runs `act`, answering every message box it shows with the button; the boxes' texts joined.
   std::string AnswerEveryBox(int button, const std::function<void()>& act) {
