@@ -379,19 +379,6 @@ void CViewSysNumberingPlan::OnGridNotify(CGridCtrlEx& grid, UINT code, int row, 
   SetNumberLists();
 }
 
-void CViewSysNumberingPlan::OnSaved(const CItemBuffer& previous) {
-  // The other screens label their rows with number and name and follow the numbers item: a
-  // changed name of the shown jacks is told with it too (changed numbers the framework tells).
-  const CItemBuffer& b = ItemBuffer();
-  if (b.Block(kItemNumbers) != previous.Block(kItemNumbers)) return;
-  const std::vector<BYTE> names = b.Block(kItemNames);
-  const std::vector<BYTE> before = previous.Block(kItemNames);
-  const std::size_t shown = 10 * kShownJacks;
-  if (names.size() < shown || before.size() < shown || std::equal(names.begin(), names.begin() + shown, before.begin()))
-    return;
-  if (CClsScreenHost* host = CClsScreenHost::Get()) host->GetScreenManager().BroadcastItemChanged(kItemNumbers, 0);
-}
-
 void CViewSysNumberingPlan::OnCollected() {
   const CItemBuffer& loaded = LoadedItemBuffer();
   if (!m_operatorPicked) ItemBuffer().SetNum(kItemOperator, 0, loaded.GetNum(kItemOperator, 0));
