@@ -5,6 +5,7 @@
 #include <cctype>
 #include <utility>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/shell/ClsScreenCustomize.h"
@@ -24,11 +25,6 @@ constexpr std::pair<int, UINT> kControlTexts[] = {
     {CDlgProgramList::kClose, TextNo(11969)},
     {CDlgProgramList::kHelp, TextNo(11971)},
 };
-
-CClsTextTable* Texts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
 
 int Scale(int length) {
   const CClsAppServices* app = CClsAppServices::Get();
@@ -82,7 +78,7 @@ CGridCtrlEx* CDlgProgramList::GetGrid(int gridId) {
 
 BOOL CDlgProgramList::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (CClsTextTable* texts = Texts()) {
+  if (CClsTextTable* texts = AppTexts()) {
     m_font = std::make_unique<CFont>();
     const LOGFONT lf = texts->GetMainFont();
     m_font->CreateFontIndirect(&lf);
@@ -134,7 +130,7 @@ void CDlgProgramList::SetUpGrid(CGridCtrlEx& grid, int frameId, int gridId) {
 }
 
 void CDlgProgramList::LoadTexts() {
-  CClsTextTable* texts = Texts();
+  CClsTextTable* texts = AppTexts();
   if (texts == nullptr) return;
   for (const auto& [id, number] : kControlTexts) {
     CWnd* target = id == 0 ? this : GetDlgItem(id);
@@ -187,7 +183,7 @@ void CDlgProgramList::RebuildList() {
 
 void CDlgProgramList::ShowHitCount(int hits) {
   if (CWnd* count = GetDlgItem(kHitCount)) {
-    CClsTextTable* texts = Texts();
+    CClsTextTable* texts = AppTexts();
     count->SetWindowText(texts ? texts->FormatText(TextNo(11966), hits) : std::to_string(hits));
   }
 }

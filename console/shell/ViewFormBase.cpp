@@ -8,6 +8,7 @@
 
 #include <QTimer>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsItemIdList.h"
 #include "console/core/ClsTextTable.h"
@@ -45,16 +46,6 @@ END_MESSAGE_MAP()
 namespace {
 
 CClsScreenHost* Host() { return CClsScreenHost::Get(); }
-
-CClsTextTable* Texts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
-
-std::string Text(UINT number) {
-  CClsTextTable* t = Texts();
-  return t ? t->GetText(number) : std::string();
-}
 
 int Scaled(int length) {
   CClsScreenHost* host = Host();
@@ -459,7 +450,7 @@ int CViewFormBase::TabOfGrid(int control) const {
 void CViewFormBase::ApplyTabTexts() {
   const SScreenSpec* spec = GetScreenSpec();
   auto* strip = spec && spec->tabControl != 0 ? dynamic_cast<CTabCtrl*>(GetDlgItem(spec->tabControl)) : nullptr;
-  CClsTextTable* texts = Texts();
+  CClsTextTable* texts = AppTexts();
   if (!strip || !texts) return;
   for (std::size_t t = 0; t < spec->tabTexts.size(); ++t) {
     const std::string text = texts->GetText(spec->tabTexts[t]);
@@ -484,7 +475,7 @@ void CViewFormBase::BuildChoiceMaps() {
   m_choiceMaps.clear();
   for (const SScreenField& f : spec.fields) {
     auto map = std::make_unique<CClsNameNumberMap>();
-    for (const SChoice& c : f.choices) map->Add(Text(c.text), c.number);
+    for (const SChoice& c : f.choices) map->Add(AppText(c.text), c.number);
     m_choiceMaps.push_back(std::move(map));
   }
 }
@@ -492,7 +483,7 @@ void CViewFormBase::BuildChoiceMaps() {
 void CViewFormBase::ApplyTexts() {
   const SScreenSpec* spec = GetScreenSpec();
   if (!spec) return;
-  CClsTextTable* texts = Texts();
+  CClsTextTable* texts = AppTexts();
   if (!texts) return;
   const SScreenRow* row = FindScreenRow(spec->screenId);
   if (row && row->view) {
@@ -939,7 +930,7 @@ void CViewFormBase::OnCancel() {
     StartClose();
     return;
   }
-  const int answer = ShowMessage(CDlgMessageDialog::kIconQuestion, 3, 0, Text(10244), "");
+  const int answer = ShowMessage(CDlgMessageDialog::kIconQuestion, 3, 0, AppText(10244), "");
   if (answer == IDYES) {
     if (CheckAndSave()) StartClose();
   } else if (answer == IDNO) {
@@ -991,7 +982,7 @@ INT_PTR CViewFormBase::RunModalDialog(CDialog& dialog, int helpId) {
 }
 
 void CViewFormBase::ReportInvalidInput(CGridCtrlEx& grid, int row, int col) {
-  CClsTextTable* texts = Texts();
+  CClsTextTable* texts = AppTexts();
   if (!texts) return;
   const std::string text = texts->JoinTexts(10257, 10258, "\n") + "\n\n" + texts->JoinTexts(10259, 10260, "\n");
   const HWND gridHandle = grid.m_hWnd;

@@ -1,6 +1,7 @@
 // The coded message box.
 #include "console/core/ui/DlgMessageDialog.h"
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsMessageLog.h"
 #include "console/core/ClsTextTable.h"
@@ -40,13 +41,8 @@ constexpr IconRow kIcons[] = {{16, 145}, {32, 146}, {48, 135}, {64, 133}};
 constexpr int kButtonIds[3] = {CDlgMessageDialog::kButtonFirst, CDlgMessageDialog::kButtonSecond,
                                CDlgMessageDialog::kButtonThird};
 
-const CClsTextTable* Texts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
-
 LOGFONT MainFont() {
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   return texts ? texts->GetMainFont() : CClsTextTable::DefaultFont();
 }
 
@@ -65,7 +61,7 @@ BEGIN_MESSAGE_MAP(CDlgMessageDialog, CDialog)
 END_MESSAGE_MAP()
 
 CDlgMessageDialog::CDlgMessageDialog(CWnd* parent) : CDialog(kTemplateId, parent) {
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   m_caption = texts ? texts->GetText(10229) : std::string("VR-LMD420 Maintenance Console");
 }
 
@@ -162,7 +158,7 @@ BOOL CDlgMessageDialog::OnInitDialog() {
 
   // Buttons: labels of the set (a text the table lacks keeps the template label), shown ones.
   const ButtonSetRow& row = RowOf(m_buttonSet);
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   for (int k = 0; k < 3; ++k) {
     CWnd* b = GetDlgItem(kButtonIds[k]);
     if (!b) continue;

@@ -3,15 +3,11 @@
 
 #include <utility>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 
 namespace {
-
-CClsTextTable* Texts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
 
 // Help is opened through the application's help hook (the window manager's help id, which the
 // shell's help launcher shows).
@@ -55,7 +51,7 @@ BOOL CDlgVerSelect::OnInitDialog() {
     m_registered = true;
   }
 
-  CClsTextTable* texts = Texts();
+  CClsTextTable* texts = AppTexts();
   if (texts != nullptr) {
     // A text the language file lacks keeps the template's label.
     for (const auto& [id, number] : kControlTexts) {

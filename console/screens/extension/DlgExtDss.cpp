@@ -1,5 +1,6 @@
 #include "console/screens/extension/DlgExtDss.h"
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/CsvString.h"
@@ -17,20 +18,10 @@ constexpr UINT kKindTexts[] = {11006, 11017, 11018, 11010, 11007, 11008, 11009, 
 bool NamesExtension(int kind) { return kind == 2 || kind == 6 || kind == 11 || kind == 12 || kind == 15 || kind == 16; }
 bool IsVm(int kind) { return kind == 11 || kind == 12 || kind == 15; }
 
-const CClsTextTable* Texts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
-
-std::string Text(UINT n) {
-  const CClsTextTable* t = Texts();
-  return t ? t->GetText(n) : std::string();
-}
-
 void Refuse(CWnd* parent, UINT text, const char* code) {
   CDlgMessageDialog box(parent);
   box.SetStyle(CDlgMessageDialog::kIconExclamation, 0, 0);
-  box.SetText(Text(text));
+  box.SetText(AppText(text));
   box.SetCodedText(code);
   box.DoModal();
 }
@@ -62,14 +53,14 @@ CDlgExtDss::CDlgExtDss(CViewExtDSS& view, int key, CWnd* parent) : CDialog(kTemp
 
 BOOL CDlgExtDss::OnInitDialog() {
   CDialog::OnInitDialog();
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   if (texts) SetWindowText(texts->FormatText(11002, m_key).c_str());
   for (auto [id, text] : {std::pair{1, 11019u}, {2, 11020u}, {9, 11021u}, {kPrompt, 11018u}})
-    if (CWnd* w = GetDlgItem(id)) w->SetWindowText(Text(text).c_str());
+    if (CWnd* w = GetDlgItem(id)) w->SetWindowText(AppText(text).c_str());
   if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kKindList))) {
     for (int kind : m_kinds) {
       for (std::size_t i = 0; i < std::size(kAllKinds); ++i)
-        if (kAllKinds[i] == kind) list->AddString(Text(kKindTexts[i]).c_str());
+        if (kAllKinds[i] == kind) list->AddString(AppText(kKindTexts[i]).c_str());
     }
   }
   if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kEdit))) edit->LimitText(24);
@@ -104,8 +95,8 @@ void CDlgExtDss::ShowForKind() {
   auto* jacks = dynamic_cast<CComboBox*>(GetDlgItem(kJackList));
   if (!prompt || !edit || !jacks) return;
   if (NamesExtension(kind)) {
-    prompt->SetWindowText(Text(IsVm(kind) ? 11004 : 11003).c_str());
-    const CClsTextTable* texts = Texts();
+    prompt->SetWindowText(AppText(IsVm(kind) ? 11004 : 11003).c_str());
+    const CClsTextTable* texts = AppTexts();
     if (!m_jacksFilled && texts) {
       for (DWORD j = 1; j <= 8; ++j) {
         const std::string name = m_view.JackNameOf(j);
@@ -122,7 +113,7 @@ void CDlgExtDss::ShowForKind() {
     edit->ShowWindow(SW_HIDE);
     jacks->ShowWindow(SW_SHOW);
   } else if (kind == 3) {
-    prompt->SetWindowText(Text(11018).c_str());
+    prompt->SetWindowText(AppText(11018).c_str());
     prompt->ShowWindow(SW_SHOW);
     edit->ShowWindow(SW_SHOW);
     jacks->ShowWindow(SW_HIDE);
@@ -191,7 +182,7 @@ BOOL CDlgExtDssPF::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(m_caption.c_str());
   for (auto [id, text] : {std::pair{1, 11024u}, {2, 11025u}, {9, 11026u}, {1152, 11023u}})
-    if (CWnd* w = GetDlgItem(id)) w->SetWindowText(Text(text).c_str());
+    if (CWnd* w = GetDlgItem(id)) w->SetWindowText(AppText(text).c_str());
   if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kEdit))) {
     edit->LimitText(24);
     edit->SetWindowText(m_text.c_str());

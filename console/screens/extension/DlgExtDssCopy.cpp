@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
 #include "platform/ui/Controls.h"
-
-namespace {
-
-std::string Text(UINT n) {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetTextTable().GetText(n) : std::string();
-}
-
-}  // namespace
 
 CDlgExtDssCopy::CDlgExtDssCopy(CWnd* parent) : CDialog(kTemplateId, parent) {}
 
@@ -29,7 +21,7 @@ BOOL CDlgExtDssCopy::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!m_caption.empty()) SetWindowText(m_caption.c_str());
   for (auto [id, text] : {std::pair{kPrompt, 11028u}, {IDOK, 11048u}, {IDCANCEL, 11049u}})
-    if (CWnd* w = GetDlgItem(id)) w->SetWindowText(Text(text).c_str());
+    if (CWnd* w = GetDlgItem(id)) w->SetWindowText(AppText(text).c_str());
   if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList))) {
     list->ResetContent();
     for (const std::string& e : m_entries) list->AddString(e.c_str());
@@ -70,7 +62,7 @@ void CDlgExtDssCopy::OnOK() {
   if (chosen.empty()) return;  // Enter with nothing chosen
   CDlgMessageDialog ask(this);
   ask.SetStyle(CDlgMessageDialog::kIconQuestion, 4, 0);
-  ask.SetText(Text(11050));
+  ask.SetText(AppText(11050));
   if (ask.DoModal() != IDYES) {
     if (CWnd* list = GetDlgItem(kList)) list->SetFocus();
     return;
@@ -79,7 +71,7 @@ void CDlgExtDssCopy::OnOK() {
   m_selected = chosen;
   CDlgMessageDialog done(m_pParentWnd);
   done.SetStyle(CDlgMessageDialog::kIconInformation, 0, 0);
-  done.SetText(Text(11051));
+  done.SetText(AppText(11051));
   done.DoModal();
   EndDialog(IDOK);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/EditMask.h"
@@ -48,15 +49,6 @@ constexpr SCheck kChecks[] = {
     {CDlgExtFeature::kDataSecurity, &SExtFeatureRecord::dataSecurity},
     {CDlgExtFeature::kRemoteLock, &SExtFeatureRecord::remoteLock},
 };
-
-CClsTextTable* AppTexts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
-std::string Text(UINT n) {
-  CClsTextTable* texts = AppTexts();
-  return texts ? texts->GetText(n) : std::string();
-}
 
 }  // namespace
 
@@ -105,7 +97,7 @@ BOOL CDlgExtFeature::OnInitDialog() {
     m_destNumbers.Add(std::to_string(number), j);
   }
   if (m_pbx != 2) {
-    m_destNames.Add(Text(10779), kVoiceMessage);
+    m_destNames.Add(AppText(10779), kVoiceMessage);
     m_destNumbers.Add(std::to_string(kVoiceMessage), kVoiceMessage);
   }
 
@@ -134,7 +126,7 @@ BOOL CDlgExtFeature::OnInitDialog() {
 
   // Timed reminder.
   if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(kAmPm))) {
-    for (const SChoice& c : kAmPmChoices) list->AddString(Text(c.text).c_str());
+    for (const SChoice& c : kAmPmChoices) list->AddString(AppText(c.text).c_str());
   }
   const int reminder = m_record.reminderMode >= 0 && m_record.reminderMode <= 2 ? m_record.reminderMode : 0;
   CheckRadioButton(kOneTime, kReminderCancel, kReminderButtons[reminder]);
@@ -150,7 +142,7 @@ BOOL CDlgExtFeature::OnInitDialog() {
   for (auto [control, choices] : {std::pair{kLogin, std::span<const SChoice>(kLoginChoices)},
                                   std::pair{kVoiceMail, std::span<const SChoice>(kVoiceMailChoices)}}) {
     if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(control))) {
-      for (const SChoice& c : choices) list->AddString(Text(c.text).c_str());
+      for (const SChoice& c : choices) list->AddString(AppText(c.text).c_str());
     }
   }
   SelectNumber(kLogin, m_record.login);
@@ -382,7 +374,7 @@ void CDlgExtFeature::OnOK() {
     std::snprintf(code, sizeof code, "0120%02X%02X", kModuleCode, check);
     CDlgMessageDialog box(this);
     box.SetStyle(CDlgMessageDialog::kIconExclamation, 0, 0);
-    box.SetText(Text(text));
+    box.SetText(AppText(text));
     box.SetCodedText(code);
     box.DoModal();
     if (CWnd* c = GetDlgItem(focus)) c->SetFocus();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/CsvString.h"
@@ -17,22 +18,6 @@
 namespace {
 
 constexpr int kModelWithoutVm = 14;
-
-const CClsTextTable* Texts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
-
-std::string Text(UINT number) {
-  const CClsTextTable* texts = Texts();
-  return texts ? texts->GetText(number) : std::string();
-}
-
-template <typename... A>
-std::string Format(UINT number, const A&... args) {
-  const CClsTextTable* texts = Texts();
-  return texts ? texts->FormatText(number, args...) : std::string();
-}
 
 bool NamesNumber(int kind) { return kind == 0 || kind == 1; }
 bool NamesExtension(int kind) { return kind == 2 || kind == 16; }
@@ -54,7 +39,7 @@ UINT CheckFlexDialString(std::string& text) {
 void ShowFlexRefusal(CWnd* parent, UINT text, const char* code) {
   CDlgMessageDialog box(parent);
   box.SetStyle(CDlgMessageDialog::kIconExclamation, 0, 0);
-  box.SetText(Text(text));
+  box.SetText(AppText(text));
   box.SetCodedText(code);
   box.DoModal();
 }
@@ -69,14 +54,14 @@ CDlgExtFlexibleCO::CDlgExtFlexibleCO(CWnd* parent) : CDialog(kTemplateId, parent
   const CClsAppServices* app = CClsAppServices::Get();
   const bool withVm = !app || app->GetModel() != kModelWithoutVm;
   for (const SFlexKind& k : kFlexKinds)
-    if (withVm || !k.notOnModel14) m_coKinds.Add(Text(static_cast<UINT>(k.coEntry)), k.kind);
+    if (withVm || !k.notOnModel14) m_coKinds.Add(AppText(static_cast<UINT>(k.coEntry)), k.kind);
   for (int kind : kFlexMessageKinds) {
     const SFlexKind* k = FindFlexKind(kind, true);
-    m_messageKinds.Add(Text(static_cast<UINT>(k->coEntry)), kind);
+    m_messageKinds.Add(AppText(static_cast<UINT>(k->coEntry)), kind);
   }
   for (int n = 1; n <= 3; ++n) {
-    m_firstNumbers.Add(Format(10241, n), n);
-    m_secondNumbers.Add(Format(10241, n), n);
+    m_firstNumbers.Add(AppFormat(10241, n), n);
+    m_secondNumbers.Add(AppFormat(10241, n), n);
   }
 }
 
@@ -90,7 +75,7 @@ void CDlgExtFlexibleCO::SetRequest(const FlexAssignRequest& request) {
   for (int jack = 1; jack <= kFlexListedJacks; ++jack) {
     const int number = FlexJackExtNumber(m_request.extNumbers, jack);
     const std::string name = FlexJackName(m_request.extNames, jack);
-    const std::string entry = name.empty() ? Format(10243, number) : FormatText("%s (%3d)", name, number);
+    const std::string entry = name.empty() ? AppFormat(10243, number) : FormatText("%s (%3d)", name, number);
     m_firstExtensions.Add(entry, number);
     m_secondExtensions.Add(entry, number);
     m_jacks.Add(std::to_string(number), jack);
@@ -109,17 +94,17 @@ void CDlgExtFlexibleCO::DoDataExchange(CDataExchange* dx) {
 
 BOOL CDlgExtFlexibleCO::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(m_request.button != 0 ? Format(10891, m_request.button) : Text(10892));
-  if (const CClsTextTable* texts = Texts()) {
+  SetWindowText(m_request.button != 0 ? AppFormat(10891, m_request.button) : AppText(10892));
+  if (const CClsTextTable* texts = AppTexts()) {
     const LOGFONT lf = texts->GetMainFont();
     m_font = std::make_unique<CFont>();
     m_font->CreateFontIndirect(&lf);
     for (int id : {kKindList, kPrompt, kEdit, kChoiceList, IDOK, IDCANCEL, kHelpButton})
       if (CWnd* c = GetDlgItem(id)) c->SetFont(m_font.get(), TRUE);
   }
-  SetDlgItemText(IDOK, Text(10919).c_str());
-  SetDlgItemText(IDCANCEL, Text(10920).c_str());
-  SetDlgItemText(kHelpButton, Text(10921).c_str());
+  SetDlgItemText(IDOK, AppText(10919).c_str());
+  SetDlgItemText(IDCANCEL, AppText(10920).c_str());
+  SetDlgItemText(kHelpButton, AppText(10921).c_str());
   if (CWnd* prompt = GetDlgItem(kPrompt)) prompt->ShowWindow(SW_HIDE);
   if (m_choices.m_hWnd) m_choices.ShowWindow(SW_HIDE);
   if (m_edit.m_hWnd) {
@@ -183,7 +168,7 @@ void CDlgExtFlexibleCO::ShowChoices(UINT prompt, const CClsNameNumberMap& map, c
   for (const std::string& name : names) m_choices.AddString(name.c_str());
   const int at = selected.empty() ? 0 : m_choices.FindStringExact(-1, selected.c_str());
   m_choices.SetCurSel(at < 0 ? 0 : at);
-  SetDlgItemText(kPrompt, Text(prompt).c_str());
+  SetDlgItemText(kPrompt, AppText(prompt).c_str());
   if (CWnd* p = GetDlgItem(kPrompt)) p->ShowWindow(SW_SHOW);
   m_choices.ShowWindow(SW_SHOW);
   m_edit.SetWindowText("");
@@ -209,7 +194,7 @@ void CDlgExtFlexibleCO::OnKindChanged() {
   } else if (kind == 3) {
     m_edit.SetWindowText(FlexDialText(m_request.dial, kFlexDialMax));
     m_edit.ShowWindow(SW_SHOW);
-    SetDlgItemText(kPrompt, Text(11005).c_str());
+    SetDlgItemText(kPrompt, AppText(11005).c_str());
     if (prompt) prompt->ShowWindow(SW_SHOW);
     m_choices.ShowWindow(SW_HIDE);
   } else {

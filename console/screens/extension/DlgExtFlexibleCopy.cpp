@@ -3,28 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
 #include "console/screens/extension/ExtFlexibleJacks.h"
 
 namespace {
-
-const CClsTextTable* Texts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
-
-std::string Text(UINT number) {
-  const CClsTextTable* texts = Texts();
-  return texts ? texts->GetText(number) : std::string();
-}
-
-template <typename... A>
-std::string Format(UINT number, const A&... args) {
-  const CClsTextTable* texts = Texts();
-  return texts ? texts->FormatText(number, args...) : std::string();
-}
 
 // The jacks the PBX has: 4 on PBX kind 2 (other than model 22), else 8.
 int JackCount() {
@@ -55,8 +40,8 @@ END_MESSAGE_MAP()
 
 CDlgExtFlexibleCopy::CDlgExtFlexibleCopy(CWnd* parent) : CDialog(kTemplateId, parent) {
   for (int n = 1; n <= 3; ++n) {
-    m_firstNumbers.Add(Format(10954, n), n);
-    m_secondNumbers.Add(Format(10955, n), n);
+    m_firstNumbers.Add(AppFormat(10954, n), n);
+    m_secondNumbers.Add(AppFormat(10955, n), n);
   }
 }
 
@@ -69,8 +54,8 @@ void CDlgExtFlexibleCopy::SetRequest(const FlexCopyRequest& request) {
   for (int jack = 1; jack <= kFlexListedJacks; ++jack) {
     const int number = FlexJackExtNumber(m_request.extNumbers, jack);
     const std::string name = FlexJackName(m_request.extNames, jack);
-    m_firstJacks.Add(name.empty() ? Format(10957, number) : Format(10956, name, number), jack);
-    m_secondJacks.Add(name.empty() ? Format(10959, number) : Format(10958, name, number), jack);
+    m_firstJacks.Add(name.empty() ? AppFormat(10957, number) : AppFormat(10956, name, number), jack);
+    m_secondJacks.Add(name.empty() ? AppFormat(10959, number) : AppFormat(10958, name, number), jack);
   }
 }
 
@@ -86,9 +71,9 @@ void CDlgExtFlexibleCopy::DoDataExchange(CDataExchange* dx) {
 BOOL CDlgExtFlexibleCopy::OnInitDialog() {
   CDialog::OnInitDialog();
   const std::string name = FlexDialText(m_request.sourceName, 10);
-  SetWindowText(name.empty() ? Format(10928, m_request.sourceJack, m_request.sourceExtNumber)
-                             : Format(10927, m_request.sourceJack, name, m_request.sourceExtNumber));
-  if (const CClsTextTable* texts = Texts()) {
+  SetWindowText(name.empty() ? AppFormat(10928, m_request.sourceJack, m_request.sourceExtNumber)
+                             : AppFormat(10927, m_request.sourceJack, name, m_request.sourceExtNumber));
+  if (const CClsTextTable* texts = AppTexts()) {
     const LOGFONT lf = texts->GetMainFont();
     m_font = std::make_unique<CFont>();
     m_font->CreateFontIndirect(&lf);
@@ -124,21 +109,21 @@ std::string CDlgExtFlexibleCopy::ButtonEntryText(int entry) const {
   const bool message = entry == kButtonEntries - 1;
   const bool pf = entry >= 12 && !message;
   const FlexCopyEntry& e = message ? m_request.message : pf ? m_request.pf[entry - 12] : m_request.co[entry];
-  std::string text = message ? Text(10933) : Format(pf ? 10932 : 10931, pf ? entry - 11 : entry + 1);
+  std::string text = message ? AppText(10933) : AppFormat(pf ? 10932 : 10931, pf ? entry - 11 : entry + 1);
   // A PF button holds a dial string or nothing; a kind no button holds shows as not stored.
   const UINT kindText = pf ? (e.kind == 3 ? 10953u : 0u) : CopyTextOf(e.kind, message);
   if (e.kind == -1 || kindText == 0) return text;
   if (HasDetail(e.kind) && (!message || e.kind == 2 || e.kind == 3))
-    return text + " [" + Text(kindText) + "] " + KindDetail(e, message);
-  return text + " [" + Text(kindText) + "]";
+    return text + " [" + AppText(kindText) + "] " + KindDetail(e, message);
+  return text + " [" + AppText(kindText) + "]";
 }
 
 void CDlgExtFlexibleCopy::ShowStep1() {
-  SetDlgItemText(IDOK, Text(10919).c_str());
-  SetDlgItemText(IDCANCEL, Text(10920).c_str());
-  SetDlgItemText(kBack, Text(10963).c_str());
-  SetDlgItemText(kNext, Text(10964).c_str());
-  SetDlgItemText(kInstruction, Text(10929).c_str());
+  SetDlgItemText(IDOK, AppText(10919).c_str());
+  SetDlgItemText(IDCANCEL, AppText(10920).c_str());
+  SetDlgItemText(kBack, AppText(10963).c_str());
+  SetDlgItemText(kNext, AppText(10964).c_str());
+  SetDlgItemText(kInstruction, AppText(10929).c_str());
   if (m_list.m_hWnd) {
     m_list.ResetContent();
     for (int entry = 0; entry < kButtonEntries; ++entry) m_list.AddString(ButtonEntryText(entry).c_str());
@@ -181,7 +166,7 @@ void CDlgExtFlexibleCopy::OnNext() {
     else if (p >= 12 && p < 24) m_request.pf[p - 12].selected = 1;
     else if (p == 24) m_request.message.selected = 1;
   }
-  SetDlgItemText(kInstruction, Text(10930).c_str());
+  SetDlgItemText(kInstruction, AppText(10930).c_str());
   m_list.ResetContent();
   m_targetMap.RemoveAll();
   const int jacks = JackCount();
@@ -189,7 +174,7 @@ void CDlgExtFlexibleCopy::OnNext() {
     if (jack == m_request.sourceJack) continue;
     const int number = FlexJackExtNumber(m_request.extNumbers, jack);
     const std::string name = FlexJackName(m_request.extNames, jack);
-    const std::string text = name.empty() ? Format(10962, jack, number) : Format(10961, jack, name, number);
+    const std::string text = name.empty() ? AppFormat(10962, jack, number) : AppFormat(10961, jack, name, number);
     m_targetMap.Add(text, jack - 1);
     m_list.AddString(text.c_str());
   }
@@ -213,7 +198,7 @@ void CDlgExtFlexibleCopy::OnOK() {
   if (m_step != 2 || SelectedCount() == 0) return;
   CDlgMessageDialog box(this);
   box.SetStyle(CDlgMessageDialog::kIconQuestion, 4, 0);
-  box.SetText(Text(10967));
+  box.SetText(AppText(10967));
   if (box.DoModal() != IDYES) {
     if (m_back.m_hWnd) m_back.SetFocus();
     return;

@@ -4,21 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/screens/extension/DlgExtFlexibleCO.h"
 #include "console/screens/extension/ExtFlexibleJacks.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
-
-namespace {
-
-std::string Text(UINT number) {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetTextTable().GetText(number) : std::string();
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgExtFlexiblePF, CDialog)
   ON_BN_CLICKED(CDlgExtFlexiblePF::kHelpButton, &CDlgExtFlexiblePF::OnHelpButton)
@@ -50,10 +42,10 @@ BOOL CDlgExtFlexiblePF::OnInitDialog() {
     for (int id : {kPrompt, kEdit, IDOK, IDCANCEL, kHelpButton})
       if (CWnd* c = GetDlgItem(id)) c->SetFont(m_font.get(), TRUE);
   }
-  SetDlgItemText(IDOK, Text(10924).c_str());
-  SetDlgItemText(IDCANCEL, Text(10925).c_str());
-  SetDlgItemText(kHelpButton, Text(10926).c_str());
-  SetDlgItemText(kPrompt, Text(10923).c_str());
+  SetDlgItemText(IDOK, AppText(10924).c_str());
+  SetDlgItemText(IDCANCEL, AppText(10925).c_str());
+  SetDlgItemText(kHelpButton, AppText(10926).c_str());
+  SetDlgItemText(kPrompt, AppText(10923).c_str());
   if (m_edit.m_hWnd) {
     m_edit.SetMask(CDlgExtFlexibleCO::kDialMask);
     m_edit.LimitText(kFlexDialMax);

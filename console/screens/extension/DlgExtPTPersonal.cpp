@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/EditMask.h"
@@ -35,11 +36,6 @@ const SList kLists[] = {
 };
 
 std::string Fixed(const char* bytes, std::size_t width) { return std::string(bytes, strnlen(bytes, width)); }
-
-CClsTextTable* AppTexts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/screens/extension/DlgExtDss.h"
@@ -54,16 +55,6 @@ const SKeyKind* FindKind(int kind) {
   for (const SKeyKind& k : kKinds)
     if (k.kind == kind) return &k;
   return nullptr;
-}
-
-const CClsTextTable* Texts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
-
-std::string Text(UINT n) {
-  const CClsTextTable* t = Texts();
-  return t ? t->GetText(n) : std::string();
 }
 
 }  // namespace
@@ -132,7 +123,7 @@ void CViewExtDSS::SetPfText(int key, const std::string& text) {
 }
 
 std::string CViewExtDSS::ExtensionLabel(DWORD jack, int kind) const {
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   if (!texts) return {};
   if (jack == 0) return texts->GetText(10982);
   const std::string name = JackName(jack);
@@ -148,9 +139,9 @@ std::string CViewExtDSS::ExtensionLabel(DWORD jack, int kind) const {
 
 std::string CViewExtDSS::KeyCaption(int key) const {
   const int kind = KeyKind(key);
-  if (kind == 3) return Text(ItemBuffer().GetText(kItemKeys, KeyOffset(key) + 4, kOneTouch).empty() ? 10988 : 11000);
+  if (kind == 3) return AppText(ItemBuffer().GetText(kItemKeys, KeyOffset(key) + 4, kOneTouch).empty() ? 10988 : 11000);
   const SKeyKind* k = FindKind(kind);
-  return k ? Text(k->caption) : std::string();
+  return k ? AppText(k->caption) : std::string();
 }
 
 std::string CViewExtDSS::KeyLabel(int key) const {
@@ -162,7 +153,7 @@ std::string CViewExtDSS::KeyLabel(int key) const {
 
 std::string CViewExtDSS::PfLabel(int key) const { return ItemBuffer().GetText(kItemPfKeys, PfOffset(key) + 4, kOneTouch); }
 
-std::string CViewExtDSS::PfCaption(int key) const { return Text(PfLabel(key).empty() ? 10988 : 11000); }
+std::string CViewExtDSS::PfCaption(int key) const { return AppText(PfLabel(key).empty() ? 10988 : 11000); }
 
 COLORREF CViewExtDSS::KeyColour(int key) const {
   const int kind = KeyKind(key);
@@ -183,7 +174,7 @@ void CViewExtDSS::OnScreenBuilt() {
 }
 
 void CViewExtDSS::OnFilled() {
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   if (auto* consoles = dynamic_cast<CComboBox*>(GetDlgItem(kConsoleList)); consoles && texts) {
     consoles->ResetContent();
     for (int c = 0; c < 2; ++c) {
@@ -191,7 +182,7 @@ void CViewExtDSS::OnFilled() {
     }
   }
   if (auto* tab = dynamic_cast<CTabCtrl*>(GetDlgItem(kTab)); tab && tab->GetItemCount() == 0) {
-    tab->InsertItem(0, Text(10970).c_str());
+    tab->InsertItem(0, AppText(10970).c_str());
     tab->InsertItem(1, "PF");
   }
   for (int k = 1; k <= kKeys; ++k) {
@@ -207,7 +198,7 @@ void CViewExtDSS::OnFilled() {
 }
 
 void CViewExtDSS::FillPortLists() {
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   auto* ports = dynamic_cast<CComboBox*>(GetDlgItem(kPortList));
   auto* paired = dynamic_cast<CComboBox*>(GetDlgItem(kPairedList));
   if (!texts || !ports || !paired) return;
@@ -269,7 +260,7 @@ void CViewExtDSS::ShowConsole(int console) {
   if (auto* consoles = dynamic_cast<CComboBox*>(GetDlgItem(kConsoleList))) consoles->SetCurSel(m_console);
   FillPortLists();
   ShowKeys();
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   if (CWnd* copy = GetDlgItem(kCopy); copy && texts) copy->SetWindowText(texts->FormatText(10987, 2 - m_console).c_str());
 }
 
@@ -373,7 +364,7 @@ int CViewExtDSS::ValidateScreenData(int& failedControl) {
 }
 
 void CViewExtDSS::ReportInvalidData(int) {
-  ShowMessage(static_cast<int>(MB_ICONEXCLAMATION), static_cast<int>(MB_OK), 0, Text(11001), "00218A04");
+  ShowMessage(static_cast<int>(MB_ICONEXCLAMATION), static_cast<int>(MB_OK), 0, AppText(11001), "00218A04");
   ShowConsole(m_failedConsole);
   ShowTab(0);
   SetNoteLine(1078);
@@ -386,7 +377,7 @@ void CViewExtDSS::OpenKeyDialog(int key) {
 
 void CViewExtDSS::OpenPfDialog(int key) {
   CDlgExtDssPF dialog(this);
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   dialog.SetCaption(texts ? texts->FormatText(11022, key) : std::string());
   dialog.SetOneTouch(ItemBuffer().GetText(kItemPfKeys, PfOffset(key) + 4, kOneTouch));
   if (RunModalDialog(dialog, CDlgExtDssPF::kHelpId) == IDOK) {
@@ -397,7 +388,7 @@ void CViewExtDSS::OpenPfDialog(int key) {
 
 std::vector<std::string> CViewExtDSS::CopyEntries() const {
   std::vector<std::string> entries;
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   if (!texts) return entries;
   for (const SCopyTarget& t : kCopyTargets) {
     for (int k = 1; k <= t.keys; ++k) {
@@ -434,7 +425,7 @@ void CViewExtDSS::CopyKeys(const std::vector<int>& entries) {
 
 void CViewExtDSS::OpenCopyDialog() {
   CDlgExtDssCopy dialog(this);
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   if (texts) dialog.SetCaption(texts->FormatText(11027, m_console + 1, 2 - m_console));
   const std::vector<std::string> entries = CopyEntries();
   dialog.SetEntries(entries, 0, static_cast<int>(entries.size()) - 1);

@@ -1,5 +1,6 @@
 #include "console/screens/extension/ViewExtFeature.h"
 
+#include "console/core/AppTexts.h"
 #include "console/screens/extension/DlgExtFeature.h"
 
 #include <algorithm>
@@ -56,15 +57,6 @@ int AppPbxType() {
   CClsAppServices* app = CClsAppServices::Get();
   return app ? app->GetPbxType() : 0;
 }
-CClsTextTable* AppTexts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
-std::string Text(UINT n) {
-  CClsTextTable* texts = AppTexts();
-  return texts ? texts->GetText(n) : std::string();
-}
-
 std::string FixedText(const std::int32_t* fields, std::size_t width) {
   const char* bytes = reinterpret_cast<const char*>(fields);
   return std::string(bytes, strnlen(bytes, width));
@@ -293,7 +285,7 @@ void CViewExtFeature::BuildDestinationMaps() {
     m_destNumbers.Add(std::to_string(ExtNumber(j)), j);
   }
   if (m_pbx != 2) {
-    m_destNames.Add(Text(10728), kVoiceMessage);
+    m_destNames.Add(AppText(10728), kVoiceMessage);
     m_destNumbers.Add(std::to_string(kVoiceMessage), kVoiceMessage);
   }
 }
@@ -308,7 +300,7 @@ int CViewExtFeature::ModeOfRow(int jack) const {
   CGridCtrlEx* g1 = GetGrid(101);
   const std::string text = g1 ? g1->GetItemText(kFirstJackRow + jack - 1, kColMode) : std::string();
   for (const SChoice& c : kModeChoices) {
-    if (Text(c.text) == text) return c.number;
+    if (AppText(c.text) == text) return c.number;
   }
   return 0;
 }
@@ -317,7 +309,7 @@ int CViewExtFeature::ReminderModeOfRow(int jack) const {
   CGridCtrlEx* g3 = GetGrid(103);
   const std::string text = g3 ? g3->GetItemText(kFirstJackRow + jack - 1, kColReminder) : std::string();
   for (const SChoice& c : kReminderChoices) {
-    if (Text(c.text) == text) return c.number;
+    if (AppText(c.text) == text) return c.number;
   }
   return 0;
 }
@@ -329,7 +321,7 @@ std::string CViewExtFeature::DestinationOfCell(int jack) const {
   const int mode = ModeOfRow(jack);
   if (mode == 3) {
     const std::string text = g1->GetItemText(row, kColDestination);
-    return text == Text(kTextNotApplicable) ? std::string() : text;
+    return text == AppText(kTextNotApplicable) ? std::string() : text;
   }
   if (mode != 1 && mode != 2) return {};
   // The number text of the chosen name; a cell showing no destination name means jack 1.
@@ -344,7 +336,7 @@ std::string CViewExtFeature::ReminderOfCells(int jack) const {
   const int row = kFirstJackRow + jack - 1;
   const auto* time = dynamic_cast<const CGridCellDateTime*>(g3->GetCell(row, kColTime));
   if (!time) return {};
-  return MakeReminderTime(time->GetTime().wHour, time->GetTime().wMinute, g3->GetItemText(row, kColAmPm) == Text(10736));
+  return MakeReminderTime(time->GetTime().wHour, time->GetTime().wMinute, g3->GetItemText(row, kColAmPm) == AppText(10736));
 }
 
 void CViewExtFeature::ShowDestination(int jack, const std::optional<std::string>& given) {
@@ -391,7 +383,7 @@ void CViewExtFeature::ShowDestination(int jack, const std::optional<std::string>
       g1->SetItemState(row, kColDestination, 0);
       g1->SetItemFormat(row, kColDestination, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     } else {
-      g1->SetItemText(row, kColDestination, Text(kTextNotApplicable));
+      g1->SetItemText(row, kColDestination, AppText(kTextNotApplicable));
       g1->SetItemState(row, kColDestination, GVIS_READONLY);
       g1->SetItemFormat(row, kColDestination, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
@@ -518,7 +510,7 @@ void CViewExtFeature::OnFilled() {
 
 void CViewExtFeature::ShowDependent(int jack) {
   const int row = kFirstJackRow + jack - 1;
-  const std::string na = Text(kTextNotApplicable);
+  const std::string na = AppText(kTextNotApplicable);
   if (CGridCtrlEx* g2 = GetGrid(102)) {
     auto* c = dynamic_cast<CGridCellCheck*>(g2->GetCell(row, kColLockFlag));
     const bool on = c && c->IsChecked();
@@ -734,7 +726,7 @@ void CViewExtFeature::ReportInvalidData(int rule) {
   (void)rule;
   const SFailure f = m_failure;
   if (f.text == 0) return;
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, Text(f.text), MessageCode(f.code));
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, AppText(f.text), MessageCode(f.code));
   // The extension password is set on the PT personal screen, offered as the menus offer it.
   if (f.openPersonal) {
     if (CClsScreenHost* host = CClsScreenHost::Get()) host->GetScreenManager().OpenScreen(203, 111);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsItemIdList.h"
 #include "console/core/ClsTextTable.h"
@@ -39,22 +40,6 @@ constexpr SFocusTarget kFocusTargets[] = {{.id = kNoteCo, .control = 1027},
                                           {.id = kNoteMessage, .control = V::kMessageButton},
                                           {.id = kNotePf2, .control = 1039}};
 constexpr int kCoDetailLabels[V::kButtons] = {1045, 1044, 1043, 1042, 1011, 1010, 1009, 1005, 1004, 1003, 1002, 1001};
-
-CClsTextTable* Texts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
-
-std::string Text(UINT n) {
-  const CClsTextTable* t = Texts();
-  return t ? t->GetText(n) : std::string();
-}
-
-template <typename... A>
-std::string Format(UINT n, const A&... args) {
-  const CClsTextTable* t = Texts();
-  return t ? t->FormatText(n, args...) : std::string();
-}
 
 int Model() {
   CClsAppServices* app = CClsAppServices::Get();
@@ -234,7 +219,7 @@ void CViewExtFlexible::ShowButton(EButton button, int b, const SShown& value, bo
     const COLORREF colour = v.kind == -1 ? kFreeRed : kAssignedBlue;
     control->SetColor(1, colour, 0);
     control->SetColor(3, colour, 0);
-    control->SetWindowText(kind ? Text(static_cast<UINT>(kind->caption)) : std::string());
+    control->SetWindowText(kind ? AppText(static_cast<UINT>(kind->caption)) : std::string());
     control->Invalidate();
   }
   SetDlgItemText(LabelOf(button, b), DetailOf(button, v).c_str());
@@ -242,7 +227,7 @@ void CViewExtFlexible::ShowButton(EButton button, int b, const SShown& value, bo
 
 // --- texts, lists ------------------------------------------------------------------------------
 void CViewExtFlexible::ApplyOwnTexts() {
-  CClsTextTable* texts = Texts();
+  CClsTextTable* texts = AppTexts();
   if (!texts) return;
   if (CDocument* doc = GetDocument()) doc->SetTitle(texts->FormatScreenHeading(kScreenId, kHeadingText).c_str());
   SetDlgItemText(1061, texts->JoinTexts(10865, 10866, " ").c_str());
@@ -258,8 +243,8 @@ void CViewExtFlexible::BuildMaps() {
   m_firstExtensions.RemoveAll();
   m_secondExtensions.RemoveAll();
   for (int n = 1; n <= 3; ++n) {
-    m_firstNumbers.Add(Format(10856, n), n);
-    m_secondNumbers.Add(Format(10857, n), n);
+    m_firstNumbers.Add(AppFormat(10856, n), n);
+    m_secondNumbers.Add(AppFormat(10857, n), n);
   }
   std::uint8_t numbers[kFlexNumbersBytes] = {};
   std::uint8_t names[kFlexNamesBytes] = {};
@@ -270,8 +255,8 @@ void CViewExtFlexible::BuildMaps() {
   for (int jack = 1; jack <= kFlexListedJacks; ++jack) {
     const int number = FlexJackExtNumber(numbers, jack);
     const std::string name = FlexJackName(names, jack);
-    m_firstExtensions.Add(name.empty() ? Format(10859, number) : Format(10858, name, number), number);
-    m_secondExtensions.Add(name.empty() ? Format(10861, number) : Format(10860, name, number), number);
+    m_firstExtensions.Add(name.empty() ? AppFormat(10859, number) : AppFormat(10858, name, number), number);
+    m_secondExtensions.Add(name.empty() ? AppFormat(10861, number) : AppFormat(10860, name, number), number);
   }
 }
 
@@ -288,7 +273,7 @@ void CViewExtFlexible::FillJackCombo() {
   for (int jack = 1; jack <= Jacks(); ++jack) {
     const int number = FlexJackExtNumber(numbers, jack);
     const std::string name = FlexJackName(names, jack);
-    combo->AddString((name.empty() ? Format(10868, jack, number) : Format(10867, jack, name, number)).c_str());
+    combo->AddString((name.empty() ? AppFormat(10868, jack, number) : AppFormat(10867, jack, name, number)).c_str());
   }
   m_jack = std::clamp(m_jack, 0, Jacks() - 1);
   combo->SetCurSel(m_jack);
@@ -438,7 +423,7 @@ void CViewExtFlexible::CopyButtons() {
       }
       if (request.message.selected == 1) copyRecord(kItemMessage, MessageOffset(jack), MessageOffset(target + 1));
     }
-    ShowMessage(CDlgMessageDialog::kIconInformation, 0, 0, Text(10968), "");
+    ShowMessage(CDlgMessageDialog::kIconInformation, 0, 0, AppText(10968), "");
   }
   if (m_copyButton.m_hWnd) m_copyButton.SetFocus();
 }

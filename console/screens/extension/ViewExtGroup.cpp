@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/screens/extension/ViewExtMain.h"
@@ -32,11 +33,6 @@ constexpr SCaption kCaptions[] = {{1157, 11054}};
 int Model() {
   CClsAppServices* app = CClsAppServices::Get();
   return app ? app->GetModel() : 0;
-}
-
-const CClsTextTable* Texts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
 }
 
 }  // namespace
@@ -137,7 +133,7 @@ int CViewExtGroup::FocusRequestedControl(int fieldId, bool atLoad) {
 }
 
 void CViewExtGroup::OnFilled() {
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   CGridCtrlEx* jacks = GetGrid(kJackGrid);
   CGridCtrlEx* groups = GetGrid(kGroupGrid);
   if (!texts || !jacks || !groups) return;
@@ -188,7 +184,7 @@ void CViewExtGroup::OnFilled() {
 }
 
 void CViewExtGroup::LabelRows() {
-  const CClsTextTable* texts = Texts();
+  const CClsTextTable* texts = AppTexts();
   CGridCtrlEx* jacks = GetGrid(kJackGrid);
   if (!texts || !jacks) return;
   const CItemBuffer& items = ItemBuffer();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
@@ -45,11 +46,6 @@ int AppPbxType() {
   CClsAppServices* app = CClsAppServices::Get();
   return app ? app->GetPbxType() : 0;
 }
-CClsTextTable* AppTexts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
-
 }  // namespace
 
 CViewExtPTPersonal::CViewExtPTPersonal()

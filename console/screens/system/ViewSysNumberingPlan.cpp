@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/CsvString.h"
@@ -153,16 +154,6 @@ constexpr SPlace kPlaces[] = {
     {1074, {12, 232, 222, 246}, true},  {1075, {12, 247, 222, 261}, true},
 };
 
-CClsTextTable* Texts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
-
-std::string TextOf(UINT n) {
-  CClsTextTable* t = Texts();
-  return t ? t->GetText(n) : std::string();
-}
-
 }  // namespace
 
 CViewSysNumberingPlan::CViewSysNumberingPlan() : CViewFormBase(142) {
@@ -207,7 +198,7 @@ void CViewSysNumberingPlan::OnScreenBuilt() {
 void CViewSysNumberingPlan::FillPlanCombo() {
   if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kPlanCombo))) {
     combo->ResetContent();
-    for (UINT t : {10318u, 10319u, 10320u}) combo->AddString(TextOf(t).c_str());
+    for (UINT t : {10318u, 10319u, 10320u}) combo->AddString(AppText(t).c_str());
   }
 }
 
@@ -233,7 +224,7 @@ bool CViewSysNumberingPlan::AcceptLoadedItems() {
   // The open result in the code (00 when no install folder is set).
   char code[16];
   std::snprintf(code, sizeof code, "01%02x9901", m_planFileResult < 0 ? 0 : m_planFileResult & 0xFF);
-  ShowMessage(CDlgMessageDialog::kIconStop, 0, 0, TextOf(10227), code);
+  ShowMessage(CDlgMessageDialog::kIconStop, 0, 0, AppText(10227), code);
   return false;
 }
 
@@ -266,7 +257,7 @@ void CViewSysNumberingPlan::SetNumberLists() {
 }
 
 void CViewSysNumberingPlan::OnFilled() {
-  CClsTextTable* texts = Texts();
+  CClsTextTable* texts = AppTexts();
   CGridCtrlEx* grid = GetGrid(kGridJacks);
   if (!texts || !grid) return;
   for (int j = 1; j <= kShownJacks; ++j) {
@@ -337,7 +328,7 @@ void CViewSysNumberingPlan::OnPlanChange() {
   if (!combo) return;
   const int chosen = combo->GetCurSel() + 1;
   const int stored = SelectedPlan();
-  const int answer = ShowMessage(CDlgMessageDialog::kIconQuestion, 4, 0, TextOf(10329) + TextOf(10330), "");
+  const int answer = ShowMessage(CDlgMessageDialog::kIconQuestion, 4, 0, AppText(10329) + AppText(10330), "");
   if (answer != IDYES || chosen < 1) {
     combo->SetCurSel(ClampPlan(stored) - 1);
     return;
@@ -433,7 +424,7 @@ void CViewSysNumberingPlan::ReportInvalidData(int rule) {
   // Apply 2 and 3, Cancel-Yes 4 and 5, OK 6 and 7 (bad first, bracket open).
   const BYTE base = m_where == EWhere::Apply ? 0x02 : m_where == EWhere::Cancel ? 0x04 : 0x06;
   const bool badFirst = rule == kBadFirst;
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, TextOf(badFirst ? 10250 : 10249),
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, AppText(badFirst ? 10250 : 10249),
               MessageCode(static_cast<BYTE>(base + (badFirst ? 0 : 1))));
 }
 

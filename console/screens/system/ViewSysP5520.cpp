@@ -1,6 +1,7 @@
 // The VR-P5520 settings screen.
 #include "console/screens/system/ViewSysP5520.h"
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/CsvString.h"
@@ -59,11 +60,6 @@ constexpr SScreenSpec kSpec = {
     .activateFocusesFirst = TRUE,
 };
 
-CClsTextTable* Texts() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? &app->GetTextTable() : nullptr;
-}
-
 }  // namespace
 
 const SScreenSpec* CViewSysP5520::GetScreenSpec() const { return &kSpec; }
@@ -85,7 +81,7 @@ void CViewSysP5520::OnCancel() {
 
 void CViewSysP5520::OnFilled() {
   CGridCtrlEx* grid = GetGrid(kGrid);
-  CClsTextTable* texts = Texts();
+  CClsTextTable* texts = AppTexts();
   if (!grid || !texts) return;
   for (int row = 1; row <= kEntries; ++row) {
     grid->SetItemText(row, 0, texts->FormatText(kTextRowNumber, row));
@@ -115,7 +111,7 @@ void CViewSysP5520::ReportInvalidData(int rule) {
   // Message numbers: Apply 1 and 2, OK 3 and 4, Cancel-Yes 5 and 6 (bad first, bracket open).
   const BYTE base = m_where == EWhere::Apply ? 0x01 : m_where == EWhere::Ok ? 0x03 : 0x05;
   const bool badFirst = rule == kBadFirst;
-  CClsTextTable* texts = Texts();
+  CClsTextTable* texts = AppTexts();
   const std::string text = texts ? texts->GetText(badFirst ? kTextBadFirst : kTextBracketOpen) : std::string();
   ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, text, MessageCode(static_cast<BYTE>(base + (badFirst ? 0 : 1))));
 }
