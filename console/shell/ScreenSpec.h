@@ -20,6 +20,8 @@
 // something the screen lacks; each screen's test expects it empty.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 
 #include "platform/base/Types.h"
@@ -57,6 +59,14 @@ struct SChoice {
   int number;
   UINT text;
 };
+
+// A list whose entry i stands for the number i and shows text first + i.
+template <int N>
+constexpr std::array<SChoice, N> ChoiceRange(UINT first) {
+  std::array<SChoice, N> out{};
+  for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = {i, first + static_cast<UINT>(i)};
+  return out;
+}
 
 struct SScreenField {
   DWORD item = 0;           // the item id (one of the screen's items)

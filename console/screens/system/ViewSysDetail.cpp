@@ -28,21 +28,15 @@ constexpr DWORD kItems[] = {0x10000073, 0x10000080, 0x1000006A, 0x10000075, 0x10
                             0x10000005, 0x10000070, 0x1000007E, 0x1000007B, 0x10000076, 0x10000077,
                             0x1000007A, 0x1000006B, 0x10000099};
 
-template <int N>
-constexpr std::array<SChoice, N> Range(UINT first) {
-  std::array<SChoice, N> out{};
-  for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = {i, first + static_cast<UINT>(i)};
-  return out;
-}
-constexpr auto kRinging = Range<3>(10576);
-constexpr auto kRingback = Range<2>(10579);
-constexpr auto kFlashKey = Range<2>(10581);
-constexpr auto kHoldMode = Range<2>(10583);
-constexpr auto kBell = Range<3>(10585);
-constexpr auto kConference = Range<2>(10588);
-constexpr auto kOneTouch = Range<2>(10590);
-constexpr auto kBreakRatio = Range<2>(10592);
-constexpr auto kHalfDays = Range<2>(10594);
+constexpr auto kRinging = ChoiceRange<3>(10576);
+constexpr auto kRingback = ChoiceRange<2>(10579);
+constexpr auto kFlashKey = ChoiceRange<2>(10581);
+constexpr auto kHoldMode = ChoiceRange<2>(10583);
+constexpr auto kBell = ChoiceRange<3>(10585);
+constexpr auto kConference = ChoiceRange<2>(10588);
+constexpr auto kOneTouch = ChoiceRange<2>(10590);
+constexpr auto kBreakRatio = ChoiceRange<2>(10592);
+constexpr auto kHalfDays = ChoiceRange<2>(10594);
 
 constexpr SScreenField Choice(DWORD item, int control, std::span<const SChoice> choices) {
   return {.item = item, .codec = EFieldCodec::Choice, .control = control, .choices = choices};

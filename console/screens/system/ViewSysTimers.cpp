@@ -23,31 +23,23 @@ constexpr DWORD kItems[] = {0x10000071, 0x10000072, 0x1000008D, 0x100000C8, 0x10
                             0x100000CB, 0x100000CF, 0x100000CC, 0x100000D4, 0x100000CD, 0x100000CE,
                             0x100000D3, 0x100000D0, 0x100000D2, 0x100000D5};
 
-// Entry i of a list is text first + i.
-template <int N>
-constexpr std::array<SChoice, N> Range(UINT first) {
-  std::array<SChoice, N> out{};
-  for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = {i, first + static_cast<UINT>(i)};
-  return out;
-}
-
-constexpr auto kRepeat = Range<4>(10400);
-constexpr auto kInterval = Range<2>(10404);
-constexpr auto kCalling = Range<4>(10406);
-constexpr auto kHoldRecall = Range<9>(10411);
-constexpr auto kTransferRecall = Range<4>(10420);
-constexpr auto kForwardStart = Range<4>(10424);
-constexpr auto kPickupStart = Range<5>(10428);
-constexpr auto kFlash = Range<5>(10433);
-constexpr auto kCountStart = Range<11>(10438);
+constexpr auto kRepeat = ChoiceRange<4>(10400);
+constexpr auto kInterval = ChoiceRange<2>(10404);
+constexpr auto kCalling = ChoiceRange<4>(10406);
+constexpr auto kHoldRecall = ChoiceRange<9>(10411);
+constexpr auto kTransferRecall = ChoiceRange<4>(10420);
+constexpr auto kForwardStart = ChoiceRange<4>(10424);
+constexpr auto kPickupStart = ChoiceRange<5>(10428);
+constexpr auto kFlash = ChoiceRange<5>(10433);
+constexpr auto kCountStart = ChoiceRange<11>(10438);
 constexpr std::array<SChoice, 7> kDialStartEntries = {
     SChoice{0, 10449}, {1, 10450}, {2, 10451}, {3, 10452}, {4, 10453}, {5, 10454}, {6, 10455}};
 constexpr std::array<SChoice, 7> kDialStartEntriesModel8 = {
     SChoice{0, 10449}, {1, 10450}, {2, 10451}, {3, 10452}, {4, 10453}, {5, 10454}, {6, 10457}};
-constexpr auto kNoDial = Range<2>(10458);
-constexpr auto kInterdigit = Range<4>(10460);
-constexpr auto kDtmfTime = Range<2>(10464);
-constexpr auto kBellOff = Range<3>(10466);
+constexpr auto kNoDial = ChoiceRange<2>(10458);
+constexpr auto kInterdigit = ChoiceRange<4>(10460);
+constexpr auto kDtmfTime = ChoiceRange<2>(10464);
+constexpr auto kBellOff = ChoiceRange<3>(10466);
 
 constexpr SScreenField Choice(DWORD item, int control, std::span<const SChoice> choices) {
   return {.item = item, .codec = EFieldCodec::Choice, .control = control, .choices = choices};
