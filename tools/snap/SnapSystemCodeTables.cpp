@@ -1,7 +1,6 @@
 // The code table screens of the System group in the snap tool ("sys-carrier", "sys-account",
 // "sys-automatic", "sys-p5520"): each opened by id in the MDI frame of a stand-in main window,
 // offline, against the framework's fake host with example codes.
-#include <QCoreApplication>
 
 #include <cstring>
 #include <filesystem>
@@ -11,20 +10,17 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "console/core/ClsAppServices.h"
 #include "console/core/ClsRegistry.h"
 #include "console/screens/system/ViewSysNumberingPlan.h"
 #include "console/screens/system/ViewSysCodeTables.h"
 #include "console/screens/system/ViewSysP5520.h"
 #include "console/screens/system/DlgSysTimeService.h"
 #include "console/screens/system/ViewSysTimeService.h"
-#include "console/shell/ClsWindowManager.h"
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPlatform.h"
-#include "tests/console/core/FakeAppServices.h"
 #include "tests/console/shell/TestScreen.h"
 #include "tools/snap/SnapRegistry.h"
-#include "tools/snap/SnapScreenFrame.h"
+#include "tools/snap/SnapScreenBench.h"
 
 namespace {
 
@@ -38,43 +34,36 @@ void SeedCodes(std::vector<BYTE>& block, const SCodeTableShape& s) {
   }
 }
 
-CWnd* BuildSystemScreen(int screenId, const CRuntimeClass* viewClass) {
-  using namespace fwtest;
-  const std::filesystem::path res = SnapResourceFolder();
-  static std::unique_ptr<FakeAppServices> services;
-  if (!CClsAppServices::Get()) services = std::make_unique<FakeAppServices>();
-  CClsAppServices::Get()->GetTextTable().Load((res / "English/Language.ini").string());
-  static std::unique_ptr<CWinApp> app;
-  if (!AfxGetApp()) app = std::make_unique<CWinApp>("snap");
-  static std::unique_ptr<FakeScreenHost> screenHost;
-  screenHost = std::make_unique<FakeScreenHost>(static_cast<unsigned int>(GetDisplayDpi()));
-  SeedCodes(screenHost->store[sys_screens::kCarrierShape.item], sys_screens::kCarrierShape);
-  SeedCodes(screenHost->store[sys_screens::kAccountShape.item], sys_screens::kAccountShape);
-  SeedCodes(screenHost->store[sys_screens::kAutomaticShape.item], sys_screens::kAutomaticShape);
-  std::vector<BYTE>& dial = screenHost->store[CViewSysP5520::kItem];
+// The example codes, plans and week table of the System screens, and the install folder they find
+// the default plans file through.
+void FillSystemItems(fwtest::FakeScreenHost& host) {
+  SeedCodes(host.store[sys_screens::kCarrierShape.item], sys_screens::kCarrierShape);
+  SeedCodes(host.store[sys_screens::kAccountShape.item], sys_screens::kAccountShape);
+  SeedCodes(host.store[sys_screens::kAutomaticShape.item], sys_screens::kAutomaticShape);
+  std::vector<BYTE>& dial = host.store[CViewSysP5520::kItem];
   dial.assign(CViewSysP5520::kEntries * CViewSysP5520::kEntrySize, 0);
   std::memcpy(dial.data(), "9P0120[123]", 11);
   std::memcpy(dial.data() + CViewSysP5520::kEntrySize, "*72#", 4);
   using Plan = CViewSysNumberingPlan;
-  std::vector<BYTE>& numbers = screenHost->store[Plan::kItemNumbers];
+  std::vector<BYTE>& numbers = host.store[Plan::kItemNumbers];
   numbers.assign(100, 0);
   numbers[0] = 2;
   for (int j = 1; j <= 24; ++j) {
     const std::string n = std::to_string(100 + j);
     std::memcpy(numbers.data() + 4 * j, n.data(), n.size());
   }
-  screenHost->store[Plan::kItemNames].assign(240, 0);
-  std::memcpy(screenHost->store[Plan::kItemNames].data(), "Reception", 9);
-  std::memcpy(screenHost->store[Plan::kItemNames].data() + 10, "Office", 6);
-  screenHost->store[Plan::kItemSecondNames].assign(240, 0);
-  screenHost->store[Plan::kItemOperator] = {0, 0, 0, 0};
-  screenHost->store[Plan::kItemSecondPlan].assign(120, 0);
-  std::memcpy(screenHost->store[Plan::kItemSecondPlan].data(), "9P0120", 6);
+  host.store[Plan::kItemNames].assign(240, 0);
+  std::memcpy(host.store[Plan::kItemNames].data(), "Reception", 9);
+  std::memcpy(host.store[Plan::kItemNames].data() + 10, "Office", 6);
+  host.store[Plan::kItemSecondNames].assign(240, 0);
+  host.store[Plan::kItemOperator] = {0, 0, 0, 0};
+  host.store[Plan::kItemSecondPlan].assign(120, 0);
+  std::memcpy(host.store[Plan::kItemSecondPlan].data(), "9P0120", 6);
   // Time service: Automatic, day from 09:00, night from 17:00, lunch 12:00 to 13:00 on weekdays.
   using TimeService = CViewSysTimeService;
-  screenHost->store[TimeService::kItemChangingMode] = {1, 0, 0, 0};
-  screenHost->store[TimeService::kItemCurrentMode] = {0, 0, 0, 0};
-  std::vector<BYTE>& week = screenHost->store[TimeService::kItemSwitchTable];
+  host.store[TimeService::kItemChangingMode] = {1, 0, 0, 0};
+  host.store[TimeService::kItemCurrentMode] = {0, 0, 0, 0};
+  std::vector<BYTE>& week = host.store[TimeService::kItemSwitchTable];
   week.assign(140, 0);
   for (int d = 0; d < 7; ++d) {
     std::memcpy(week.data() + 20 * d, "09000", 5);
@@ -83,6 +72,7 @@ CWnd* BuildSystemScreen(int screenId, const CRuntimeClass* viewClass) {
     std::memcpy(week.data() + 20 * d + 10, "12001", 5);
     std::memcpy(week.data() + 20 * d + 15, "01001", 5);
   }
+  const std::filesystem::path res = SnapResourceFolder();
   // The default plans file is found through the install folder: a registry of the tool's own
   // (in a temporary folder) names the resource folder.
   static const std::string registry = (std::filesystem::temp_directory_path() / ("snap-registry-" + std::to_string(::getpid()))).string();
@@ -92,17 +82,14 @@ CWnd* BuildSystemScreen(int screenId, const CRuntimeClass* viewClass) {
     (void)key.SetString("InstallPath", std::filesystem::absolute(res).string());
     key.Close();
   }
-  CClsScreenHost::Set(screenHost.get());
   if (!AppResources().FindDialog(9801)) {
     AppResources().ParseFile((res.parent_path().parent_path() / "tests/console/shell/TestScreen.rc").string());
   }
-  CMDIFrameWnd* main = MakeSnapScreenFrame(*screenHost, 900, 420);
-  if (!main) return nullptr;
-  CChildFrame::BindScreenViewClass(screenId, viewClass);
-  screenHost->screens.OpenScreen(screenId, 0);
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  if (!CWnd::FromHandle(screenHost->windows.FindScreen(screenId))) return nullptr;
-  return main;
+}
+
+CWnd* BuildSystemScreen(int screenId, const CRuntimeClass* viewClass) {
+  static SnapScreenBench bench;
+  return OpenSnapScreen(bench, screenId, viewClass, 900, 420, {}, &FillSystemItems);
 }
 
 }  // namespace
@@ -117,12 +104,12 @@ VRLM_SNAP_SCREEN("sys-timeservice-table", [](CWnd*) -> CWnd* {
   static std::unique_ptr<CDlgSysTimeService> dialog;
   dialog.reset();
   CWnd* main = BuildSystemScreen(104, RUNTIME_CLASS(CViewSysTimeService));
-  auto* view = main ? dynamic_cast<CViewSysTimeService*>(CWnd::FromHandle(CClsScreenHost::Get()->GetWindowManager().FindScreen(104))) : nullptr;
+  auto* view = main ? dynamic_cast<CViewSysTimeService*>(FindSnapScreenView(104)) : nullptr;
   if (!view) return nullptr;
   dialog = std::make_unique<CDlgSysTimeService>(main);
   dialog->SetTable(&view->Table());
   if (!dialog->Create(CDlgSysTimeService::kTemplateId, main)) return nullptr;
   dialog->ShowWindow(SW_SHOW);
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  SettleSnapWindows();
   return dialog.get();
 });

@@ -1,24 +1,17 @@
 // The System screens main, date and time, timers, SMDR and detail as the console shows them offline:
 // each opened by its id in the MDI frame of a stand-in main window, over a fake data manager
 // holding example items.
-#include <QCoreApplication>
 
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "console/core/ClsAppServices.h"
-#include "console/core/ClsTextTable.h"
-#include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPlatform.h"
-#include "tests/console/core/FakeAppServices.h"
 #include "tests/console/shell/TestScreen.h"
 #include "tools/snap/SnapRegistry.h"
-#include "tools/snap/SnapScreenFrame.h"
+#include "tools/snap/SnapScreenBench.h"
 
 namespace {
 
@@ -41,26 +34,13 @@ void Digits(Store& s, DWORD id, int size, const char* text) {
 }
 
 CWnd* OpenSystemScreen(int screenId, const std::function<void(Store&)>& fill) {
-  using namespace fwtest;
-  const std::filesystem::path res = SnapResourceFolder();
-  static std::unique_ptr<FakeAppServices> services;
-  if (!CClsAppServices::Get()) services = std::make_unique<FakeAppServices>();
-  CClsAppServices::Get()->GetTextTable().Load((res / "English/Language.ini").string());
-  static std::unique_ptr<CWinApp> app;
-  if (!AfxGetApp()) app = std::make_unique<CWinApp>("snap");
-  static std::unique_ptr<FakeScreenHost> host;
-  host = std::make_unique<FakeScreenHost>(static_cast<unsigned int>(GetDisplayDpi()));
-  fill(host->store);
-  // The note line of the control that takes the focus on opening.
-  const std::pair<int, int> notes[] = {{101, 1025}, {102, 1028}, {106, 101}, {107, 1101}, {111, 1041}};
-  for (auto [screen, key] : notes) host->noteTitles[{screen, key}] = "Program of the focused setting";
-  CClsScreenHost::Set(host.get());
-  CMDIFrameWnd* main = MakeSnapScreenFrame(*host, 1160, 600);
-  if (!main) return nullptr;
-  host->screens.OpenScreen(screenId, 0);
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  if (!host->windows.FindScreen(screenId)) return nullptr;
-  return main;
+  static SnapScreenBench bench;
+  return OpenSnapScreen(bench, screenId, nullptr, 1160, 600, {}, [&fill](fwtest::FakeScreenHost& host) {
+    fill(host.store);
+    // The note line of the control that takes the focus on opening.
+    const std::pair<int, int> notes[] = {{101, 1025}, {102, 1028}, {106, 101}, {107, 1101}, {111, 1041}};
+    for (auto [screen, key] : notes) host.noteTitles[{screen, key}] = "Program of the focused setting";
+  });
 }
 
 CWnd* DateTime(CWnd*) {
