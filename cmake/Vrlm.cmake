@@ -67,6 +67,11 @@ function(vrlm_test)
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} vrlm_test_main GTest::gtest GTest::gmock Threads::Threads)
   vrlm_warnings(${A_NAME})
+  if(VRLM_SANITIZE)
+    # Sanitized code runs several times slower (the fault loops most): the same limit would fail
+    # a test for the build it runs in, not for what it does.
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * 4")
+  endif()
   set(props TIMEOUT ${A_TIMEOUT})
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
