@@ -127,11 +127,15 @@ int CClsUsbDevice::Open(const SConnectInfo& /*info*/, int /*initialiseOnly*/) {
 
 int CClsUsbDevice::Close() {
   std::unique_lock<std::mutex> lk(m_usbLock);
+  // A close that another thread runs is waited for: the library is gone when this returns.
+  m_usbIdle.wait(lk, [&] { return !m_closingNow; });
   if (!m_module) return 0;
+  m_closingNow = true;
   int rc = 0;
   if (m_handle && m_close) {
     m_owner.DeviceUsbEvent(0, kEvCloseBefore, 0);
     const int handle = m_handle;
+    m_handle = 0;  // sends from now on are refused
     PFN_VRQDNUSB_Close closeFn = m_close;
     lk.unlock();  // the close waits for the receive thread, which may be in the callback
     const int c = closeFn(handle);
@@ -139,19 +143,33 @@ int CClsUsbDevice::Close() {
     m_owner.DeviceUsbEvent(1, kEvCloseAfter, static_cast<DWORD>(c));
     if (c != 0) rc = COMM_ERR_USB_NO_PBX;
   }
+  // A send still in the library ends at once: the close has ended the device's writes.
+  m_usbIdle.wait(lk, [&] { return m_sendsInLibrary == 0; });
   {
     std::lock_guard<std::mutex> cb(g_callbackLock);
     if (g_current == this) g_current = nullptr;
   }
   FreeLibraryNow();
+  m_closingNow = false;
+  lk.unlock();
+  m_usbIdle.notify_all();
   return rc;
 }
 
 int CClsUsbDevice::Send(const BYTE* data, std::size_t count) {
-  std::lock_guard<std::mutex> lk(m_usbLock);
+  std::unique_lock<std::mutex> lk(m_usbLock);
   if (!m_handle || !m_send) return COMM_ERR_LINE;
   if (!data || count == 0 || count > static_cast<std::size_t>(kUsbMaxMessage)) return COMM_ERR_PORT_SETTINGS;
-  const int rc = m_send(m_handle, data, static_cast<int>(count));
+  // The library is called without the lock, so that a Close is never held up behind a write;
+  // the count keeps the library loaded until the write has left it.
+  const int handle = m_handle;
+  PFN_VRQDNUSB_SendData sendFn = m_send;
+  ++m_sendsInLibrary;
+  lk.unlock();
+  const int rc = sendFn(handle, data, static_cast<int>(count));
+  lk.lock();
+  if (--m_sendsInLibrary == 0) m_usbIdle.notify_all();
+  lk.unlock();
   if (rc != 0) {
     m_owner.DeviceUsbEvent(1, kEvSendFailed, static_cast<DWORD>(rc));
     return COMM_ERR_PORT_SETTINGS;
@@ -162,7 +180,11 @@ int CClsUsbDevice::Send(const BYTE* data, std::size_t count) {
 void CClsUsbDevice::UsbReceiveCallback(int /*handle*/, const unsigned char* data, int length, int error,
                                        int /*reserved*/) {
   std::lock_guard<std::mutex> cb(g_callbackLock);
-  if (g_current) g_current->OnReceive(data, length, error);
+  if (!g_current) return;
+  // The library's receive thread is the device's own while it calls back: the answer is handled
+  // and the next frame written here.
+  CLinkThread link(g_current);
+  g_current->OnReceive(data, length, error);
 }
 
 void CClsUsbDevice::OnReceive(const unsigned char* data, int length, int error) {

@@ -29,8 +29,10 @@
 #include "platform/base/Types.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -204,9 +206,13 @@ struct IRP {
 
 // Events.
 enum EVENT_TYPE { NotificationEvent, SynchronizationEvent };
+// Each event has its own lock and condition: a set wakes only the waiters of that event. The
+// set notifies under the lock, so a waiter that returns may let its event go at once.
 struct KEVENT {
   EVENT_TYPE type = NotificationEvent;
   std::atomic<int> signalled{0};
+  std::mutex lock;
+  std::condition_variable changed;
 };
 using PKEVENT = KEVENT*;
 union LARGE_INTEGER {
