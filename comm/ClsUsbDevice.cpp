@@ -103,24 +103,29 @@ int CClsUsbDevice::Open(const SConnectInfo& /*info*/, int /*initialiseOnly*/) {
   char name[kUsbNameSize] = {};
   std::strncpy(name, names[0], kUsbNameSize - 1);
   m_name = name;
+  int handle = 0;
+  m_owner.DeviceUsbEvent(0, kEvOpenBefore, 0);
+  PFN_VRQDNUSB_Open openFn = m_open;
+  PFN_VRQDNUSB_Close closeFn = m_close;
+  // Without the lock: the library's receive thread may call back during the open, and a callback
+  // (which holds the callback lock) may send, which takes this device's lock.
+  lk.unlock();
   {
     std::lock_guard<std::mutex> cb(g_callbackLock);
     g_current = this;
   }
-  int handle = 0;
-  m_owner.DeviceUsbEvent(0, kEvOpenBefore, 0);
-  lk.unlock();  // the library's receive thread may call back during the open
-  const int orc = m_open(hardId.c_str(), &CClsUsbDevice::UsbReceiveCallback, &handle, m_pipeInfo, name);
-  lk.lock();
-  m_owner.DeviceUsbEvent(1, kEvOpenResult, static_cast<DWORD>(orc));
-  if (orc != 0 || handle < 1 || handle > 127) {
-    if (orc == 0 && m_close) m_close(handle);
-    {
-      std::lock_guard<std::mutex> cb(g_callbackLock);
-      if (g_current == this) g_current = nullptr;
-    }
-    return fail(orc != 0 ? orc : kErrNoPbx);
+  unsigned char pipeInfo[kUsbPipeInfoSize] = {};
+  const int orc = openFn(hardId.c_str(), &CClsUsbDevice::UsbReceiveCallback, &handle, pipeInfo, name);
+  const bool opened = orc == 0 && handle >= 1 && handle <= 127;
+  if (!opened) {
+    if (orc == 0 && closeFn) closeFn(handle);
+    std::lock_guard<std::mutex> cb(g_callbackLock);
+    if (g_current == this) g_current = nullptr;
   }
+  lk.lock();
+  std::memcpy(m_pipeInfo, pipeInfo, sizeof m_pipeInfo);
+  m_owner.DeviceUsbEvent(1, kEvOpenResult, static_cast<DWORD>(orc));
+  if (!opened) return fail(orc != 0 ? orc : kErrNoPbx);
   m_handle = handle;
   return 0;
 }
@@ -145,10 +150,12 @@ int CClsUsbDevice::Close() {
   }
   // A send still in the library ends at once: the close has ended the device's writes.
   m_usbIdle.wait(lk, [&] { return m_sendsInLibrary == 0; });
+  lk.unlock();  // a callback holds the callback lock and may take this device's lock
   {
     std::lock_guard<std::mutex> cb(g_callbackLock);
     if (g_current == this) g_current = nullptr;
   }
+  lk.lock();
   FreeLibraryNow();
   m_closingNow = false;
   lk.unlock();
