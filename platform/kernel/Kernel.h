@@ -13,6 +13,7 @@
 //   driver allocated is the driver's to free.
 // - Cancel: IoCancelIrp sets Cancel and calls the cancel routine that IoSetCancelRoutine
 //   installed (exchanged atomically); there is no cancel spin lock to release.
+// - KEVENT: a lock and a condition of its own (a set wakes that event's waiters only).
 // - KeWaitForSingleObject: time-out in 100 ns units, negative relative; it runs on the platform's
 //   scaled clock (Clock.h), so a 30 s wait is 30 ms at scale 0.001. Absolute times are not offered.
 // - MDL: describes a caller's buffer (no pages, no locking); a partial MDL is a window of another.
