@@ -307,6 +307,9 @@ TEST_F(VrqdnUsb, AReadFailureEndsReceivingAndLaterSendsGiveEight) {
     ASSERT_EQ(a.PlugIn(), STATUS_SUCCESS);
     int handle = 0;
     ASSERT_EQ(VRQDNUSB_Open(kMainUnit, OnReceive, &handle, nullptr, nullptr), 0);
+    // The unplug meets the read in progress (which ends after the driver learnt of the removal);
+    // a read begun after the device left but before the driver knew would still see it working.
+    while (a.device->PendingTransfers() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (unplug) a.device->Unplug();
     else a.device->QueueIn(Bytes(10, 0));
     ASSERT_TRUE(g_cb.WaitFor([] { return !g_cb.errors.empty(); }));

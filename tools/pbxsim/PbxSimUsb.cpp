@@ -91,7 +91,7 @@ std::vector<SUsbTransfer*> CPbxSimUsb::MatchInLocked() {
     t->status = USBD_STATUS_SUCCESS;
     chunk.erase(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
     if (chunk.empty()) inData_.pop_front();
-    transfers_.push_back({t->endpoint, t->length, t->actual});
+    if (!reassembler_) transfers_.push_back({t->endpoint, t->length, t->actual});
     done.push_back(t);
   }
   return done;
@@ -209,9 +209,12 @@ void CPbxSimUsb::Submit(SUsbTransfer* t) {
   std::vector<int> errors;
   {
     std::lock_guard<std::mutex> lk(lock_);
-    outBytes_.insert(outBytes_.end(), t->buffer, t->buffer + t->length);
-    transfers_.push_back({t->endpoint, t->length, t->length});
-    if (reassembler_) {
+    if (!reassembler_) {
+      // Kept for the tests of a bare device only: bound to the PBX the record would grow for as
+      // long as the unit serves.
+      outBytes_.insert(outBytes_.end(), t->buffer, t->buffer + t->length);
+      transfers_.push_back({t->endpoint, t->length, t->length});
+    } else {
       outPartial_.insert(outPartial_.end(), t->buffer, t->buffer + t->length);
       const std::size_t p = config_.packetSize;
       std::size_t at = 0;
