@@ -95,11 +95,14 @@ TEST_F(ClsTextTableTest, LanguageFileLines) {
   EXPECT_EQ(table.GetText(10006).size(), 1299u);
 }
 
-TEST_F(ClsTextTableTest, AByteOrderMarkIsNoPartOfTheFirstText) {
-  CClsTextTable table;
-  EXPECT_EQ(table.Load(WriteLanguage("\xEF\xBB\xBF" "10001,Open\r\n10002,Save\r\n")), 1);
-  EXPECT_EQ(table.GetText(10001), "Open");
-  EXPECT_EQ(table.GetText(10002), "Save");
+TEST_F(ClsTextTableTest, ByteOrderMarksAreNoPartOfTheFirstText) {
+  // One mark as an editor writes it, and two from a file marked twice: the first text stays.
+  for (const char* marks : {"\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF"}) {
+    CClsTextTable table;
+    EXPECT_EQ(table.Load(WriteLanguage(std::string(marks) + "10001,Open\r\n10002,Save\r\n")), 1);
+    EXPECT_EQ(table.GetText(10001), "Open") << std::strlen(marks) / 3 << " marks";
+    EXPECT_EQ(table.GetText(10002), "Save");
+  }
 }
 
 TEST_F(ClsTextTableTest, BadFormatTextsAreShownAsTheyStand) {

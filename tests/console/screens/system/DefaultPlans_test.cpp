@@ -91,6 +91,15 @@ TEST_F(DefaultPlans, AShortOrMisfittingFileIsUnreadable) {
   EXPECT_EQ(ReadDefaultPlans(Write(shipped_), 27, r), kPlanFileDoesNotFit);
 }
 
+TEST_F(DefaultPlans, ADefaultRangeWhoseEndsAreFarApartIsUnreadable) {
+  // first 2147483630 and last -2147483643 lie 23 apart only once the difference wraps round.
+  std::vector<char> b = shipped_;
+  PutInt(b, 4 + 5 * 72 + 8, 2147483630);
+  PutInt(b, 4 + 5 * 72 + 12, -2147483643);
+  PlanRecords r;
+  EXPECT_EQ(ReadDefaultPlans(Write(b), 5, r), kPlanFileDoesNotFit);
+}
+
 TEST(NumberingRules, ClampsPlansAndRenumbersTheUpperJacksIntoTheNewRange) {
   EXPECT_EQ(ClampPlan(0), 1);
   EXPECT_EQ(ClampPlan(2), 2);
