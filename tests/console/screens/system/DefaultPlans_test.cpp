@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 std::string Source(const std::string& rel) {
@@ -30,15 +32,14 @@ void PutInt(std::vector<char>& b, std::size_t at, std::int32_t v) {
 class DefaultPlans : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() / ("defplan-" + std::to_string(::getpid()));
     shipped_ = Bytes(Source("console/res/DefPlanExt"));
   }
-  void TearDown() override { std::filesystem::remove(path_); }
   std::string Write(const std::vector<char>& b) {
     std::ofstream(path_, std::ios::binary).write(b.data(), static_cast<std::streamsize>(b.size()));
     return path_.string();
   }
-  std::filesystem::path path_;
+  TempFolder temp_{"vrlm-defplan"};
+  std::filesystem::path path_ = temp_.Path() / "DefPlanExt";
   std::vector<char> shipped_;
 };
 
