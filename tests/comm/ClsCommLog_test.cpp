@@ -2,7 +2,7 @@
 #include "comm/ClsCommLog.h"
 #include "comm/ClsFrameCodec.h"
 #include "platform/file/File.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

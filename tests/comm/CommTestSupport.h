@@ -8,8 +8,8 @@
 #include "platform/base/Sync.h"
 #include "platform/base/Trace.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/TempFolder.h"
 #include "tools/pbxsim/PbxSim.h"
-#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "usb/VrqdnUsb.h"
 
 #include "platform/registry/Registry.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

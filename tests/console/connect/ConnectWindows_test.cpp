@@ -31,7 +31,7 @@
 #include "console/core/ui/DlgMessageDialog.h"
 #include "console/core/ui/UiTestSupport.h"
 #include "tests/console/connect/ConnectFakes.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "FakeAppServices.h"
 #include "console/core/ClsRegistry.h"
 #include "platform/file/File.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 
 #include "FakeAppServices.h"
 #include "console/core/ClsRegistry.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

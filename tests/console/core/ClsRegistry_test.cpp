@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

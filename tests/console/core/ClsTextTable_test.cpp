@@ -14,7 +14,7 @@
 #include "FakeAppServices.h"
 #include "console/core/ClsRegistry.h"
 #include "platform/codepage/CodePage.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "console/core/ClsRegistry.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "console/core/ClsRegistry.h"
 #include "console/core/ItemSizeTable.h"
 #include "platform/base/Types.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 class StoreTestDir {
   TempFolder folder_{"vrlm-store"};

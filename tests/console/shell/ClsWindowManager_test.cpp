@@ -13,7 +13,7 @@
 #include "console/core/ClsRegistry.h"
 #include "console/shell/ClsScreenManager.h"
 #include "console/shell/ScreenTable.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

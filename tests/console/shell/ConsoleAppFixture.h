@@ -28,8 +28,8 @@
 #include "console/shell/VRLMMainteConsoleApp.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Trace.h"
+#include "tests/support/TempFolder.h"
 #include "tools/pbxsim/PbxSim.h"
-#include "support/TempFolder.h"
 
 namespace apptest {
 

@@ -15,7 +15,7 @@
 #include "console/shell/ClsProgramListTable.h"
 #include "console/shell/ClsScreenCustomize.h"
 #include "console/shell/ClsWindowManager.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

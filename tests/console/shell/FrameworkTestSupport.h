@@ -17,7 +17,7 @@
 #include "console/core/FakeAppServices.h"
 #include "console/core/ui/UiTestSupport.h"
 #include "tests/console/shell/TestScreen.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fwtest {
 

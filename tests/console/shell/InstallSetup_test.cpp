@@ -3,7 +3,7 @@
 #include "console/shell/ClsInstallSetup.h"
 
 #include "console/core/ClsRegistry.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 #include "platform/file/File.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

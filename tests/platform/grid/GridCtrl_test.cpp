@@ -15,7 +15,7 @@
 
 #include "platform/grid/GridDemo.h"
 #include "platform/grid/GuiTestSupport.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/registry/IniFile.h"
 #include "platform/registry/Registry.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

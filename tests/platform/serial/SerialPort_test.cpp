@@ -2,7 +2,7 @@
 #include "platform/serial/PtyPair.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/serial/VirtualPort.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/ResourceScript.h"
 #include "tests/platform/ui/UiTestMain.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The pbxsim command line: options into the configuration, fault texts into faults.
 #include "tools/pbxsim/PbxSimOptions.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

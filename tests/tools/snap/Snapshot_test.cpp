@@ -11,8 +11,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ResourceScript.h"
 #include "tests/platform/ui/UiTestMain.h"
+#include "tests/support/TempFolder.h"
 #include "tools/snap/SnapRegistry.h"
-#include "support/TempFolder.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "console/core/FakeAppServices.h"
 #include "console/core/ui/UiTestSupport.h"
 #include "console/core/ClsRegistry.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

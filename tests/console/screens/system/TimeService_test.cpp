@@ -15,7 +15,7 @@
 #include "platform/grid/GridCellDateTime.h"
 #include "platform/ui/CommonDialogs.h"
 #include "tests/console/screens/system/SystemScreenFixture.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace systest;
 
