@@ -110,6 +110,15 @@ class CClsPrintJob {
                    int column, int row) const;
   std::string ResolveValue(const std::string& pageName, const std::string& placeholder, CPrintLayoutGrid& grid,
                            int column, int row) const;
+  // Every check box of the resolver's table, placed at row 0, column 0 with both repetition
+  // indexes 0: its page, its placeholder, the word it reads and the value that ticks it.
+  struct SCheckBoxEntry {
+    std::string page;
+    std::string placeholder;
+    long long offset;
+    int tick;
+  };
+  static std::vector<SCheckBoxEntry> CheckBoxEntries();
   // The value forms many placeholders share.
   std::string FormatExtensionCell(int index) const;
   std::string FormatNumberedExtension(int index) const;
@@ -154,6 +163,8 @@ class CClsPrintJob {
   int Fail(UINT text, const char* code);
   void ShowFailure();
   void ClearImage();
+  // Whether the extension table of the image holds an entry of that index.
+  bool IsExtensionEntry(int index) const;
   void Report(CClsPrintFormatReader::EFault fault, const std::string& page);
   int Ask(int icon, int buttons, const std::string& text, const std::string& code = "") const;
   void DrawCell(CPrinterDC& dc, CPrintLayoutGrid& grid, const std::string& pageName, int column, int row,

@@ -261,6 +261,22 @@ int CClsPrintJob::ResolveCheck(const std::string& pageName, const std::string& p
   return 0;
 }
 
+std::vector<CClsPrintJob::SCheckBoxEntry> CClsPrintJob::CheckBoxEntries() {
+  std::vector<SCheckBoxEntry> entries;
+  for (const SCheckGroup& group : kCheckGroups) {
+    for (const char* page : group.pages) {
+      for (const SCheckRow& r : group.rows) {
+        // The placeholder a cell would hold: "%chk_co" takes its line's digit.
+        std::string placeholder = r.placeholder != nullptr ? r.placeholder : "%chk_any";
+        if (r.prefix) placeholder += "1";
+        const SCheckPlace place{placeholder, 0, 0, 0, 0};
+        entries.push_back({page, placeholder, r.offset != nullptr ? r.offset(r, place) : r.base, r.tick});
+      }
+    }
+  }
+  return entries;
+}
+
 // --- the value resolver --------------------------------------------------------------------------
 
 std::string CClsPrintJob::ResolveValue(const std::string& /*pageName*/, const std::string& placeholder,
@@ -296,8 +312,14 @@ std::string CClsPrintJob::ProhibitCell(CPrintLayoutGrid& grid, int column, int r
   return AppText(TextNo(10256));
 }
 
+bool CClsPrintJob::IsExtensionEntry(int index) const {
+  const long long size = static_cast<long long>(m_abData.size());
+  return index >= 0 && kExtensionNames + static_cast<long long>(kNameWidth) * (index + 1LL) <= size &&
+         kExtensionNumbers + 4LL * (index + 1LL) <= size;
+}
+
 std::string CClsPrintJob::FormatExtensionCell(int index) const {
-  if (index < 0) return {};
+  if (!IsExtensionEntry(index)) return {};
   const std::string name = DigitString(kExtensionNames + static_cast<long long>(kNameWidth) * index, kNameWidth);
   const std::string digits = DigitString(kExtensionNumbers + 4LL * index, 4);
   const int number = std::atoi(digits.c_str());
@@ -307,7 +329,7 @@ std::string CClsPrintJob::FormatExtensionCell(int index) const {
 }
 
 std::string CClsPrintJob::FormatNumberedExtension(int index) const {
-  if (index < 0) return {};
+  if (!IsExtensionEntry(index)) return {};
   const std::string name = DigitString(kExtensionNames + static_cast<long long>(kNameWidth) * index, kNameWidth);
   // The number as an integer, given as its digits: the texts take it as a text (the DSS console
   // screen shares them with its jack numbers).

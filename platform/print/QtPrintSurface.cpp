@@ -86,7 +86,7 @@ class CPdfFileDevice : public QIODevice {
   qint64 readData(char*, qint64) override { return -1; }
 
  private:
-  static constexpr std::size_t kChunk = 32 * 1024;
+  static constexpr std::size_t kChunk = 8 * 1024;
 
   void Flush() {
     std::size_t done = 0;

@@ -363,7 +363,8 @@ QString MenuText(const std::string& text) {
 }
 }  // namespace
 
-// Builds the Qt menu of a model menu; chosen commands are stored in *chosen.
+// Builds the Qt menu of a model menu; chosen commands are stored in *chosen, or, without it,
+// posted to the owner as WM_COMMAND.
 void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
   for (size_t i = 0; i < menu->m_items.size(); ++i) {
     const CMenu::Item& item = menu->m_items[i];
@@ -394,8 +395,14 @@ void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
       a->setChecked(true);
     }
     UINT id = item.id;
-    QObject::connect(a, &QAction::triggered, a, [chosen, id] {
-      if (chosen) *chosen = id;
+    // A popup menu records the command for its caller; a menu bar's menu sends it to its frame.
+    const HWND target = owner ? owner->m_hWnd : 0;
+    QObject::connect(a, &QAction::triggered, a, [chosen, id, target] {
+      if (chosen) {
+        *chosen = id;
+      } else if (CWnd* frame = CWnd::FromHandle(target)) {
+        frame->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+      }
     });
   }
 }
