@@ -1,6 +1,7 @@
 // The print selection dialog and its customisation file.
 #include "console/print/DlgPrintSelect.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -240,8 +241,14 @@ BOOL CDlgPrintSelect::OnInitDialog() {
   m_tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                     TVS_CHECKBOXES,
                 area, this, kTree);
-  m_tree.SetItemHeight(static_cast<SHORT>(app != nullptr ? app->Scale(16) : 16));
   if (m_font) m_tree.SetFont(m_font.get());
+  // 16 at the design scale, and never less than a line of the tree's font.
+  {
+    CClientDC dc(&m_tree);
+    TEXTMETRIC metrics;
+    const int line = dc.GetTextMetrics(&metrics) ? static_cast<int>(metrics.tmHeight) + 4 : 0;
+    m_tree.SetItemHeight(static_cast<SHORT>(std::max(app != nullptr ? app->Scale(16) : 16, line)));
+  }
   FillTree();
   // A group that is off takes its screens with it, marks and states: what the tree shows is
   // what prints.
