@@ -4,8 +4,6 @@
 // it reports, and what the cache serves again.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 
 #include "console/print/ClsPrintFormatReader.h"
 #include "console/print/PrintPageCache.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -44,17 +43,8 @@ std::string Describe(const CClsPrintPage* page) {
 
 class PrintFormatReader : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vrlm-format-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    FreePrintPageCache();
-  }
-  void TearDown() override {
-    FreePrintPageCache();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { FreePrintPageCache(); }
+  void TearDown() override { FreePrintPageCache(); }
   std::string File() const { return dir_ + "/PrintFormat.xml"; }
   void Write(const std::string& text) const { std::ofstream(File(), std::ios::binary) << text; }
   CClsPrintFormatReader Reader() {
@@ -78,7 +68,8 @@ class PrintFormatReader : public ::testing::Test {
     return Describe(PrintPageCache().Find(page));
   }
 
-  std::string dir_;
+  TempFolder temp_{"vrlm-format"};
+  std::string dir_ = temp_.String();
   std::vector<std::int32_t> words_{0, 0};
   int readResult_ = 1;
   std::vector<DWORD> asked_;

@@ -10,8 +10,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -29,6 +27,7 @@
 #include "console/print/DlgPrintSelect.h"
 #include "console/print/DlgPrinter.h"
 #include "console/print/PrintPageCache.h"
+#include "support/TempFolder.h"
 #include "tests/console/core/FakeAppServices.h"
 #include "tests/console/print/PrintTestSupport.h"
 
@@ -54,9 +53,6 @@ class PrintJob : public ::testing::Test {
  protected:
   void SetUp() override {
     ui_test::StartUi();
-    char pattern[] = "/tmp/vrlm-printjob-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     // A registry of the test's own, with the free space every file write checks.
     setenv("VRLM_REGISTRY_DIR", (dir_ + "/registry").c_str(), 1);
     {
@@ -139,8 +135,6 @@ class PrintJob : public ::testing::Test {
     SetPdfPrinterPaper(0, 0);
     CClsPrintJob::UnbindPageBuilders();
     FreePrintPageCache();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   // Answers the printer dialog: the last printer of the list (the PDF file printer) chosen with
@@ -170,9 +164,10 @@ class PrintJob : public ::testing::Test {
     return text;
   }
 
+  TempFolder temp_{"vrlm-printjob"};
+  std::string dir_ = temp_.String();
   FakeAppServices app_;
   SPrintHooks hooks_;
-  std::string dir_;
   std::string pdf_;
   int current_ = 102;
   bool disaMenus_ = false;

@@ -4,8 +4,6 @@
 // to a PDF file (kept under snaps/print of the build for a look).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include "console/print/ClsPrintJob.h"
 #include "console/print/PrintPageCache.h"
 #include "platform/print/RecordingSurface.h"
+#include "support/TempFolder.h"
 #include "tests/console/core/FakeAppServices.h"
 
 namespace fs = std::filesystem;
@@ -45,9 +44,6 @@ class PrintRenderer : public ::testing::Test {
  protected:
   void SetUp() override {
     ui_test::StartUi();
-    char pattern[] = "/tmp/vrlm-render-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     app_.GetTextTable().Load((ui_test::SourceDir() / "console/res/English/Language.ini").string());
     std::ofstream(dir_ + "/PrintFormat.xml") << kFixture;
     hooks_.programFolder = [this] { return dir_; };
@@ -62,12 +58,11 @@ class PrintRenderer : public ::testing::Test {
   void TearDown() override {
     CClsPrintJob::UnbindPageBuilders();
     FreePrintPageCache();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
   FakeAppServices app_;
   SPrintHooks hooks_;
-  std::string dir_;
+  TempFolder temp_{"vrlm-render"};
+  std::string dir_ = temp_.String();
 };
 
 }  // namespace

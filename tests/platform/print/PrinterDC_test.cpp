@@ -4,8 +4,6 @@
 // write fails (the Nth write, N = 1, 2, ... until the document goes through).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +14,7 @@
 
 #include "platform/print/PrinterDC.h"
 #include "platform/print/RecordingSurface.h"
+#include "support/TempFolder.h"
 #include "tests/platform/ui/UiTestMain.h"
 
 namespace fs = std::filesystem;
@@ -40,16 +39,11 @@ class PrinterDC : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureUi();
-    char pattern[] = "/tmp/vrlm-printdc-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     SetPdfPrinterPaper(210, 297);
   }
   void TearDown() override {
     SetPdfWriteFaultHook({});
     SetPdfPrinterPaper(0, 0);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
   std::vector<std::string> Folder() const {
     std::vector<std::string> names;
@@ -74,7 +68,8 @@ class PrinterDC : public ::testing::Test {
     }
     return dc.EndDoc() > 0;
   }
-  std::string dir_;
+  TempFolder temp_{"vrlm-printdc"};
+  std::string dir_ = temp_.String();
 };
 
 }  // namespace
