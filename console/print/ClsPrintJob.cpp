@@ -1,6 +1,7 @@
 // The print job: its commands, the print drivers, the page builders' table and the data image.
 #include "console/print/ClsPrintJob.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <utility>

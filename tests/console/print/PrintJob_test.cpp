@@ -111,11 +111,13 @@ class PrintJob : public ::testing::Test {
       CClsPrintFormatReader reader = job.MakeReader();
       if (job.ReadItemsAt(CClsItemIdList{0x10000067}, 0) != 1 || reader.LoadPage("FixMain") != 1) return;
       imageSeen_.push_back(job.m_abData[0]);
+      times_.insert(job.m_strPrintTime);
       job.RenderPage(dc, "FixMain");
     });
     CClsPrintJob::BindPageBuilder(103, [this](CClsPrintJob& job, CPrinterDC& dc) {
       printed_.push_back(103);
       imageSeen_.push_back(job.m_abData[0]);
+      times_.insert(job.m_strPrintTime);
       CClsPrintFormatReader reader = job.MakeReader();
       if (reader.LoadPage("FixPlan") != 1) return;
       for (job.m_nRepeat = 0; job.m_nRepeat < 2; ++job.m_nRepeat) job.RenderPage(dc, "FixPlan");
@@ -178,6 +180,7 @@ class PrintJob : public ::testing::Test {
   std::vector<DWORD> reads_;
   std::vector<int> printed_;
   std::vector<int> imageSeen_;
+  std::set<std::string> times_;
   std::vector<int> help_;
   std::vector<SStoreMessage> messages_;
   std::deque<int> answers_;
@@ -213,9 +216,33 @@ TEST_F(PrintJob, PrintAllPrintsTheCheckedScreensInTheirOrderEachOnAClearImage) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(printed_, (std::vector<int>{102, 103, 204}));
   EXPECT_EQ(imageSeen_, (std::vector<int>{7, 0})) << "103 does not see what 102 read";
+  EXPECT_EQ(times_.size(), 1u) << "one print time for the whole document";
   EXPECT_EQ(PdfPages(ReadFile(pdf_)), 1 + 2 + 12);
   EXPECT_TRUE(messages_.empty());
   EXPECT_FALSE(failed_);
+}
+
+TEST_F(PrintJob, PrintAllLeavesOutTheScreensTheModelOrThePbxKindLacks) {
+  const std::vector<int> all = CClsPrintJob::PrintAllScreens(0, 1);
+  EXPECT_EQ(all.size(), 45u);
+  EXPECT_EQ(all.front(), 102);
+  EXPECT_EQ(all.back(), 1404);
+  struct Case {
+    int model, pbxType;
+    std::set<int> left;
+  };
+  const Case cases[] = {{1, 1, {110, 601, 602, 603, 801, 1301}}, {0, 2, {1001, 1002}}, {1, 2, {110, 601, 602, 603, 801, 1301, 1001, 1002}}};
+  for (const Case& c : cases) {
+    std::set<int> left(all.begin(), all.end());
+    for (int id : CClsPrintJob::PrintAllScreens(c.model, c.pbxType)) left.erase(id);
+    EXPECT_EQ(left, c.left) << c.model << "," << c.pbxType;
+  }
+  // Print serves 1101 as well; the date and time screen and ids of no screen print nothing.
+  for (int id : {1101, 101, 999}) CClsPrintJob::BindPageBuilder(id, [](CClsPrintJob&, CPrinterDC&) {});
+  EXPECT_TRUE(CClsPrintJob::HasPageBuilder(1101));
+  EXPECT_FALSE(CClsPrintJob::HasPageBuilder(101));
+  EXPECT_FALSE(CClsPrintJob::HasPageBuilder(999));
+  EXPECT_EQ(std::count(all.begin(), all.end(), 1101), 0);
 }
 
 TEST_F(PrintJob, TheSelectionFollowsTheUsersClicksAndKeysAndIsKeptPerLevel) {
