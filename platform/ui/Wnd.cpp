@@ -300,7 +300,12 @@ class AppFilter : public QObject {
         break;
     }
     switch (ev->type()) {
+      case QEvent::ShortcutOverride:
+        NoteOverride(static_cast<QKeyEvent*>(ev));
+        return false;
       case QEvent::KeyPress:
+        if (ClosedPopup(static_cast<QKeyEvent*>(ev))) return true;
+        return OnKey(watched, static_cast<QKeyEvent*>(ev));
       case QEvent::KeyRelease:
         return OnKey(watched, static_cast<QKeyEvent*>(ev));
       case QEvent::MouseButtonPress:
@@ -313,6 +318,28 @@ class AppFilter : public QObject {
   }
 
  private:
+  // A drop-down list takes Enter and Esc before the key press is delivered (in the key's
+  // shortcut check) and closes; the press then reaches the control under it as if nothing had
+  // been open, and the dialog keyboard would press the default button or Cancel. A key press
+  // that closed a popup this way was the popup's: nothing else sees it.
+  // The check passes the window, the list and its frame in turn; the first that saw the popup
+  // open counts.
+  void NoteOverride(QKeyEvent* ke) {
+    if (m_overrideHadPopup && ke->key() == m_overrideKey && ke->timestamp() == m_overrideStamp) return;
+    m_overridePopup = QApplication::activePopupWidget();
+    m_overrideHadPopup = !m_overridePopup.isNull();
+    m_overrideKey = ke->key();
+    m_overrideStamp = ke->timestamp();
+  }
+  bool ClosedPopup(QKeyEvent* ke) {
+    const bool popupKey = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Escape;
+    const bool same = m_overrideHadPopup && ke->key() == m_overrideKey && ke->timestamp() == m_overrideStamp;
+    const bool closed = same && (m_overridePopup.isNull() || !m_overridePopup->isVisible());
+    m_overridePopup = nullptr;
+    m_overrideHadPopup = false;
+    return popupKey && closed;
+  }
+
   bool OnKey(QObject* watched, QKeyEvent* ke) {
     if (!watched->isWidgetType()) return false;
     if (IsPropagated(m_seenKey, watched, ke)) return true;  // the window had it already
@@ -374,6 +401,10 @@ class AppFilter : public QObject {
 
   SeenEvent m_seenKey;
   SeenEvent m_seenMouse;
+  QPointer<QWidget> m_overridePopup;
+  bool m_overrideHadPopup = false;
+  int m_overrideKey = 0;
+  quint64 m_overrideStamp = 0;
 };
 
 }  // namespace
