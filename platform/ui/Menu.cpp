@@ -388,6 +388,7 @@ void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
     }
     QString text = MenuText(item.text);
     QAction* a = qm->addAction(text);
+    a->setData(static_cast<uint>(item.id));  // the command, for what reads the menu as shown
     if (item.icon) a->setIcon(QIcon(QPixmap::fromImage(item.icon->image)));
     a->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
     if (item.flags & MF_CHECKED) {
