@@ -95,6 +95,22 @@ bool RunEventDefault(HWND hwnd, UINT message) {
 // a handler sees the state of its own key press, synthesized input included).
 thread_local bool t_modsKnown = false;
 thread_local Qt::KeyboardModifiers t_mods;
+// Caps Lock, as the last key told it: the X server's lock bit where the platform hands its state
+// over, else the case of a typed letter against the Shift key; the Caps Lock key toggles it.
+thread_local bool t_capsLock = false;
+void NoteCapsLock(QKeyEvent* ke) {
+  if (ke->type() != QEvent::KeyPress) return;
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    constexpr quint32 kLockMask = 1u << 1;  // the X server's state of the lock modifier
+    t_capsLock = (ke->nativeModifiers() & kLockMask) != 0;
+  } else if (ke->text().size() == 1 && ke->text().at(0).isLetter() && ke->text().at(0).unicode() < 0x80) {
+    const bool upper = ke->text().at(0).isUpper();
+    const bool shift = (ke->modifiers() & Qt::ShiftModifier) != 0;
+    t_capsLock = upper != shift;
+  }
+  // The state above is the one before this key: the Caps Lock key itself turns it over.
+  if (ke->key() == Qt::Key_CapsLock) t_capsLock = !t_capsLock;
+}
 
 const char* const kHwndProperty = "vrlmHwnd";
 // The normal (restored) place of a child widget that can be maximised (an MDI child).
@@ -304,6 +320,7 @@ class AppFilter : public QObject {
         NoteOverride(static_cast<QKeyEvent*>(ev));
         return false;
       case QEvent::KeyPress:
+        NoteCapsLock(static_cast<QKeyEvent*>(ev));
         if (ClosedPopup(static_cast<QKeyEvent*>(ev))) return true;
         return OnKey(watched, static_cast<QKeyEvent*>(ev));
       case QEvent::KeyRelease:
@@ -1936,6 +1953,7 @@ SHORT GetKeyState(int virtualKey) {
     case VK_LBUTTON: down = buttons & Qt::LeftButton; break;
     case VK_RBUTTON: down = buttons & Qt::RightButton; break;
     case VK_MBUTTON: down = buttons & Qt::MiddleButton; break;
+    case VK_CAPITAL: return t_capsLock ? 1 : 0;  // the toggle bit
     default: break;
   }
   return down ? static_cast<SHORT>(0x8000) : 0;

@@ -109,8 +109,7 @@ class MenuWalk : public CUserSession {
       case ID_CMD_CASCADE:
       case ID_CMD_TILE:
       case ID_CMD_TILE_VERT: return [this](const SSnap& b) { return Windows() != b.windows; };
-      case ID_CMD_HELP:
-        return [this](const SSnap& b) { return HelpPages() > b.helpPages || NewModal(b, "CDlgMessageDialog"); };
+      // Help is not walked yet: the installation holds no help pages.
       case ID_CMD_ABOUT: return modal("CAboutDlg");
       case ID_CMD_PRINT:
       case ID_CMD_PRINT_ALL:
@@ -258,7 +257,7 @@ class MenuWalk : public CUserSession {
     while (OpenScreens() > screens) CloseScreensByCancel();
     while (OpenScreens() < screens) {
       const int before = OpenScreens();
-      ASSERT_TRUE(Choose({"View", "System Data Setting Menu", "2.Extension", before == 0 ? "1.Main" : "2.Feature Setting"}, false));
+      ASSERT_TRUE(Choose({"View", "System Data Setting Menu", "1.System", before == 0 ? "2.Main" : "6.Timers"}, false));
       ASSERT_TRUE(WaitFor([&] { return OpenScreens() > before; }));
     }
   }

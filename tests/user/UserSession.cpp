@@ -27,6 +27,7 @@
 #include "console/connect/DlgLogon.h"
 #include "console/core/ui/DlgMessageDialog.h"
 #include "console/shell/ClsInstallSetup.h"
+#include "console/shell/ClsWindowManager.h"
 #include "console/shell/ConsoleParts.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Trace.h"
@@ -440,7 +441,20 @@ std::string CUserSession::Shot(const std::string& name) {
   return Screenshot(path) ? path : std::string("(none)");
 }
 
-int CUserSession::CurrentScreen() { return app_->GetParts().GetCurrentScreenId(); }
+int CUserSession::CurrentScreen() {
+  // The screen of the active window, as the tab strip shows it.
+  CMDIChildWnd* child = Frame().MDIGetActive();
+  CView* view = child != nullptr ? child->GetActiveView() : nullptr;
+  CClsWindowManager* windows = app_->GetWindowManager();
+  if (view == nullptr || windows == nullptr) return 0;
+  std::vector<int> ids;
+  std::vector<HWND> views;
+  windows->GetOpenScreens(ids, views);
+  for (std::size_t i = 0; i < ids.size() && i < views.size(); ++i) {
+    if (views[i] == view->m_hWnd) return ids[i];
+  }
+  return 0;
+}
 int CUserSession::OpenScreens() { return app_->GetParts().GetOpenScreenCount(); }
 
 QWidget* CUserSession::ScreenButton(const std::string& caption) {
