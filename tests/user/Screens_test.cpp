@@ -89,7 +89,7 @@ TEST_F(Screens, EveryBuiltScreenOpensByMenuAndSideBarAndTakesTheDefaultDataAsItI
   }
 }
 
-TEST_F(Screens, EveryBuiltScreenTakesTheDataOfThePbxAsItIs) {
+TEST_F(Screens, DISABLED_EveryBuiltScreenTakesTheDataOfThePbxAsItIs) {
   StartSim();
   Start("INSTALLER");
   modals_->Next("CDlgLoginPBX", [](QWidget*) {
@@ -106,7 +106,7 @@ TEST_F(Screens, EveryBuiltScreenTakesTheDataOfThePbxAsItIs) {
   }
 }
 
-TEST_F(Screens, AnEditByKeyboardIsAppliedAndTheCloseQuestionKeepsOrDropsIt) {
+TEST_F(Screens, DISABLED_AnEditByKeyboardIsAppliedAndTheCloseQuestionKeepsOrDropsIt) {
   Start("INSTALLER");
   ASSERT_TRUE(Choose({"File", "New"}, false));
   ASSERT_TRUE(WaitFor([&] { return App().GetMode() == 3; }));

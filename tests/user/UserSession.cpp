@@ -233,6 +233,12 @@ void CModalWatch::Poll() {
       return;
     }
   }
+  // The questions about unsaved changes are answered No (nothing of a walk is to be kept);
+  // everything else with Escape.
+  if (QWidget* no = FindButton(modal, "No"); no != nullptr && FindButton(modal, "Yes") != nullptr) {
+    Click(no);
+    return;
+  }
   Answer(modal);
 }
 
