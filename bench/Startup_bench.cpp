@@ -1,16 +1,14 @@
-// Start-up of the console: the time from exec to the first window mapped (the logon dialog),
-// against the time from exec to a bare Qt main window with the console's menus and a line of text
-// in its status bar mapped, both as fresh processes of this program in the same run, on the
-// offscreen platform and on a virtual X screen (Xvfb, when it is installed); the ratios are what
-// counts (aim: under 1.3). A child tells that it is up at the first expose of one of its windows:
-// on an X screen that is when the server has mapped it. VRLM_STARTUP_PHASES=1 prints the
-// console's phases from its main.
+// Start-up of the console: the time from exec to its first window mapped (the logon dialog),
+// against the time from exec to a bare Qt main window with the console's menus and a line of
+// text in its status bar mapped, each a fresh process in the same run: the console as this
+// program (linked as the console program is), the reference as StartupBare (Qt alone); on the
+// offscreen platform and on a virtual X screen (Xvfb, when it is installed). The ratios are what
+// counts (aim: under 1.3). A child tells that it is up at the first expose of one of its windows
+// (bench/FirstExpose.h): on an X screen, when the server has mapped it. VRLM_STARTUP_PHASES=1
+// prints the phases of each child since its main.
 //
 //   Startup_bench [runs]      (default 7 runs each, the medians are compared)
 #include <QApplication>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QStatusBar>
 #include <QWindow>
 
 #include <signal.h>
@@ -27,6 +25,7 @@
 #include <vector>
 
 #include "bench/ConsoleInstallation.h"
+#include "bench/FirstExpose.h"
 #include "console/connect/DlgLogon.h"
 #include "console/shell/ConsoleParts.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
@@ -37,112 +36,25 @@ extern char** environ;
 
 namespace {
 
-std::chrono::steady_clock::time_point g_mainStart;
-
-double MsSinceMain() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_mainStart).count();
-}
-
-// Child: tells the parent through fd 3 that its window is up ('S', or 'W' when the first window
-// up is not the one expected), then ends at once.
-[[noreturn]] void Shown(char c) {
-  if (write(3, &c, 1) != 1) _exit(2);
-  _exit(0);
-}
-
-// Reports the first window exposed; `expected` says whether it is the window the run waits for.
-class CFirstExpose : public QObject {
- public:
-  using Check = bool (*)(QWindow*);
-  explicit CFirstExpose(Check expected) : m_expected(expected) {}
-  bool eventFilter(QObject* watched, QEvent* ev) override {
-    if (ev->type() == QEvent::Expose) {
-      auto* window = qobject_cast<QWindow*>(watched);
-      if (window != nullptr && window->isExposed()) {
-        if (std::getenv("VRLM_STARTUP_PHASES") != nullptr) std::fprintf(stderr, "first window up %.1f\n", MsSinceMain());
-        Shown(m_expected(window) ? 'S' : 'W');
-      }
-    }
-    return false;
-  }
-
- private:
-  Check m_expected;
-};
-
-QWidget* WidgetOf(QWindow* window) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->windowHandle() == window) return w;
-  }
-  return nullptr;
-}
-
-// The console's menus before logon, as a bare program would build them.
-struct SBareMenu {
-  const char* title;
-  std::vector<const char*> items;  // "" for a separator
-};
-const std::vector<SBareMenu>& BareMenus() {
-  static const std::vector<SBareMenu> menus = {
-      {"&File",
-       {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...", "", "Transfer to PBX...",
-        "Transfer from PBX...", "", "Program List\tCtrl+F", "", "&Print\tCtrl+P", "Print A&ll...", "", "Recent File",
-        "", "E&xit"}},
-      {"&Connect", {"&Connect...", "&Disconnect", "", "&Profile Setup..."}},
-      {"&View", {"&Toolbar", "&Language...", "&Installer Level...", "&User Level...", "Screen &Customize..."}},
-      {"&Utility",
-       {"&Software Install...", "&Quick Setup...", "", "&Normal", "&Default", "System Data &Clear...",
-        "DISA &OGM Clear", "&BV Card Initialize", "", "Country &Setting..."}},
-      {"&Window", {"&Cascade", "&Tile", "Tile &Vertically"}},
-      {"&Help", {"&Help\tF1", "&About..."}},
-  };
-  return menus;
-}
-
-int RunBare(int argc, char** argv) {
-  g_mainStart = std::chrono::steady_clock::now();
-  QApplication app(argc, argv);
-  CFirstExpose first([](QWindow* w) { return qobject_cast<QMainWindow*>(WidgetOf(w)) != nullptr; });
-  app.installEventFilter(&first);
-  // A line of text, so that both pay Qt's font set-up (the console shows text at once).
-  QMainWindow window;
-  window.resize(1024, 740);
-  for (const SBareMenu& m : BareMenus()) {
-    QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(m.title));
-    for (const char* item : m.items) {
-      if (*item == 0) {
-        menu->addSeparator();
-      } else {
-        menu->addAction(QString::fromLatin1(item));
-      }
-    }
-  }
-  window.statusBar()->showMessage(QStringLiteral("Ready"));
-  window.show();
-  return app.exec();
-}
-
 int RunConsole(int argc, char** argv, const char* res) {
-  g_mainStart = std::chrono::steady_clock::now();
-  const bool phases = std::getenv("VRLM_STARTUP_PHASES") != nullptr;
+  benchsupport::MainStart() = std::chrono::steady_clock::now();
   LoadResourceFolder(res);
-  if (phases) std::fprintf(stderr, "resources %.1f\n", MsSinceMain());
+  benchsupport::Phase("resources");
   CVRLMMainteConsoleApp app(&MakeConsoleParts);
-  if (phases) std::fprintf(stderr, "application %.1f\n", MsSinceMain());
+  benchsupport::Phase("application");
   if (!UiStartup(argc, argv)) return 2;
-  if (phases) std::fprintf(stderr, "window layer %.1f\n", MsSinceMain());
-  auto* first = new CFirstExpose([](QWindow* w) {
-    QWidget* widget = WidgetOf(w);
+  benchsupport::Phase("window layer");
+  qApp->installEventFilter(new benchsupport::CFirstExpose([](QWindow* w) {
+    QWidget* widget = benchsupport::WidgetOf(w);
     return widget != nullptr && dynamic_cast<CDlgLogon*>(CWnd::FromWidget(widget)) != nullptr;
-  });
-  qApp->installEventFilter(first);
+  }));
   app.InitInstance();
   return 3;
 }
 
 // One child run: seconds from spawn to its window up; negative when it failed or the first
 // window up was another than the one expected.
-double TimeChild(const std::string& self, const char* mode, const std::string& res) {
+double TimeChild(std::vector<std::string> args) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -150,13 +62,12 @@ double TimeChild(const std::string& self, const char* mode, const std::string& r
   // The read end is closed first: it may be descriptor 3 itself.
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-  std::vector<std::string> args = {self, mode, res};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   double seconds = -1;
@@ -211,13 +122,16 @@ class CXScreen {
 };
 
 // The medians of `runs` starts of each, one after the other; false when a start failed.
-bool Compare(const std::string& self, const std::string& res, int runs, const char* platform) {
+bool Compare(const std::string& self, const std::string& bareProgram, const std::string& res, int runs,
+             const char* platform) {
+  const std::vector<std::string> bareArgs = {bareProgram};
+  const std::vector<std::string> consoleArgs = {self, "--console", res};
   std::vector<double> bare, console;
-  TimeChild(self, "--bare", res);  // warms the file cache and the server for both
-  TimeChild(self, "--console", res);
+  TimeChild(bareArgs);  // warms the file cache and the server for both
+  TimeChild(consoleArgs);
   for (int i = 0; i < runs; ++i) {
-    bare.push_back(TimeChild(self, "--bare", res));
-    console.push_back(TimeChild(self, "--console", res));
+    bare.push_back(TimeChild(bareArgs));
+    console.push_back(TimeChild(consoleArgs));
   }
   if (*std::min_element(bare.begin(), bare.end()) <= 0 || *std::min_element(console.begin(), console.end()) <= 0) {
     std::fprintf(stderr, "%s: a start did not show its window, or showed another first\n", platform);
@@ -234,24 +148,24 @@ bool Compare(const std::string& self, const std::string& res, int runs, const ch
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string(argv[1]) == "--bare") return RunBare(argc, argv);
   if (argc >= 3 && std::string(argv[1]) == "--console") return RunConsole(argc, argv, argv[2]);
 
   const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
   benchsupport::CConsoleInstallation installation(VRLM_BENCH_SOURCE_DIR);
   if (!installation.Ready()) return 1;
   int status = 0;
-  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
+  const std::string bare = (self.parent_path() / "StartupBare").string();
   const std::string& res = installation.ResourceFolder();
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (!Compare(self, res, runs, "offscreen")) status = 1;
+  if (!Compare(self.string(), bare, res, runs, "offscreen")) status = 1;
   CXScreen screen;
   if (screen.Display().empty()) {
     std::printf("X screen: Xvfb did not start, left out\n");
   } else {
     setenv("DISPLAY", screen.Display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    if (!Compare(self, res, runs, "X screen")) status = 1;
+    if (!Compare(self.string(), bare, res, runs, "X screen")) status = 1;
   }
   return status;
 }

@@ -19,7 +19,6 @@
 #include <QFormLayout>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QMimeData>
 #include <QPointer>
 #include <QPrinterInfo>
@@ -28,8 +27,11 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <map>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <map>
 
 #include "platform/ui/App.h"
 #include "platform/ui/UiPrivate.h"
@@ -506,7 +508,10 @@ BOOL StartProgram(const std::string& program, const std::vector<std::string>& ar
 // --- single instance ------------------------------------------------------------------------------------
 struct CSingleInstance::Impl {
   std::string name;
-  std::unique_ptr<QLockFile> lock;
+  // The lock: an flock on the lock file, which the system lets go when the process ends in any
+  // way, so that no lock is ever left behind and none has to be judged stale (nor written
+  // durably, as a lock file whose content is the lock must be).
+  int lockFd = -1;
   std::unique_ptr<QLocalServer> server;
   std::function<void(const std::string&)> handler;
 };
@@ -531,6 +536,9 @@ CSingleInstance::CSingleInstance(const std::string& name) : m_impl(std::make_uni
 
 CSingleInstance::~CSingleInstance() {
   if (m_impl->server) m_impl->server->close();
+  // The file stays: removing it could let a start that opened it just now hold a lock of its
+  // own on a name that the next start creates anew.
+  if (m_impl->lockFd >= 0) ::close(m_impl->lockFd);
 }
 
 std::string CSingleInstance::LockPath() const {
@@ -544,12 +552,14 @@ std::string CSingleInstance::ChannelName() const {
 }
 
 BOOL CSingleInstance::Acquire() {
-  m_impl->lock = std::make_unique<QLockFile>(QString::fromStdString(LockPath()));
-  m_impl->lock->setStaleLockTime(0);
-  if (!m_impl->lock->tryLock(0)) {
-    m_impl->lock.reset();
+  if (m_impl->lockFd >= 0) return TRUE;
+  const int fd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return FALSE;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
     return FALSE;
   }
+  m_impl->lockFd = fd;
   m_impl->server = std::make_unique<QLocalServer>();
   m_impl->server->setSocketOptions(QLocalServer::UserAccessOption);
   QString channel = QString::fromStdString(ChannelName());
