@@ -28,6 +28,18 @@ inline void Phase(const char* name) {
   if (std::getenv("VRLM_STARTUP_PHASES") != nullptr) std::fprintf(stderr, "%s %.1f\n", name, MsSinceMain());
 }
 
+// Marks the start of main; with VRLM_STARTUP_PHASES, prints the time since the parent spawned
+// this process (the loader's work and the static constructors), which the parent passes in
+// VRLM_STARTUP_SPAWN as nanoseconds of the steady clock.
+inline void MainStarted() {
+  MainStart() = std::chrono::steady_clock::now();
+  const char* spawn = std::getenv("VRLM_STARTUP_SPAWN");
+  if (spawn != nullptr && std::getenv("VRLM_STARTUP_PHASES") != nullptr) {
+    const double ns = static_cast<double>(std::chrono::nanoseconds(MainStart().time_since_epoch()).count()) - std::strtod(spawn, nullptr);
+    std::fprintf(stderr, "main since spawn %.1f\n", ns / 1e6);
+  }
+}
+
 // The top-level widget of a window, nullptr when none.
 inline QWidget* WidgetOf(QWindow* window) {
   for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -39,7 +39,7 @@ const std::vector<SBareMenu>& BareMenus() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchsupport::MainStart() = std::chrono::steady_clock::now();
+  benchsupport::MainStarted();
   QApplication app(argc, argv);
   benchsupport::CFirstExpose first(
       [](QWindow* w) { return qobject_cast<QMainWindow*>(benchsupport::WidgetOf(w)) != nullptr; });

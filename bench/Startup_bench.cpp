@@ -37,7 +37,7 @@ extern char** environ;
 namespace {
 
 int RunConsole(int argc, char** argv, const char* res) {
-  benchsupport::MainStart() = std::chrono::steady_clock::now();
+  benchsupport::MainStarted();
   LoadResourceFolder(res);
   benchsupport::Phase("resources");
   CVRLMMainteConsoleApp app(&MakeConsoleParts);
@@ -66,6 +66,7 @@ double TimeChild(std::vector<std::string> args) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
+  setenv("VRLM_STARTUP_SPAWN", std::to_string(std::chrono::nanoseconds(start.time_since_epoch()).count()).c_str(), 1);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

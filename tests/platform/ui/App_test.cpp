@@ -14,8 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -573,6 +580,35 @@ TEST_F(AppTest, SecondInstanceHandsItsFileToTheFirst) {
   first.SetHandOverHandler([&](const std::string& m) { received = m; });
   CSingleInstance second(name);
   EXPECT_FALSE(second.Acquire());
+  // Other programs of the user may reach the channel: a message longer than the limit, one cut
+  // short and a length alone are dropped without an answer or a call, and the channel still serves.
+  const std::vector<std::string> broken = {std::string("\x01\x00\x01\x00", 4) + std::string(70000, 'x'),
+                                           std::string("\x10\x00\x00\x00/da", 7), std::string("\x05\x00", 2)};
+  for (const std::string& bytes : broken) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = first.ChannelName();
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.data(), path.size());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const timeval limit{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::thread writer([&] { (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); ::shutdown(fd, SHUT_WR); });
+    std::atomic<ssize_t> got{-2};
+    std::thread reader([&] {
+      char answer = 0;
+      const ssize_t r = ::recv(fd, &answer, 1, 0);
+      got = r < 0 && errno == ECONNRESET ? 0 : r;  // closed with bytes unread: a reset
+    });
+    for (int i = 0; i < 1000 && got == -2; ++i) QTest::qWait(5);
+    writer.join();
+    reader.join();
+    ::close(fd);
+    EXPECT_EQ(got, 0) << "answered (or kept open) a broken message of " << bytes.size() << " bytes";
+  }
+  EXPECT_TRUE(received.empty());
   // The hand-over blocks this thread, so it runs on a worker while the first instance listens.
   BOOL ok = FALSE;
   std::thread sender([&] { ok = CSingleInstance::HandOver(name, "/data/file.vzd"); });
