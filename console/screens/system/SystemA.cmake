@@ -2,7 +2,6 @@
 if(TARGET vrlm_framework)
   vrlm_library(NAME vrlm_screens_system_a SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DateTimeCodec.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ScreenLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysDateTime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysTimers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysSMDR.cpp

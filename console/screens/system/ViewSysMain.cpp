@@ -252,7 +252,9 @@ int CViewSysMain::ValidateScreenData(int& failedControl) {
 }
 
 void CViewSysMain::ReportInvalidData(int) {
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, TextOf(10246), MessageCode(m_message));
+  // Apply 01, Cancel's Yes 02, OK 03.
+  const BYTE message = CurrentFlow() == EFlow::Ok ? 0x03 : CurrentFlow() == EFlow::Cancel ? 0x02 : 0x01;
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, TextOf(10246), MessageCode(message));
   SetNoteLine(kPassword);
 }
 
@@ -300,32 +302,6 @@ void CViewSysMain::OnSaved(const CItemBuffer& previous) {
     host->GetScreenManager().BroadcastItemChanged(kItemOperator, 0);
   }
   m_transition = 0;
-}
-
-void CViewSysMain::OnOK() {
-  m_message = 0x03;
-  CViewFormBase::OnOK();
-}
-
-void CViewSysMain::OnApply() {
-  m_message = 0x01;
-  CViewFormBase::OnApply();
-}
-
-void CViewSysMain::OnCancel() {
-  m_message = 0x02;
-  // A refused password counts as a change: the question comes, and Yes shows the refusal.
-  CollectControls();
-  if (!IsChanged() && !m_passwordShort) {
-    StartClose();
-    return;
-  }
-  const int answer = ShowMessage(CDlgMessageDialog::kIconQuestion, 3, 0, TextOf(10244), "");
-  if (answer == IDYES) {
-    if (CheckAndSave()) StartClose();
-  } else if (answer == IDNO) {
-    StartClose();
-  }
 }
 
 std::string CViewSysMain::NoteText(int noteKey) {

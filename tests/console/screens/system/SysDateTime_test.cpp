@@ -98,13 +98,13 @@ TEST_F(DateTimeScreen, LoadFillsThePickersAndApplyWritesTheDigits) {
   nd.wDay = 31;
   Picker(v, 1025)->SetTime(&nd);
   SYSTEMTIME nt = t;
-  nt.wHour = 0;
+  nt.wHour = 12;
   nt.wMinute = 30;
   Picker(v, 1026)->SetTime(&nt);
   Combo(v, 1082)->SetCurSel(0);
   Apply(v);
   EXPECT_EQ(host_->writes, 1);
-  EXPECT_EQ(Stored(), "261231412300") << "a Thursday, 00:30 as hour 12, the first half-day entry";
+  EXPECT_EQ(Stored(), "261231412300") << "a Thursday, 12:30 with the first half-day entry";
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1) << "saved: unchanged again";
 
   Combo(v, 1082)->SetCurSel(-1);

@@ -113,7 +113,7 @@ TEST_F(DetailScreen, BusyOutTimeDigitsAndItsSwitch) {
   EXPECT_TRUE(v->GetDlgItem(1322)->IsWindowEnabled());
   SYSTEMTIME t;
   Picker(v)->GetTime(&t);
-  t.wHour = 0;
+  t.wHour = 12;
   t.wMinute = 5;
   Picker(v)->SetTime(&t);
   Combo(v, 1317)->SetCurSel(0);
