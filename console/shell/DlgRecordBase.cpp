@@ -18,7 +18,6 @@ CDlgRecordBase::CDlgRecordBase(const SRecordDialogSpec& spec, std::size_t record
     : CDialog(spec.templateId, parent), m_spec(spec), m_binder(*this, [](int) { return nullptr; }) {
   const DWORD item[] = {kRecordItem};
   m_record.Layout(item, [recordSize](DWORD) { return static_cast<int>(recordSize); });
-  m_binder.SetFields(spec.fields);
   m_binder.SetCollectShownOnly(true);
   if (const CClsAppServices* app = CClsAppServices::Get()) {
     m_model = app->GetModel();
@@ -45,6 +44,7 @@ bool CDlgRecordBase::IsEnabledForJack(int control) const {
 
 BOOL CDlgRecordBase::OnInitDialog() {
   CDialog::OnInitDialog();
+  m_binder.SetFields(m_spec.fields);
   if (CClsTextTable* texts = AppTexts()) {
     if (m_spec.captionNamed != 0) {
       const std::string name = m_record.GetText(kRecordItem, 8, kExtNameWidth);
@@ -100,7 +100,7 @@ void CDlgRecordBase::ApplyEnableRules() {
       list->ResetContent();
     else if (auto* box = dynamic_cast<CButton*>(control))
       box->SetCheck(0);
-    else
+    else if (dynamic_cast<CEdit*>(control))
       control->SetWindowText("");
     control->EnableWindow(FALSE);
   }

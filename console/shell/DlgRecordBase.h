@@ -42,7 +42,8 @@ constexpr DWORD kRecordItem = 0xFFFFFFFFu;
 
 // A control that exists only for the jacks within a limit (and, with `models`, only on those
 // models): beyond it the control is emptied (a check box cleared, a list left without entries,
-// an edit without text) and disabled, and the record's value comes back as given.
+// an edit without text; a label keeps its text) and disabled, and the record's value comes back
+// as given.
 struct SRecordEnable {
   int control;
   EJackLimit limit = EJackLimit::All;
@@ -88,6 +89,8 @@ class CDlgRecordBase : public CDialog {
   int PbxType() const { return m_pbx; }
 
  protected:
+  // The declaration, for a dialog that completes it in its constructor (choices by model).
+  SRecordDialogSpec& Spec() { return m_spec; }
   CItemBuffer& Record() { return m_record; }
   const CItemBuffer& Record() const { return m_record; }
   std::span<BYTE> RecordBytes() { return {m_record.Data(), m_record.Size()}; }
@@ -110,7 +113,7 @@ class CDlgRecordBase : public CDialog {
  private:
   void ApplyEnableRules();
 
-  const SRecordDialogSpec& m_spec;
+  SRecordDialogSpec m_spec;
   CItemBuffer m_record;
   CFieldBinder m_binder;
   std::unique_ptr<CFont> m_font;

@@ -35,7 +35,8 @@ int AmountOf(const std::string& text, int places) {
   return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
-bool Shown(CWnd* control) { return control && control->IsWindowEnabled() && control->IsWindowVisible(); }
+// (a control the model lacks is hidden and disabled with it)
+bool Shown(CWnd* control) { return control && control->IsWindowEnabled(); }
 
 }  // namespace
 
@@ -107,6 +108,7 @@ void CFieldBinder::RelistChoices() {
 }
 
 bool CFieldBinder::FlagShownOn(const SScreenField& f, DWORD value) {
+  if (f.options & kFieldInverted) return value == 0;
   return (f.options & kFieldOnlyOne) ? value == 1 : value != 0;
 }
 
@@ -255,7 +257,7 @@ void CFieldBinder::CollectField(const SScreenField& f, CItemBuffer& items) {
   auto storeFlag = [&](int offset, bool checked) {
     // A box the user left as it was shown keeps the stored word.
     if ((f.options & kFieldKeepStored) && FlagShownOn(f, items.GetNum(f.item, offset)) == checked) return;
-    items.SetNum(f.item, offset, checked ? 1 : 0);
+    items.SetNum(f.item, offset, checked != ((f.options & kFieldInverted) != 0) ? 1 : 0);
   };
   if (f.column < 0) {
     CWnd* control = m_owner.GetDlgItem(f.control);

@@ -30,8 +30,8 @@ class CFieldBinder {
 
   void SetFields(std::span<const SScreenField> fields);
   std::span<const SScreenField> Fields() const { return m_fields; }
-  // Collects only controls that are enabled and shown (a dialog: what the record's jack lacks
-  // comes back as it was given).
+  // Collects only controls that are enabled (a dialog: what the record's jack or the model lacks
+  // is disabled, and comes back as it was given).
   void SetCollectShownOnly(bool only) { m_shownOnly = only; }
   // The record the fields with a recordStride address (SRecordSelector).
   void SetRecord(int record) { m_record = record; }

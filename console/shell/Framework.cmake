@@ -7,8 +7,10 @@ set(framework_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsScreenHost.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsScreenManager.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsWindowManager.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/DlgCopyTo.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/DlgRecordBase.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/FieldBinder.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/GridColumnMap.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/GridCtrlEx.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/GridInputFilter.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ItemBuffer.cpp

@@ -17,7 +17,7 @@ constexpr int kGridFrameWidth = 6;
 constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kLabelFormat = DT_CENTER | DT_SINGLELINE | DT_VCENTER;
 
-EGridCell CellOf(const SJackColumn& c) {
+EGridCell CellOf(const SJackColumnSpec& c) {
   if (c.field.item == 0) return c.kind;
   if (c.field.codec == EFieldCodec::Flag) return EGridCell::Check;
   if (IsChoiceCodec(c.field.codec)) return EGridCell::Combo;
@@ -32,18 +32,20 @@ bool Covered(std::span<const SJackHeader> headers, int grid, int row, int col) {
 
 }  // namespace
 
-bool CJackTable::Has(const SJackColumn& c) const {
+bool CJackTable::Has(const SJackColumnSpec& c) const {
   return c.models == 0 || (m_model >= 0 && m_model < 32 && ((c.models >> m_model) & 1u));
 }
 
 void CJackTable::Build(const SJackTableShape& shape, SScreenSpec& spec, std::span<const SGridSpec> extraGrids,
                        std::span<const SScreenField> extraFields) {
-  m_shape = &shape;
+  m_shape = shape;
+  m_built = true;
   if (const CClsAppServices* app = CClsAppServices::Get()) {
     m_model = app->GetModel();
     m_pbx = app->GetPbxType();
   }
   m_columns.assign(static_cast<std::size_t>(shape.grids), {});
+  m_maps.assign(static_cast<std::size_t>(shape.grids), {});
   m_merges.assign(static_cast<std::size_t>(shape.grids), {});
   m_grids.assign(extraGrids.begin(), extraGrids.end());
   m_fields.assign(extraFields.begin(), extraFields.end());
@@ -52,11 +54,17 @@ void CJackTable::Build(const SJackTableShape& shape, SScreenSpec& spec, std::spa
     std::vector<SGridColumn>& cols = m_columns[static_cast<std::size_t>(g - 1)];
     cols = {{.header = shape.jackHeader, .width = shape.jackWidth, .kind = EGridCell::Fixed},
             {.header = shape.extHeader, .width = shape.extWidth, .kind = EGridCell::Fixed}};
-    for (const SJackColumn& c : shape.columns) {
+    for (const SJackColumnSpec& c : shape.columns) {
       if (c.grid != g || !Has(c) || c.column < 2) continue;
       if (static_cast<int>(cols.size()) <= c.column) cols.resize(static_cast<std::size_t>(c.column) + 1);
       cols[static_cast<std::size_t>(c.column)] = {.header = c.header, .width = c.width, .kind = CellOf(c),
                                                   .filter = c.filter, .maxLength = c.maxLength, .noValue = c.noValue};
+    }
+    CGridColumnMap& map = m_maps[static_cast<std::size_t>(g - 1)];
+    map.Add(0, {0, shape.jackWidth, 0, shape.jackHeader, kJacks});
+    map.Add(1, {1, shape.extWidth, 0, shape.extHeader, kJacks});
+    for (const SJackColumnSpec& c : shape.columns) {
+      if (c.grid == g && Has(c) && c.key >= 0) map.Add(c.key, {c.column, c.width, c.fieldId, c.header, Limit(c)});
     }
     int width = kGridFrameWidth;
     for (const SGridColumn& col : cols) width += col.width;
@@ -82,7 +90,7 @@ void CJackTable::Build(const SJackTableShape& shape, SScreenSpec& spec, std::spa
                        .widthsIndex = shape.widthsByGrid ? g : 0,
                        .headerHeight = shape.headerHeight});
   }
-  for (const SJackColumn& c : shape.columns) {
+  for (const SJackColumnSpec& c : shape.columns) {
     if (!Has(c) || c.grid < 1 || c.grid > shape.grids) continue;
     if (c.field.item != 0) m_fields.push_back(InGrid(c.field, GridOf(c), c.column, shape.fixedRows, Limit(c), c.stride));
     if (c.fieldId != 0) m_targets.push_back({.id = c.fieldId, .control = GridOf(c), .row = shape.fixedRows, .column = c.column});
@@ -93,28 +101,28 @@ void CJackTable::Build(const SJackTableShape& shape, SScreenSpec& spec, std::spa
   spec.jackTable = this;
 }
 
-const SJackColumn* CJackTable::ColumnOfField(int fieldId) const {
-  if (!m_shape || fieldId == 0) return nullptr;
-  for (const SJackColumn& c : m_shape->columns) {
+const SJackColumnSpec* CJackTable::ColumnOfField(int fieldId) const {
+  if (!m_built || fieldId == 0) return nullptr;
+  for (const SJackColumnSpec& c : m_shape.columns) {
     if (c.fieldId == fieldId && Has(c)) return &c;
   }
   return nullptr;
 }
 
 void CJackTable::ApplyTexts(CViewFormBase& view) const {
-  if (!m_shape) return;
-  for (const SJackHeader& h : m_shape->headers) {
-    if (CGridCtrlEx* grid = view.GetGrid(m_shape->firstGrid + h.grid - 1)) grid->SetItemText(h.row1, h.col1, AppText(h.text));
+  if (!m_built) return;
+  for (const SJackHeader& h : m_shape.headers) {
+    if (CGridCtrlEx* grid = view.GetGrid(m_shape.firstGrid + h.grid - 1)) grid->SetItemText(h.row1, h.col1, AppText(h.text));
   }
 }
 
 void CJackTable::Relabel(CViewFormBase& view) const {
   const CItemBuffer& items = view.ItemBuffer();
   for (int j = 1; j <= kJacks; ++j) {
-    const std::string jack = AppFormat(m_shape->jackText, j);
-    const std::string ext = JackLabel(m_shape->namedText, m_shape->unnamedText, items, j);
-    for (int g = 0; g < m_shape->grids; ++g) {
-      CGridCtrlEx* grid = view.GetGrid(m_shape->firstGrid + g);
+    const std::string jack = AppFormat(m_shape.jackText, j);
+    const std::string ext = JackLabel(m_shape.namedText, m_shape.unnamedText, items, j);
+    for (int g = 0; g < m_shape.grids; ++g) {
+      CGridCtrlEx* grid = view.GetGrid(m_shape.firstGrid + g);
       if (!grid) continue;
       grid->SetItemText(RowOfJack(j), 0, jack);
       grid->SetItemText(RowOfJack(j), 1, ext);
@@ -125,9 +133,9 @@ void CJackTable::Relabel(CViewFormBase& view) const {
 }
 
 void CJackTable::Fill(CViewFormBase& view) const {
-  if (!m_shape) return;
-  const std::string limitText = AppText(m_shape->limitText);
-  for (const SJackColumn& c : m_shape->columns) {
+  if (!m_built) return;
+  const std::string limitText = AppText(m_shape.limitText);
+  for (const SJackColumnSpec& c : m_shape.columns) {
     CGridCtrlEx* grid = Has(c) && c.field.item != 0 ? view.GetGrid(GridOf(c)) : nullptr;
     if (!grid) continue;
     const int limit = Limit(c);
@@ -153,12 +161,12 @@ void CJackTable::Fill(CViewFormBase& view) const {
   // Header rows: at least one line of the screen's font (which grows faster than layout lengths)
   // and tall enough for their wrapped texts.
   const int line = view.DialogToPixels(RECT{0, 0, 0, 9}).bottom;
-  for (int g = 0; g < m_shape->grids; ++g) {
-    const int id = m_shape->firstGrid + g;
+  for (int g = 0; g < m_shape.grids; ++g) {
+    const int id = m_shape.firstGrid + g;
     CGridCtrlEx* grid = view.GetGrid(id);
     if (!grid) continue;
-    for (int r = 0; r < m_shape->fixedRows; ++r) {
-      for (int c = 0; c < grid->GetColumnCount(); ++c) grid->SetItemFormat(r, c, c < 2 ? kLabelFormat : m_shape->headerFormat);
+    for (int r = 0; r < m_shape.fixedRows; ++r) {
+      for (int c = 0; c < grid->GetColumnCount(); ++c) grid->SetItemFormat(r, c, c < 2 ? kLabelFormat : m_shape.headerFormat);
       if (grid->GetRowHeight(r) < line) grid->SetRowHeight(r, line);
     }
     view.FitHeaderRows(id);
@@ -167,14 +175,14 @@ void CJackTable::Fill(CViewFormBase& view) const {
 }
 
 bool CJackTable::OnSelChanged(CViewFormBase& view, CGridCtrlEx& grid, int row, int col) const {
-  if (!m_shape) return false;
-  const int g = grid.GetDlgCtrlID() - m_shape->firstGrid + 1;
-  if (g < 1 || g > m_shape->grids) return false;
+  if (!m_built) return false;
+  const int g = grid.GetDlgCtrlID() - m_shape.firstGrid + 1;
+  if (g < 1 || g > m_shape.grids) return false;
   // A grid on a tab not shown does not move the note line.
-  if (m_shape->grids > 1 && g - 1 != view.CurrentTab()) return true;
+  if (m_shape.grids > 1 && g - 1 != view.CurrentTab()) return true;
   if (row < 0 || col < 0) return true;
   int key = 0;
-  for (const SJackColumn& c : m_shape->columns) {
+  for (const SJackColumnSpec& c : m_shape.columns) {
     if (c.grid == g && c.column == col && Has(c)) key = c.noteKey != 0 ? c.noteKey : c.fieldId;
   }
   view.SetNoteLine(key);
@@ -183,21 +191,21 @@ bool CJackTable::OnSelChanged(CViewFormBase& view, CGridCtrlEx& grid, int row, i
 }
 
 void CJackTable::FocusField(CViewFormBase& view, int asked) const {
-  if (!m_shape) return;
-  int id = asked == 0 ? m_shape->firstFieldId : asked;
-  for (const SFieldAlias& a : m_shape->aliases) {
+  if (!m_built) return;
+  int id = asked == 0 ? m_shape.firstFieldId : asked;
+  for (const SFieldAlias& a : m_shape.aliases) {
     if (id >= a.first && id <= a.last) id = a.id;
   }
-  if (const SJackColumn* c = ColumnOfField(id)) {
+  if (const SJackColumnSpec* c = ColumnOfField(id)) {
     const int tab = c->grid - 1;
-    if (m_shape->grids > 1 && tab != view.CurrentTab()) view.SelectTab(tab);
+    if (m_shape.grids > 1 && tab != view.CurrentTab()) view.SelectTab(tab);
     if (CGridCtrlEx* grid = view.GetGrid(GridOf(*c))) {
       grid->SelectCellAndFocus(RowOfJack(1), c->column);
       grid->SetFocus();
     }
     return;
   }
-  for (const SFieldTab& t : m_shape->tabs) {
+  for (const SFieldTab& t : m_shape.tabs) {
     if (id >= t.first && id <= t.last) {
       if (t.tab != view.CurrentTab()) view.SelectTab(t.tab);
       return;
@@ -206,22 +214,22 @@ void CJackTable::FocusField(CViewFormBase& view, int asked) const {
 }
 
 void CJackTable::CheckBindings(const CViewFormBase& view, std::vector<std::string>& problems) const {
-  if (!m_shape) return;
+  if (!m_built) return;
   auto say = [&](const std::string& what) {
-    problems.push_back("screen " + std::to_string(m_shape->screenId) + ": jack table: " + what);
+    problems.push_back("screen " + std::to_string(m_shape.screenId) + ": jack table: " + what);
   };
-  for (std::size_t i = 0; i < m_shape->columns.size(); ++i) {
-    const SJackColumn& c = m_shape->columns[i];
+  for (std::size_t i = 0; i < m_shape.columns.size(); ++i) {
+    const SJackColumnSpec& c = m_shape.columns[i];
     if (!Has(c)) continue;
-    if (c.grid < 1 || c.grid > m_shape->grids || c.column < 2) say("column " + std::to_string(i) + " lies outside the grids");
+    if (c.grid < 1 || c.grid > m_shape.grids || c.column < 2) say("column " + std::to_string(i) + " lies outside the grids");
     for (std::size_t k = 0; k < i; ++k) {
-      const SJackColumn& o = m_shape->columns[k];
+      const SJackColumnSpec& o = m_shape.columns[k];
       if (Has(o) && o.grid == c.grid && o.column == c.column) say("columns " + std::to_string(k) + " and " + std::to_string(i) + " share a place");
     }
   }
-  for (const SJackHeader& h : m_shape->headers) {
-    const CGridCtrlEx* grid = view.GetGrid(m_shape->firstGrid + h.grid - 1);
-    if (!grid || h.row2 >= m_shape->fixedRows || h.col2 >= grid->GetColumnCount())
+  for (const SJackHeader& h : m_shape.headers) {
+    const CGridCtrlEx* grid = view.GetGrid(m_shape.firstGrid + h.grid - 1);
+    if (!grid || h.row2 >= m_shape.fixedRows || h.col2 >= grid->GetColumnCount())
       say("a header cell lies outside the header of grid " + std::to_string(h.grid));
   }
 }

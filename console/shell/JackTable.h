@@ -6,7 +6,7 @@
 //
 // A screen declares its columns as data and builds the table in its constructor:
 //
-//   constexpr SJackColumn kColumns[] = {
+//   constexpr SJackColumnSpec kColumns[] = {
 //       {.grid = 1, .column = 2, .width = 90, .fieldId = 101, .header = 10605,
 //        .field = ChoiceField(0x1000025D, 0, kAccount)},
 //       {.grid = 1, .column = 3, .width = 75, .fieldId = 102, .header = 10606, .limit = EJackLimit::Kind2,
@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "console/shell/GridColumnMap.h"
 #include "console/shell/JackLabels.h"
 #include "console/shell/ScreenSpec.h"
 
@@ -34,7 +35,8 @@ class CViewFormBase;
 class CGridCtrlEx;
 
 // One settings column.
-struct SJackColumn {
+struct SJackColumnSpec {
+  int key = -1;             // the column's key in the grid's column map (-1: none)
   int grid = 1;             // 1, 2, ...: the grid, on tab grid - 1
   int column = 2;           // its column (0 and 1 hold the labels)
   int width = 75;           // layout units
@@ -91,7 +93,7 @@ struct SJackTableShape {
   BOOL tableIdPerGrid = FALSE;  // copy table id screenId + 1000 x (grid - 1), else screenId
   BOOL widthsByGrid = TRUE;     // stored widths under grid index 1, 2 ... (else the control id)
   UINT headerFormat = 0x11; // drawing format of the settings headers (DT_CENTER | DT_WORDBREAK)
-  std::span<const SJackColumn> columns = {};
+  std::span<const SJackColumnSpec> columns = {};
   std::span<const SJackHeader> headers = {};
   int firstFieldId = 101;   // the field id a request of 0 shows
   std::span<const SFieldAlias> aliases = {};
@@ -124,20 +126,23 @@ constexpr int kJackRecordHead = 20;
 class CJackTable {
  public:
   // The grids, fields and focus targets of the model and PBX kind into the spec (after any the
-  // spec has: `extraGrids` and `extraFields` come first), and the spec's jackTable.
+  // spec has: `extraGrids` and `extraFields` come first), and the spec's jackTable. The shape is
+  // copied; the arrays it names must live as long as the screen.
   void Build(const SJackTableShape& shape, SScreenSpec& spec, std::span<const SGridSpec> extraGrids = {},
              std::span<const SScreenField> extraFields = {});
-  const SJackTableShape& Shape() const { return *m_shape; }
+  const SJackTableShape& Shape() const { return m_shape; }
+  // The column map of grid 1, 2, ... (the columns the model has, by key).
+  const CGridColumnMap& ColumnMap(int grid) const { return m_maps[static_cast<std::size_t>(grid - 1)]; }
   int Model() const { return m_model; }
   int PbxType() const { return m_pbx; }
 
   // The column of a field id on this model (nullptr when the model lacks it), and its grid id.
-  const SJackColumn* ColumnOfField(int fieldId) const;
-  int GridOf(const SJackColumn& c) const { return m_shape->firstGrid + c.grid - 1; }
-  int RowOfJack(int jack) const { return m_shape->fixedRows + jack - 1; }
-  int JackOfRow(int row) const { return row - m_shape->fixedRows + 1; }
-  int Limit(const SJackColumn& c) const { return JackLimit(c.limit, m_model, m_pbx); }
-  bool Has(const SJackColumn& c) const;
+  const SJackColumnSpec* ColumnOfField(int fieldId) const;
+  int GridOf(const SJackColumnSpec& c) const { return m_shape.firstGrid + c.grid - 1; }
+  int RowOfJack(int jack) const { return m_shape.fixedRows + jack - 1; }
+  int JackOfRow(int row) const { return row - m_shape.fixedRows + 1; }
+  int Limit(const SJackColumnSpec& c) const { return JackLimit(c.limit, m_model, m_pbx); }
+  bool Has(const SJackColumnSpec& c) const;
 
   // --- run by the framework
   void ApplyTexts(CViewFormBase& view) const;
@@ -156,9 +161,11 @@ class CJackTable {
   void RecordToRow(CViewFormBase& view, std::span<const SRecordValue> values, std::span<const BYTE> record) const;
 
  private:
-  const SJackTableShape* m_shape = nullptr;
+  SJackTableShape m_shape;  // (its spans stay the screen's)
+  bool m_built = false;
   int m_model = 0;
   int m_pbx = 0;
+  std::vector<CGridColumnMap> m_maps;
   std::vector<std::vector<SGridColumn>> m_columns;
   std::vector<std::vector<SCellMerge>> m_merges;
   std::vector<SGridSpec> m_grids;

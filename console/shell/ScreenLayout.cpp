@@ -43,7 +43,7 @@ int CloseUpRows(CWnd& window, const SRowGroup& group, const std::vector<int>& hi
         taken += slots[i] - slots[i - 1];
       continue;
     }
-    const int dy = slots[next++] - slots[i];
+    const int dy = group.byPitch ? -taken : slots[next++] - slots[i];
     for (int id : row) MoveBy(window, window.GetDlgItem(id), 0, dy);
   }
   return taken;

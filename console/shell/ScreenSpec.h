@@ -82,6 +82,7 @@ enum : BYTE {
   // collect (the screen counts as changed at once); without it the stored value is kept.
   kFieldWriteShown = 16,
   kFieldClamp = 32,      // a number edit corrected into low..high while it is typed
+  kFieldInverted = 64,   // a flag stored inverted: 0 shows on, and on is written as 0 (off as 1)
 };
 
 // One choice of a combo: the stored number and the text number of its name.
@@ -177,8 +178,9 @@ struct SGridColumn {
   int maxLength = 0;        // maximum length of text cells (0: none)
   int code = 0;             // kind code for row copy (0: the column index)
   BOOL noValue = FALSE;     // copied without a value and skipped on paste (passwords)
-  int noteKey = 0;          // the note key of the column's cells (0: the grid's)
+  int noteKey = 0;          // the note key of the column's cells (0: the grid's; kNoNote: none)
 };
+constexpr int kNoNote = -1;
 
 struct SCellMerge {
   int row1, col1, row2, col2;
@@ -205,7 +207,7 @@ struct SGridSpec {
   BOOL enterAsDoubleClick = FALSE;
   BOOL keepColumnWidths = TRUE;  // widths stored in ScreenInfo.ini
   BOOL restoreColumnWidths = TRUE;  // FALSE: stored on close, but every opening starts with the declared ones
-  int noteKey = 0;               // 0: the control id
+  int noteKey = 0;               // 0: the control id; kNoNote: the note line empties
   int widthsIndex = 0;           // grid index of the stored widths in ScreenInfo.ini (0: the control id)
   int headerHeight = 0;          // layout units of the fixed rows (0: rowHeight)
 };
@@ -265,13 +267,15 @@ constexpr DWORD Models(std::initializer_list<int> indexes) {
 }
 
 // Rows of controls (each row its controls, the first one giving its place) that close up when
-// the layout rules hide some: the rows left, in their order, take the places of the first ones.
-// With `shrink` the window's own height and the `followers` below the group (a dialog's buttons)
-// go up by the rows taken out.
+// the layout rules hide some: the rows left, in their order, take the places of the first ones
+// (or, `byPitch`, each moves up by the pitches of the hidden rows above it, the template's
+// spacing kept). With `shrink` the window's own height and the `followers` below the group (a
+// dialog's buttons) go up by the rows taken out.
 struct SRowGroup {
   std::span<const std::span<const int>> rows;
   BOOL shrink = FALSE;
   std::span<const int> followers = {};
+  BOOL byPitch = FALSE;
 };
 
 // A byte range left out of the changed check (filler behind codes, values the screen keeps only).

@@ -485,6 +485,7 @@ void CViewFormBase::FillControls() {
   const SScreenSpec* spec = GetScreenSpec();
   if (!spec) return;
   m_filling = true;
+  FillRecordSelector();  // (its entries may name the jacks whose labels changed)
   m_binder.Fill(m_items);
   if (spec->jackTable) spec->jackTable->Fill(*this);
   for (const SCellSwitch& s : spec->cellSwitches) ShowCellSwitches(GetGrid(s.grid), -1);
@@ -1135,14 +1136,17 @@ LRESULT CViewFormBase::OnScreenReloadTexts(WPARAM, LPARAM) {
 }
 
 LRESULT CViewFormBase::OnButtonSetFocus(WPARAM wParam, LPARAM) {
-  const HWND button = static_cast<HWND>(wParam);
-  for (CIconButton* b : {&m_ok, &m_cancel, &m_apply, &m_help}) {
-    if (b->m_hWnd && b->m_hWnd == button) {
-      SetNoteLine(0);
-      ScrollWindowIntoView(b);
-      break;
-    }
-  }
+  // The four buttons empty the note line; a button of the screen with a declared note key shows
+  // its note; either is scrolled into view.
+  CWnd* button = CWnd::FromHandle(static_cast<HWND>(wParam));
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!button || !spec || button->GetParent() != this) return 0;
+  const int id = button->GetDlgCtrlID();
+  const bool own = id == IDC_SCREEN_OK || id == IDC_SCREEN_CANCEL || id == IDC_SCREEN_APPLY || id == IDC_SCREEN_HELP;
+  const bool declared = std::any_of(spec->noteKeys.begin(), spec->noteKeys.end(), [id](const SNoteKey& k) { return k.control == id; });
+  if (!own && !declared) return 0;
+  SetNoteLine(own ? 0 : NoteKeyOfControl(id));
+  ScrollWindowIntoView(button);
   return 0;
 }
 
@@ -1282,7 +1286,7 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         if (col >= 0 && col < static_cast<int>(g.columns.size()) && g.columns[static_cast<std::size_t>(col)].noteKey != 0)
           key = g.columns[static_cast<std::size_t>(col)].noteKey;
       }
-      SetNoteLine(key);
+      SetNoteLine(key == kNoNote ? 0 : key);
       if (row >= 0 && col >= 0) ScrollCellIntoView(*grid, row, col);
       return TRUE;
     }

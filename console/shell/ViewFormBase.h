@@ -61,6 +61,9 @@ class CViewFormBase : public CFormView {
   int CurrentRecord() const { return m_binder.Record(); }
   void SelectRecord(int record);
   int RecordCount() const;
+  // The declared cell switches (SCellSwitch) of a grid's row (-1: every row) shaped again from
+  // their check cells.
+  void ShowCellSwitches(CGridCtrlEx* grid, int row);
   // The flow that runs (OK, Apply, Cancel), for the reports and the save's error site.
   EFlow CurrentFlow() const { return m_flow; }
   const CFieldBinder& Binder() const { return m_binder; }
@@ -247,7 +250,6 @@ class CViewFormBase : public CFormView {
   int RunChecks(int& failedControl, bool quiet);
   void ReportRule(const SFieldRule& rule, bool secondKind);
   void FillRecordSelector();
-  void ShowCellSwitches(CGridCtrlEx* grid, int row);
   BYTE SaveSite() const;
   void SaveColumnWidths();
   bool ShowsItem(DWORD item) const;
