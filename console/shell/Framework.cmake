@@ -1,6 +1,7 @@
 # The screen framework: child frame, window and screen managers, settings view base with its
 # binder, and the console's grid.
 set(framework_sources
+  ${CMAKE_CURRENT_SOURCE_DIR}/BandChart.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ButtonKeys.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ChildFrm.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsModalStack.cpp
