@@ -7,8 +7,11 @@ set(framework_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsModalStack.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsScreenHost.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsScreenManager.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/CsvTable.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/CsvTableFile.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsWindowManager.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/DlgCopyTo.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/DlgImportReport.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/DlgRecordBase.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/FieldBinder.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/GridColumnMap.cpp
