@@ -495,6 +495,36 @@ TEST_F(FeatureScreen, DoubleClickOnAJackLabelEditsThatJackInItsDialog) {
   EXPECT_EQ(Get(kItemFeBusyOverride, 0), 1);
 }
 
+TEST_F(FeatureScreen, AReminderTimeCellRunsOnTheTwelveHourClockBesideItsHalfDay) {
+  Set(kItemFeReminder, 0, 1);  // jack 1: a reminder at 09:30 PM
+  std::memcpy(host_->store[kItemFeReminder].data() + 4, "09301", 5);
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g = G(v, 103);
+  auto* cell = dynamic_cast<CGridCellDateTime*>(g->GetCell(kRow1, 6));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->GetTime().wHour, 9) << "9 beside PM";
+  g->SetFocusCell(kRow1, 6);
+  g->OnEditCell(kRow1, 6, POINT{}, VK_LBUTTON);
+  auto* editor = dynamic_cast<CDateTimeCtrl*>(g->GetInPlaceEditor());
+  ASSERT_NE(editor, nullptr);
+  SYSTEMTIME t;
+  for (const char* keys : {"2145", "0000"}) {
+    SCOPED_TRACE(keys);
+    TypeKeys(*editor, keys);
+    editor->GetTime(&t);
+    EXPECT_GE(t.wHour, 1);
+    EXPECT_LE(t.wHour, 12);
+  }
+  TypeKeys(*editor, "1145");
+  g->EndEditing();
+  Pump();
+  EXPECT_EQ(cell->GetTime().wHour, 11);
+  EXPECT_EQ(cell->GetTime().wMinute, 45);
+  Apply(v);
+  EXPECT_EQ(Str(kItemFeReminder, 4, 5), "11451") << "11:45 with the PM beside it";
+}
+
 TEST_F(FeatureScreen, APastedRowBringsItsDestinationAndReminderTime) {
   Set(kItemFeForward, 0, 2);  // jack 1 forwards busy calls to jack 6, a daily reminder at 07:30 PM
   std::memcpy(host_->store[kItemFeForward].data() + 4, "106", 3);
