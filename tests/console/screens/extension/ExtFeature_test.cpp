@@ -168,6 +168,27 @@ TEST_F(FeatureScreen, ApplyWritesTheEditsInTheirEncodingAndKeepsWhatItDoesNotSho
   EXPECT_EQ(host_->writes, 1) << "nothing changed: nothing written";
 }
 
+TEST_F(FeatureScreen, StoredValuesNoCellOffersShowTheirNamedChoiceAndAreKept) {
+  Set(kItemFePickupDeny, 0, 2);  // jack 1: a check of value 2
+  Set(kItemFeForward, 36, 7);    // jack 2: forwarding mode 7
+  Set(kItemFeVoiceMail, 8, 5);   // jack 3: voice mail 5
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(dynamic_cast<CGridCellCheck*>(G(v, 101)->GetCell(kRow1, 4))->IsChecked()) << "only 1 shows on";
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1 + 1, 2), Text(10723)) << "a mode outside the list shows mode 0";
+  EXPECT_EQ(G(v, 103)->GetItemText(kRow1 + 2, 7), Text(10739)) << "voice mail outside the list shows its last entry";
+  std::vector<int> list;
+  EXPECT_EQ(host_->screens.QueryScreensChanged(list, 0), 0) << "shown so, nothing changed";
+  Check(G(v, 102), kRow1 + 3, 2, 1);  // an unrelated edit: jack 4's data security
+  Apply(v);
+  Pump();
+  EXPECT_EQ(host_->writes, 1);
+  EXPECT_EQ(Get(kItemFeDataSecurity, 12), 1);
+  EXPECT_EQ(Get(kItemFePickupDeny, 0), 2);
+  EXPECT_EQ(Get(kItemFeForward, 36), 7);
+  EXPECT_EQ(Get(kItemFeVoiceMail, 8), 5);
+}
+
 TEST_F(FeatureScreen, ChecksRefuseWithTheirCodesAndFocusTheCell) {
   struct Case {
     const char* what;
