@@ -363,7 +363,8 @@ QString MenuText(const std::string& text) {
 }
 }  // namespace
 
-// Builds the Qt menu of a model menu; chosen commands are stored in *chosen.
+// Builds the Qt menu of a model menu; chosen commands are stored in *chosen, or without it (a
+// menu bar) posted to the owner as WM_COMMAND.
 void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
   for (size_t i = 0; i < menu->m_items.size(); ++i) {
     const CMenu::Item& item = menu->m_items[i];
@@ -394,8 +395,14 @@ void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
       a->setChecked(true);
     }
     UINT id = item.id;
-    QObject::connect(a, &QAction::triggered, a, [chosen, id] {
-      if (chosen) *chosen = id;
+    // A popup of TrackPopupMenu hands its choice back; a menu bar's item sends it to its frame.
+    const HWND target = chosen == nullptr && owner != nullptr ? owner->m_hWnd : HWND{};
+    QObject::connect(a, &QAction::triggered, a, [chosen, id, target] {
+      if (chosen) {
+        *chosen = id;
+      } else if (target) {
+        PostMessage(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+      }
     });
   }
 }

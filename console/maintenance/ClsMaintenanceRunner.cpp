@@ -1,0 +1,72 @@
+// The maintenance commands and hidden service dialogs, by command id or message.
+#include "console/maintenance/ClsMaintenanceRunner.h"
+
+#include "console/core/ClsSystemData.h"
+#include "console/maintenance/ClsMaintenanceHost.h"
+#include "console/maintenance/DlgSetModel.h"
+#include "console/maintenance/DlgSysDataClear.h"
+#include "console/maintenance/DlgSystemReset.h"
+#include "console/maintenance/MaintenanceCommands.h"
+#include "console/shell/ShellCommands.h"
+
+namespace {
+
+// Runs a dialog modally under its window key; on 3 the pair goes to the caller.
+template <class Dialog>
+int RunDialog(Dialog& dialog, int key, int& error, int& place) {
+  dialog.SetWindowKey(key);
+  const int result = static_cast<int>(dialog.DoModal());
+  if (result == kMaintCommFailed) dialog.GetCommError(error, place);
+  return result;
+}
+
+// The hidden service dialogs open only for an installer online with no screen open: checked
+// again here, since the state may have changed since the message was posted.
+bool ServiceAllowed(const CClsMaintenanceHost& host) {
+  const int mode = host.GetMode();
+  return host.GetLevel() == 1 && mode >= 5 && mode <= 7 && host.GetOpenScreenCount() == 0;
+}
+
+}  // namespace
+
+int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place) {
+  CClsMaintenanceHost* host = CClsMaintenanceHost::Get();
+  if (host == nullptr) return kMaintenanceNotBuilt;
+  error = 0;
+  place = 0;
+  switch (what) {
+    case ID_CMD_RESET_NORMAL:
+    case ID_CMD_RESET_DEFAULT: {
+      // The reset reports its own failures and ends the connection itself.
+      CDlgSystemReset reset;
+      reset.SetModeField(what == ID_CMD_RESET_DEFAULT ? 1 : 0);
+      reset.SetWindowKey(kKeyMenuDialog);
+      return reset.RunModal() ? 1 : 2;
+    }
+    case ID_CMD_DATA_CLEAR: {
+      CDlgSysDataClear clear;
+      return RunDialog(clear, kKeyMenuDialog, error, place);
+    }
+    case ID_CMD_OGM_CLEAR:
+    case ID_CMD_BV_INITIALIZE: {
+      const int result = what == ID_CMD_OGM_CLEAR ? SendDisaOgmClear() : SendBVCardInitialize();
+      int ignoredPlace = 0;
+      host->GetDataManager().TakeLastError(error, ignoredPlace);  // taken whatever the result
+      return result;
+    }
+    case ID_CMD_COUNTRY_SETTING: {
+      CDlgSetModel country;
+      country.SetCountryMode(1);
+      return RunDialog(country, kKeyMenuDialog, error, place);
+    }
+    case WM_HIDDEN_SET_MODEL: {
+      if (!ServiceAllowed(*host)) return 0;
+      CDlgSetModel model;
+      return RunDialog(model, kKeyServiceDialog, error, place);
+    }
+    default:
+      break;
+  }
+  (void)wParam;
+  return kMaintenanceNotBuilt;
+}

@@ -1,0 +1,108 @@
+// The console started offscreen against the PBX simulator, for the maintenance commands and the
+// service dialogs: a PBX of the test's configuration, short answer time-outs, the Utility menu
+// used as a user uses it, and modal dialogs answered when they come up.
+#pragma once
+
+#include <QApplication>
+#include <QMenu>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "platform/registry/Registry.h"
+#include "tests/console/shell/ConsoleAppFixture.h"
+
+namespace maintest {
+
+using apptest::PumpUntil;
+using apptest::WhenModal;
+
+class MaintenanceFixture : public apptest::ConsoleAppFixture {
+ protected:
+  void SetUp() override {
+    apptest::ConsoleAppFixture::SetUp();
+    // Answer time-outs of 300 ms (at the scaled clock), so that a lost answer is asked for again
+    // soon and a PBX that is gone is noticed soon.
+    HKEY key = 0;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Orvanta\\VR-LMD420 Maintenance Console\\COMM",
+                             KEY_ALL_ACCESS, &key, nullptr),
+              ERROR_SUCCESS);
+    for (const char* name : {"CommTimeOutRs232c", "CommTimeOutUsb", "CommTimeOutModem"}) {
+      const DWORD value = 300;
+      RegSetValueEx(key, name, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    }
+    RegCloseKey(key);
+  }
+
+  // The simulator with this configuration (the shipped system lines, the console's data version).
+  void StartPbx(SPbxSimConfig config = {}) {
+    config.versionDetail = "3.000";
+    config.linesPath = VRLM_SYSTEM_LINES;
+    sim_ = std::make_unique<CPbxSim>(config);
+    (void)GetClockScale();
+    (void)TraceOn("pbxsim");
+    std::string slave;
+    ASSERT_EQ(sim_->StartOnPty(slave, false), PBXSIM_OK);
+    setenv("VRLM_COM1", slave.c_str(), 1);
+  }
+  // Started, logged on at the installer level and connected.
+  void Online(SPbxSimConfig config = {}) {
+    StartPbx(config);
+    ASSERT_TRUE(Start());
+    Connect();
+    ASSERT_GE(app_->GetMode(), 5);
+  }
+
+  // Chooses a menu command as a user does: opens the menu bar's popups on the way (which brings
+  // their items up to date) and triggers the item. False when it is not there or not enabled.
+  bool ChooseCommand(UINT id) {
+    QMenuBar* bar = Frame().GetMainWindow()->menuBar();
+    CMenu* model = Frame().GetMenu();
+    if (bar == nullptr || model == nullptr) return false;
+    std::vector<int> path;
+    if (!FindPath(*model, id, path)) return false;
+    QList<QAction*> actions = bar->actions();
+    std::vector<QMenu*> opened;
+    bool chosen = false;
+    for (std::size_t depth = 0; depth < path.size(); ++depth) {
+      if (path[depth] >= actions.size()) break;
+      QAction* action = actions[path[depth]];
+      if (!action->isEnabled()) break;
+      if (depth + 1 == path.size()) {
+        action->trigger();
+        chosen = true;
+        break;
+      }
+      QMenu* menu = action->menu();
+      if (menu == nullptr) break;
+      emit menu->aboutToShow();  // as opening it: the items are built again with their state
+      opened.push_back(menu);
+      actions = menu->actions();
+    }
+    return chosen;
+  }
+
+  std::vector<SStoreMessage> Stops() const {
+    std::vector<SStoreMessage> stops;
+    for (const SStoreMessage& m : messages_)
+      if (m.icon == 16) stops.push_back(m);
+    return stops;
+  }
+
+ private:
+  static bool FindPath(const CMenu& menu, UINT id, std::vector<int>& path) {
+    for (std::size_t i = 0; i < menu.m_items.size(); ++i) {
+      const CMenu::Item& item = menu.m_items[i];
+      path.push_back(static_cast<int>(i));
+      if (item.popup == nullptr && item.id == id) return true;
+      if (item.popup != nullptr && FindPath(*item.popup, id, path)) return true;
+      path.pop_back();
+    }
+    return false;
+  }
+};
+
+}  // namespace maintest
