@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/core/AppTexts.h"
+#include "console/core/ClsSystemData.h"
 #include "console/maintenance/ClsMaintenanceHost.h"
 
 CDlgMaintenanceBase::CDlgMaintenanceBase(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
@@ -42,6 +43,23 @@ int CDlgMaintenanceBase::Message(int icon, int buttonSet, const std::string& tex
   const int result = host->ShowMessage(icon, buttonSet, defaultButton, text, code);
   if (m_busy) RestoreWaitCursor();  // the box showed the arrow; the request still runs
   return result;
+}
+
+bool CDlgMaintenanceBase::ItemSizesAre(std::initializer_list<std::pair<DWORD, int>> sizes) const {
+  CClsMaintenanceHost* host = Host();
+  if (host == nullptr) return false;
+  for (const auto& [id, size] : sizes)
+    if (host->GetDataManager().GetCurrentStore().GetItemSize(id) != size) return false;
+  return true;
+}
+
+void CDlgMaintenanceBase::SetTabOrder(std::initializer_list<CWnd*> order) {
+  CWnd* previous = nullptr;
+  for (CWnd* w : order) {
+    if (w == nullptr) continue;
+    if (previous != nullptr) w->SetWindowPos(previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = w;
+  }
 }
 
 void CDlgMaintenanceBase::EndWithCommFailure(int result, int place) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "console/connect/ClsConnectUi.h"
 #include "platform/ui/Dialog.h"
@@ -49,6 +50,11 @@ class CDlgMaintenanceBase : public CDialog {
   // A coded message box through the host; code empty for none. Its result (1, 2, 6, 7).
   int Message(int icon, int buttonSet, const std::string& text, const std::string& code = std::string(),
               int defaultButton = 0);
+  // Whether the items' blocks have these sizes in the size table in force (the buffers of the
+  // dialogs are laid out for them).
+  bool ItemSizesAre(std::initializer_list<std::pair<DWORD, int>> sizes) const;
+  // The tab order of these windows, each after the one before it (missing ones are left out).
+  void SetTabOrder(std::initializer_list<CWnd*> order);
   // Ends the run with 3 and the pair for the caller.
   void EndWithCommFailure(int result, int place);
   CClsMaintenanceHost* Host() const;
