@@ -9,9 +9,12 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <QTest>
+
 #include <string>
 #include <vector>
 
+#include "console/core/ClsRegistry.h"
 #include "platform/registry/Registry.h"
 #include "tests/console/shell/ConsoleAppFixture.h"
 
@@ -20,21 +23,28 @@ namespace maintest {
 using apptest::PumpUntil;
 using apptest::WhenModal;
 
+// A click of the left button on a control of a dialog, as a user makes it.
+inline void Click(CWnd& dialog, int id) {
+  CWnd* control = dialog.GetDlgItem(id);
+  ASSERT_NE(control, nullptr) << id;
+  QTest::mouseClick(control->GetWidget(), Qt::LeftButton);
+}
+
+// The texts of the boxes with their codes, "text (code)".
+inline std::vector<std::string> Boxes(const std::vector<SStoreMessage>& messages) {
+  std::vector<std::string> boxes;
+  for (const SStoreMessage& m : messages) boxes.push_back(m.text + (m.code.empty() ? "" : " (" + m.code + ")"));
+  return boxes;
+}
+
 class MaintenanceFixture : public apptest::ConsoleAppFixture {
  protected:
   void SetUp() override {
+    // The fixed pauses and time-outs of the library and the PBX run at a tenth of their time
+    // (read at the first clock use of the process, so set before any): a lost answer is asked
+    // for again soon, and a restart of the PBX passes soon.
+    setenv("VRLM_CLOCK_SCALE", "0.1", 0);
     apptest::ConsoleAppFixture::SetUp();
-    // Answer time-outs of 300 ms (at the scaled clock), so that a lost answer is asked for again
-    // soon and a PBX that is gone is noticed soon.
-    HKEY key = 0;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Orvanta\\VR-LMD420 Maintenance Console\\COMM",
-                             KEY_ALL_ACCESS, &key, nullptr),
-              ERROR_SUCCESS);
-    for (const char* name : {"CommTimeOutRs232c", "CommTimeOutUsb", "CommTimeOutModem"}) {
-      const DWORD value = 300;
-      RegSetValueEx(key, name, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    }
-    RegCloseKey(key);
   }
 
   // The simulator with this configuration (the shipped system lines, the console's data version).
@@ -83,6 +93,21 @@ class MaintenanceFixture : public apptest::ConsoleAppFixture {
       actions = menu->actions();
     }
     return chosen;
+  }
+
+  // The box's text of a text number, with its code.
+  std::string Box(UINT text, const std::string& code = "") const { return T(text) + (code.empty() ? "" : " (" + code + ")"); }
+  // How often the library sends a request again that was not answered (before the start).
+  static void SetRetries(DWORD retries) {
+    CClsRegistry r;
+    ASSERT_EQ(r.Open(HKEY_LOCAL_MACHINE, std::string(kProgramKey) + "\\COMM", 1), ERROR_SUCCESS);
+    r.SetDword("CommRetryMax", retries);
+  }
+  // The console's model/country index, before the start.
+  static void SetConsoleModel(int model) {
+    CClsRegistry r;
+    ASSERT_EQ(r.Open(HKEY_LOCAL_MACHINE, kProgramKey, 1), ERROR_SUCCESS);
+    r.SetDword("Model", static_cast<DWORD>(model));
   }
 
   std::vector<SStoreMessage> Stops() const {
