@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "console/core/ClsRegistry.h"
+#include "platform/grid/GridCtrl.h"
 #include "platform/registry/Registry.h"
 #include "tests/console/shell/ConsoleAppFixture.h"
 
@@ -35,6 +38,61 @@ inline std::vector<std::string> Boxes(const std::vector<SStoreMessage>& messages
   std::vector<std::string> boxes;
   for (const SStoreMessage& m : messages) boxes.push_back(m.text + (m.code.empty() ? "" : " (" + m.code + ")"));
   return boxes;
+}
+
+// The grid's cells as a user reaches them: a click on the cell (on its box for a check cell), a
+// text typed into it and Enter, an option chosen in its list with the arrow keys.
+inline QPoint CellPoint(CGridCtrl& grid, int row, int col, bool box) {
+  grid.EnsureVisible(row, col);
+  RECT rc{};
+  grid.GetCellRect(row, col, &rc);
+  return box ? QPoint(rc.left + 10, (rc.top + rc.bottom) / 2) : QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+inline void ClickCell(CGridCtrl& grid, int row, int col) {
+  QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, CellPoint(grid, row, col, false));
+}
+inline void ClickCheck(CGridCtrl& grid, int row, int col) {
+  QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, CellPoint(grid, row, col, true));
+}
+inline void TypeIntoCell(CGridCtrl& grid, int row, int col, const std::string& text) {
+  ClickCell(grid, row, col);
+  for (char c : text) QTest::keyClick(QApplication::focusWidget(), c);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+// The n-th option (from 0) of a drop-down list cell.
+inline void ChooseInCell(CGridCtrl& grid, int row, int col, int option) {
+  ClickCell(grid, row, col);
+  QTest::keyClick(grid.GetWidget(), Qt::Key_F2);
+  QWidget* list = QApplication::focusWidget();
+  QTest::keyClick(list, Qt::Key_Home);
+  for (int i = 0; i < option; ++i) QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+}
+// Text typed into a dialog's edit field, as keys.
+inline void TypeInto(CWnd& dialog, int id, const std::string& text) {
+  QWidget* edit = dialog.GetDlgItem(id)->GetWidget();
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, QString::fromStdString(text));
+}
+
+// Answers the next file dialog with a path, or cancels it (an empty path).
+inline void AnswerFileDialog(const std::string& path) {
+  WhenModal<QFileDialog>([path](QFileDialog& dialog) {
+    if (path.empty()) {
+      dialog.reject();
+      return;
+    }
+    const std::filesystem::path p(path);
+    dialog.setDirectory(QString::fromStdString(p.parent_path().string()));
+    if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+      edit->setText(QString::fromStdString(p.filename().string()));
+    } else {
+      dialog.selectFile(QString::fromStdString(path));
+    }
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+  });
 }
 
 class MaintenanceFixture : public apptest::ConsoleAppFixture {
