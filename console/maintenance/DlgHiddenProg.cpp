@@ -5,10 +5,8 @@
 
 #include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
-#include "console/core/ClsFileAccess.h"
 #include "console/core/ClsItemIdList.h"
 #include "console/core/ClsSystemData.h"
-#include "console/core/CsvString.h"
 #include "console/maintenance/ClsMaintenanceHost.h"
 #include "console/shell/GridCtrlEx.h"
 #include "console/shell/GridInputFilter.h"
@@ -35,7 +33,6 @@ constexpr int kPlaceCancel = 0x3006;
 constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr UINT kCaption = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr UINT kCaptionTop = DT_LEFT | DT_TOP | DT_SINGLELINE;
-constexpr std::size_t kKeyMax = 259;
 
 int Scaled(int n) {
   CClsAppServices* app = CClsAppServices::Get();
@@ -61,52 +58,21 @@ CDlgHiddenProg::CDlgHiddenProg(CWnd* parent)
     : CDlgMaintenanceBase(kTemplateId, parent),
       m_first(std::make_unique<CGridCtrlEx>()),
       m_second(std::make_unique<CGridCtrlEx>()) {
-  LoadSelection();
+  if (CClsMaintenanceHost* host = Host()) m_selection.Load(host->GetHiddenSelectStatePath());
 }
 
 CDlgHiddenProg::~CDlgHiddenProg() = default;
 
-std::string CDlgHiddenProg::KeyOf(int program) { return "ID_SYSDATA_" + std::to_string(program); }
-
 // ---- the selection file -------------------------------------------------------------------------
-
-void CDlgHiddenProg::LoadSelection() {
-  CClsMaintenanceHost* host = Host();
-  if (host == nullptr) return;
-  CClsFileAccess file;
-  if (file.Open(host->GetHiddenSelectStatePath(), kFileReadText, 0) != kFileOk) return;
-  std::string line;
-  // The file holds one line per row key; what lies beyond a sane count is not read.
-  constexpr std::size_t kLinesMax = 4096;
-  for (std::size_t lines = 0; lines < kLinesMax && file.ReadLine(line) == kFileOk; ++lines) {
-    char key[kKeyMax + 1];
-    CsvGetField(line, 0, key, sizeof key, ';');
-    std::string state;
-    CsvGetField(line, 1, state, ';');
-    if (key[0] != 0) m_selection[key] = state == "1" ? 1 : 0;
-  }
-}
 
 bool CDlgHiddenProg::SaveSelection() {
   CClsMaintenanceHost* host = Host();
-  CClsFileAccess file;
-  bool written = host != nullptr && file.Open(host->GetHiddenSelectStatePath(), kFileCreateText, 0) == kFileOk;
-  for (const auto& [key, state] : m_selection) {
-    if (!written) break;
-    written = file.WriteString(key + ";" + std::to_string(state) + "\n") == kFileOk;
-  }
-  if (written) written = file.Close() == kFileOk;
-  if (!written) {
-    file.Discard();
-    Message(16, 0, AppText(13787), "01013010");
-  }
-  return written;
+  if (host != nullptr && m_selection.Save(host->GetHiddenSelectStatePath())) return true;
+  Message(16, 0, AppText(13787), "01013010");
+  return false;
 }
 
-bool CDlgHiddenProg::Selected(int program) const {
-  const auto found = m_selection.find(KeyOf(program));
-  return found != m_selection.end() && found->second == 1;
-}
+bool CDlgHiddenProg::Selected(int program) const { return m_selection.Selected(program); }
 
 bool CDlgHiddenProg::Plain(const SHiddenRow& row) const {
   CClsMaintenanceHost* host = Host();
@@ -266,7 +232,7 @@ std::string CDlgHiddenProg::NameOf(const SHiddenRow& row, std::int32_t value) co
 void CDlgHiddenProg::FillGrids() {
   for (const SHiddenRow& row : HiddenRows()) {
     ShowRow(row);
-    if (row.selectCell) m_selection[KeyOf(row.program)] = Selected(row.program) ? 1 : 0;
+    if (row.selectCell) m_selection.Set(row.program, Selected(row.program));
   }
   m_first->Invalidate();
   m_second->Invalidate();
@@ -504,6 +470,6 @@ void CDlgHiddenProg::OnEndEdit(NMHDR* header, LRESULT* result) {
   const SHiddenRow* row = FindHiddenRow(page, nm->iRow);
   if (row == nullptr || !row->selectCell) return;
   const auto* check = dynamic_cast<const CGridCellCheck*>(Grid(page).GetCell(nm->iRow, 1));
-  m_selection[KeyOf(row->program)] = check != nullptr && check->IsChecked() ? 1 : 0;
+  m_selection.Set(row->program, check != nullptr && check->IsChecked());
   ShowProgram(row->program);
 }

@@ -13,6 +13,7 @@
 
 #include "console/core/ClsNameNumberMap.h"
 #include "console/core/ui/IconButton.h"
+#include "console/maintenance/ClsHiddenSelection.h"
 #include "console/maintenance/DlgMaintenanceBase.h"
 #include "console/maintenance/HiddenProgramTable.h"
 
@@ -36,8 +37,7 @@ class CDlgHiddenProg : public CDlgMaintenanceBase {
 
   CGridCtrlEx& Grid(int page) { return page == 0 ? *m_first : *m_second; }
   const SBuffer& GetBuffer() const { return m_buffer; }
-  const std::map<std::string, int>& GetSelection() const { return m_selection; }
-  static std::string KeyOf(int program);
+  const std::map<std::string, int>& GetSelection() const { return m_selection.States(); }
   // The grid column of a row's value.
   static int ValueColumn(int page) { return page == 0 ? 2 : 3; }
 
@@ -53,7 +53,6 @@ class CDlgHiddenProg : public CDlgMaintenanceBase {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void LoadSelection();
   // False when the file cannot be written (reported here).
   bool SaveSelection();
   void CreateGrid(CGridCtrlEx& grid, int page);
@@ -83,7 +82,7 @@ class CDlgHiddenProg : public CDlgMaintenanceBase {
 
   SBuffer m_buffer{};
   SBuffer m_loaded{};
-  std::map<std::string, int> m_selection;
+  CClsHiddenSelection m_selection;
   std::unique_ptr<CGridCtrlEx> m_first;
   std::unique_ptr<CGridCtrlEx> m_second;
   std::array<CIconButton, 3> m_buttons;

@@ -277,9 +277,8 @@ TEST_F(ServiceDialogs, TheTraceIsCapturedToAFileOfOneMebibyte) {
   Online(config);
   const std::string file = dir_ + "/trace.bin";
   AnswerFileDialog(file);
-  ASSERT_TRUE(RunService<CDlgTraceData>(WM_HIDDEN_TRACE, [&](CDlgTraceData& d) {
-    PumpUntil([&] { return d.GetModalResult() != -1; });
-  }));
+  Frame().PostMessage(WM_HIDDEN_TRACE, 0, 0);  // the dialog ends by itself once the trace is in
+  ASSERT_TRUE(PumpUntil([&] { return !messages_.empty() && QApplication::activeModalWidget() == nullptr; }));
   EXPECT_EQ(Boxes(messages_), (std::vector<std::string>{Box(12959)}));
   const std::vector<char> bytes = FileBytes(file);
   ASSERT_EQ(bytes.size(), CDlgTraceData::kFileSize);
