@@ -99,7 +99,8 @@ int ParseHexByte(const std::string& text) {
   if (text.empty() || text.size() > 2) return -1;
   int value = 0;
   for (char c : text) {
-    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const int digit = u >= '0' && u <= '9' ? u - '0' : u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
     if (digit < 0) return -1;
     value = value * 16 + digit;
   }

@@ -131,6 +131,8 @@ BOOL CDlgMemory::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (code == BN_CLICKED) {
+    // Enter reaches the default button (Read) also while it is disabled: nothing then.
+    if (CWnd* button = GetDlgItem(id); button != nullptr && !button->IsWindowEnabled()) return TRUE;
     switch (id) {
       case kRead: StartRead(); return TRUE;
       case kWrite: StartWrite(); return TRUE;

@@ -107,6 +107,7 @@ TEST_F(MaintenanceMenu, TheDataClearSendsTheAreasChosen) {
   };
   for (const auto& c : cases) {
     messages_.clear();
+    answers_ = {IDYES};  // the clear asked once more
     bool okWithout = true;
     WhenModal<D>([&](D& dialog) {
       Click(dialog, D::kCustom);
@@ -118,10 +119,22 @@ TEST_F(MaintenanceMenu, TheDataClearSendsTheAreasChosen) {
     ASSERT_TRUE(ChooseCommand(ID_CMD_DATA_CLEAR));
     ASSERT_TRUE(PumpUntil([&] { return !messages_.empty(); })) << c.name;
     EXPECT_FALSE(okWithout);
-    EXPECT_EQ(Boxes(messages_), (std::vector<std::string>{Box(12499)})) << c.name;
+    EXPECT_EQ(Boxes(messages_), (std::vector<std::string>{T(12492), Box(12499)})) << c.name;
     EXPECT_EQ(sim_->GetCounters().lastDataClear, c.areas) << c.name;
     EXPECT_EQ(app_->GetMode(), 5);
   }
+  EXPECT_EQ(sim_->GetCounters().dataClears, 4);
+  // Answered No: nothing cleared, the dialog still open for another choice.
+  answers_ = {IDNO};
+  bool open = false;
+  WhenModal<D>([&](D& dialog) {
+    Click(dialog, D::kOk);
+    open = dialog.GetModalResult() == -1;
+    Click(dialog, D::kCancel);
+  });
+  ASSERT_TRUE(ChooseCommand(ID_CMD_DATA_CLEAR));
+  ASSERT_TRUE(PumpUntil([&] { return answers_.empty() && QApplication::activeModalWidget() == nullptr; }));
+  EXPECT_TRUE(open);
   EXPECT_EQ(sim_->GetCounters().dataClears, 4);
 }
 
@@ -142,15 +155,15 @@ TEST_F(MaintenanceMenu, AFailedDataClearIsReportedWithItsCode) {
     if (app_->GetMode() != 5) Connect();
     sim_->SetFaults(c.faults);
     messages_.clear();
+    answers_ = {IDYES};
     WhenModal<CDlgSysDataClear>([](CDlgSysDataClear& dialog) { Click(dialog, CDlgSysDataClear::kOk); });
     ASSERT_TRUE(ChooseCommand(ID_CMD_DATA_CLEAR));
-    ASSERT_TRUE(PumpUntil([&] { return !messages_.empty() && app_->GetMode() == c.mode; }));
+    ASSERT_TRUE(PumpUntil([&] { return messages_.size() == 2 && app_->GetMode() == c.mode; }));
     if (c.mode == 5) {
-      EXPECT_EQ(Boxes(messages_), (std::vector<std::string>{c.box}));
+      EXPECT_EQ(Boxes({messages_[1]}), (std::vector<std::string>{c.box}));
     } else {
-      ASSERT_EQ(messages_.size(), 1u);
-      EXPECT_EQ(messages_[0].text, T(13767));
-      EXPECT_EQ(messages_[0].code.substr(4), "4903");
+      EXPECT_EQ(messages_[1].text, T(13767));
+      EXPECT_EQ(messages_[1].code.substr(4), "4903");
     }
     EXPECT_EQ(sim_->GetCounters().dataClears, 0);
     sim_->SetFaults({});

@@ -246,8 +246,11 @@ TEST_F(ServiceDialogs, EveryFaultOfALongMemoryReadIsRecoveredOrReported) {
         Click(d, CDlgMemory::kRead);
         PumpUntil([&] { return d.GetDlgItem(CDlgMemory::kSave)->IsWindowEnabled() || d.GetModalResult() != -1; });
         complete = d.GetModalResult() == -1;
-        for (int r = 1; complete && r < d.Grid().GetRowCount(); ++r)
-          for (int c = 1; c <= 16; ++c) shown.push_back(static_cast<std::uint8_t>(std::stoi(d.Grid().GetItemText(r, c), nullptr, 16)));
+        for (int r = 1; complete && r < d.Grid().GetRowCount(); ++r) {
+          for (int c = 1; c <= 16; ++c) {
+            shown.push_back(static_cast<std::uint8_t>(std::stoi(d.Grid().GetItemText(r, c), nullptr, 16)));
+          }
+        }
         if (complete) Click(d, CDlgMemory::kClose);
       })) << n;
       const int fired = sim_->GetCounters().faultsFired;
