@@ -17,10 +17,13 @@
 #include "console/maintenance/DlgPBXInf.h"
 #include "console/maintenance/DlgSetModel.h"
 #include "console/maintenance/DlgTraceData.h"
+#include "console/core/ClsDataBlockStore.h"
+#include "console/core/ClsSystemData.h"
 #include "console/shell/AboutDlg.h"
 #include "console/shell/GridCtrlEx.h"
 #include "console/shell/ShellCommands.h"
 #include "platform/grid/GridCellCheck.h"
+#include "platform/grid/GridCellCombo.h"
 #include "tests/console/maintenance/MaintenanceTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -456,4 +459,84 @@ TEST_F(ServiceDialogs, TheModelSettingSetsThePbxsVariantAndEndsTheConnection) {
   EXPECT_EQ(sim_->GetConfig().model, 5);
   EXPECT_EQ(app_->GetMode(), 2);
   EXPECT_EQ(messages_.size(), 2u);
+}
+
+// Offline on a new document: a value without a name shows empty and is taken back as 0 (row
+// 30's empty name as 16), a character row keeps the value's upper bytes, a check of a value other
+// than 1 is taken back off, the entries not shown pass through.
+TEST_F(ServiceDialogs, HiddenProgrammingTakesBackEachKindOfValueAsItsRowSays) {
+  StartPbx();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ChooseCommand(ID_CMD_NEW));
+  ASSERT_TRUE(PumpUntil([&] { return app_->GetMode() == 3; }));
+  CClsDataBlockStore& store = app_->GetDataManager().GetCurrentStore();
+  auto put = [&](int program, std::vector<std::int32_t> values) {
+    const DWORD id = 0x10000000u + static_cast<DWORD>(program);
+    values.resize(static_cast<std::size_t>(store.GetItemSize(id)) / 4);
+    ASSERT_TRUE(store.SetItem(id, values.data(), static_cast<int>(values.size() * 4)));
+  };
+  auto get = [&](int program) {
+    const DWORD id = 0x10000000u + static_cast<DWORD>(program);
+    std::vector<std::int32_t> values(static_cast<std::size_t>(store.GetItemSize(id)) / 4);
+    store.GetItem(id, values.data(), static_cast<int>(values.size() * 4));
+    return values;
+  };
+  std::vector<std::int32_t> entries617(24);
+  std::vector<std::int32_t> entries913(8);
+  for (int i = 0; i < 24; ++i) entries617[static_cast<std::size_t>(i)] = i < 8 ? i % 2 : 100 + i;
+  for (int i = 0; i < 8; ++i) entries913[static_cast<std::size_t>(i)] = i == 0 ? 1 : 200 + i;
+  put(912, {12});
+  put(981, {9});
+  put(978, {0x12340000 | 'Y'});
+  put(617, entries617);
+  put(913, entries913);
+  std::ofstream(app_->GetHiddenSelectStatePath())
+      << "ID_SYSDATA_912;1\nID_SYSDATA_981;1\nID_SYSDATA_978;1\nID_SYSDATA_617;1\nID_SYSDATA_913;1\n";
+  std::vector<std::string> texts;
+  std::string firstOption21;
+  WhenModal<CDlgHiddenProg>([&](CDlgHiddenProg& d) {
+    for (auto [row, col] : {std::pair{3, 2}, {30, 2}, {27, 2}}) texts.push_back(d.Grid(0).GetItemText(row, col));
+    texts.push_back(d.Grid(1).GetItemText(6, 2) + "|" + d.Grid(1).GetItemText(6, 3));
+    ClickCheck(d.Grid(0), 21, 1);
+    if (auto* combo = dynamic_cast<CGridCellCombo*>(d.Grid(0).GetCell(21, 2)); combo && !combo->GetOptions().empty())
+      firstOption21 = combo->GetOptions().front();
+    ClickCheck(d.Grid(0), 21, 1);
+    Click(d, CDlgHiddenProg::kOk);
+  });
+  CDlgHiddenProg dialog;
+  EXPECT_EQ(dialog.DoModal(), 1);
+  EXPECT_EQ(texts, (std::vector<std::string>{"", "", "Y", "Entry 6|" + T(12712)}));
+  EXPECT_EQ(firstOption21, T(12793));
+  EXPECT_EQ(get(912)[0], 0);
+  EXPECT_EQ(get(981)[0], 16);
+  EXPECT_EQ(get(978)[0], 0x12340000 | 'Y');
+  EXPECT_EQ(get(617), entries617);
+  std::vector<std::int32_t> expected913 = entries913;
+  expected913[1] = expected913[2] = 0;  // entries 2 and 3 are checks: not exactly 1, taken back off
+  EXPECT_EQ(get(913), expected913);
+}
+
+// Model 22 of PBX kind 2: entries 5 to 8 of 617 are plain cells, taken back as 0.
+TEST_F(ServiceDialogs, HiddenProgrammingOnModel22OfKind2TakesEntriesFiveToEightAsZero) {
+  SetConsoleModel(22);
+  {
+    CClsRegistry r;
+    ASSERT_EQ(r.Open(HKEY_LOCAL_MACHINE, kProgramKey, 1), ERROR_SUCCESS);
+    r.SetDword("PBXType", 2);
+  }
+  SPbxSimConfig config;
+  config.model = 22;
+  config.pbxKind = 2;
+  Online(config);
+  for (int e = 1; e <= 8; ++e) sim_->SetLine("617E0" + std::to_string(e) + "/1/");
+  std::ofstream(app_->GetHiddenSelectStatePath()) << "ID_SYSDATA_617;1\n";
+  std::vector<std::string> shown;
+  ASSERT_TRUE(RunService<CDlgHiddenProg>(WM_HIDDEN_PROGRAM, [&](CDlgHiddenProg& d) {
+    for (int row : {4, 5}) shown.push_back(d.Grid(1).GetItemText(row, 2) + "|" + d.Grid(1).GetItemText(row, 3));
+    Click(d, CDlgHiddenProg::kOk);
+  }));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Entry 4|" + T(12712), "|"}));
+  EXPECT_EQ(Line("617E04"), "617E04/1/");
+  EXPECT_EQ(Line("617E05"), "617E05/0/");
+  EXPECT_EQ(Line("617E08"), "617E08/0/");
 }
