@@ -1,8 +1,6 @@
 // The additional information dialog.
 #include "console/maintenance/DlgAddInfo.h"
 
-#include <algorithm>
-
 #include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsItemIdList.h"
@@ -79,13 +77,7 @@ BOOL CDlgAddInfo::OnInitDialog() {
 }
 
 void CDlgAddInfo::BuildGrid() {
-  // The whole grid shows without scrolling: the rectangle grows to the rounded cell sizes where the
-  // display scale makes them larger than it.
-  const int width = Scaled(50) + kBits * Scaled(25) + 4;
-  const int height = Scaled(17) + kRows * Scaled(19) + 4;
-  RECT r{Scaled(10), Scaled(10), Scaled(466), Scaled(223)};
-  r.right = std::max<LONG>(r.right, r.left + width);
-  r.bottom = std::max<LONG>(r.bottom, r.top + height);
+  const RECT r{Scaled(10), Scaled(10), Scaled(466), Scaled(223)};
   m_grid->SetRowCount(kRows + 1);
   m_grid->SetColumnCount(kBits + 1);
   m_grid->SetFixedRowCount(1);
@@ -110,6 +102,7 @@ void CDlgAddInfo::BuildGrid() {
     m_grid->SetItemFormat(row, 0, kCentred);
     for (int c = 1; c <= kBits; ++c) m_grid->SetCellType(row, c, &CGridCellCheck::CreateObject);
   }
+  GrowToCells(*m_grid, true);
 }
 
 bool CDlgAddInfo::Collect() {

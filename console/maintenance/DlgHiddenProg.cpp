@@ -134,6 +134,7 @@ void CDlgHiddenProg::CreateGrid(CGridCtrlEx& grid, int page) {
     grid.MergeCells(1, 0, 8, 0);
     grid.MergeCells(10, 0, 12, 0);
   }
+  GrowToCells(grid, page == 1);  // the first page's rows scroll
   for (int row = 1; row < rows; ++row) SetReadOnly(grid, row, 1, true);
   for (const SHiddenRow& row : HiddenRows()) {
     if (row.page != page) continue;

@@ -82,7 +82,6 @@ class CSnapMaintenanceHost : public CClsMaintenanceHost {
   int ShowMessage(int, int, int, const std::string&, const std::string&) override { return IDOK; }
   void ShowHelp(int) override {}
 
-  // The hidden programs shown selected: the ones of the first rows of each page.
   FakeAppServices app;
   FakeDataStoreHost store;
   CClsSystemData data;
@@ -105,7 +104,11 @@ std::unique_ptr<CDialog>& Current() {
 
 template <typename Dialog, typename Setup>
 Dialog* Show(UINT templateId, Setup setup) {
-  Host();
+  // Other pictures of the tool install services of their own: these dialogs take this host's
+  // (its display scale, its offline document).
+  CClsAppServices::Set(&Host().app);
+  Host().app.scaleDpi = static_cast<unsigned>(UiDisplayDpi());  // another picture may have set its own
+  CClsMaintenanceHost::Set(&Host());
   Current().reset();
   auto dialog = std::make_unique<Dialog>();
   setup(*dialog);
@@ -128,7 +131,7 @@ CWnd* SetModel(int country) {
   return Show<CDlgSetModel>(CDlgSetModel::kTemplateId, [country](CDlgSetModel& d) { d.SetCountryMode(country); });
 }
 
-// The dump as a read of 0x0FFFF0, 0x30 bytes shows it: program memory greyed, RAM editable.
+// The dump as a read at the end of the RAM shows it: the RAM's bytes, nothing of the gap after it.
 CWnd* Memory(CWnd*) {
   CDlgMemory* dialog = Show<CDlgMemory>(CDlgMemory::kTemplateId, [](CDlgMemory&) {});
   if (dialog == nullptr) return nullptr;
@@ -167,9 +170,8 @@ CWnd* HiddenProgram(int page) {
 
 CWnd* Trace(CWnd*) {
   // Without a host the dialog only shows itself (its opening asks for a file and the trace).
-  Host();
-  CClsMaintenanceHost::Set(nullptr);
-  CDlgTraceData* dialog = Show<CDlgTraceData>(CDlgTraceData::kTemplateId, [](CDlgTraceData&) {});
+  CDlgTraceData* dialog = Show<CDlgTraceData>(CDlgTraceData::kTemplateId,
+                                              [](CDlgTraceData&) { CClsMaintenanceHost::Set(nullptr); });
   CClsMaintenanceHost::Set(&Host());
   if (dialog == nullptr) return nullptr;
   if (auto* clip = dynamic_cast<CAnimateCtrl*>(dialog->GetDlgItem(CDlgTraceData::kAnimation))) {
