@@ -2,11 +2,7 @@
 // English texts, over an offline document whose hidden programs, additional information and
 // firmware detail hold example values, and a PBX identity of model 8; the memory dialog with an
 // example dump, the hidden programming dialog on each page.
-#include <QCoreApplication>
-#include <QDir>
-
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -27,13 +23,14 @@
 #include "platform/ui/UiPlatform.h"
 #include "tests/console/core/FakeAppServices.h"
 #include "tests/console/core/FakeDataStoreHost.h"
+#include "tests/support/TempFolder.h"
 #include "tools/snap/SnapRegistry.h"
 
 namespace {
 
 class CSnapMaintenanceHost : public CClsMaintenanceHost {
  public:
-  CSnapMaintenanceHost() : data(&store, nullptr) {
+  CSnapMaintenanceHost() : folder("vrlm-snap-maintenance"), data(&store, nullptr) {
     app.mode = 3;
     app.model = 9;
     app.scaleDpi = static_cast<unsigned>(UiDisplayDpi());
@@ -52,17 +49,13 @@ class CSnapMaintenanceHost : public CClsMaintenanceHost {
       Put(id, block.data(), static_cast<int>(block.size()));
     }
     // Some programs of each page selected, so that both kinds of cells show.
-    selectionPath = (std::filesystem::path(QDir::tempPath().toStdString()) /
-                     ("vrlm-snap-hidden-" + std::to_string(QCoreApplication::applicationPid()) + ".txt"))
-                        .string();
+    selectionPath = folder.File("HiddenSelect.txt");
     std::ofstream(selectionPath) << "ID_SYSDATA_912;1\nID_SYSDATA_950;1\nID_SYSDATA_956;1\nID_SYSDATA_978;1\n"
                                     "ID_SYSDATA_617;1\nID_SYSDATA_913;1\n";
     CClsMaintenanceHost::Set(this);
   }
   ~CSnapMaintenanceHost() override {
     if (CClsMaintenanceHost::Get() == this) CClsMaintenanceHost::Set(nullptr);
-    std::error_code ec;
-    std::filesystem::remove(selectionPath, ec);
   }
 
   CClsCommunication& GetCommunication() override {
@@ -82,6 +75,7 @@ class CSnapMaintenanceHost : public CClsMaintenanceHost {
   int ShowMessage(int, int, int, const std::string&, const std::string&) override { return IDOK; }
   void ShowHelp(int) override {}
 
+  TempFolder folder;  // the selection file
   FakeAppServices app;
   FakeDataStoreHost store;
   CClsSystemData data;
