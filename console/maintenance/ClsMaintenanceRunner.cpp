@@ -3,6 +3,7 @@
 
 #include "console/core/ClsSystemData.h"
 #include "console/maintenance/ClsMaintenanceHost.h"
+#include "console/maintenance/ClsQuickSetup.h"
 #include "console/maintenance/DlgSetModel.h"
 #include "console/maintenance/DlgSysDataClear.h"
 #include "console/maintenance/DlgSystemReset.h"
@@ -58,6 +59,16 @@ int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place)
       CDlgSetModel country;
       country.SetCountryMode(1);
       return RunDialog(country, kKeyMenuDialog, error, place);
+    }
+    case ID_CMD_QUICK_SETUP: {
+      // wParam 1 from the menu, 0 on entering mode 6. A second entry while it runs (the country
+      // page's reconnect) does nothing.
+      if (CClsQuickSetup::Running() != nullptr) return 0;
+      CClsQuickSetup setup;
+      setup.SetEntryMode(wParam == 1 ? 1 : 0);
+      const int result = setup.Run();
+      if (result == CClsQuickSetup::kCommFailed) setup.GetCommError(error, place);
+      return result;
     }
     case WM_HIDDEN_SET_MODEL: {
       if (!ServiceAllowed(*host)) return 0;
