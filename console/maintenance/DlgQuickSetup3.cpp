@@ -193,29 +193,27 @@ void CDlgQuickSetup3::AssignNumber(int row, int v) {
 bool CDlgQuickSetup3::CheckNumbers() {
   const int digits = Digits(m_plan.highest);
   std::array<int, kRows + 1> typed{};
+  auto refuse = [this](int row, UINT message, const std::string& text, const char* code) {
+    Message(48, 0, message == kGivenTwice ? AppFormat(message, text.c_str()) : AppText(message), code);
+    m_grid->SelectCellAndFocus(row, kNumberColumn);
+    return false;
+  };
   for (int row = 1; row <= kRows; ++row) {
     const std::string text = m_grid->GetItemText(row, kNumberColumn);
-    UINT message = 0;
-    std::string code;
     const bool isNumber = !text.empty() && static_cast<int>(text.size()) <= digits &&
                           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const int v = isNumber ? std::atoi(text.c_str()) : 0;
-    if (!isNumber) {
-      message = kBadDigits;
-      code = "01204001";
-    } else if (v < m_plan.lowest || v > m_plan.highest) {
-      message = kOutOfRange;
-      code = "01204002";
-    } else if (std::find(typed.begin() + 1, typed.begin() + row, v) != typed.begin() + row) {
-      message = kGivenTwice;
-      code = "01204003";
-    }
-    if (message != 0) {
-      Message(48, 0, message == kGivenTwice ? AppFormat(message, text.c_str()) : AppText(message), code);
-      m_grid->SelectCellAndFocus(row, kNumberColumn);
-      return false;
-    }
+    if (!isNumber) return refuse(row, kBadDigits, text, "01204001");
+    const int v = std::atoi(text.c_str());
+    if (v < m_plan.lowest || v > m_plan.highest) return refuse(row, kOutOfRange, text, "01204002");
     typed[static_cast<std::size_t>(row)] = v;
+  }
+  // A number twice: the row changed outside its list is the one to mend.
+  for (int row = 1; row <= kRows; ++row) {
+    const int v = typed[static_cast<std::size_t>(row)];
+    if (v == NumberOf(row)) continue;
+    for (int other = 1; other <= kRows; ++other)
+      if (other != row && typed[static_cast<std::size_t>(other)] == v)
+        return refuse(row, kGivenTwice, m_grid->GetItemText(row, kNumberColumn), "01204003");
   }
   for (int row = 1; row <= kRows; ++row)
     if (typed[static_cast<std::size_t>(row)] != NumberOf(row)) AssignNumber(row, typed[static_cast<std::size_t>(row)]);

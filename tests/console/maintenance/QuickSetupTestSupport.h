@@ -1,0 +1,178 @@
+// The offscreen tests of the Quick Setup pages: the bench with a wizard on it, and the user's
+// hands: steps that act on the wizard's modal pages as they come up (clicks on their buttons,
+// keys, the lists and the grid's in-place list), while the wizard's Run waits in its loops.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/core/ui/UiTestSupport.h"
+#include "console/maintenance/ClsQuickSetup.h"
+#include "console/maintenance/DlgQuickSetup1.h"
+#include "console/maintenance/DlgQuickSetup1_CountryCodeSet.h"
+#include "console/maintenance/DlgQuickSetup2.h"
+#include "console/maintenance/DlgQuickSetup3.h"
+#include "console/maintenance/DlgQuickSetup4.h"
+#include "console/maintenance/DlgQuickSetup5.h"
+#include "console/shell/GridCtrlEx.h"
+#include "platform/grid/GridCellCombo.h"
+#include "platform/grid/GridInPlaceList.h"
+#include "tests/console/maintenance/QuickSetupBench.h"
+
+namespace qstest {
+
+using Page = CDlgQuickSetupPage;
+
+// Acts on the modal windows of a run as they come up: each step waits for the modal window of
+// its kind on top and acts on it once (a step that leaves the window open lets the next one act
+// on it too). A window that does not come within 20 s fails the test and ends the run.
+class ModalSteps {
+ public:
+  template <class T>
+  ModalSteps& Then(std::function<void(T&)> act) {
+    m_steps.push_back([act](CWnd* top) {
+      T* found = dynamic_cast<T*>(top);
+      if (found == nullptr) return false;
+      act(*found);
+      return true;
+    });
+    return *this;
+  }
+  // Runs `run` with the steps acting; returns its result. Steps left over fail the test.
+  int Run(const std::function<int()>& run) {
+    QTimer timer;
+    const auto started = std::chrono::steady_clock::now();
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      CWnd* top = CWnd::FromWidget(QApplication::activeModalWidget());
+      if (!m_steps.empty() && top != nullptr && m_steps.front()(top)) {
+        m_steps.pop_front();
+        return;
+      }
+      if (std::chrono::steady_clock::now() - started > std::chrono::seconds(20) && top != nullptr) {
+        ADD_FAILURE() << "a step waited too long for its window";
+        m_steps.clear();
+        if (auto* dialog = dynamic_cast<CDialog*>(top)) dialog->EndDialog(Page::kCancelled);
+      }
+    });
+    timer.start(10);
+    const int result = run();
+    timer.stop();
+    EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " steps never acted";
+    return result;
+  }
+
+ private:
+  std::deque<std::function<bool(CWnd*)>> m_steps;
+};
+
+inline CButton* Button(CWnd& page, int id) { return dynamic_cast<CButton*>(page.GetDlgItem(id)); }
+
+// A click as the user makes it; an absent or disabled button takes none.
+inline void Click(CWnd& page, int id) {
+  CButton* button = Button(page, id);
+  ASSERT_NE(button, nullptr) << id;
+  button->Click();
+}
+
+// A check box set or cleared as the user does it (a click when it shows the other state).
+inline void Check(CWnd& page, int id, bool on) {
+  if ((page.IsDlgButtonChecked(id) == BST_CHECKED) != on) Click(page, id);
+}
+
+// A key pressed on the page's focused control (or the page itself).
+inline void Key(CWnd& page, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : page.GetWidget();
+  QKeyEvent press(QEvent::KeyPress, qtKey, mods);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, mods);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+}
+
+// Digits typed into an edit of the page.
+inline void Type(CWnd& page, int id, const std::string& keys) {
+  CWnd* edit = page.GetDlgItem(id);
+  ASSERT_NE(edit, nullptr);
+  edit->SetFocus();
+  for (char c : keys) {
+    const int key = c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : c;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(c)));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(edit->GetWidget(), &press);
+    QApplication::sendEvent(edit->GetWidget(), &release);
+  }
+}
+
+// An entry of a drop-down list chosen by its position.
+inline void Choose(CWnd& page, int id, int position) {
+  auto* list = dynamic_cast<CComboBox*>(page.GetDlgItem(id));
+  ASSERT_NE(list, nullptr) << id;
+  ASSERT_LT(position, list->GetCount());
+  list->SetCurSel(position);
+}
+
+// A number chosen in a number cell of step 3's grid, through the cell's in-place list.
+inline void ChooseNumber(CDlgQuickSetup3& page, int row, const std::string& number) {
+  CGridCtrlEx* grid = page.Grid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->EditCell(row, CDlgQuickSetup3::kNumberColumn, VK_LBUTTON));
+  auto* list = dynamic_cast<CGridInPlaceList*>(grid->GetInPlaceEditor());
+  ASSERT_NE(list, nullptr);
+  const int at = list->FindStringExact(-1, number.c_str());
+  ASSERT_GE(at, 0) << number << " is not offered in row " << row;
+  list->SetCurSel(at);
+  list->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+}
+
+// The options a row's number cell offers.
+inline std::vector<std::string> Offered(CDlgQuickSetup3& page, int row) {
+  auto* combo = dynamic_cast<CGridCellCombo*>(page.Grid()->GetCell(row, CDlgQuickSetup3::kNumberColumn));
+  return combo != nullptr ? combo->GetOptions() : std::vector<std::string>();
+}
+
+// Page 5 finished with a password typed twice.
+inline void Finish(CDlgQuickSetup5& page, const std::string& password = "4321") {
+  Type(page, CDlgQuickSetup5::kPassword, password);
+  Type(page, CDlgQuickSetup5::kRepeat, password);
+  Click(page, CDlgQuickSetup5::kFinishButton);
+}
+
+// The fixture: the bench for a console of model/country index 9 whose PBX has the same index.
+class QuickSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui_test::StartUi();
+    bench_ = std::make_unique<QuickSetupBench>((ui_test::SourceDir() / "console/res").string(), 9);
+  }
+  void TearDown() override {
+    setup_.reset();
+    bench_.reset();
+  }
+  // A new wizard on the bench (after the bench's settings of the test).
+  CClsQuickSetup& Wizard(int entryMode = 1) {
+    setup_.reset();
+    setup_ = std::make_unique<CClsQuickSetup>();
+    setup_->SetEntryMode(entryMode);
+    return *setup_;
+  }
+  int RunWith(ModalSteps& steps) {
+    CClsQuickSetup& setup = setup_ ? *setup_ : Wizard();
+    return steps.Run([&setup] { return setup.Run(); });
+  }
+  FakeMaintenanceHost& Host() { return bench_->host; }
+  std::vector<std::string> Codes() const { return bench_->host.Codes(); }
+
+  std::unique_ptr<QuickSetupBench> bench_;
+  std::unique_ptr<CClsQuickSetup> setup_;
+};
+
+}  // namespace qstest
