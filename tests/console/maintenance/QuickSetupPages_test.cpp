@@ -624,3 +624,218 @@ TEST_F(QuickSetupPages, TheClockBlockIsTwelveDigitsAndThePasswordFollowsItUntouc
     EXPECT_EQ(Text(bench_->Written(Setup::kItemPassword), 0, 8), "1234");
   }
 }
+
+namespace {
+
+// The console of index 9 and a PBX of index 8: the country page takes step 1. The clock runs a
+// hundred times as fast, so that the page's 10 s waits take 0.1 s.
+class QuickSetupCountry : public QuickSetupPages {
+ protected:
+  void SetUp() override {
+    QuickSetupPages::SetUp();
+    Host().pbx.SetModel(8);
+    SetClockScale(0.01);
+  }
+  void TearDown() override {
+    SetClockScale(1);
+    QuickSetupPages::TearDown();
+  }
+  // Reconnects that fail `failures` times with `result`, then succeed; each logs its clock time.
+  void Reconnects(int failures, int result) {
+    setup_->CountryPage().SetReconnect([this, failures, result](int& answer) {
+      attempts_.push_back(GetTickCount());
+      if (static_cast<int>(attempts_.size()) <= failures) {
+        answer = result;
+        return false;
+      }
+      // The PBX came back with its new country; the connect set the mode (not the wizard).
+      answer = 0;
+      Host().pbx.SetModel(9);
+      bench_->app.mode = 5;
+      return true;
+    });
+  }
+  std::vector<DWORD> attempts_;
+};
+
+}  // namespace
+
+TEST_F(QuickSetupCountry, ThePbxGetsTheConsolesCountryAndTheWizardGoesOnOnceItIsBack) {
+  HoldProbe();
+  Wizard();
+  Reconnects(1, 87);
+  DWORD written = 0;
+  ModalSteps steps;
+  steps.Then<CDlgQuickSetup1_CountryCodeSet>([&](CDlgQuickSetup1_CountryCodeSet& p) {
+         std::string current;
+         std::string wanted;
+         p.GetDlgItemText(CDlgQuickSetup1_CountryCodeSet::kCurrentType, current);
+         p.GetDlgItemText(CDlgQuickSetup1_CountryCodeSet::kNewType, wanted);
+         EXPECT_EQ(current, bench_->app.GetTextTable().GetText(13037));
+         EXPECT_EQ(wanted, bench_->app.GetTextTable().GetText(13042));
+         EXPECT_EQ(p.GetDlgItem(Page::kBackButton), nullptr);
+         Click(p, CDlgQuickSetup1_CountryCodeSet::kOk);
+         written = GetTickCount();
+         for (int id : {CDlgQuickSetup1_CountryCodeSet::kOk, Page::kCancelButton, Page::kHelpButton})
+           EXPECT_FALSE(p.GetDlgItem(id)->IsWindowEnabled()) << id;
+         Key(p, Qt::Key_Escape);  // waiting for the PBX: nothing ends the page
+       })
+      .Then<CDlgQuickSetup2>([](CDlgQuickSetup2& p) {
+        EXPECT_FALSE(p.GetDlgItem(Page::kBackButton)->IsWindowEnabled());
+        Click(p, Page::kNextButton);
+      })
+      .Then<CDlgQuickSetup3>([](CDlgQuickSetup3& p) { Click(p, Page::kNextButton); })
+      .Then<CDlgQuickSetup4>([](CDlgQuickSetup4& p) {
+        Choose(p, CDlgQuickSetup4::kLists[1], 5);
+        Click(p, Page::kNextButton);
+      })
+      .Then<CDlgQuickSetup5>([](CDlgQuickSetup5& p) { Finish(p); });
+  EXPECT_EQ(RunWith(steps), Setup::kWritten);
+  ASSERT_EQ(bench_->transfer.sets.size(), 2u);
+  EXPECT_EQ(bench_->transfer.sets[0].ids, std::vector<DWORD>{Setup::kItemCountry});
+  EXPECT_EQ(Int(bench_->Written(Setup::kItemCountry), 0), 1);  // the code of index 9
+  // Disconnected for the restart, connected again at the second attempt, about 10 s apart.
+  EXPECT_EQ(Host().modes, (std::vector<int>{2, 5}));
+  ASSERT_EQ(attempts_.size(), 2u);
+  EXPECT_GE(attempts_[0] - written, 9000u);
+  EXPECT_GE(attempts_[1] - attempts_[0], 9000u);
+  // Every item but the CO line configuration, and the console's data kept.
+  EXPECT_EQ(bench_->WrittenIds(),
+            Join({{Setup::kItemOperator, Setup::kItemLocalAccess, Setup::kItemNumbers, Setup::kItemNames}, Ringing(),
+                  {Setup::kItemClock, Setup::kItemPassword}}));
+  EXPECT_TRUE(ProbeHeld());
+}
+
+TEST_F(QuickSetupCountry, AfterFourFailedReconnectsThePageGivesUpOnce) {
+  for (int result : {87, 0, -1}) {  // an error code, and reconnects that end without one
+    SCOPED_TRACE(result);
+    bench_->app.mode = 5;
+    Host().messages.clear();
+    Host().modes.clear();
+    bench_->transfer.sets.clear();
+    Wizard();
+    Reconnects(4, result);
+    ModalSteps steps;
+    steps.Then<CDlgQuickSetup1_CountryCodeSet>(
+        [](CDlgQuickSetup1_CountryCodeSet& p) { Click(p, CDlgQuickSetup1_CountryCodeSet::kOk); });
+    EXPECT_EQ(RunWith(steps), Setup::kStopped);
+    EXPECT_EQ(attempts_.size(), 4u);
+    attempts_.clear();
+    EXPECT_EQ(Codes(), std::vector<std::string>{result > 0 ? "00873E02" : "00003E02"});
+    EXPECT_EQ(Host().messages.front().text, bench_->app.GetTextTable().GetText(13090));
+    EXPECT_EQ(Host().modes, (std::vector<int>{2, 2}));
+    EXPECT_EQ(bench_->transfer.sets.size(), 1u) << "only the country";
+  }
+}
+
+TEST_F(QuickSetupCountry, ACountryTheWriteDoesNotTakeStopsTheWizard) {
+  struct {
+    FakeDataTransfer::Ending ending;
+    const char* code;
+    std::vector<int> modes;
+  } cases[] = {
+      {FakeDataTransfer::Failed(1), "00013E01", {}},
+      {FakeDataTransfer::Failed(-1), "012F3E01", {}},
+      {FakeDataTransfer::Failed(175), "00AF3E01", {2}},  // the line is gone: disconnected
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    bench_->app.mode = 5;
+    Host().messages.clear();
+    Host().modes.clear();
+    bench_->transfer.script = {c.ending};
+    Wizard();
+    Reconnects(0, 0);
+    ModalSteps steps;
+    steps.Then<CDlgQuickSetup1_CountryCodeSet>(
+        [](CDlgQuickSetup1_CountryCodeSet& p) { Click(p, CDlgQuickSetup1_CountryCodeSet::kOk); });
+    EXPECT_EQ(RunWith(steps), Setup::kStopped);
+    EXPECT_EQ(Codes(), std::vector<std::string>{c.code});
+    EXPECT_EQ(Host().modes, c.modes);
+    EXPECT_TRUE(attempts_.empty());
+  }
+}
+
+TEST_F(QuickSetupCountry, TypesOutsideOnePairAreNotMatchedAndNothingHappens) {
+  for (auto [pbx, console] : {std::pair{8, 11}, std::pair{16, 9}, std::pair{3, 5}}) {
+    Host().pbx.SetModel(pbx);
+    bench_->app.model = console;
+    Wizard();
+    ModalSteps none;
+    EXPECT_EQ(RunWith(none), Setup::kCountryMismatch);
+  }
+  EXPECT_TRUE(Host().messages.empty());
+  EXPECT_TRUE(bench_->transfer.sets.empty());
+  EXPECT_EQ(Setup::CountryPathOf(16, 11), 1);
+  EXPECT_EQ(Setup::CountryPathOf(11, 11), 0);
+}
+
+TEST_F(QuickSetupPages, AFailedWriteStaysOnTheLastPageWithTheValuesAndSaysWhatWasNotWritten) {
+  bench_->transfer.script = {FakeDataTransfer::Failed(1)};  // the PBX refuses the edit
+  Wizard();
+  ModalSteps steps;
+  Walk(steps, {.autoConfig = false, .extensions = false}, [](CDlgQuickSetup5& p) {
+    Finish(p, "5678");
+  });
+  steps.Then<CDlgQuickSetup5>([this](CDlgQuickSetup5& p) {
+    // Back on the last page, its values kept: Finish again writes them.
+    ASSERT_EQ(Host().messages.size(), 1u);
+    std::string password;
+    p.GetDlgItemText(CDlgQuickSetup5::kPassword, password);
+    EXPECT_EQ(password, "5678");
+    Click(p, CDlgQuickSetup5::kFinishButton);
+  });
+  EXPECT_EQ(RunWith(steps), Setup::kWritten);
+  ASSERT_EQ(Host().messages.size(), 2u);
+  const SQuickMessage& failed = Host().messages[0];
+  EXPECT_EQ(failed.code, "00011404");
+  EXPECT_EQ(failed.icon, 16);
+  const CClsTextTable& t = bench_->app.GetTextTable();
+  const std::string list = "Operator & Numbering plan, " + t.GetText(13092) + ", " + t.GetText(13094);
+  EXPECT_EQ(failed.text, t.GetText(13391) + "\n" + t.FormatText(13393, list.c_str()) + "\n" + t.GetText(13018) +
+                             "\n" + t.GetText(13394));
+  EXPECT_EQ(bench_->transfer.sets.size(), 2u);
+  EXPECT_EQ(Text(bench_->Written(Setup::kItemPassword), 0, 8), "5678");
+}
+
+TEST_F(QuickSetupCountry, AWriteThatLosesTheLineEndsWithTheFailurePairAfterTheReport) {
+  Wizard();
+  Reconnects(0, 0);
+  ModalSteps steps;
+  steps.Then<CDlgQuickSetup1_CountryCodeSet>([this](CDlgQuickSetup1_CountryCodeSet& p) {
+         bench_->transfer.script = {FakeDataTransfer::Done(), FakeDataTransfer::Failed(175)};
+         Click(p, CDlgQuickSetup1_CountryCodeSet::kOk);
+       })
+      .Then<CDlgQuickSetup2>([](CDlgQuickSetup2& p) { Click(p, Page::kNextButton); })
+      .Then<CDlgQuickSetup3>([](CDlgQuickSetup3& p) { Click(p, Page::kNextButton); })
+      .Then<CDlgQuickSetup4>([](CDlgQuickSetup4& p) { Click(p, Page::kNextButton); })
+      .Then<CDlgQuickSetup5>([](CDlgQuickSetup5& p) { Finish(p); });
+  EXPECT_EQ(RunWith(steps), Setup::kCommFailed);
+  int result = 0;
+  int site = 0;
+  setup_->GetCommError(result, site);
+  EXPECT_EQ(result, 175);
+  EXPECT_EQ(site, Setup::kSiteCountryWrite);
+  ASSERT_EQ(Host().messages.size(), 1u);
+  const CClsTextTable& t = bench_->app.GetTextTable();
+  EXPECT_EQ(Host().messages[0].text.rfind(t.GetText(13391) + "\n" + t.FormatText(13392, t.GetText(13022).c_str()), 0),
+            0u);
+  EXPECT_EQ(Host().messages[0].text.find(t.GetText(13394)), std::string::npos) << "the wizard does not stay";
+}
+
+TEST_F(QuickSetupPages, WithoutTheDefaultSystemDataTheWizardStopsAtOnce) {
+  std::filesystem::remove(bench_->storeHost.defaultPath);
+  Wizard();
+  ModalSteps none;
+  EXPECT_EQ(RunWith(none), Setup::kStopped);
+  EXPECT_EQ(Codes(), std::vector<std::string>{"01021401"});
+  EXPECT_TRUE(bench_->transfer.sets.empty());
+}
+
+TEST_F(QuickSetupPages, OnlyOneWizardRunsAtATime) {
+  EXPECT_EQ(Setup::Running(), nullptr);
+  Wizard();
+  EXPECT_EQ(Setup::Running(), setup_.get());
+  setup_.reset();
+  EXPECT_EQ(Setup::Running(), nullptr);
+}
