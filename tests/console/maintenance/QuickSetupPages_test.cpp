@@ -11,12 +11,43 @@
 #include "console/core/ItemSizeTable.h"
 #include "console/shell/ScreenProtocol.h"
 #include "platform/base/Clock.h"
+#include "tests/console/maintenance/QuickSetupBench.h"
 #include "tests/console/maintenance/QuickSetupTestSupport.h"
 
 namespace {
 
 using namespace qstest;
 using Setup = CClsQuickSetup;
+
+// The bench for a console of model/country index 9 whose PBX has the same index.
+class QuickSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui_test::StartUi();
+    bench_ = std::make_unique<QuickSetupBench>((ui_test::SourceDir() / "console/res").string(), 9);
+  }
+  void TearDown() override {
+    setup_.reset();
+    bench_.reset();
+  }
+  // A new wizard on the bench (after the bench's settings of the test).
+  CClsQuickSetup& Wizard(int entryMode = 1) {
+    setup_.reset();
+    setup_ = std::make_unique<CClsQuickSetup>();
+    setup_->SetEntryMode(entryMode);
+    return *setup_;
+  }
+  int RunWith(ModalSteps& steps) {
+    CClsQuickSetup& setup = setup_ ? *setup_ : Wizard();
+    return steps.Run([&setup] { return setup.Run(); });
+  }
+  FakeMaintenanceHost& Host() { return bench_->host; }
+  std::vector<std::string> Codes() const { return bench_->host.Codes(); }
+
+  std::unique_ptr<QuickSetupBench> bench_;
+  std::unique_ptr<CClsQuickSetup> setup_;
+};
+
 
 constexpr DWORD kProbe = 0x10000001u;  // an item the console holds before the wizard runs
 

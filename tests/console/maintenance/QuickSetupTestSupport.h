@@ -1,6 +1,6 @@
-// The offscreen tests of the Quick Setup pages: the bench with a wizard on it, and the user's
-// hands: steps that act on the wizard's modal pages as they come up (clicks on their buttons,
-// keys, the lists and the grid's in-place list), while the wizard's Run waits in its loops.
+// The user's hands on the Quick Setup pages, offscreen: steps that act on the wizard's modal
+// pages as they come up (clicks on their buttons, keys, the lists and the grid's in-place list),
+// while the wizard waits in its loops; on the bench of the page tests or in the whole console.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/core/ui/UiTestSupport.h"
+#include "console/core/ClsAppServices.h"
 #include "console/maintenance/ClsQuickSetup.h"
 #include "console/maintenance/DlgQuickSetup1.h"
 #include "console/maintenance/DlgQuickSetup1_CountryCodeSet.h"
@@ -27,7 +28,6 @@
 #include "console/shell/GridCtrlEx.h"
 #include "platform/grid/GridCellCombo.h"
 #include "platform/grid/GridInPlaceList.h"
-#include "tests/console/maintenance/QuickSetupBench.h"
 
 namespace qstest {
 
@@ -145,34 +145,5 @@ inline void Finish(CDlgQuickSetup5& page, const std::string& password = "4321") 
   Type(page, CDlgQuickSetup5::kRepeat, password);
   Click(page, CDlgQuickSetup5::kFinishButton);
 }
-
-// The fixture: the bench for a console of model/country index 9 whose PBX has the same index.
-class QuickSetupTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ui_test::StartUi();
-    bench_ = std::make_unique<QuickSetupBench>((ui_test::SourceDir() / "console/res").string(), 9);
-  }
-  void TearDown() override {
-    setup_.reset();
-    bench_.reset();
-  }
-  // A new wizard on the bench (after the bench's settings of the test).
-  CClsQuickSetup& Wizard(int entryMode = 1) {
-    setup_.reset();
-    setup_ = std::make_unique<CClsQuickSetup>();
-    setup_->SetEntryMode(entryMode);
-    return *setup_;
-  }
-  int RunWith(ModalSteps& steps) {
-    CClsQuickSetup& setup = setup_ ? *setup_ : Wizard();
-    return steps.Run([&setup] { return setup.Run(); });
-  }
-  FakeMaintenanceHost& Host() { return bench_->host; }
-  std::vector<std::string> Codes() const { return bench_->host.Codes(); }
-
-  std::unique_ptr<QuickSetupBench> bench_;
-  std::unique_ptr<CClsQuickSetup> setup_;
-};
 
 }  // namespace qstest
