@@ -4,7 +4,12 @@
 #include "console/core/ClsSystemData.h"
 #include "console/maintenance/ClsMaintenanceHost.h"
 #include "console/maintenance/ClsQuickSetup.h"
+#include "console/maintenance/DlgAddInfo.h"
+#include "console/maintenance/DlgHiddenProg.h"
+#include "console/maintenance/DlgMemory.h"
+#include "console/maintenance/DlgPBXInf.h"
 #include "console/maintenance/DlgSetModel.h"
+#include "console/maintenance/DlgTraceData.h"
 #include "console/maintenance/DlgSysDataClear.h"
 #include "console/maintenance/DlgSystemReset.h"
 #include "console/maintenance/MaintenanceCommands.h"
@@ -26,6 +31,36 @@ int RunDialog(Dialog& dialog, int key, int& error, int& place) {
 bool ServiceAllowed(const CClsMaintenanceHost& host) {
   const int mode = host.GetMode();
   return host.GetLevel() == 1 && mode >= 5 && mode <= 7 && host.GetOpenScreenCount() == 0;
+}
+
+int RunService(UINT what, int& error, int& place) {
+  constexpr int key = CClsMaintenanceRunner::kKeyServiceDialog;
+  switch (what) {
+    case WM_HIDDEN_SET_MODEL: {
+      CDlgSetModel dialog;
+      return RunDialog(dialog, key, error, place);
+    }
+    case WM_HIDDEN_TRACE: {
+      CDlgTraceData dialog;
+      return RunDialog(dialog, key, error, place);
+    }
+    case WM_HIDDEN_MEMORY: {
+      CDlgMemory dialog;
+      return RunDialog(dialog, key, error, place);
+    }
+    case WM_HIDDEN_ADD_INFO: {
+      CDlgAddInfo dialog;
+      return RunDialog(dialog, key, error, place);
+    }
+    case WM_HIDDEN_PROGRAM: {
+      CDlgHiddenProg dialog;
+      return RunDialog(dialog, key, error, place);
+    }
+    default: {
+      CDlgPBXInf dialog;
+      return RunDialog(dialog, key, error, place);
+    }
+  }
 }
 
 }  // namespace
@@ -70,11 +105,13 @@ int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place)
       if (result == CClsQuickSetup::kCommFailed) setup.GetCommError(error, place);
       return result;
     }
-    case WM_HIDDEN_SET_MODEL: {
-      if (!ServiceAllowed(*host)) return 0;
-      CDlgSetModel model;
-      return RunDialog(model, kKeyServiceDialog, error, place);
-    }
+    case WM_HIDDEN_SET_MODEL:
+    case WM_HIDDEN_TRACE:
+    case WM_HIDDEN_MEMORY:
+    case WM_HIDDEN_ADD_INFO:
+    case WM_HIDDEN_PROGRAM:
+    case WM_HIDDEN_PBX_INFO:
+      return ServiceAllowed(*host) ? RunService(what, error, place) : 0;
     default:
       break;
   }

@@ -84,7 +84,7 @@ void CDlgQuickSetup3::MakeGrid() {
   const RECT r = {Scaled(kGridRect.left), Scaled(kGridRect.top), Scaled(kGridRect.right), Scaled(kGridRect.bottom)};
   m_grid->Create(r, this, kGrid, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
   m_grid->SetFont(DialogFont());
-  if (CWnd* box = GetDlgItem(kNumbering)) m_grid->SetWindowPos(box, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetTabOrder({GetDlgItem(kNumbering), m_grid.get()});
   m_grid->SetEditable(TRUE);
   m_grid->EnableDragAndDrop(FALSE);
   m_grid->SetColumnResize(FALSE);
@@ -107,6 +107,7 @@ void CDlgQuickSetup3::MakeGrid() {
     m_grid->SetItemFormat(row, kNumberColumn, kCentred);
     if (CGridCell* name = m_grid->GetCell(row, kNameColumn)) name->SetMaxLength(kNameLength);
   }
+  GrowToCells(*m_grid, true);
 }
 
 void CDlgQuickSetup3::ShowBox() {

@@ -405,6 +405,7 @@ void CPbxSimCore::TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSi
   int refuseEdit = -1;
   const unsigned hits = m_faults.OnIncoming(frameClass, command, &refuseEdit);
   m_refuseEdit = (hits & PbxSimFaultBit(EPbxSimFault::RefuseEdit)) ? refuseEdit : -1;
+  m_refuseRequest = (hits & PbxSimFaultBit(EPbxSimFault::RefuseRequest)) ? refuseEdit : -1;
   if (hits & PbxSimFaultBit(EPbxSimFault::NoCarrier)) {
     out.dropCarrier = true;
     return;
@@ -521,8 +522,29 @@ void CPbxSimCore::SendAliveCheck(SPbxSimOutput& out) {
 
 // ---- requests ---------------------------------------------------------------------------------
 
+// A request refused whole by a RefuseRequest fault: answered with the fault's status, nothing done.
+bool CPbxSimCore::RefuseRequest(const PbxSimBytes& frame, SPbxSimOutput& out) {
+  const std::uint8_t status = static_cast<std::uint8_t>(m_refuseRequest);
+  switch (FindRequest(frame[1], frame[2])->what) {
+    case EReq::Edit: EmitFrame(0x02, 0x02, {status}, out); return true;
+    case EReq::Reset: EmitFrame(0x04, 0x02, {status}, out); return true;
+    case EReq::Model: EmitFrame(0x04, 0x04, {status}, out); return true;
+    case EReq::MemoryWrite: EmitFrame(0x05, 0x04, {status}, out); return true;
+    case EReq::Trace: EmitFrame(0x05, 0x06, {status}, out); return true;
+    case EReq::MemoryRead: {
+      PbxSimBytes answer{status};
+      answer.insert(answer.end(), frame.begin() + 3, frame.begin() + 8);  // address and length
+      answer.push_back(0x00);
+      EmitFrame(0x05, 0x02, answer, out);
+      return true;
+    }
+    default: return false;
+  }
+}
+
 void CPbxSimCore::Handle(const PbxSimBytes& frame, SPbxSimOutput& out) {
   const SRequestDesc* desc = FindRequest(frame[1], frame[2]);
+  if (m_refuseRequest >= 0 && RefuseRequest(frame, out)) return;
   switch (desc->what) {
     case EReq::Password:
       OnPassword(frame, out);

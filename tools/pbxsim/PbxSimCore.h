@@ -79,6 +79,7 @@ class CPbxSimCore {
   void TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSimOutput& out);
   void Record(const PbxSimBytes& frame);
   void Handle(const PbxSimBytes& frame, SPbxSimOutput& out);
+  bool RefuseRequest(const PbxSimBytes& frame, SPbxSimOutput& out);
   void Emit(PbxSimBytes frame, SPbxSimOutput& out);
   void EmitFrame(std::uint8_t frameClass, std::uint8_t command, const PbxSimBytes& params, SPbxSimOutput& out);
   void Report(std::uint8_t reportCommand, std::uint8_t frameClass, std::uint8_t command, SPbxSimOutput& out);
@@ -121,6 +122,7 @@ class CPbxSimCore {
   std::int64_t m_lastActivityUs = 0;
   bool m_activityKnown = false;
   int m_refuseEdit = -1;          // status that a RefuseEdit fault gives the frame in hand; -1 none
+  int m_refuseRequest = -1;       // the same of a RefuseRequest fault
   SBlocks m_show;
   SBlocks m_trace;
   SDownload m_download;

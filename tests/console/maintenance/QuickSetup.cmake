@@ -2,12 +2,13 @@
 # console against the PBX simulator, and the pages drawn at 96 and 144 dpi with the layout check
 # (exit status 4 on a fault: a control outside its page or over another visible control).
 if(TARGET vrlm_maintenance AND VRLM_GUI)
+  find_package(Qt6 COMPONENTS Test REQUIRED)
   vrlm_test(NAME maintenance_QuickSetupPages_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/QuickSetupPages_test.cpp
-    LIBS vrlm_maintenance GUI)
+    LIBS vrlm_maintenance Qt6::Test GUI)
 endif()
 if(TARGET vrlm_console_parts AND TARGET vrlm_shell_setup AND TARGET pbxsim_core)
   vrlm_test(NAME maintenance_QuickSetupEndToEnd_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/QuickSetupEndToEnd_test.cpp
-    LIBS vrlm_console_parts vrlm_shell_setup pbxsim_core GUI TIMEOUT 240 SERIAL)
+    LIBS vrlm_console_parts vrlm_shell_setup pbxsim_core Qt6::Test GUI TIMEOUT 240 SERIAL)
   target_compile_definitions(maintenance_QuickSetupEndToEnd_test PRIVATE
     VRLM_SYSTEM_LINES="${PROJECT_SOURCE_DIR}/tools/pbxsim/data/system-lines.txt")
 endif()

@@ -7,9 +7,7 @@
 #include <cstring>
 
 #include "console/core/ClsItemIdList.h"
-#include "console/core/ClsRegistry.h"
 #include "console/shell/ShellCommands.h"
-#include "platform/base/Clock.h"
 #include "tests/console/maintenance/MaintenanceTestSupport.h"
 #include "tests/console/maintenance/QuickSetupTestSupport.h"
 
@@ -53,12 +51,6 @@ class QuickSetupEndToEnd : public maintest::MaintenanceFixture {
     return PumpUntil([this] { return !Stops().empty() || (!messages_.empty() && messages_.back().text == T(13089)); },
                      60.0) &&
            Stops().empty();
-  }
-  void SetConsoleModel(int model) {
-    CClsRegistry key;
-    ASSERT_EQ(key.Open(HKEY_LOCAL_MACHINE, kProgramKey, 1), ERROR_SUCCESS);
-    (void)key.SetDword("Model", static_cast<DWORD>(model));
-    key.Close();
   }
   // The items read from the PBX again: the console holds none of them after the wizard, so the
   // data manager fetches them all through its data-getting transfer.
@@ -176,17 +168,6 @@ TEST_F(QuickSetupEndToEnd, FromTheMenuEveryPageLeadsToOneWriteThatThePbxHoldsAnd
 }
 
 TEST_F(QuickSetupEndToEnd, ASecondKindConnectStartsItOnItsOwnAndTheCountryChangeRestartsAndReconnects) {
-  // The clock five times as fast: the page's 10 s wait before the reconnect takes 2 s.
-  SetClockScale(0.2);
-  HKEY key = 0;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Orvanta\\VR-LMD420 Maintenance Console\\COMM",
-                           KEY_ALL_ACCESS, &key, nullptr),
-            ERROR_SUCCESS);
-  for (const char* name : {"CommTimeOutRs232c", "CommTimeOutUsb", "CommTimeOutModem"}) {
-    const DWORD value = 1500;  // 0.3 s of real time
-    RegSetValueEx(key, name, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  }
-  RegCloseKey(key);
   SetConsoleModel(9);
   SPbxSimConfig config;
   config.model = 8;
@@ -218,7 +199,6 @@ TEST_F(QuickSetupEndToEnd, ASecondKindConnectStartsItOnItsOwnAndTheCountryChange
     Connect();
     return UntilWritten() ? 1 : 0;
   }), 1);
-  SetClockScale(1);
   EXPECT_EQ(countryPages, 1);
   EXPECT_EQ(firstPages, 1) << "the reconnect's own mode 6 started no second wizard";
   EXPECT_EQ(app_->GetMode(), 5);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
@@ -77,11 +78,11 @@ class ModalSteps {
 
 inline CButton* Button(CWnd& page, int id) { return dynamic_cast<CButton*>(page.GetDlgItem(id)); }
 
-// A click as the user makes it; an absent or disabled button takes none.
+// A click of the left button as the user makes it; a disabled button takes none.
 inline void Click(CWnd& page, int id) {
-  CButton* button = Button(page, id);
-  ASSERT_NE(button, nullptr) << id;
-  button->Click();
+  CWnd* control = page.GetDlgItem(id);
+  ASSERT_NE(control, nullptr) << id;
+  QTest::mouseClick(control->GetWidget(), Qt::LeftButton);
 }
 
 // A check box set or cleared as the user does it (a click when it shows the other state).
@@ -90,47 +91,53 @@ inline void Check(CWnd& page, int id, bool on) {
 }
 
 // A key pressed on the page's focused control (or the page itself).
-inline void Key(CWnd& page, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : page.GetWidget();
-  QKeyEvent press(QEvent::KeyPress, qtKey, mods);
-  QKeyEvent release(QEvent::KeyRelease, qtKey, mods);
-  QApplication::sendEvent(target, &press);
-  QApplication::sendEvent(target, &release);
+inline void Key(CWnd& page, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus != nullptr && focus->window() == page.GetWidget()->window() ? focus : page.GetWidget(), key,
+                  mods);
 }
 
-// Digits typed into an edit of the page.
+// Keys typed into an edit of the page, after a click into it.
 inline void Type(CWnd& page, int id, const std::string& keys) {
   CWnd* edit = page.GetDlgItem(id);
   ASSERT_NE(edit, nullptr);
-  edit->SetFocus();
-  for (char c : keys) {
-    const int key = c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : c;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(c)));
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(c)));
-    QApplication::sendEvent(edit->GetWidget(), &press);
-    QApplication::sendEvent(edit->GetWidget(), &release);
-  }
+  QTest::mouseClick(edit->GetWidget(), Qt::LeftButton);
+  QTest::keyClicks(edit->GetWidget(), QString::fromStdString(keys));
 }
 
-// An entry of a drop-down list chosen by its position.
+// An entry of a drop-down list chosen with the keys, by its position.
 inline void Choose(CWnd& page, int id, int position) {
   auto* list = dynamic_cast<CComboBox*>(page.GetDlgItem(id));
   ASSERT_NE(list, nullptr) << id;
   ASSERT_LT(position, list->GetCount());
-  list->SetCurSel(position);
+  list->SetFocus();
+  QTest::keyClick(list->GetWidget(), Qt::Key_Home);
+  for (int i = 0; i < position; ++i) QTest::keyClick(list->GetWidget(), Qt::Key_Down);
+  ASSERT_EQ(list->GetCurSel(), position);
 }
 
-// A number chosen in a number cell of step 3's grid, through the cell's in-place list.
+// A number chosen in a number cell of step 3's grid: a click that makes the cell the focus
+// cell (a click on the focus cell itself would open the drop-down, which takes no keys
+// offscreen), F2, the number's entry reached with the arrow keys in the cell's list, and Enter.
 inline void ChooseNumber(CDlgQuickSetup3& page, int row, const std::string& number) {
   CGridCtrlEx* grid = page.Grid();
   ASSERT_NE(grid, nullptr);
-  ASSERT_TRUE(grid->EditCell(row, CDlgQuickSetup3::kNumberColumn, VK_LBUTTON));
+  const CCellID focus = grid->GetFocusCell();
+  if (focus.row != row || focus.col != CDlgQuickSetup3::kNumberColumn) {
+    grid->EnsureVisible(row, CDlgQuickSetup3::kNumberColumn);
+    RECT rc{};
+    grid->GetCellRect(row, CDlgQuickSetup3::kNumberColumn, &rc);
+    QTest::mouseClick(grid->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+  }
+  QTest::keyClick(grid->GetWidget(), Qt::Key_F2);
   auto* list = dynamic_cast<CGridInPlaceList*>(grid->GetInPlaceEditor());
   ASSERT_NE(list, nullptr);
   const int at = list->FindStringExact(-1, number.c_str());
   ASSERT_GE(at, 0) << number << " is not offered in row " << row;
-  list->SetCurSel(at);
-  list->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+  QTest::keyClick(list->GetWidget(), Qt::Key_Home);
+  for (int i = 0; i < at; ++i) QTest::keyClick(list->GetWidget(), Qt::Key_Down);
+  QTest::keyClick(list->GetWidget(), Qt::Key_Return);
 }
 
 // The options a row's number cell offers.
