@@ -1,6 +1,6 @@
 // The console's parts: the screen framework with screen customisation, help, the language
-// dialog, the program list and the maintenance commands and service dialogs, bound to the
-// application.
+// dialog, the program list, the print commands and the maintenance commands and service
+// dialogs, bound to the application.
 #pragma once
 
 #include <memory>
