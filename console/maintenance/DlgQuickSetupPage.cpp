@@ -123,9 +123,12 @@ bool CDlgQuickSetupPage::ReadPlans(int site, PlanRecords& plans) {
   const std::string path = DefaultPlanPath();
   const int result = ReadDefaultPlans(path, Model(), plans);
   if (result == 0) return true;
-  // The file that is not there or cannot be opened; a file that ends too early or holds no
-  // fitting plans of the console's model.
-  const char* format = result == kFileEmptyPath || result == kFileNotOpen ? "0101%02X01" : "0102%02X03";
+  // The file that is not there or cannot be opened; one too short for its count of groups; one
+  // that ends before the console's plans or holds none that fit.
+  ULONGLONG size = 0;
+  const bool opened = result != kFileEmptyPath && result != kFileNotOpen;
+  const bool noCount = opened && (GetFileSize(path, size) != kFileOk || size < 4);
+  const char* format = !opened ? "0101%02X01" : noCount ? "0102%02X02" : "0102%02X03";
   Message(16, 0, AppText(kCannotGoOn), CodeOf(format, site));
   return false;
 }

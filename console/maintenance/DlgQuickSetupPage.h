@@ -65,8 +65,9 @@ class CDlgQuickSetupPage : public CDlgMaintenanceBase {
   // The console's model/country index.
   int Model() const;
   // The default numbering plans of the console's model; false after the failure was shown
-  // (text 13090 with "0101<site>01" when the file cannot be opened, "0102<site>02" or
-  // "0102<site>03" when it cannot be read). The page then ends as cancelled.
+  // (text 13090 with "0101<site>01" when the file cannot be opened, "0102<site>02" when it holds
+  // no count, "0102<site>03" when the console's plans cannot be read from it). The page then
+  // ends as cancelled.
   bool ReadPlans(int site, PlanRecords& plans);
   void EnableControl(int id, bool enable);
 

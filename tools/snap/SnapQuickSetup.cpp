@@ -33,6 +33,9 @@ CClsQuickSetup& Wizard(int pbxModel) {
   SStand& s = Stand();
   s.setup.reset();
   if (!s.bench) s.bench = std::make_unique<QuickSetupBench>(SnapResourceFolder(), 9);
+  // Other pictures of the tool stand on services and a host of their own: these come back.
+  CClsAppServices::Set(&s.bench->app);
+  CClsMaintenanceHost::Set(&s.bench->host);
   s.bench->host.pbx.SetModel(pbxModel);
   s.setup = std::make_unique<CClsQuickSetup>();
   s.setup->SetEntryMode(1);

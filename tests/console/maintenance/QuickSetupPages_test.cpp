@@ -367,9 +367,11 @@ TEST_F(QuickSetupPages, AnUnusableDefaultPlansFileStopsTheStepThatReadsIt) {
     const char* code;
   } cases[] = {
       {"no file at step 2", false, {}, "01013F01"},
-      {"a short file at step 2", false, std::vector<BYTE>(shipped.begin(), shipped.begin() + 100), "01023F03"},
+      {"no count at step 2", false, std::vector<BYTE>(shipped.begin(), shipped.begin() + 2), "01023F02"},
+      {"too few plans at step 2", false, std::vector<BYTE>(shipped.begin(), shipped.begin() + 100), "01023F03"},
       {"no file at step 3", true, {}, "01014001"},
-      {"a short file at step 3", true, std::vector<BYTE>(shipped.begin(), shipped.begin() + 2), "01024003"},
+      {"no count at step 3", true, std::vector<BYTE>(shipped.begin(), shipped.begin() + 2), "01024002"},
+      {"too few plans at step 3", true, std::vector<BYTE>(shipped.begin(), shipped.begin() + 100), "01024003"},
   };
   const std::string file = (plans / "DefPlanExt").string();
   for (const auto& c : cases) {
