@@ -59,10 +59,11 @@ inline void TypeIntoCell(CGridCtrl& grid, int row, int col, const std::string& t
   for (char c : text) QTest::keyClick(QApplication::focusWidget(), c);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
-// The n-th option (from 0) of a drop-down list cell.
+// The n-th option (from 0) of a drop-down list cell: the list taken up with the space bar, the
+// option reached with the arrow keys, taken with Enter.
 inline void ChooseInCell(CGridCtrl& grid, int row, int col, int option) {
   ClickCell(grid, row, col);
-  QTest::keyClick(grid.GetWidget(), Qt::Key_F2);
+  QTest::keyClick(grid.GetWidget(), Qt::Key_Space);
   QWidget* list = QApplication::focusWidget();
   QTest::keyClick(list, Qt::Key_Home);
   for (int i = 0; i < option; ++i) QTest::keyClick(list, Qt::Key_Down);

@@ -51,7 +51,15 @@ class ServiceDialogs : public maintest::MaintenanceFixture {
       act(dialog);
     });
     Frame().PostMessage(message, 0, 0);
-    return PumpUntil([&] { return ran && QApplication::activeModalWidget() == nullptr; }, 60.0);
+    if (PumpUntil([&] { return ran && QApplication::activeModalWidget() == nullptr; }, 60.0)) return true;
+    // A check that failed inside left the dialogs open: they are ended, so that the test ends.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+      auto* dialog = dynamic_cast<CDialog*>(CWnd::FromWidget(modal));
+      if (dialog == nullptr) break;
+      dialog->EndDialog(IDCANCEL);
+      PumpUntil([&] { return QApplication::activeModalWidget() != modal; }, 5.0);
+    }
+    return false;
   }
   std::string Line(const std::string& header) const {
     std::string line;
