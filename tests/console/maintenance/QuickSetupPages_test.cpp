@@ -3,6 +3,8 @@
 // their message codes, Cancel on every page, and the write that fails.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -273,7 +275,8 @@ TEST_F(QuickSetupPages, ThePasswordMustBeTheSameFourToSevenDigitsTwice) {
       EXPECT_EQ(left, "");
       p.GetDlgItemText(CDlgQuickSetup5::kRepeat, left);
       EXPECT_EQ(left, "");
-      EXPECT_EQ(CWnd::GetFocus(), p.GetDlgItem(CDlgQuickSetup5::kPassword));
+      // The focus child of the page (also when the window is not the active one).
+      EXPECT_EQ(p.GetWidget()->focusWidget(), p.GetDlgItem(CDlgQuickSetup5::kPassword)->GetWidget());
       Finish(p, "9999");
     });
     EXPECT_EQ(RunWith(steps), Setup::kWritten);
