@@ -65,7 +65,7 @@ int RunService(UINT what, int& error, int& place) {
 
 }  // namespace
 
-int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place) {
+int CClsMaintenanceRunner::Run(UINT what, WPARAM /*wParam*/, int& error, int& place) {
   CClsMaintenanceHost* host = CClsMaintenanceHost::Get();
   if (host == nullptr) return kMaintenanceNotBuilt;
   error = 0;
@@ -76,7 +76,6 @@ int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place)
       // The reset reports its own failures and ends the connection itself.
       CDlgSystemReset reset;
       reset.SetModeField(what == ID_CMD_RESET_DEFAULT ? 1 : 0);
-      reset.SetWindowKey(kKeyMenuDialog);
       return reset.RunModal() ? 1 : 2;
     }
     case ID_CMD_DATA_CLEAR: {
@@ -115,6 +114,5 @@ int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place)
     default:
       break;
   }
-  (void)wParam;
   return kMaintenanceNotBuilt;
 }

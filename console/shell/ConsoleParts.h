@@ -1,5 +1,5 @@
 // The console's parts: the screen framework with screen customisation, help, the language
-// dialog, the program list, the print commands and the maintenance commands and service
+// dialog and the program list, the print commands, and the maintenance commands and service
 // dialogs, bound to the application.
 #pragma once
 

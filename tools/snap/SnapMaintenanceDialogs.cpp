@@ -39,7 +39,8 @@ class CSnapMaintenanceHost : public CClsMaintenanceHost {
     store.pbx.SetFirmwareVersion("1.002");
     store.pbx.SetRomVersion("VRLMD420V010");
     data.GetCurrentStore().SelectSizeTable(3);
-    Put(0x100003E4u, "D420-01.000", 16);
+    char detail[16] = "D420-01.000";
+    Put(0x100003E4u, detail, sizeof detail);
     const std::int32_t flags[10] = {0x8001, 0x0F0F, 0, 0x1234, 0, 0, 0x00FF, 0, 0, 0x4000};
     Put(0x100003E0u, flags, sizeof flags);
     for (int program : kHiddenPrograms) {
