@@ -65,7 +65,7 @@ int RunService(UINT what, int& error, int& place) {
 
 }  // namespace
 
-int CClsMaintenanceRunner::Run(UINT what, WPARAM /*wParam*/, int& error, int& place) {
+int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place) {
   CClsMaintenanceHost* host = CClsMaintenanceHost::Get();
   if (host == nullptr) return kMaintenanceNotBuilt;
   error = 0;
