@@ -14,7 +14,7 @@ struct SFaultName {
   EPbxSimFault kind;
 };
 
-constexpr std::array<SFaultName, 16> kFaultNames = {{
+constexpr std::array<SFaultName, 19> kFaultNames = {{
     {"drop", EPbxSimFault::Drop},
     {"corrupt", EPbxSimFault::Corrupt},
     {"badcheck", EPbxSimFault::BadCheck},
@@ -31,6 +31,9 @@ constexpr std::array<SFaultName, 16> kFaultNames = {{
     {"modemsilent", EPbxSimFault::ModemSilent},
     {"dialnocarrier", EPbxSimFault::DialNoCarrier},
     {"refuseedit", EPbxSimFault::RefuseEdit},
+    {"linklost", EPbxSimFault::LinkLost},
+    {"slowrestart", EPbxSimFault::SlowRestart},
+    {"wrongsum", EPbxSimFault::WrongSum},
 }};
 
 bool ToInt(const std::string& text, int base, long low, long high, int& value) {
