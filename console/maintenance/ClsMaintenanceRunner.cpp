@@ -3,6 +3,7 @@
 
 #include "console/core/ClsSystemData.h"
 #include "console/maintenance/ClsMaintenanceHost.h"
+#include "console/maintenance/DlgInstallReport.h"
 #include "console/maintenance/DlgSetModel.h"
 #include "console/maintenance/DlgSysDataClear.h"
 #include "console/maintenance/DlgSystemReset.h"
@@ -59,6 +60,9 @@ int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place)
       country.SetCountryMode(1);
       return RunDialog(country, kKeyMenuDialog, error, place);
     }
+    case ID_CMD_SOFTWARE_INSTALL:
+    case WM_HIDDEN_INSTALL:
+      return CDlgInstallReport::Run(what, wParam);
     case WM_HIDDEN_SET_MODEL: {
       if (!ServiceAllowed(*host)) return 0;
       CDlgSetModel model;

@@ -8,8 +8,8 @@
 
 class CClsMaintenanceHost;
 
-// What Run returns for a command that this version does not build (software install, Quick
-// Setup); the shell then says so.
+// What Run returns for a command that this version does not build (Quick Setup); the shell then
+// says so.
 constexpr int kMaintenanceNotBuilt = -2;
 
 class CClsMaintenanceRunner {
@@ -19,7 +19,8 @@ class CClsMaintenanceRunner {
   static constexpr int kKeyServiceDialog = 3003;
 
   // Menu command id or hidden message with its parameter. Results: the dialog's (1 done, 2
-  // failed or cancelled, 3 communication failure with error and place set), or for the DISA
+  // failed or cancelled, 3 communication failure with error and place set; the software
+  // install's 1, 2 or 6, see CDlgInstallReport), or for the DISA
   // message clear and the voice card initialise the write's (1, 0, -1 with error set); 0 when a
   // hidden dialog is not for this state (not an installer online with no screen open).
   int Run(UINT what, WPARAM wParam, int& error, int& place);
