@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "console/core/ClsDataBlockStore.h"
 #include "console/core/ClsRegistry.h"
 #include "platform/base/Clock.h"
+#include "console/connect/DlgDataGetting.h"
 #include "console/maintenance/DlgInstallError.h"
 #include "console/maintenance/DlgInstallReport.h"
 #include "console/maintenance/DlgInstallSelect.h"
@@ -57,7 +59,8 @@ inline void Click(CWnd* control) {
 // The user at the console during an install.
 class CInstallUser {
  public:
-  std::string romPath;      // chosen in every selection
+  std::string romPath;      // chosen in every selection, after the `tryFirst` ones
+  std::vector<std::string> tryFirst;  // chosen first, one after the other while they are refused
   int retriesLeft = 20;     // Retry pressed on this many errors; then Cancel
   bool cancelSelection = false;
   std::string saveCopyTo;   // the file a Cancel saves the backup to
@@ -68,6 +71,8 @@ class CInstallUser {
   std::vector<std::string> newVersions;
   std::vector<std::string> percents;         // the run's percentage texts as they changed
   int selections = 0;
+  int refusals = 0;  // files chosen and not taken
+  std::function<void()> onDataGetting;  // once, when the first read of the PBX's data shows
 
   void Begin() {
     m_timer = std::make_unique<QTimer>();
@@ -83,26 +88,34 @@ class CInstallUser {
   void Look() {
     WatchProgress();
     QWidget* modal = QApplication::activeModalWidget();
+    if (std::getenv("DBG_USER")) { static QWidget* last = nullptr; if (modal != last) { last = modal; CWnd* w = CWnd::FromWidget(modal); std::fprintf(stderr, "DBG modal %s %s\n", modal ? modal->metaObject()->className() : "-", w ? typeid(*w).name() : "-"); } }
     if (modal == nullptr || !modal->isVisible()) return;
+    // A window comes up once; a later one may have the address of an earlier one.
+    const bool fresh = !modal->property("installUserSeen").toBool();
+    modal->setProperty("installUserSeen", true);
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-      AnswerFiles(*files);
+      if (fresh) AnswerFiles(*files);
       return;
     }
     CWnd* wnd = CWnd::FromWidget(modal);
+    if (onDataGetting && dynamic_cast<CDlgDataGetting*>(wnd) != nullptr) {
+      std::function<void()> once = std::move(onDataGetting);
+      onDataGetting = nullptr;
+      once();
+    }
     if (auto* select = dynamic_cast<CDlgInstallSelect*>(wnd)) {
-      Select(*select);
+      Select(*select, fresh);
     } else if (auto* error = dynamic_cast<CDlgInstallError*>(wnd)) {
-      if (m_handled == error) return;
-      m_handled = error;
+      if (!fresh) return;
       std::string first;
       if (CWnd* line = error->GetDlgItem(CDlgInstallError::kLine1)) line->GetWindowText(first);
       errorLines.push_back(first);
       Click(error->GetDlgItem(retriesLeft-- > 0 ? CDlgInstallError::kRetry : CDlgInstallError::kCancelButton));
     }
   }
-  void Select(CDlgInstallSelect& select) {
-    if (m_selecting != &select) {
-      m_selecting = &select;
+  void Select(CDlgInstallSelect& select, bool fresh) {
+    if (fresh) {
+      m_clicked = false;
       ++selections;
       std::string text;
       if (CWnd* current = select.GetDlgItem(CDlgInstallSelect::kCurrent)) current->GetWindowText(text);
@@ -115,18 +128,29 @@ class CInstallUser {
       Click(select.GetDlgItem(CDlgInstallSelect::kSelect));
       return;
     }
+    if (m_wantFile || m_clicked) return;
     CWnd* start = select.GetDlgItem(CDlgInstallSelect::kStart);
-    if (!m_wantFile && start != nullptr && start->IsWindowEnabled()) {
+    if (start != nullptr && start->IsWindowEnabled()) {
       std::string text;
       if (CWnd* shown = select.GetDlgItem(CDlgInstallSelect::kNew)) shown->GetWindowText(text);
       newVersions.push_back(text);
+      m_clicked = true;
       Click(start);
+      return;
+    }
+    // The file chosen was refused (its message came and went): the next one, or Cancel.
+    ++refusals;
+    if (m_tried < tryFirst.size()) {
+      m_wantFile = true;
+      Click(select.GetDlgItem(CDlgInstallSelect::kSelect));
+    } else {
+      m_clicked = true;
+      Click(select.GetDlgItem(IDCANCEL));
     }
   }
   void AnswerFiles(QFileDialog& dialog) {
-    if (m_fileDialog == &dialog) return;
-    m_fileDialog = &dialog;
-    const std::string path = dialog.acceptMode() == QFileDialog::AcceptOpen ? romPath : saveCopyTo;
+    std::string path = saveCopyTo;
+    if (dialog.acceptMode() == QFileDialog::AcceptOpen) path = m_tried < tryFirst.size() ? tryFirst[m_tried++] : romPath;
     m_wantFile = false;
     if (path.empty()) {
       dialog.reject();
@@ -157,10 +181,9 @@ class CInstallUser {
   }
 
   std::unique_ptr<QTimer> m_timer;
-  CDlgInstallSelect* m_selecting = nullptr;
-  CDlgInstallError* m_handled = nullptr;
-  QFileDialog* m_fileDialog = nullptr;
   bool m_wantFile = false;
+  bool m_clicked = false;
+  std::size_t m_tried = 0;
   bool m_sawRun = false;
   bool m_runEnded = false;
 };
