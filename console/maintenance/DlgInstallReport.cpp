@@ -20,6 +20,7 @@
 #include "console/maintenance/DlgSystemReset.h"
 #include "console/shell/ScreenProtocol.h"
 #include "console/shell/ShellCommands.h"
+#include "platform/base/Trace.h"
 #include "platform/ui/Controls.h"
 
 namespace {
@@ -107,6 +108,7 @@ int CDlgInstallReport::InstallMode() const {
 }
 
 void CDlgInstallReport::SetInstallMode(int mode) {
+  VRLM_TRACE("install", "install mode %d", mode);
   if (CClsInstallHost* install = CClsInstallHost::Get()) install->SetInstallMode(mode);
 }
 
@@ -196,6 +198,7 @@ void CDlgInstallReport::OnEndDialog() {
 void CDlgInstallReport::Finish(INT_PTR result) {
   if (m_finished) return;
   m_finished = true;
+  VRLM_TRACE("install", "run ends with %d%s", static_cast<int>(result), m_commError ? " (communication failure)" : "");
   EndDialog(m_commError ? kRunFailed : result);
 }
 
@@ -298,6 +301,7 @@ bool CDlgInstallReport::Choose(int selectionMode, int& result) {
 }
 
 bool CDlgInstallReport::Retry(int code) {
+  VRLM_TRACE("install", "error %d", code);
   CDlgInstallError error(this);
   error.SetValueField(code);
   INT_PTR result = CDlgInstallError::kResultCancel;
@@ -320,6 +324,7 @@ bool CDlgInstallReport::ResetIntoDownload() {
     CClsOpenWindows::CEntry listed(CClsInstallWindows::List(), &reset);
     done = reset.RunModal();
   }
+  VRLM_TRACE("install", "reset into the download state: %s (%d)", done ? "done" : "failed", reset.GetResult());
   if (Over()) {
     Finish(kRunFailed);
     return false;
@@ -345,6 +350,8 @@ bool CDlgInstallReport::ReconnectSilently(int& result) {
       ended = login.DoModal();
     }
     result = login.GetConnectResult();
+    VRLM_TRACE("install", "reconnect%s: %s, result %d", attempt == 1 ? " with the other password" : "",
+               ended == IDOK ? "connected" : "failed", result);
     if (Over()) return false;
     if (ended == IDOK) return true;
     if (result != COMM_ERR_PASSWORD) break;
@@ -420,6 +427,7 @@ void CDlgInstallReport::StartBackup(bool select) {
     result = data.ReadPbxToFile(m_backup.Path(), TRUE);
     m_transferRunning = false;
   }
+  VRLM_TRACE("install", "backup read: %d", result);
   int error = 0;
   int place = 0;
   data.TakeLastError(error, place);
@@ -427,7 +435,9 @@ void CDlgInstallReport::StartBackup(bool select) {
     Finish(kRunFailed);
     return;
   }
-  if (result == kDataDone && m_backup.Matches(data.GetCurrentStore())) {
+  const bool verified = result == kDataDone && m_backup.Matches(data.GetCurrentStore());
+  VRLM_TRACE("install", "backup %s", verified ? "checked" : "not taken");
+  if (verified) {
     SetProgress(1, 1);
     StepFinished();
     return;
@@ -531,6 +541,7 @@ void CDlgInstallReport::Download() {
     ArmReconnect();
     return;
   }
+  VRLM_TRACE("install", "download of %u bytes started", static_cast<unsigned>(m_rom.ImageLength()));
   m_downloading = true;
 }
 
@@ -542,6 +553,7 @@ LRESULT CDlgInstallReport::OnDownloadAnswer(WPARAM, LPARAM) {
   comm.CommWinHandleClear();
   int result = 0;
   comm.AnswerDownLoad(result);
+  VRLM_TRACE("install", "download answer %d", result);
   SetProgress(0, 1);
   if (Over()) {
     Finish(kRunFailed);
@@ -610,6 +622,7 @@ void CDlgInstallReport::StartRestore(bool afterReconnect) {
     return;
   }
   const bool verified = result == kDataDone && m_backup.MatchesFile(m_backup.CheckPath());
+  VRLM_TRACE("install", "restore: %d, %s", result, verified ? "checked" : "not checked");
   DeleteFileByPath(m_backup.CheckPath());
   if (verified) {
     Suppress(false);

@@ -29,6 +29,7 @@
 #include "console/maintenance/DlgInstallError.h"
 #include "console/maintenance/DlgInstallReport.h"
 #include "console/maintenance/DlgInstallSelect.h"
+#include "console/shell/ShellCommands.h"
 #include "tests/console/maintenance/MaintenanceTestSupport.h"
 #include "tests/console/maintenance/RomFileFixture.h"
 
@@ -64,6 +65,7 @@ class CInstallUser {
   int retriesLeft = 20;     // Retry pressed on this many errors; then Cancel
   bool cancelSelection = false;
   std::string saveCopyTo;   // the file a Cancel saves the backup to
+  std::vector<std::string> passwords = {"1234", "9046"};  // typed in turn at a connect
   // What was seen.
   std::vector<int> errorCodes;       // the error dialogs' first lines, by their text
   std::vector<std::string> errorLines;
@@ -74,6 +76,9 @@ class CInstallUser {
   int refusals = 0;  // files chosen and not taken
   std::function<void()> onDataGetting;  // once, when the first read of the PBX's data shows
 
+  // Each coded message box the console shows (the fixture's message hook tells).
+  void NoteMessage() { ++m_messages; }
+
   void Begin() {
     m_timer = std::make_unique<QTimer>();
     QObject::connect(m_timer.get(), &QTimer::timeout, [this] { Look(); });
@@ -82,13 +87,18 @@ class CInstallUser {
   void End() { m_timer.reset(); }
   // An install dialog came up and has gone again.
   bool RunEnded() const { return m_runEnded; }
-  void Rearm() { m_sawRun = m_runEnded = false; }
+  // For the next run: a window of a run before it (still on its way out) counts no more.
+  void Rearm() {
+    m_sawRun = m_runEnded = false;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (dynamic_cast<CDlgInstallReport*>(CWnd::FromWidget(top)) != nullptr) top->setProperty("installUserOld", true);
+    }
+  }
 
  private:
   void Look() {
     WatchProgress();
     QWidget* modal = QApplication::activeModalWidget();
-    if (std::getenv("DBG_USER")) { static QWidget* last = nullptr; if (modal != last) { last = modal; CWnd* w = CWnd::FromWidget(modal); std::fprintf(stderr, "DBG modal %s %s\n", modal ? modal->metaObject()->className() : "-", w ? typeid(*w).name() : "-"); } }
     if (modal == nullptr || !modal->isVisible()) return;
     // A window comes up once; a later one may have the address of an earlier one.
     const bool fresh = !modal->property("installUserSeen").toBool();
@@ -103,7 +113,9 @@ class CInstallUser {
       onDataGetting = nullptr;
       once();
     }
-    if (auto* select = dynamic_cast<CDlgInstallSelect*>(wnd)) {
+    if (auto* login = dynamic_cast<CDlgLoginPBX*>(wnd)) {
+      LogIn(*login, fresh);
+    } else if (auto* select = dynamic_cast<CDlgInstallSelect*>(wnd)) {
       Select(*select, fresh);
     } else if (auto* error = dynamic_cast<CDlgInstallError*>(wnd)) {
       if (!fresh) return;
@@ -113,9 +125,26 @@ class CInstallUser {
       Click(error->GetDlgItem(retriesLeft-- > 0 ? CDlgInstallError::kRetry : CDlgInstallError::kCancelButton));
     }
   }
+  // The connect dialog: the site's password, and when the PBX refuses it (it has taken new
+  // software), the factory password of the installation manual.
+  void LogIn(CDlgLoginPBX& login, bool fresh) {
+    if (fresh) m_password = 0;
+    if (login.IsRequestRunning() || m_typing) return;
+    m_typing = true;
+    const std::string password = passwords[m_password++ % passwords.size()];
+    login.SetDlgItemText(CDlgConnectBase::kPassword, password.c_str());
+    CWnd* ok = login.GetDlgItem(IDOK);
+    QWidget* widget = ok != nullptr ? ok->GetWidget() : nullptr;
+    if (widget == nullptr) return;
+    QTimer::singleShot(0, widget, [this, widget] {
+      m_typing = false;
+      QTest::mouseClick(widget, Qt::LeftButton);
+    });
+  }
   void Select(CDlgInstallSelect& select, bool fresh) {
     if (fresh) {
       m_clicked = false;
+      m_awaitResult = false;
       ++selections;
       std::string text;
       if (CWnd* current = select.GetDlgItem(CDlgInstallSelect::kCurrent)) current->GetWindowText(text);
@@ -128,7 +157,7 @@ class CInstallUser {
       Click(select.GetDlgItem(CDlgInstallSelect::kSelect));
       return;
     }
-    if (m_wantFile || m_clicked) return;
+    if (m_wantFile || m_clicked || !m_awaitResult) return;
     CWnd* start = select.GetDlgItem(CDlgInstallSelect::kStart);
     if (start != nullptr && start->IsWindowEnabled()) {
       std::string text;
@@ -139,6 +168,8 @@ class CInstallUser {
       return;
     }
     // The file chosen was refused (its message came and went): the next one, or Cancel.
+    if (!m_rejected && m_messages == m_messagesAtAnswer) return;  // not taken in yet
+    m_awaitResult = false;
     ++refusals;
     if (m_tried < tryFirst.size()) {
       m_wantFile = true;
@@ -150,8 +181,13 @@ class CInstallUser {
   }
   void AnswerFiles(QFileDialog& dialog) {
     std::string path = saveCopyTo;
-    if (dialog.acceptMode() == QFileDialog::AcceptOpen) path = m_tried < tryFirst.size() ? tryFirst[m_tried++] : romPath;
-    m_wantFile = false;
+    if (dialog.acceptMode() == QFileDialog::AcceptOpen) {
+      path = m_tried < tryFirst.size() ? tryFirst[m_tried++] : romPath;
+      m_wantFile = false;
+      m_awaitResult = true;
+      m_rejected = path.empty();
+      m_messagesAtAnswer = m_messages;
+    }
     if (path.empty()) {
       dialog.reject();
       return;
@@ -169,7 +205,7 @@ class CInstallUser {
     bool running = false;
     for (QWidget* top : QApplication::topLevelWidgets()) {
       auto* run = dynamic_cast<CDlgInstallReport*>(CWnd::FromWidget(top));
-      if (run == nullptr) continue;
+      if (run == nullptr || top->property("installUserOld").toBool()) continue;
       running = true;
       if (!top->isVisible()) continue;
       std::string text;
@@ -183,6 +219,12 @@ class CInstallUser {
   std::unique_ptr<QTimer> m_timer;
   bool m_wantFile = false;
   bool m_clicked = false;
+  bool m_awaitResult = false;  // a file was answered: taken (Start enabled) or refused (a message)
+  bool m_rejected = false;
+  int m_messages = 0;
+  int m_messagesAtAnswer = 0;
+  bool m_typing = false;
+  std::size_t m_password = 0;
   std::size_t m_tried = 0;
   bool m_sawRun = false;
   bool m_runEnded = false;
@@ -192,16 +234,17 @@ class InstallFixture : public maintest::MaintenanceFixture {
  protected:
   void SetUp() override {
     // The fixed pauses of the link (a port's settling, the steps of a connect), the PBX's restart
-    // and the console's waits all run on the platform's clock: a tenth of them here.
-    SetClockScale(0.1);
+    // and the console's waits all run on the platform's clock: a fiftieth of them here.
+    SetClockScale(0.02);
     maintest::MaintenanceFixture::SetUp();
     CClsRegistry registry;
     ASSERT_EQ(registry.Open(HKEY_LOCAL_MACHINE, kProgramKey, 1), ERROR_SUCCESS);
-    registry.SetDword("InstallReconnectWait", 3000);
+    registry.SetDword("InstallReconnectWait", 2000);
     registry.Close();
-    // Answer time-outs of 3 s of that clock (300 ms): a lost answer is asked for again soon.
+    // Answer time-outs of 7.5 s of that clock (150 ms; the settings count 10 ms): a lost answer
+    // is asked for again soon.
     ASSERT_EQ(registry.Open(HKEY_LOCAL_MACHINE, std::string(kProgramKey) + "\\COMM", 1), ERROR_SUCCESS);
-    for (const char* name : {"CommTimeOutRs232c", "CommTimeOutUsb", "CommTimeOutModem"}) registry.SetDword(name, 3000);
+    for (const char* name : {"CommTimeOutRs232c", "CommTimeOutUsb", "CommTimeOutModem"}) registry.SetDword(name, 750);
     registry.Close();
   }
   void TearDown() override {
@@ -209,12 +252,13 @@ class InstallFixture : public maintest::MaintenanceFixture {
     maintest::MaintenanceFixture::TearDown();
   }
 
-  // The site's PBX: restarts of 1.5 s (150 ms here), no data after a software update but its
-  // factory password.
+  // The site's PBX: restarts of 1 s (20 ms here), no data after a software update but its
+  // factory password; a frame is taken as broken off after 5 s (100 ms here).
   static SPbxSimConfig SiteConfig() {
     SPbxSimConfig config;
     config.lines = SiteLines();
-    config.restartMs = 1500;
+    config.restartMs = 1000;
+    config.partialFrameMs = 5000;
     return config;
   }
   // A ROM file in the test's folder; the default one installs version "3.10" (ROM "VRLMD420V031").
@@ -234,6 +278,7 @@ class InstallFixture : public maintest::MaintenanceFixture {
   void AnswerQuestionsYes() {
     app_->m_messageHook = [this](const SStoreMessage& m, int) {
       messages_.push_back(m);
+      user.NoteMessage();
       return m.icon == 32 ? IDYES : IDOK;
     };
   }
@@ -253,7 +298,38 @@ class InstallFixture : public maintest::MaintenanceFixture {
     return items;
   }
 
+  // The install run from the Utility menu to its end, as a persistent installer sees it
+  // through: whenever a run ends with the PBX's data not back yet, the installer connects again
+  // (from the Connect menu), which resumes it. True when the install has ended: install mode 1
+  // and no backup left. At most `rounds` runs.
+  // `done`: the install has reached what the test wants of it (the PBX updated).
+  bool InstallToTheEnd(const std::function<bool()>& done, int rounds = 8) {
+    user.Begin();
+    for (int round = 0; round < rounds; ++round) {
+      user.Rearm();
+      const bool due = StoredInstallMode() != 1 || sim_->InDownloadState();
+      if (round > 0 && due) {
+        // A step is due: the next connect resumes it.
+        if (app_->GetMode() >= 5) ChooseCommand(ID_CMD_DISCONNECT);
+        if (!PumpUntil([&] { return app_->GetMode() == 2; }, 10.0) || !ChooseCommand(ID_CMD_CONNECT)) return false;
+      } else {
+        // Nothing under way (a first run, or one that ended before it changed the PBX): the
+        // installer starts it, connected.
+        if (app_->GetMode() < 5) {
+          user.Rearm();
+          if (!ChooseCommand(ID_CMD_CONNECT) || !PumpUntil([&] { return app_->GetMode() >= 5; }, 30.0)) return false;
+        }
+        if (!ChooseCommand(ID_CMD_SOFTWARE_INSTALL)) return false;
+      }
+      if (!PumpUntil([&] { return user.RunEnded(); }, 120.0)) return false;
+      ++runs;
+      if (StoredInstallMode() == 1 && !fs::exists(BackupPath()) && done()) return true;
+    }
+    return false;
+  }
+
   CInstallUser user;
+  int runs = 0;
 };
 
 }  // namespace installtest
