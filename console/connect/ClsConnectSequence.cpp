@@ -222,6 +222,9 @@ int CClsConnectSequence::OnAnswer(HWND wnd, bool quiet) {
   identity.SetModel(m_version.VersionCode);
   identity.SetPbxType(m_version.PbxType);
   m_host.SetConnectionKind(ConnectionKindOf(m_request.ConnectKind));
+  // The mode may start a software install's resume, whose reconnects repeat this connection:
+  // it is the last connection before the mode is set (a silent reconnect keeps the one it had).
+  if (!quiet) m_host.SetConnectInfo(m_request);
   m_host.SetMode(5 + m_result);
   return CONNECT_SUCCEEDED;
 }

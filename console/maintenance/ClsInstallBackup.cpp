@@ -30,12 +30,10 @@ bool Covers(const CClsDataBlockStore& backup, const CClsDataBlockStore& other) {
   return true;
 }
 
-bool ReadItems(const std::string& path, CClsDataBlockStore& store, SDataFilePbxHeader* pbx = nullptr) {
+bool ReadItems(const std::string& path, CClsDataBlockStore& store) {
   SDataFileHeader h1;
   SDataFilePbxHeader h2;
-  const bool read = CClsSystemData::ReadFileItems(path, h1, h2, store) == 1;
-  if (read && pbx != nullptr) *pbx = h2;
-  return read;
+  return CClsSystemData::ReadFileItems(path, h1, h2, store) == 1;
 }
 
 // The whole file, at most `limit` bytes; false when it cannot be read or is larger.
@@ -85,12 +83,6 @@ bool CClsInstallBackup::MatchesFile(const std::string& other) const {
   CClsDataBlockStore backup;
   CClsDataBlockStore read;
   return ReadItems(m_path, backup) && ReadItems(other, read) && Covers(backup, read);
-}
-
-std::string CClsInstallBackup::RecordedFirmware() const {
-  CClsDataBlockStore backup;
-  SDataFilePbxHeader pbx;
-  return ReadItems(m_path, backup, &pbx) ? DataFileText(pbx.firmwareVersion) : std::string();
 }
 
 int CClsInstallBackup::CopyTo(const std::string& target) const {

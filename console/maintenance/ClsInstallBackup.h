@@ -34,9 +34,6 @@ class CClsInstallBackup {
   // Each item of the backup is in the data file `other` with the same bytes (a restore read
   // back from the PBX into that file).
   bool MatchesFile(const std::string& other) const;
-  // The firmware version of the PBX the backup was read from, as the file keeps it (at most 8
-  // characters); empty when the file cannot be read.
-  std::string RecordedFirmware() const;
 
   // Copies the backup byte for byte to `target` (a new file put in place whole, owner-only) and
   // reads the copy back. 0 (the file layer's success) or the file result of the failed step;

@@ -359,15 +359,6 @@ bool CDlgInstallReport::ReconnectSilently(int& result) {
   return false;
 }
 
-bool CDlgInstallReport::UpdatedSinceBackup() const {
-  if (!m_backup.Exists()) return false;
-  const std::string recorded = m_backup.RecordedFirmware();
-  const char* firmware = Host()->GetPbxIdentity().GetFirmwareVersion();
-  // The file keeps the first 8 characters of the version text.
-  const std::string now = std::string(firmware != nullptr ? firmware : "").substr(0, kDataFileTextSize);
-  return !recorded.empty() && !now.empty() && recorded != now;
-}
-
 bool CDlgInstallReport::ReadRomAgain() {
   CClsInstallHost* install = CClsInstallHost::Get();
   CClsRomFile again;
@@ -396,13 +387,6 @@ bool CDlgInstallReport::ReadRomAgain() {
 
 void CDlgInstallReport::StartBackup(bool select) {
   Hide();
-  // A backup left by an interrupted run from a PBX that has since been updated is the PBX's
-  // data: it is written back, never read over.
-  if (UpdatedSinceBackup()) {
-    SetInstallMode(5);
-    StartRestore(false);
-    return;
-  }
   if (select) {
     int chosen = 0;
     if (!Choose(CClsRomFile::kModeFullInstall, chosen)) return;
@@ -497,13 +481,8 @@ void CDlgInstallReport::Reconnect() {
     return;
   }
   if (InstallMode() == 3) {
+    // Not in its download state, and no software sent yet: the reset again.
     m_resetDone = false;
-    if (UpdatedSinceBackup()) {
-      // The update took though its answer was lost: the PBX waits for its data.
-      SetInstallMode(5);
-      RunStepOfMode();
-      return;
-    }
     if (!ResetIntoDownload()) return;
     m_resetDone = true;
     ArmReconnect();
@@ -534,8 +513,12 @@ void CDlgInstallReport::Download() {
   ShowCentred();
   SetProgress(0, 1);
   CClsCommunication& comm = Host()->GetCommunication();
+  // From the first block on, the PBX's data may be gone: the restore is due (also after a
+  // console that is killed meanwhile, or an answer that is lost).
+  SetInstallMode(5);
   if (comm.DemandDownLoad(m_hWnd, 0, m_rom.ImageLength(), m_rom.Image(), m_rom.Header().imageSum) == 0) {
     comm.CommWinHandleClear();
+    SetInstallMode(3);  // nothing was sent
     if (!Retry(kRunOwnFailure)) return;
     comm.DemandDisConnect(m_hWnd, 1);
     ArmReconnect();
@@ -576,7 +559,6 @@ LRESULT CDlgInstallReport::OnDownloadAnswer(WPARAM, LPARAM) {
     // The PBX restarts with the new software: there is nothing left to say goodbye to.
     ShowCentred();
     ShowStep(EStep::Restore);
-    SetInstallMode(5);
     comm.DemandDisConnect(m_hWnd, 0);
     ArmReconnect();
     return 0;

@@ -3,9 +3,10 @@
 //   backup   (install mode 2) the PBX's data is read into the backup file and checked;
 //   update   (install mode 3) the PBX is reset into its download state (reset 16), the console
 //            reconnects and downloads the ROM image chosen;
-//   restore  (install mode 5) after the PBX's restart with the new software the console
-//            reconnects, writes the backup back and reads it back for a check; only then is the
-//            backup deleted and the install mode 1 again.
+//   restore  (install mode 5, from the download's start on: the PBX's data may be gone from
+//            then on) after the PBX's restart with the new software the console reconnects,
+//            writes the backup back and reads it back for a check; only then is the backup
+//            deleted and the install mode 1 again.
 // A boot program is downloaded without backup and restore. The dialog shows the steps and the
 // progress and asks nothing itself: the choice of the file, the errors with Retry and Cancel,
 // the reset and the reconnects are dialogs of their own, run from its handlers and listed in
@@ -80,9 +81,6 @@ class CDlgInstallReport : public CDlgMaintenanceBase {
   // The ROM file again, before it is sent: the one chosen, unchanged (or, when none was chosen
   // in this run, the stored one if it passes every check). False: reported, the run ended.
   bool ReadRomAgain();
-  // The PBX runs other software than the one the backup was read from: its update is done, and
-  // the backup is what has to be written back.
-  bool UpdatedSinceBackup() const;
 
   int InstallMode() const;
   void SetInstallMode(int mode);

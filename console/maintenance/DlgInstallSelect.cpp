@@ -125,13 +125,13 @@ BOOL CDlgInstallSelect::OnInitDialog() {
     }
     return TRUE;
   }
+  // Shown by the modal run itself (a window shown during its initialisation would not be modal).
+  CenterInArea();
   ShowReady();
-  return TRUE;
+  return FALSE;  // the focus is set
 }
 
 void CDlgInstallSelect::ShowReady() {
-  CenterInArea();
-  ShowWindow(SW_SHOW);
   for (int id : {kSelect, static_cast<int>(IDCANCEL), kHelp}) {
     if (CWnd* control = GetDlgItem(id)) control->EnableWindow(TRUE);
   }
@@ -161,6 +161,8 @@ LRESULT CDlgInstallSelect::OnBootVersionAnswer(WPARAM, LPARAM) {
   } else if (Boot()) {
     SetDlgItemText(kCurrent, (AppText(TextsOf(m_mode).prefix) + " " + version.VersionDetail).c_str());
   }
+  CenterInArea();
+  ShowWindow(SW_SHOW);
   ShowReady();
   return 0;
 }

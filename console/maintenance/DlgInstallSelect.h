@@ -47,6 +47,7 @@ class CDlgInstallSelect : public CDlgMaintenanceBase {
  private:
   void OnSelectFile();
   void OnStartInstall();
+  // Select..., Cancel and Help enabled, the focus on Cancel.
   void ShowReady();
   void ClearSelection();
   // The refusal of a file: the message of its text and code, the choice emptied.

@@ -73,7 +73,6 @@ TEST_F(InstallBackup, MatchesTheDataReadAndARestoreReadBackItemByItem) {
   CClsDataBlockStore read;
   Load(backup.Path(), read);
   EXPECT_TRUE(backup.Matches(read));
-  EXPECT_EQ(backup.RecordedFirmware(), "3.000");
 
   // One item's bytes differ, or one item is missing: no match.
   const DWORD id = read.GetIdAt(5);

@@ -129,7 +129,9 @@ class CInstallUser {
   // software), the factory password of the installation manual.
   void LogIn(CDlgLoginPBX& login, bool fresh) {
     if (fresh) m_password = 0;
-    if (login.IsRequestRunning() || m_typing) return;
+    // A connect's answer may start an install (a resume) before the connect dialog has closed:
+    // the dialog then lies under the install's windows, some of them hidden for a while.
+    if (login.IsRequestRunning() || m_typing || InstallRunning()) return;
     m_typing = true;
     const std::string password = passwords[m_password++ % passwords.size()];
     login.SetDlgItemText(CDlgConnectBase::kPassword, password.c_str());
@@ -200,6 +202,14 @@ class CInstallUser {
       dialog.selectFile(QString::fromStdString(path));
     }
     QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+  }
+  static bool InstallRunning() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (dynamic_cast<CDlgInstallReport*>(CWnd::FromWidget(top)) != nullptr && !top->property("installUserOld").toBool()) {
+        return true;
+      }
+    }
+    return false;
   }
   void WatchProgress() {
     bool running = false;
@@ -306,6 +316,7 @@ class InstallFixture : public maintest::MaintenanceFixture {
   bool InstallToTheEnd(const std::function<bool()>& done, int rounds = 8) {
     user.Begin();
     for (int round = 0; round < rounds; ++round) {
+      if (StoredInstallMode() == 1 && !fs::exists(BackupPath()) && done()) return true;
       user.Rearm();
       const bool due = StoredInstallMode() != 1 || sim_->InDownloadState();
       if (round > 0 && due) {
