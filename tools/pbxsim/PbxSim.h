@@ -8,6 +8,7 @@
 // wake and a logon again. In the download state (PbxSimDownload.h) its wake answer has status
 // 0x10, it serves no data requests, and a download whose end frame has the right sum installs the
 // image: the PBX restarts with the image's versions, its factory password and its factory data.
+// A boot program is taken in any state, without a restart.
 // Kind 1 and
 // the data clear 999A bring back the lines it started with, 999S, 999C, 999E, 999D, 999P and 999X
 // those of one area. A model setting changes the model of the version answer, a country setting

@@ -784,20 +784,21 @@ bool CPbxSimCore::RefusedInDownloadState(const PbxSimBytes& frame, SPbxSimOutput
   return false;
 }
 
-// The new software runs after the restart: its versions, the factory password and data.
+// New main software runs after the restart: its versions, the factory password and data. A
+// boot program is in place at once.
 void CPbxSimCore::Install(const CPbxSimDownload::SUpdate& update, SPbxSimOutput& out) {
   ++m_counters.updates;
-  if (update.bootProgram) {
-    if (!update.versionText.empty()) m_config.bootVersion = update.versionText;
-  } else {
-    if (!update.versionText.empty()) m_config.versionText = update.versionText;
-    if (!update.versionDetail.empty()) m_config.versionDetail = update.versionDetail;
-    m_lines.Set(m_config.factoryLines);
-    m_password = m_config.factoryPassword;
-  }
-  m_download.LeaveState();
   VRLM_TRACE("pbxsim", "installed %s %s %s", update.bootProgram ? "boot program" : "software",
              update.versionText.c_str(), update.versionDetail.c_str());
+  if (update.bootProgram) {
+    if (!update.versionText.empty()) m_config.bootVersion = update.versionText;
+    return;
+  }
+  if (!update.versionText.empty()) m_config.versionText = update.versionText;
+  if (!update.versionDetail.empty()) m_config.versionDetail = update.versionDetail;
+  m_lines.Set(m_config.factoryLines);
+  m_password = m_config.factoryPassword;
+  m_download.LeaveState();
   BeginRestart(m_nowUs, out);
 }
 

@@ -67,7 +67,8 @@ std::uint8_t CPbxSimDownload::OnEnd(std::uint16_t sent, bool forceWrongSum, bool
     return kRefused;
   }
   ++m_ended;
-  if (m_inState) {
+  // Main software only in the download state; a boot program at any time.
+  if (m_inState || m_parameter == 1) {
     installed = true;
     ++m_installed;
     update = VersionsOf(m_image, m_parameter == 1);

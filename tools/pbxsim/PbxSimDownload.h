@@ -4,8 +4,9 @@
 // in the image) and the image for its sum (the 16-bit sum of its bytes, whose complement the end
 // frame carries); an end with the right sum installs the image, and the PBX restarts with it.
 //
-// Outside the download state the PBX takes a download as a plain transfer (checked the same way,
-// kept for GetDownloadImage) and installs nothing.
+// A boot program (start parameter 1) is installed in any state, and the PBX goes on without a
+// restart. Outside the download state the PBX takes main software as a plain transfer (checked
+// the same way, kept for GetDownloadImage) and installs nothing.
 //
 // An image for the simulator names its versions in its first bytes: the main software's bytes 0
 // to 11 are the version text of the version answer and bytes 12 to 23 its detail (both padded
@@ -46,8 +47,8 @@ class CPbxSimDownload {
   std::uint8_t OnData(std::uint16_t number, std::uint32_t offset, const std::uint8_t* data, std::size_t count,
                       bool& repeat);
   // `sent` is the end frame's field (the complement of the console's sum); `forceWrongSum` takes
-  // the sum as wrong all the same (a block garbled on the way). `installed` is set when the PBX
-  // is in its download state and the image is right: `update` then says what it sets.
+  // the sum as wrong all the same (a block garbled on the way). `installed` is set when the image
+  // is right and taken (see above): `update` then says what it sets.
   std::uint8_t OnEnd(std::uint16_t sent, bool forceWrongSum, bool& installed, SUpdate& update);
 
   const std::vector<std::uint8_t>& Image() const { return m_image; }

@@ -198,7 +198,7 @@ TEST_F(PbxSimDownload, FramesOutOfOrderAndAWrongSumAreRefusedAndInstallNothing) 
   EXPECT_EQ(sim->GetCounters().updates, 1);
 }
 
-TEST_F(PbxSimDownload, OutsideTheDownloadStateADownloadInstallsNothing) {
+TEST_F(PbxSimDownload, OutsideTheDownloadStateOnlyABootProgramIsInstalled) {
   Start();
   ASSERT_EQ(LogOn(), 0x00);
   const Bytes image = Image("VRLMD420V020", "3.100", 130);
@@ -209,6 +209,22 @@ TEST_F(PbxSimDownload, OutsideTheDownloadStateADownloadInstallsNothing) {
   std::string line;
   ASSERT_TRUE(sim->GetLine("103S", line));
   EXPECT_EQ(line, "103S/3/");
+
+  // A boot program: its version from its first 12 bytes, the PBX goes on as it was.
+  Bytes boot = Image("BOOT-02.00", "", 200);
+  peer->SendFrame(0x01, 0x01, {0x01});
+  EXPECT_EQ(peer->Expect(0x01, 0x02)[3], 0);
+  for (std::uint32_t offset = 0, n = 0; offset < boot.size(); offset += 120, ++n) {
+    peer->Send(DataFrame(static_cast<std::uint16_t>(n), offset, boot));
+    EXPECT_EQ(peer->Expect(0x01, 0x04)[3], 0);
+  }
+  peer->Send(EndFrame(SumOf(boot)));
+  EXPECT_EQ(peer->Expect(0x01, 0x06)[3], 0);
+  EXPECT_FALSE(sim->IsRestarting());
+  EXPECT_EQ(sim->GetConfig().bootVersion, "BOOT-02.00");
+  EXPECT_EQ(sim->GetCounters().updates, 1);
+  peer->SendFrame(0x03, 0x01);
+  EXPECT_FALSE(peer->Expect(0x03, 0x02).empty()) << "still logged on";
 }
 
 // Each fault of the download's steps: the sum found wrong, a link lost for a while in the middle
