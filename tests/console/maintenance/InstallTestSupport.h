@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -64,7 +65,8 @@ class CInstallUser {
   std::vector<std::string> tryFirst;  // chosen first, one after the other while they are refused
   int retriesLeft = 20;     // Retry pressed on this many errors; then Cancel
   bool cancelSelection = false;
-  std::string saveCopyTo;   // the file a Cancel saves the backup to
+  bool idle = false;        // only watches: answers nothing
+  std::vector<std::string> saveCopies;  // the files a Cancel saves the backup to, one per Cancel
   std::vector<std::string> passwords = {"1234", "9046"};  // typed in turn at a connect
   // What was seen.
   std::vector<int> errorCodes;       // the error dialogs' first lines, by their text
@@ -98,6 +100,7 @@ class CInstallUser {
  private:
   void Look() {
     WatchProgress();
+    if (idle) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) return;
     // A window comes up once; a later one may have the address of an earlier one.
@@ -118,11 +121,29 @@ class CInstallUser {
     } else if (auto* select = dynamic_cast<CDlgInstallSelect*>(wnd)) {
       Select(*select, fresh);
     } else if (auto* error = dynamic_cast<CDlgInstallError*>(wnd)) {
-      if (!fresh) return;
-      std::string first;
-      if (CWnd* line = error->GetDlgItem(CDlgInstallError::kLine1)) line->GetWindowText(first);
-      errorLines.push_back(first);
-      Click(error->GetDlgItem(retriesLeft-- > 0 ? CDlgInstallError::kRetry : CDlgInstallError::kCancelButton));
+      if (fresh) {
+        std::string first;
+        if (CWnd* line = error->GetDlgItem(CDlgInstallError::kLine1)) line->GetWindowText(first);
+        errorLines.push_back(first);
+        if (retriesLeft-- > 0) {
+          Click(error->GetDlgItem(CDlgInstallError::kRetry));
+          return;
+        }
+        m_cancelMessages = m_messages;
+        Click(error->GetDlgItem(CDlgInstallError::kCancelButton));
+        return;
+      }
+      // A Cancel whose copy of the backup failed leaves the dialog (after the question and the
+      // failure's message): Cancel again, with the next file.
+      if (retriesLeft < 0 && m_messages > m_cancelMessages + 1) {
+        m_cancelMessages = m_messages;
+        Click(error->GetDlgItem(CDlgInstallError::kCancelButton));
+      }
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      // The file dialog's question about a file that exists: replace it.
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes); yes != nullptr && fresh) {
+        QTimer::singleShot(0, yes, [yes] { yes->click(); });
+      }
     }
   }
   // The connect dialog: the site's password, and when the PBX refuses it (it has taken new
@@ -147,6 +168,7 @@ class CInstallUser {
     if (fresh) {
       m_clicked = false;
       m_awaitResult = false;
+      m_romTried = false;
       ++selections;
       std::string text;
       if (CWnd* current = select.GetDlgItem(CDlgInstallSelect::kCurrent)) current->GetWindowText(text);
@@ -173,7 +195,7 @@ class CInstallUser {
     if (!m_rejected && m_messages == m_messagesAtAnswer) return;  // not taken in yet
     m_awaitResult = false;
     ++refusals;
-    if (m_tried < tryFirst.size()) {
+    if (m_tried < tryFirst.size() || (!m_romTried && !romPath.empty())) {
       m_wantFile = true;
       Click(select.GetDlgItem(CDlgInstallSelect::kSelect));
     } else {
@@ -182,9 +204,16 @@ class CInstallUser {
     }
   }
   void AnswerFiles(QFileDialog& dialog) {
-    std::string path = saveCopyTo;
-    if (dialog.acceptMode() == QFileDialog::AcceptOpen) {
-      path = m_tried < tryFirst.size() ? tryFirst[m_tried++] : romPath;
+    std::string path;
+    if (dialog.acceptMode() == QFileDialog::AcceptSave) {
+      path = m_saved < saveCopies.size() ? saveCopies[m_saved++] : std::string();
+    } else {
+      if (m_tried < tryFirst.size()) {
+        path = tryFirst[m_tried++];
+      } else {
+        path = romPath;
+        m_romTried = true;
+      }
       m_wantFile = false;
       m_awaitResult = true;
       m_rejected = path.empty();
@@ -234,6 +263,9 @@ class CInstallUser {
   int m_messages = 0;
   int m_messagesAtAnswer = 0;
   bool m_typing = false;
+  std::size_t m_saved = 0;
+  bool m_romTried = false;
+  int m_cancelMessages = 0;
   std::size_t m_password = 0;
   std::size_t m_tried = 0;
   bool m_sawRun = false;

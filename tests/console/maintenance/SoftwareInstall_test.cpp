@@ -135,3 +135,98 @@ TEST_F(SoftwareInstall, AFileChangedAfterItWasChosenIsNotSent) {
   EXPECT_EQ(StoredInstallMode(), 1);
   EXPECT_EQ(app_->GetMode(), 2) << "an install that failed ends the connection";
 }
+
+// A restore that cannot go on, stopped by the installer: the console asks, saves a copy of the
+// backup where asked (a copy that fails is reported and it asks again), keeps the backup and
+// keeps the restore due, so that the next connect writes the data back.
+TEST_F(SoftwareInstall, AStoppedRestoreKeepsTheBackupAndTheNextConnectOffersIt) {
+  Online(SiteConfig());
+  const auto site = Items(sim_->GetLines());
+  AnswerQuestionsYes();
+  user.romPath = WriteRom();
+  user.retriesLeft = 0;
+  // The first place cannot take a file (a link into /proc), the second can.
+  const std::string unwritable = dir_ + "/Unwritable.vzd";
+  fs::create_symlink("/proc/version", unwritable);
+  const std::string copy = dir_ + "/Copy.vzd";
+  user.saveCopies = {unwritable, copy};
+  sim_->SetFaults({{EPbxSimFault::RefuseEdit, 0x02, 0x01, 1, 0, 1}});  // the PBX takes no data
+  user.Begin();
+  ASSERT_TRUE(ChooseCommand(ID_CMD_SOFTWARE_INSTALL));
+  ASSERT_TRUE(PumpUntil([&] { return user.RunEnded(); }, 60.0));
+
+  EXPECT_EQ(sim_->GetCounters().updates, 1);
+  EXPECT_TRUE(Items(sim_->GetLines()).empty()) << "the PBX has its factory data";
+  std::vector<std::string> codes;
+  for (const SStoreMessage& m : messages_) codes.push_back(m.code);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "01023601"), codes.end()) << "the failed copy is reported";
+  ASSERT_TRUE(fs::exists(BackupPath()));
+  EXPECT_EQ(ReadAllBytes(copy), ReadAllBytes(BackupPath()));
+  EXPECT_EQ(StoredInstallMode(), 5) << "the restore is still due";
+  EXPECT_EQ(app_->GetMode(), 2);
+
+  // The next connect writes the data back.
+  sim_->SetFaults({});
+  user.Rearm();
+  ASSERT_TRUE(ChooseCommand(ID_CMD_CONNECT));
+  ASSERT_TRUE(PumpUntil([&] { return user.RunEnded(); }, 60.0));
+  EXPECT_EQ(Items(sim_->GetLines()), site);
+  EXPECT_FALSE(fs::exists(BackupPath()));
+  EXPECT_EQ(StoredInstallMode(), 1);
+}
+
+// A communication failure reported to the console while the ROM file is chosen closes the
+// choice; the run ends and nothing was sent.
+TEST_F(SoftwareInstall, ACommunicationFailureClosesTheRunsWindows) {
+  Online(SiteConfig());
+  AnswerQuestionsYes();
+  user.idle = true;
+  apptest::WhenModal<CDlgInstallSelect>([this](CDlgInstallSelect&) {
+    Frame().PostMessage(WM_USER + 494, 0xAF, 0x1A2F);  // as the library's failure reaches the frame
+  });
+  ASSERT_TRUE(ChooseCommand(ID_CMD_SOFTWARE_INSTALL));
+  user.Begin();
+  ASSERT_TRUE(PumpUntil([&] { return user.RunEnded(); }, 30.0));
+  EXPECT_TRUE(PumpUntil([&] { return app_->GetMode() == 2; }, 10.0));
+  EXPECT_EQ(sim_->GetCounters().resets, 0);
+  EXPECT_EQ(sim_->GetReceivedCount(0x01, 0x01), 0);
+  EXPECT_EQ(StoredInstallMode(), 1);
+  ASSERT_FALSE(Stops().empty());
+  EXPECT_EQ(Stops().back().code, "00AF1A2F");
+}
+
+// A boot program from the hidden service message (the About box's keyword posts it): its
+// version is asked for and shown, the file must be a boot program, and no data is touched.
+TEST_F(SoftwareInstall, ABootProgramIsInstalledWithoutTouchingTheData) {
+  Online(SiteConfig());
+  AnswerQuestionsYes();
+  romtest::SRomFixture boot;
+  boot.bootFlag = 1;
+  boot.versionText = "1.20";
+  boot.image = romtest::SimImage("BOOT-01.20", "", 400);
+  user.tryFirst = {WriteRom({}, "Main.s")};  // main software: refused as a boot program
+  user.romPath = WriteRom(boot, "Boot.s");
+  user.Begin();
+  Frame().PostMessage(WM_HIDDEN_INSTALL, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return user.RunEnded(); }, 30.0));
+
+  EXPECT_EQ(user.refusals, 1);
+  ASSERT_EQ(user.currentVersions.size(), 1u);
+  EXPECT_EQ(user.currentVersions[0], T(12404) + " BOOT-01.00");
+  EXPECT_EQ(sim_->GetConfig().bootVersion, "BOOT-01.20");
+  const SPbxSimCounters c = sim_->GetCounters();
+  EXPECT_EQ(c.lastDownloadParameter, 1);
+  EXPECT_EQ(c.shows + c.edits + c.resets, 0);
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_EQ(messages_.back().text, T(12415));
+  EXPECT_EQ(StoredInstallMode(), 1);
+  EXPECT_FALSE(fs::exists(BackupPath()));
+
+  // While a restore is due, a boot program is refused at once.
+  app_->SetInstallMode(5);
+  user.Rearm();
+  Frame().PostMessage(WM_HIDDEN_INSTALL, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return user.RunEnded(); }, 30.0));
+  EXPECT_EQ(messages_.back().text, T(12417));
+  EXPECT_EQ(StoredInstallMode(), 5);
+}
