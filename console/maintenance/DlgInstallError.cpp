@@ -2,8 +2,10 @@
 #include "console/maintenance/DlgInstallError.h"
 
 #include <array>
+#include <vector>
 
 #include "console/core/AppTexts.h"
+#include "console/maintenance/ClsDialogRows.h"
 #include "console/maintenance/ClsInstallBackup.h"
 #include "console/maintenance/ClsInstallHost.h"
 #include "console/maintenance/ClsInstallWindows.h"
@@ -38,12 +40,13 @@ BOOL CDlgInstallError::OnInitDialog() {
   }
   ApplyTexts({{0, TextNo(12386)}, {kRetry, TextNo(12395)}, {kCancelButton, TextNo(12335)}});
   static constexpr std::array<int, 5> kLines = {kLine1, kLine2, kLine3, kLine4, kLine5};
+  static const CClsDialogRows kRows{{kLine1}, {kLine2}, {kLine3}, {kLine4}, {kLine5}, {kRetry, kCancelButton}};
+  std::vector<bool> shown;
   for (std::size_t i = 0; i < kLines.size(); ++i) {
-    CWnd* line = GetDlgItem(kLines[i]);
-    if (line == nullptr) continue;
-    line->SetWindowText(texts->lines[i] != 0 ? AppText(texts->lines[i]).c_str() : "");
-    line->ShowWindow(texts->lines[i] != 0 ? SW_SHOW : SW_HIDE);
+    shown.push_back(texts->lines[i] != 0);
+    if (texts->lines[i] != 0) SetDlgItemText(kLines[i], AppText(texts->lines[i]).c_str());
   }
+  kRows.Apply(this, shown);
   ApplyFont();
   CenterInArea();
   return TRUE;

@@ -11,6 +11,7 @@
 #include "console/core/ClsPbxIdentity.h"
 #include "console/core/ClsSystemData.h"
 #include "console/core/TextFormat.h"
+#include "console/maintenance/ClsDialogRows.h"
 #include "console/maintenance/ClsInstallHost.h"
 #include "console/maintenance/ClsInstallWindows.h"
 #include "console/maintenance/ClsMaintenanceHost.h"
@@ -117,11 +118,11 @@ void CDlgInstallReport::SetInstallMode(int mode) {
 BOOL CDlgInstallReport::OnInitDialog() {
   CDlgMaintenanceBase::OnInitDialog();
   const int mode = InstallMode();
+  // The rows of the template; the lines a run does not use are left out.
+  static const CClsDialogRows kRows{{kStep1}, {kStep2}, {kStep3}, {kProgress, kPercent}, {kCaution}};
   if (m_boot != 0) {
     ApplyTexts({{0, TextNo(12399)}, {kStep2, TextNo(12418)}, {kCaution, TextNo(12419)}});
-    for (int id : {kStep1, kStep3}) {
-      if (CWnd* line = GetDlgItem(id)) line->ShowWindow(SW_HIDE);
-    }
+    kRows.Apply(this, {false, true, false});
   } else if (mode == 1 || mode == 2) {
     m_threeSteps = true;
     ApplyTexts({{0, TextNo(12348)}, {kStep1, TextNo(12349)}, {kStep2, TextNo(12350)}, {kStep3, TextNo(12351)},
@@ -129,7 +130,7 @@ BOOL CDlgInstallReport::OnInitDialog() {
   } else if (mode == 3 || mode == 5) {
     m_threeSteps = false;
     ApplyTexts({{0, TextNo(12348)}, {kStep1, TextNo(12353)}, {kStep2, TextNo(12354)}, {kCaution, TextNo(12352)}});
-    if (CWnd* line = GetDlgItem(kStep3)) line->ShowWindow(SW_HIDE);
+    kRows.Apply(this, {true, true, false});
   }
   if (mode != 4 || m_boot != 0) SetProgress(0, 1);
   ApplyFont();
