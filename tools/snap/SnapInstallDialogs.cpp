@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/maintenance/ClsInstallHost.h"
+#include "console/maintenance/ClsMaintenanceHost.h"
 #include "console/maintenance/DlgInstallError.h"
 #include "console/maintenance/DlgInstallReport.h"
 #include "console/maintenance/DlgInstallSelect.h"
@@ -41,13 +42,12 @@ SnapInstallHost& InstallHost() {
 }
 
 // The application services of the tool where another picture set them up, else stand-ins of
-// our own; the English texts; the install host.
+// our own; the English texts.
 void Stand() {
   static std::unique_ptr<FakeAppServices> services;
   if (!CClsAppServices::Get()) services = std::make_unique<FakeAppServices>();
   CClsTextTable& texts = CClsAppServices::Get()->GetTextTable();
   if (!texts.HasText(12324)) texts.Load(SnapResourceFolder() + "/English/Language.ini");
-  CClsInstallHost::Set(&InstallHost());
 }
 
 std::unique_ptr<CDialog>& Current() {
@@ -59,9 +59,18 @@ template <typename Dialog, typename Setup, typename Fill>
 CWnd* Show(Setup setup, Fill fill) {
   Stand();
   Current().reset();
+  // Drawn without a PBX and on the picture's install mode, also when another picture of the tool
+  // left a console's hosts in place.
+  CClsMaintenanceHost* console = CClsMaintenanceHost::Get();
+  CClsInstallHost* install = CClsInstallHost::Get();
+  CClsMaintenanceHost::Set(nullptr);
+  CClsInstallHost::Set(&InstallHost());
   auto dialog = std::make_unique<Dialog>();
   setup(*dialog);
-  if (!dialog->Create(Dialog::kTemplateId, nullptr)) return nullptr;
+  const BOOL created = dialog->Create(Dialog::kTemplateId, nullptr);
+  CClsMaintenanceHost::Set(console);
+  CClsInstallHost::Set(install);
+  if (!created) return nullptr;
   fill(*dialog);
   dialog->ShowWindow(SW_SHOW);
   Current() = std::move(dialog);
