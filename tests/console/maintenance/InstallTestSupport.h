@@ -85,8 +85,14 @@ class CInstallUser {
     m_timer = std::make_unique<QTimer>();
     QObject::connect(m_timer.get(), &QTimer::timeout, [this] { Look(); });
     m_timer->start(5);
+    // Every run's window is seen when it shows and when it goes, however short it lives.
+    m_watch = std::make_unique<CRunWatch>(*this);
+    qApp->installEventFilter(m_watch.get());
   }
-  void End() { m_timer.reset(); }
+  void End() {
+    m_timer.reset();
+    m_watch.reset();
+  }
   // An install dialog came up and has gone again.
   bool RunEnded() const { return m_runEnded; }
   // For the next run: a window of a run before it (still on its way out) counts no more.
@@ -254,8 +260,31 @@ class CInstallUser {
     if (running) m_sawRun = true;
     if (m_sawRun && !running) m_runEnded = true;
   }
+  friend class CRunWatch;
+
+  class CRunWatch : public QObject {
+   public:
+    explicit CRunWatch(CInstallUser& user) : m_user(user) {}
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (event->type() != QEvent::Show || !object->isWidgetType()) return false;
+      auto* widget = static_cast<QWidget*>(object);
+      if (!widget->isWindow() || widget->property("installUserOld").toBool() || widget->property("installUserRun").toBool()) {
+        return false;
+      }
+      if (dynamic_cast<CDlgInstallReport*>(CWnd::FromWidget(widget)) == nullptr) return false;
+      widget->setProperty("installUserRun", true);
+      m_user.m_sawRun = true;
+      CInstallUser* user = &m_user;
+      QObject::connect(widget, &QObject::destroyed, this, [user] { user->m_runEnded = true; });
+      return false;
+    }
+
+   private:
+    CInstallUser& m_user;
+  };
 
   std::unique_ptr<QTimer> m_timer;
+  std::unique_ptr<CRunWatch> m_watch;
   bool m_wantFile = false;
   bool m_clicked = false;
   bool m_awaitResult = false;  // a file was answered: taken (Start enabled) or refused (a message)

@@ -224,9 +224,9 @@ TEST_F(SoftwareInstall, ABootProgramIsInstalledWithoutTouchingTheData) {
 
   // While a restore is due, a boot program is refused at once.
   app_->SetInstallMode(5);
-  user.Rearm();
+  const std::size_t before = messages_.size();
   Frame().PostMessage(WM_HIDDEN_INSTALL, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return user.RunEnded(); }, 30.0));
+  ASSERT_TRUE(PumpUntil([&] { return messages_.size() > before; }, 30.0));
   EXPECT_EQ(messages_.back().text, T(12417));
   EXPECT_EQ(StoredInstallMode(), 5);
 }
