@@ -3,8 +3,13 @@
 
 #include "console/core/ClsSystemData.h"
 #include "console/maintenance/ClsMaintenanceHost.h"
+#include "console/maintenance/DlgAddInfo.h"
+#include "console/maintenance/DlgHiddenProg.h"
 #include "console/maintenance/DlgInstallReport.h"
+#include "console/maintenance/DlgMemory.h"
+#include "console/maintenance/DlgPBXInf.h"
 #include "console/maintenance/DlgSetModel.h"
+#include "console/maintenance/DlgTraceData.h"
 #include "console/maintenance/DlgSysDataClear.h"
 #include "console/maintenance/DlgSystemReset.h"
 #include "console/maintenance/MaintenanceCommands.h"
@@ -28,6 +33,36 @@ bool ServiceAllowed(const CClsMaintenanceHost& host) {
   return host.GetLevel() == 1 && mode >= 5 && mode <= 7 && host.GetOpenScreenCount() == 0;
 }
 
+int RunService(UINT what, int& error, int& place) {
+  constexpr int key = CClsMaintenanceRunner::kKeyServiceDialog;
+  switch (what) {
+    case WM_HIDDEN_SET_MODEL: {
+      CDlgSetModel dialog;
+      return RunDialog(dialog, key, error, place);
+    }
+    case WM_HIDDEN_TRACE: {
+      CDlgTraceData dialog;
+      return RunDialog(dialog, key, error, place);
+    }
+    case WM_HIDDEN_MEMORY: {
+      CDlgMemory dialog;
+      return RunDialog(dialog, key, error, place);
+    }
+    case WM_HIDDEN_ADD_INFO: {
+      CDlgAddInfo dialog;
+      return RunDialog(dialog, key, error, place);
+    }
+    case WM_HIDDEN_PROGRAM: {
+      CDlgHiddenProg dialog;
+      return RunDialog(dialog, key, error, place);
+    }
+    default: {
+      CDlgPBXInf dialog;
+      return RunDialog(dialog, key, error, place);
+    }
+  }
+}
+
 }  // namespace
 
 int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place) {
@@ -41,7 +76,6 @@ int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place)
       // The reset reports its own failures and ends the connection itself.
       CDlgSystemReset reset;
       reset.SetModeField(what == ID_CMD_RESET_DEFAULT ? 1 : 0);
-      reset.SetWindowKey(kKeyMenuDialog);
       return reset.RunModal() ? 1 : 2;
     }
     case ID_CMD_DATA_CLEAR: {
@@ -63,14 +97,15 @@ int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place)
     case ID_CMD_SOFTWARE_INSTALL:
     case WM_HIDDEN_INSTALL:
       return CDlgInstallReport::Run(what, wParam);
-    case WM_HIDDEN_SET_MODEL: {
-      if (!ServiceAllowed(*host)) return 0;
-      CDlgSetModel model;
-      return RunDialog(model, kKeyServiceDialog, error, place);
-    }
+    case WM_HIDDEN_SET_MODEL:
+    case WM_HIDDEN_TRACE:
+    case WM_HIDDEN_MEMORY:
+    case WM_HIDDEN_ADD_INFO:
+    case WM_HIDDEN_PROGRAM:
+    case WM_HIDDEN_PBX_INFO:
+      return ServiceAllowed(*host) ? RunService(what, error, place) : 0;
     default:
       break;
   }
-  (void)wParam;
   return kMaintenanceNotBuilt;
 }

@@ -7,11 +7,13 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "console/connect/ClsConnectUi.h"
 #include "platform/ui/Dialog.h"
 
 class CClsMaintenanceHost;
+class CGridCtrl;
 
 // The three ends of the maintenance dialogs' modal runs.
 constexpr INT_PTR kMaintDone = 1;
@@ -49,6 +51,15 @@ class CDlgMaintenanceBase : public CDialog {
   // A coded message box through the host; code empty for none. Its result (1, 2, 6, 7).
   int Message(int icon, int buttonSet, const std::string& text, const std::string& code = std::string(),
               int defaultButton = 0);
+  // Whether the items' blocks have these sizes in the size table in force (the buffers of the
+  // dialogs are laid out for them).
+  bool ItemSizesAre(std::initializer_list<std::pair<DWORD, int>> sizes) const;
+  // A grid made at a rectangle in layout units shows its whole rows and columns without
+  // scrolling: it grows to its rounded cell sizes where the display scale makes them larger than
+  // the rectangle (width only, when its rows are meant to scroll).
+  static void GrowToCells(CGridCtrl& grid, bool height);
+  // The tab order of these windows, each after the one before it (missing ones are left out).
+  void SetTabOrder(std::initializer_list<CWnd*> order);
   // Ends the run with 3 and the pair for the caller.
   void EndWithCommFailure(int result, int place);
   CClsMaintenanceHost* Host() const;

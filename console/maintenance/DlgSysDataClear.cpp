@@ -93,6 +93,8 @@ BOOL CDlgSysDataClear::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CDlgSysDataClear::OnOK() {
   // Enter while OK is disabled (Custom with nothing chosen) does nothing.
   if (CWnd* ok = GetDlgItem(kOk); ok == nullptr || !ok->IsWindowEnabled()) return;
+  // What is cleared cannot be had back: asked once more; No leaves the choice open.
+  if (Message(32, 4, AppText(12492), std::string(), 1) != IDYES) return;
   Clear();
 }
 

@@ -4,6 +4,7 @@
 #include "console/maintenance/ClsInstallAppHost.h"
 #include "console/maintenance/ClsMaintenanceAppHost.h"
 #include "console/maintenance/ClsMaintenanceRunner.h"
+#include "console/print/PrintCommands.h"
 #include "console/shell/ClsExtrasParts.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
 
@@ -38,5 +39,7 @@ class CConsoleParts : public CClsExtrasParts {
 }  // namespace
 
 std::unique_ptr<CClsShellParts> MakeConsoleParts(CVRLMMainteConsoleApp& app) {
-  return std::make_unique<CConsoleParts>(app);
+  auto parts = std::make_unique<CConsoleParts>(app);
+  BindPrintCommands(*parts, app);
+  return parts;
 }

@@ -363,8 +363,8 @@ QString MenuText(const std::string& text) {
 }
 }  // namespace
 
-// Builds the Qt menu of a model menu; chosen commands are stored in *chosen, or without it (a
-// menu bar) posted to the owner as WM_COMMAND.
+// Builds the Qt menu of a model menu; a chosen command is stored in *chosen, or posted to the
+// owner as WM_COMMAND when chosen is null (the menu bar).
 void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
   for (size_t i = 0; i < menu->m_items.size(); ++i) {
     const CMenu::Item& item = menu->m_items[i];
@@ -388,6 +388,7 @@ void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
     }
     QString text = MenuText(item.text);
     QAction* a = qm->addAction(text);
+    a->setData(static_cast<uint>(item.id));  // the command, for what reads the menu as shown
     if (item.icon) a->setIcon(QIcon(QPixmap::fromImage(item.icon->image)));
     a->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
     if (item.flags & MF_CHECKED) {
@@ -395,13 +396,15 @@ void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
       a->setChecked(true);
     }
     UINT id = item.id;
-    // A popup of TrackPopupMenu hands its choice back; a menu bar's item sends it to its frame.
-    const HWND target = chosen == nullptr && owner != nullptr ? owner->m_hWnd : HWND{};
+    // A popup of TrackPopupMenu hands the choice back to its caller; a menu bar's popup posts
+    // the command to its window, as a chosen menu item does (by handle: the window may be gone
+    // when the menu closes).
+    const HWND target = owner ? owner->m_hWnd : 0;
     QObject::connect(a, &QAction::triggered, a, [chosen, id, target] {
       if (chosen) {
         *chosen = id;
-      } else if (target) {
-        PostMessage(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+      } else if (CWnd* w = CWnd::FromHandle(target)) {
+        w->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
       }
     });
   }

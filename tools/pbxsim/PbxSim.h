@@ -84,6 +84,9 @@ enum class EPbxSimFault : std::uint8_t {
   // On the console's edit frames (02 01) on their way in: the PBX refuses the edit whole, stores
   // none of its lines and answers it with the status byte `value`.
   RefuseEdit,
+  // On the console's edit, reset, model-setting, memory and trace frames on their way in: the PBX
+  // refuses the request, does nothing of it and answers it with the status byte `value`.
+  RefuseRequest,
   // On the PBX's frames on their way out: the link is lost as the frame goes (it is not sent),
   // for `value` x 100 ms of the scaled clock: nothing comes in or goes out, and after it the PBX
   // waits for a wake again (a cable pulled out and put back in).
@@ -103,7 +106,7 @@ struct SPbxSimFault {
   std::uint8_t command = PBXSIM_ANY;
   int nth = 1;     // the first occurrence that it hits, counted from 1
   int times = 1;   // how many occurrences in a row it hits; 0: every one from the nth on
-  int value = 1;   // Refuse, RefuseEdit: the status byte to send
+  int value = 1;   // Refuse, RefuseEdit, RefuseRequest: the status byte to send
 };
 
 // One region of the PBX's memory image. Bytes never written read as the low byte of their address.

@@ -407,6 +407,7 @@ void CPbxSimCore::TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSi
   int refuseEdit = -1;
   const unsigned hits = m_faults.OnIncoming(frameClass, command, &refuseEdit);
   m_refuseEdit = (hits & PbxSimFaultBit(EPbxSimFault::RefuseEdit)) ? refuseEdit : -1;
+  m_refuseRequest = (hits & PbxSimFaultBit(EPbxSimFault::RefuseRequest)) ? refuseEdit : -1;
   m_wrongSum = (hits & PbxSimFaultBit(EPbxSimFault::WrongSum)) != 0;
   if (hits & PbxSimFaultBit(EPbxSimFault::NoCarrier)) {
     out.dropCarrier = true;
@@ -452,7 +453,8 @@ void CPbxSimCore::TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSi
     ++m_counters.ignoredFrames;
     return;
   }
-  if (m_download.InState() && RefusedInDownloadState(frame, out)) return;
+  // The download state serves no data requests; a reset takes the PBX out of it.
+  if (m_download.InState() && desc->what != EReq::Reset && RefuseRequest(frame, 1, out)) return;
   Handle(frame, out);
 }
 
@@ -533,8 +535,31 @@ void CPbxSimCore::SendAliveCheck(SPbxSimOutput& out) {
 
 // ---- requests ---------------------------------------------------------------------------------
 
+// A request refused whole (by a RefuseRequest fault, or by the download state): answered with the
+// status, nothing done. False for a request whose answer has no status.
+bool CPbxSimCore::RefuseRequest(const PbxSimBytes& frame, std::uint8_t status, SPbxSimOutput& out) {
+  switch (FindRequest(frame[1], frame[2])->what) {
+    case EReq::Edit: EmitFrame(0x02, 0x02, {status}, out); return true;
+    case EReq::Show: EmitFrame(0x02, 0x12, {status}, out); return true;
+    case EReq::Reset: EmitFrame(0x04, 0x02, {status}, out); return true;
+    case EReq::Model: EmitFrame(0x04, 0x04, {status}, out); return true;
+    case EReq::MemoryWrite: EmitFrame(0x05, 0x04, {status}, out); return true;
+    case EReq::Trace: EmitFrame(0x05, 0x06, {status}, out); return true;
+    case EReq::MemoryRead: {
+      PbxSimBytes answer{status};
+      answer.insert(answer.end(), frame.begin() + 3, frame.begin() + 8);  // address and length
+      answer.push_back(0x00);
+      EmitFrame(0x05, 0x02, answer, out);
+      return true;
+    }
+    default: return false;
+  }
+}
+
 void CPbxSimCore::Handle(const PbxSimBytes& frame, SPbxSimOutput& out) {
   const SRequestDesc* desc = FindRequest(frame[1], frame[2]);
+  const bool faulted = m_refuseRequest >= 0 && desc->what != EReq::Show;
+  if (faulted && RefuseRequest(frame, static_cast<std::uint8_t>(m_refuseRequest), out)) return;
   switch (desc->what) {
     case EReq::Password:
       OnPassword(frame, out);
@@ -758,30 +783,6 @@ void CPbxSimCore::OnReset(const PbxSimBytes& frame, SPbxSimOutput& out) {
     m_download.LeaveState();
   }
   BeginRestart(m_nowUs, out);
-}
-
-bool CPbxSimCore::RefusedInDownloadState(const PbxSimBytes& frame, SPbxSimOutput& out) {
-  // The answer of each request that the download state refuses, with status 1.
-  struct SRefused {
-    std::uint8_t frameClass, command, answerCommand;
-  };
-  static constexpr std::array<SRefused, 6> kRefused = {{
-      {0x02, 0x01, 0x02}, {0x02, 0x11, 0x12}, {0x04, 0x03, 0x04},
-      {0x05, 0x01, 0x02}, {0x05, 0x03, 0x04}, {0x05, 0x05, 0x06},
-  }};
-  for (const SRefused& r : kRefused) {
-    if (frame[1] != r.frameClass || frame[2] != r.command) continue;
-    if (r.frameClass == 0x05 && r.answerCommand == 0x02) {
-      PbxSimBytes answer{0x01};  // a memory read's answer keeps its address, length and a byte
-      answer.insert(answer.end(), frame.begin() + 3, frame.begin() + 8);
-      answer.push_back(0x00);
-      EmitFrame(r.frameClass, r.answerCommand, answer, out);
-    } else {
-      EmitFrame(r.frameClass, r.answerCommand, {0x01}, out);
-    }
-    return true;
-  }
-  return false;
 }
 
 // New main software runs after the restart: its versions, the factory password and data. A

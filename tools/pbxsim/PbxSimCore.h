@@ -76,6 +76,7 @@ class CPbxSimCore {
   void TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSimOutput& out);
   void Record(const PbxSimBytes& frame);
   void Handle(const PbxSimBytes& frame, SPbxSimOutput& out);
+  bool RefuseRequest(const PbxSimBytes& frame, std::uint8_t status, SPbxSimOutput& out);
   void Emit(PbxSimBytes frame, SPbxSimOutput& out);
   void EmitFrame(std::uint8_t frameClass, std::uint8_t command, const PbxSimBytes& params, SPbxSimOutput& out);
   void Report(std::uint8_t reportCommand, std::uint8_t frameClass, std::uint8_t command, SPbxSimOutput& out);
@@ -99,8 +100,6 @@ class CPbxSimCore {
   void EndRestartWhenDue(std::int64_t nowUs, SPbxSimOutput& out);
   // A link lost for a while (the LinkLost fault): nothing comes in or goes out until then.
   bool Silent(std::int64_t nowUs) const { return nowUs < m_silentUntilUs; }
-  // The requests a PBX in its download state does not serve: refused with status 1.
-  bool RefusedInDownloadState(const PbxSimBytes& frame, SPbxSimOutput& out);
   void Install(const CPbxSimDownload::SUpdate& update, SPbxSimOutput& out);
   // The command programs of an edit (599, 808, 995, 999): whether each line is one the PBX takes,
   // and what it does; Apply returns true when the PBX restarts after its answer.
@@ -123,6 +122,7 @@ class CPbxSimCore {
   std::int64_t m_lastActivityUs = 0;
   bool m_activityKnown = false;
   int m_refuseEdit = -1;          // status that a RefuseEdit fault gives the frame in hand; -1 none
+  int m_refuseRequest = -1;       // the same of a RefuseRequest fault
   bool m_wrongSum = false;        // a WrongSum fault hit the frame in hand
   SBlocks m_show;
   SBlocks m_trace;

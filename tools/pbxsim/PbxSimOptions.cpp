@@ -14,7 +14,7 @@ struct SFaultName {
   EPbxSimFault kind;
 };
 
-constexpr std::array<SFaultName, 19> kFaultNames = {{
+constexpr std::array<SFaultName, 20> kFaultNames = {{
     {"drop", EPbxSimFault::Drop},
     {"corrupt", EPbxSimFault::Corrupt},
     {"badcheck", EPbxSimFault::BadCheck},
@@ -31,6 +31,7 @@ constexpr std::array<SFaultName, 19> kFaultNames = {{
     {"modemsilent", EPbxSimFault::ModemSilent},
     {"dialnocarrier", EPbxSimFault::DialNoCarrier},
     {"refuseedit", EPbxSimFault::RefuseEdit},
+    {"refuserequest", EPbxSimFault::RefuseRequest},
     {"linklost", EPbxSimFault::LinkLost},
     {"slowrestart", EPbxSimFault::SlowRestart},
     {"wrongsum", EPbxSimFault::WrongSum},

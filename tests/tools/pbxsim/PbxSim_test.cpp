@@ -443,6 +443,34 @@ TEST_F(PbxSimTest, CommandProgramsClearTheirAreasAndSetTheCountry) {
   EXPECT_EQ(counters.lastModel, 27);
 }
 
+// A refused request is answered with the fault's status and changes nothing.
+TEST_F(PbxSimTest, ARefusedRequestDoesNothingOfIt) {
+  SPbxSimConfig config = Config();
+  config.faults = {{EPbxSimFault::RefuseRequest, PBXSIM_ANY, PBXSIM_ANY, 3, 0, 7}};  // from the third frame on
+  Start(config);
+  LogOn();  // wake and password
+  const std::vector<std::pair<Bytes, std::uint8_t>> requests = {
+      {MakeFrame(0x04, 0x01, {0x01}), 0x02},
+      {MakeFrame(0x04, 0x03, {0x05}), 0x04},
+      {MakeFrame(0x05, 0x03, Cat(Le32(0x100), {1, 0x55})), 0x04},
+      {MakeFrame(0x05, 0x01, Cat(Le32(0x100), {1})), 0x02},
+      {TextFrame(0x01, 0x00, "103S/9/\r"), 0x02},
+  };
+  for (const auto& [frame, answer] : requests) {
+    ASSERT_TRUE(peer->Send(frame));
+    const Bytes got = peer->Expect(frame[1], answer);
+    ASSERT_GT(got.size(), 4u) << int{frame[2]};
+    EXPECT_EQ(got[3], 7) << int{frame[2]};
+  }
+  std::string line;
+  ASSERT_TRUE(sim->GetLine("103S", line));
+  EXPECT_EQ(line, "103S/3/");
+  EXPECT_EQ(sim->ReadMemory(0x100, 1), (Bytes{0x00}));
+  const SPbxSimCounters counters = sim->GetCounters();
+  EXPECT_EQ(counters.resets + counters.modelSettings + counters.memoryWrites + counters.edits, 0);
+  EXPECT_FALSE(sim->IsRestarting());
+}
+
 // The logon password is the one program 002 holds once an edit stored one; a restore to
 // default brings back the configured one.
 TEST_F(PbxSimTest, TheLogonPasswordFollowsProgram002) {
