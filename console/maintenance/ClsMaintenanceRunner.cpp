@@ -3,6 +3,7 @@
 
 #include "console/core/ClsSystemData.h"
 #include "console/maintenance/ClsMaintenanceHost.h"
+#include "console/maintenance/ClsQuickSetup.h"
 #include "console/maintenance/DlgAddInfo.h"
 #include "console/maintenance/DlgHiddenProg.h"
 #include "console/maintenance/DlgInstallReport.h"
@@ -97,6 +98,16 @@ int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place)
     case ID_CMD_SOFTWARE_INSTALL:
     case WM_HIDDEN_INSTALL:
       return CDlgInstallReport::Run(what, wParam);
+    case ID_CMD_QUICK_SETUP: {
+      // wParam 1 from the menu, 0 on entering mode 6. A second entry while it runs (the country
+      // page's reconnect) does nothing.
+      if (CClsQuickSetup::Running() != nullptr) return 0;
+      CClsQuickSetup setup;
+      setup.SetEntryMode(wParam == 1 ? 1 : 0);
+      const int result = setup.Run();
+      if (result == CClsQuickSetup::kCommFailed) setup.GetCommError(error, place);
+      return result;
+    }
     case WM_HIDDEN_SET_MODEL:
     case WM_HIDDEN_TRACE:
     case WM_HIDDEN_MEMORY:

@@ -26,7 +26,7 @@ class CConsoleParts : public CClsExtrasParts {
   }
   int RunMaintenance(UINT what, WPARAM wParam, int& error, int& place) override {
     const int result = m_runner.Run(what, wParam, error, place);
-    if (result == kPartNotAvailable) TellNotAvailable("Quick Setup is");
+    if (result == kPartNotAvailable) TellNotAvailable("This command is");
     return result;
   }
 

@@ -45,7 +45,7 @@ class UiPump : public QObject {
     if (next == 0) {
       Schedule();
     } else if (next != INFINITE) {
-      // `next` is in milliseconds of the base layer's scaled clock; the Qt timer runs in real time.
+      // `next` counts on the base layer's scaled clock; Qt's timer waits in real time.
       const long long us = ScaledMicroseconds(next);
       m_timer.start(static_cast<int>(std::min<long long>((us + 999) / 1000, 0x7FFFFFFF)));
     }

@@ -4,7 +4,6 @@ if(TARGET vrlm_framework)
   vrlm_library(NAME vrlm_screens_system_b SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysCodeTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysP5520.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DefaultPlans.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimeServiceChart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysNumberingPlan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewSysTimeService.cpp

@@ -14,10 +14,6 @@ if(TARGET snap AND TARGET vrlm_snap_system_b)
     endforeach()
   endforeach()
 endif()
-if(TARGET vrlm_screens_system_b)
-  vrlm_test(NAME system_DefaultPlans_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/DefaultPlans_test.cpp
-    LIBS vrlm_screens_system_b)
-endif()
 if(TARGET vrlm_screens_system_b AND TARGET vrlm_framework_testsupport)
   vrlm_test(NAME system_NumberingPlan_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/NumberingPlan_test.cpp
     LIBS vrlm_screens_system_b vrlm_framework_testsupport GUI)
