@@ -1,6 +1,7 @@
 // The install backup file.
 #include "console/maintenance/ClsInstallBackup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -19,13 +20,20 @@ std::vector<BYTE> BlockOf(const CClsDataBlockStore& store, DWORD id) {
   return block;
 }
 
-// Each item of `backup` is in `other` with the same bytes, and there is at least one.
+// Each item of `backup` is in `other` with the same bytes, and there is at least one. Written
+// back in a newer data version, an item of another size is compared over the bytes both hold (the
+// conversion keeps an item's first bytes), and one that version does not have is not asked for.
 bool Covers(const CClsDataBlockStore& backup, const CClsDataBlockStore& other) {
   if (backup.GetCount() == 0) return false;
   for (int i = 0; i < backup.GetCount(); ++i) {
     const DWORD id = backup.GetIdAt(i);
+    if (other.GetItemSize(id) == 0) continue;
     const std::vector<BYTE> mine = BlockOf(backup, id);
-    if (mine.empty() || other.HasItem(id) != 1 || BlockOf(other, id) != mine) return false;
+    const std::vector<BYTE> theirs = other.HasItem(id) == 1 ? BlockOf(other, id) : std::vector<BYTE>();
+    const std::size_t common = std::min(mine.size(), theirs.size());
+    if (common == 0 || !std::equal(mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(common), theirs.begin())) {
+      return false;
+    }
   }
   return true;
 }

@@ -32,7 +32,7 @@ class CClsInstallBackup {
   // the file as written is the data that was read.
   bool Matches(const CClsDataBlockStore& data) const;
   // Each item of the backup is in the data file `other` with the same bytes (a restore read
-  // back from the PBX into that file).
+  // back from the PBX into that file; in a newer data version, over the bytes both blocks hold).
   bool MatchesFile(const std::string& other) const;
 
   // Copies the backup byte for byte to `target` (a new file put in place whole, owner-only) and

@@ -50,8 +50,6 @@ class CNested {
   int& m_count;
 };
 
-std::string Text(UINT number) { return AppText(number); }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgInstallReport, CDlgMaintenanceBase)
@@ -149,7 +147,7 @@ LRESULT CDlgInstallReport::OnStart(WPARAM, LPARAM) {
     }
     // A boot program waits for no install: with one under way it is refused at once.
     Hide();
-    CClsInstallWindows::Message(48, 0, Text(TextNo(12417)));
+    CClsInstallWindows::Message(48, 0, AppText(TextNo(12417)));
     Finish(kRunFailed);
     return 0;
   }
@@ -159,7 +157,7 @@ LRESULT CDlgInstallReport::OnStart(WPARAM, LPARAM) {
       std::string kept;
       if (!m_backup.KeepAside(kept)) {
         Hide();
-        CClsInstallWindows::Message(48, 0, Text(TextNo(10263)), kCodeKeepAside);
+        CClsInstallWindows::Message(48, 0, AppText(TextNo(10263)), kCodeKeepAside);
         Finish(kRunFailed);
         return 0;
       }
@@ -377,7 +375,7 @@ bool CDlgInstallReport::ReadRomAgain() {
   // Changed, gone or damaged since it was chosen: nothing of it is sent.
   Hide();
   const std::string model = CClsRomFile::ModelNameFor(Host()->GetPbxIdentity().GetPbxType());
-  CClsInstallWindows::Message(48, 0, FormatText(Text(m_boot != 0 ? TextNo(12409) : TextNo(12338)), model),
+  CClsInstallWindows::Message(48, 0, FormatText(AppText(m_boot != 0 ? TextNo(12409) : TextNo(12338)), model),
                               loaded == kRomOk ? kCodeRomChanged : kCodeRomUnreadable);
   if (InstallMode() == 2) SetInstallMode(1);  // the PBX is untouched yet
   Finish(kRunFailed);
@@ -405,7 +403,8 @@ void CDlgInstallReport::StartBackup(bool select) {
   CClsSystemData& data = Host()->GetDataManager();
   std::string kept;
   int result = kDataFailed;
-  // An earlier backup of this run (one that failed its check) is kept, never written over.
+  // A backup already there (one that failed its check, or one of an interrupted run that is read
+  // again) is kept under a name of its own, never written over.
   if (m_backup.KeepAside(kept)) {
     CNested nested(m_nested);
     m_transferRunning = true;
@@ -547,11 +546,11 @@ LRESULT CDlgInstallReport::OnDownloadAnswer(WPARAM, LPARAM) {
     if (result == 0) {
       SetInstallMode(1);
       Hide();
-      CClsInstallWindows::Message(64, 0, Text(TextNo(12415)));
+      CClsInstallWindows::Message(64, 0, AppText(TextNo(12415)));
       Finish(kRunDone);
     } else {
       Hide();
-      CClsInstallWindows::Message(16, 0, Text(TextNo(13767)), "00C53204");
+      CClsInstallWindows::Message(16, 0, AppText(TextNo(13767)), "00C53204");
       Finish(kRunFailed);
     }
     return 0;
@@ -573,7 +572,7 @@ LRESULT CDlgInstallReport::OnDownloadAnswer(WPARAM, LPARAM) {
 void CDlgInstallReport::StartRestore(bool afterReconnect) {
   CClsInstallHost* install = CClsInstallHost::Get();
   const char* firmware = Host()->GetPbxIdentity().GetFirmwareVersion();
-  m_finalMessage = FormatText(Text(TextNo(12346)), firmware != nullptr ? firmware : "");
+  m_finalMessage = FormatText(AppText(TextNo(12346)), firmware != nullptr ? firmware : "");
   if (afterReconnect) {
     install->ApplyDataVersion(0);
     install->RefreshAfterUpdate();
@@ -657,7 +656,7 @@ void CDlgInstallReport::StartBootDownload() {
   if (comm.DemandDownLoad(m_hWnd, 1, m_rom.ImageLength(), m_rom.Image(), m_rom.Header().imageSum) == 0) {
     comm.CommWinHandleClear();
     Hide();
-    CClsInstallWindows::Message(16, 0, Text(TextNo(13767)), "00C53202");
+    CClsInstallWindows::Message(16, 0, AppText(TextNo(13767)), "00C53202");
     Finish(kRunFailed);
     return;
   }

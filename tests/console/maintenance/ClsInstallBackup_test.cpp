@@ -124,3 +124,37 @@ TEST_F(InstallBackup, RemoveTakesTheBackupAndItsCheckFile) {
   EXPECT_EQ(FileExists(backup.CheckPath()), 0);
   EXPECT_TRUE(backup.Remove()) << "nothing left to remove";
 }
+
+// Written back in a newer data version, an item of another size keeps its first bytes: those are
+// what the check compares.
+TEST_F(InstallBackup, ARestoreInANewerDataVersionIsComparedOverTheBytesBothHold) {
+  FullDataFile(1, 4).WriteTo(backup.Path());
+  CClsDataBlockStore old;
+  Load(backup.Path(), old);
+  auto convertedFile = [&](bool damage) {
+    RawDataFile file;
+    file.Header(1, 0, "3.000", "3.000", 1).PbxHeader(1, 0, "3.10", "VRLMD420");
+    int kept = 0;
+    for (int i = 0; i < old.GetCount(); ++i) kept += ItemSizeOf(3, old.GetIdAt(i)) > 0 ? 1 : 0;
+    file.Int(kept);
+    bool damaged = false;
+    for (int i = 0; i < old.GetCount(); ++i) {
+      const DWORD id = old.GetIdAt(i);
+      std::vector<BYTE> block(static_cast<std::size_t>(old.GetItemSize(id)));
+      old.GetItem(id, block.data(), static_cast<int>(block.size()));
+      const int size = ItemSizeOf(3, id);
+      if (size == 0) continue;  // not in the newer version
+      block.resize(static_cast<std::size_t>(size), 0);
+      if (damage && !damaged && !block.empty()) {
+        block[0] ^= 0x01;
+        damaged = true;
+      }
+      file.Record(id, block);
+    }
+    file.WriteTo(backup.CheckPath());
+  };
+  convertedFile(false);
+  EXPECT_TRUE(backup.MatchesFile(backup.CheckPath()));
+  convertedFile(true);
+  EXPECT_FALSE(backup.MatchesFile(backup.CheckPath()));
+}
