@@ -1,7 +1,8 @@
-// The column table of the per-jack extension grids: per grid, a column key (the setting, the
-// same on every model) mapped to where the model places it, its width, its field id (the
-// program list's key of its notes and the id by which a screen is told to show it), its header
-// text and its jack limit (the jacks, from jack 1, for which the setting exists).
+// The column table of a per-jack grid as the jack table (JackTable.h) builds it for the model in
+// force: per grid, a column key (the setting, the same on every model) mapped to where the model
+// places it, its width, its field id (the program list's key of its notes and the id by which a
+// screen is told to show it), its header text and its jack limit (the jacks, from jack 1, for
+// which the setting exists).
 #pragma once
 
 #include <map>
@@ -33,9 +34,3 @@ class CGridColumnMap {
  private:
   std::map<int, SJackColumn> m_columns;
 };
-
-// Jacks the extension screens edit, and the limits of the per-jack settings: a PBX of kind 2
-// (other than model 22) has 4 jacks for some settings, model 22 has 4 for others.
-constexpr int kJacks = 8;
-int JackLimitOnKind2(int model, int pbxType);
-int JackLimitOnModel22(int model);

@@ -1,4 +1,5 @@
-#include "console/screens/extension/ExtColumnMap.h"
+// The column table of a per-jack grid.
+#include "console/shell/GridColumnMap.h"
 
 void CGridColumnMap::Add(int key, const SJackColumn& column) { m_columns[key] = column; }
 
@@ -28,6 +29,3 @@ int CGridColumnMap::TotalWidth() const {
   return total;
 }
 
-int JackLimitOnKind2(int model, int pbxType) { return pbxType == 2 && model != 22 ? 4 : kJacks; }
-
-int JackLimitOnModel22(int model) { return model == 22 ? 4 : kJacks; }
