@@ -83,7 +83,7 @@ struct SChoices {
   bool extensions = true;
   std::array<bool, 3> ring = {true, true, true};
   std::array<int, 3> positions = {0, 0, 0};
-  const char* password = "4321";  // not a string: GCC 12 -O3 takes one in these tables as uninitialised
+  const char* password = "4321";
 };
 
 // The steps of a run that leaves every page as it comes, but for the choices given; `last`
