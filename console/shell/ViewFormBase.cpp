@@ -390,7 +390,8 @@ void CViewFormBase::SelectTab(int tab) {
   if (!spec || spec->tabControl == 0) return;
   const int tabs = static_cast<int>(std::min(spec->tabTexts.size(), spec->grids.size()));
   if (tab < 0 || tab >= tabs) return;
-  ClearCopyMarks();
+  // A row copied on one tab may be pasted on another where the grids hold the same rows.
+  if (!GridsShareRows()) ClearCopyMarks();
   if (auto* strip = dynamic_cast<CTabCtrl*>(GetDlgItem(spec->tabControl))) strip->SetCurSel(tab);
   for (int t = 0; t < tabs; ++t) {
     if (CGridCtrlEx* grid = GetGrid(spec->grids[static_cast<std::size_t>(t)].control))
