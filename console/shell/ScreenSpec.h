@@ -220,6 +220,7 @@ struct SGridSpec {
   int widthsIndex = 0;           // grid index of the stored widths in ScreenInfo.ini (0: the control id)
   int headerHeight = 0;          // layout units of the fixed rows (0: rowHeight)
   std::span<const SHeaderCell> headerCells = {};
+  UINT headerFormat = 0;         // drawing format of the fixed rows' cells (DT_ flags; 0: the grid's)
 };
 
 // A cell that follows a check cell of its row: editable while the check is on, a read-only

@@ -269,6 +269,10 @@ void CViewFormBase::CreateGrids() {
         if (g.rowLabelFormat != 0) grid->SetItemFormat(r, 0, g.rowLabelFormat);
       }
     }
+    if (g.headerFormat != 0) {
+      for (int r = 0; r < g.fixedRows; ++r)
+        for (int c = 0; c < cols; ++c) grid->SetItemFormat(r, c, g.headerFormat);
+    }
     for (const SCellMerge& m : g.merges) grid->MergeCells(m.row1, m.col1, m.row2, m.col2);
     grid->m_bCopyMode = g.copyMode;
     grid->m_nTableId = g.tableId;

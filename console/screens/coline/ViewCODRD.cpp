@@ -69,8 +69,8 @@ constexpr SRecordBlock kCopyBlocks[] = {
 constexpr UINT kTabTexts[] = {11234, 11234};
 constexpr STabControl kTabControls[] = {{V::kRinging2, 0}, {V::kRinging3, 1}};
 constexpr SCaption kCaptions[] = {{1096, 11232}, {V::kCopy, 11239}, {V::kDrdCheck, 11235}, {1168, 11233}};
-constexpr int kTabOrder[] = {V::kLineList, V::kCopy, V::kDrdCheck, V::kTabs, V::kGrid2, V::kRinging2,
-                             V::kGrid3,    V::kRinging3, 1007, 1008, 1006, 1012};
+constexpr int kTabOrder[] = {V::kLineList, V::kCopy, V::kDrdCheck, V::kRinging2, V::kRinging3,
+                             V::kTabs,     V::kGrid2, V::kGrid3,    1007,        1008, 1006, 1012};
 // The line list and the copy button show no note of their own.
 constexpr SNoteKey kNoteKeys[] = {{V::kLineList, 0}, {V::kCopy, 0}};
 

@@ -32,6 +32,7 @@ constexpr SChoice kCallerIdsModel12[] = {{0, 11226}, {1, 11224}, {2, 11225}};
 constexpr SChoice kDtmfTimes[] = {{0, 11227}, {1, 11228}, {2, 11229}};
 
 constexpr UINT kCentred = 0x25;      // DT_CENTER | DT_VCENTER | DT_SINGLELINE
+constexpr UINT kHeaderFormat = 0x15;  // DT_CENTER | DT_VCENTER | DT_WORDBREAK
 constexpr UINT kCodeFilter = 0x00D;  // digits, '*', '#'
 
 // A word per line; a check keeps a stored word other than 0 and 1 until it is toggled.
@@ -134,7 +135,8 @@ CViewCODetail::CViewCODetail() : CViewFormBase(141), m_spec(kSpec) {
                      .merges = m_merges1,
                      .copyMode = TRUE,
                      .tableId = kScreenId,
-                     .headerHeight = 17});
+                     .headerHeight = 17,
+                     .headerFormat = kHeaderFormat});
   const int top2 = top1 + height + 20;
   m_grids.push_back({.control = kGrid2,
                      .rect = {10, top2, 10 + Width(m_columns2), top2 + height},
@@ -148,7 +150,8 @@ CViewCODetail::CViewCODetail() : CViewFormBase(141), m_spec(kSpec) {
                      .copyMode = TRUE,
                      .tableId = 0,
                      .headerHeight = 17,
-                     .headerCells = kSecondRow2});
+                     .headerCells = kSecondRow2,
+                     .headerFormat = kHeaderFormat});
 
   m_fields = {Check(kItemConnection, kGrid1, 1), Choice(kItemDialMode, kDialModes, kGrid1, 2),
               Choice(kItemPulseSpeed, kPulseSpeeds, kGrid1, 3)};

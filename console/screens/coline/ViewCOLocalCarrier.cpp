@@ -40,7 +40,8 @@ constexpr SGridSpec kGrids[] = {{.control = V::kGrid,
                                  .merges = kMerges,
                                  .copyMode = TRUE,
                                  .keepColumnWidths = FALSE,
-                                 .headerHeight = 17}};
+                                 .headerHeight = 17,
+                                 .headerFormat = 0x25}};
 
 // The label items are only read: the screen writes its own three items.
 constexpr DWORD kItems[] = {kItemExtNumbers, kItemExtNames, kItemVmSignal, kItemVmAccess, kItemVmExtensions};
@@ -103,4 +104,5 @@ void CViewCOLocalCarrier::OnFilled() {
     grid->SetItemText(1 + (slot - 1) % kSlotsPerColumn, (slot - 1) / kSlotsPerColumn,
                       JackEntryLabel(11264, 11265, ItemBuffer(), slot));
   }
+  FitHeaderRows(kGrid);
 }

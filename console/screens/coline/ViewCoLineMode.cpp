@@ -24,14 +24,15 @@ constexpr UINT kDestUnnamed = 11081;  // "%d: %d": slot, number
 constexpr UINT kDestNumbered = 11082;
 constexpr UINT kDestDisa = 11083;
 
+constexpr UINT kHeaderFormat = 0x35;  // centred on one line, vertically centred, no prefix
 constexpr SGridColumn kColumns[] = {
     {.header = 11067, .width = 35, .kind = EGridCell::Fixed, .noteKey = kNoNote},
-    {.header = 11068, .width = 65, .kind = EGridCell::Combo, .code = 1, .noteKey = 101},
-    {.width = 175, .code = 2, .noteKey = 101},
-    {.width = 65, .kind = EGridCell::Combo, .code = 1, .noteKey = 103},
-    {.width = 175, .code = 2, .noteKey = 103},
-    {.width = 65, .kind = EGridCell::Combo, .code = 1, .noteKey = 105},
-    {.width = 175, .code = 2, .noteKey = 105},
+    {.header = 11068, .width = 100, .kind = EGridCell::Combo, .code = 1, .noteKey = 101},
+    {.width = 140, .code = 2, .noteKey = 101},
+    {.width = 100, .kind = EGridCell::Combo, .code = 1, .noteKey = 103},
+    {.width = 140, .code = 2, .noteKey = 103},
+    {.width = 100, .kind = EGridCell::Combo, .code = 1, .noteKey = 105},
+    {.width = 140, .code = 2, .noteKey = 105},
 };
 constexpr SCellMerge kMerges[] = {{0, 0, 2, 0}, {0, 1, 0, 6}, {1, 1, 1, 2}, {1, 3, 1, 4}, {1, 5, 1, 6}};
 constexpr SHeaderCell kHeaderCells[] = {{1, 1, 11069}, {1, 3, 11070}, {1, 5, 11071}, {2, 1, 11072}, {2, 2, 11073},
@@ -50,7 +51,8 @@ constexpr SGridSpec kGrids[] = {{.control = V::kGrid,
                                  .columnPairs = kPairs,
                                  .widthsIndex = 1,
                                  .headerHeight = 17,
-                                 .headerCells = kHeaderCells}};
+                                 .headerCells = kHeaderCells,
+                                 .headerFormat = kHeaderFormat}};
 
 constexpr DWORD kItems[] = {kItemModeA, kItemModeB, kItemModeC, kItemExtNumbers, kItemExtNames};
 constexpr DWORD kSaveItems[] = {kItemModeA, kItemModeB, kItemModeC};
@@ -146,6 +148,7 @@ void CViewCoLineMode::OnFilled() {
                       value >= 1 && value <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(value - 1)] : std::string());
     }
   }
+  FitHeaderRows(kGrid);
   if (CGridCtrlEx* grid = GetGrid(kGrid)) grid->Refresh();
 }
 

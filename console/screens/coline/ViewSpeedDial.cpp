@@ -37,7 +37,8 @@ constexpr auto kGrids = [] {
                                           .copyMode = TRUE,
                                           .tableId = V::kScreenId,
                                           .widthsIndex = p + 1,
-                                          .headerHeight = 17};
+                                          .headerHeight = 17,
+                                          .headerFormat = 0x25};
   }
   return grids;
 }();
@@ -146,6 +147,10 @@ void CViewSpeedDial::OnScreenBuilt() {
       grid->SetItemFormat(RowOf(entry), 0, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     }
   }
+}
+
+void CViewSpeedDial::OnFilled() {
+  for (int p = 0; p < kPages; ++p) FitHeaderRows(kFirstGrid + p);
 }
 
 void CViewSpeedDial::OnCollecting() {
