@@ -32,7 +32,8 @@ inline constexpr char kCsvCommentMark = '\'';
 // The fields of a line (at least one; "a,b," has three), each without its quotes and with ""
 // read as one quote, each at most kCsvFieldMax bytes.
 std::vector<std::string> SplitCsvFields(std::string_view line, std::string_view sep);
-// The fields as a line, each quoted where it must be.
+// The fields as a line, each quoted where it must be (where it holds a quote or the separator,
+// or under a two-character separator one of its characters).
 std::string JoinCsvFields(const std::vector<std::string>& fields, std::string_view sep);
 // The lines of a file's text: lines end at LF (a CR before it is dropped), a last line without
 // one counts; `trim` removes blanks at both ends of a line before it is looked at.
