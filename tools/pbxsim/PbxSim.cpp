@@ -386,9 +386,12 @@ int CPbxSim::UsbDeliver(const std::uint8_t* data, std::size_t length) {
     std::lock_guard<std::mutex> guard(m_impl->lock);
     if (m_impl->link != SImpl::ELink::Usb || !m_impl->IsRunning()) return PBXSIM_ERR_NOT_RUNNING;
   }
-  std::lock_guard<std::mutex> usb(m_impl->usbLock);
-  if (m_impl->usbQueue.size() >= kUsbQueueMax) return PBXSIM_ERR_LINK;
-  m_impl->usbQueue.emplace_back(data, data + length);
+  {
+    std::lock_guard<std::mutex> usb(m_impl->usbLock);
+    if (m_impl->usbQueue.size() >= kUsbQueueMax) return PBXSIM_ERR_LINK;
+    m_impl->usbQueue.emplace_back(data, data + length);
+  }
+  // After the lock is let go: the serving thread does not wake only to wait for it.
   m_impl->usbReady.notify_one();
   return PBXSIM_OK;
 }
