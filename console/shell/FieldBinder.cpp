@@ -173,7 +173,8 @@ void CFieldBinder::StoreText(const SScreenField& f, CItemBuffer& items, int offs
       // for the dial rule to refuse.
       std::string clean = text;
       const int flags = NormalizeDialString(clean, static_cast<std::size_t>(f.width));
-      const bool fails = (flags & (kDialBadFirst | kDialBracketOpen)) != 0;
+      const bool strictFails = (f.options & kFieldDialStrict) && (flags & kDialCharsRemoved);
+      const bool fails = strictFails || (flags & (kDialBadFirst | kDialBracketOpen)) != 0;
       items.SetText(f.item, offset, f.width, fails ? text : clean);
       if (!fails && shown && clean != text) *shown = clean;
       break;

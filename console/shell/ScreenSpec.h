@@ -83,6 +83,9 @@ enum : BYTE {
   kFieldWriteShown = 16,
   kFieldClamp = 32,      // a number edit corrected into low..high while it is typed
   kFieldInverted = 64,   // a flag stored inverted: 0 shows on, and on is written as 0 (off as 1)
+  // A dial string holding characters outside "0123456789*#FfPp[]Ss-" is refused (kept as typed
+  // for its rule's third message) instead of cleaned of them.
+  kFieldDialStrict = 128,
 };
 
 // One choice of a combo: the stored number and the text number of its name.
@@ -186,6 +189,12 @@ struct SCellMerge {
   int row1, col1, row2, col2;
 };
 
+// A header cell below row 0 (or one that no column's header names): its text.
+struct SHeaderCell {
+  int row, col;
+  UINT text;
+};
+
 struct SGridSpec {
   int control = 100;        // control id, also the grid's index in ScreenInfo.ini
   RECT rect{};              // layout units, scaled at creation
@@ -210,6 +219,8 @@ struct SGridSpec {
   int noteKey = 0;               // 0: the control id; kNoNote: the note line empties
   int widthsIndex = 0;           // grid index of the stored widths in ScreenInfo.ini (0: the control id)
   int headerHeight = 0;          // layout units of the fixed rows (0: rowHeight)
+  std::span<const SHeaderCell> headerCells = {};
+  UINT headerFormat = 0;         // drawing format of the fixed rows' cells (DT_ flags; 0: the grid's)
 };
 
 // A cell that follows a check cell of its row: editable while the check is on, a read-only
@@ -307,16 +318,35 @@ struct SFieldRule {
   BOOL whenChanged = FALSE; // checked only when the screen has something to save
   UINT text = 0;            // the message
   UINT text2 = 0;           // DialString: the message of a bracket left open
+  // DialString on a kFieldDialStrict field: the message of characters outside the dial set,
+  // coded with the flow's number whose last hexadecimal digit is made F (0x21 gives 0x2F).
+  UINT text3 = 0;
   // NN of the message code 01 2C MM NN on OK, Apply and Cancel-Yes (0: the box has no code).
   BYTE onOk = 0;
   BYTE onApply = 0;
   BYTE onCancel = 0;
 };
 
+// The bytes of one record in an item: record r is `size` bytes at offset + r x stride.
+struct SRecordBlock {
+  DWORD item;
+  int offset;
+  int size;
+  int stride;
+};
+
+struct SCopyToShape;
+
 // One record of several shown at a time (CO line 1 of 3, jack 1 of 8): a combo box (or a tab
 // strip) chooses the record; fields with a recordStride address the record chosen; switching
 // collects the record left and fills the one chosen, so that the edits of every record stay
 // and the changed check and the save cover all records.
+//
+// With a copy button, the record shown is copied to records the user chooses in the copy-to
+// dialog (DlgCopyTo.h): its caption is copyCaption formatted with the record's number, its targets
+// every other record as copyEntry formatted with the number; the record's blocks (all of its
+// bytes, also those no field shows) are copied in the screen's buffer, and copyDone tells that it
+// is done. Nothing is written before OK or Apply.
 struct SRecordSelector {
   int control = 0;          // the combo box or tab strip
   int count = 0;            // records (0: the jacks offered, 4 or 8 by PBX kind)
@@ -325,6 +355,19 @@ struct SRecordSelector {
   // number; without a name the second with jack, number) instead of entryText.
   UINT jackNamed = 0;
   UINT jackUnnamed = 0;
+  int copyButton = 0;
+  const SCopyToShape* copyDialog = nullptr;
+  UINT copyCaption = 0;
+  UINT copyPrompt = 0;
+  UINT copyEntry = 0;
+  UINT copyDone = 0;
+  std::span<const SRecordBlock> copyBlocks = {};
+};
+
+// A control that belongs to a tab of the screen's tab strip: shown only while the tab is.
+struct STabControl {
+  int control;
+  int tab;
 };
 
 struct SScreenSpec {
@@ -352,7 +395,7 @@ struct SScreenSpec {
   BYTE siteSave = 3;
   BYTE siteReload = 4;
   BYTE siteRefresh = 0;         // the read of refreshItems before a save
-  BYTE invalidInputMessage = 1; // NN of the invalid-input message code 01 2C MM NN
+  BYTE invalidInputMessage = 1; // NN of the invalid-input message code 01 2C MM NN (0: no code)
   // WM_SCREEN_ACTIVATE ignores the control it names: the first grid's first editable cell takes
   // the focus and the note line shows that grid's key.
   BOOL activateFocusesFirst = FALSE;
@@ -365,6 +408,8 @@ struct SScreenSpec {
   // tab's number from 1.
   int tabControl = 0;
   std::span<const UINT> tabTexts = {};
+  int tabFirstNumber = 1;       // the number the first tab's caption is formatted with
+  std::span<const STabControl> tabControls = {};
   // --- grown for the screens that follow the System and Extension screens
   BYTE messageCategory = 0x20;  // the second byte of the message codes (a few screens use 0x21)
   std::span<const SFieldRule> rules = {};

@@ -19,6 +19,7 @@
 #include "console/shell/ClsModalStack.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
+#include "console/shell/DlgCopyTo.h"
 #include "console/shell/JackLabels.h"
 #include "console/shell/JackTable.h"
 #include "console/shell/ScreenLayout.h"
@@ -268,6 +269,10 @@ void CViewFormBase::CreateGrids() {
         if (g.rowLabelFormat != 0) grid->SetItemFormat(r, 0, g.rowLabelFormat);
       }
     }
+    if (g.headerFormat != 0) {
+      for (int r = 0; r < g.fixedRows; ++r)
+        for (int c = 0; c < cols; ++c) grid->SetItemFormat(r, c, g.headerFormat);
+    }
     for (const SCellMerge& m : g.merges) grid->MergeCells(m.row1, m.col1, m.row2, m.col2);
     grid->m_bCopyMode = g.copyMode;
     grid->m_nTableId = g.tableId;
@@ -389,11 +394,15 @@ void CViewFormBase::SelectTab(int tab) {
   if (!spec || spec->tabControl == 0) return;
   const int tabs = static_cast<int>(std::min(spec->tabTexts.size(), spec->grids.size()));
   if (tab < 0 || tab >= tabs) return;
-  ClearCopyMarks();
+  // A row copied on one tab may be pasted on another where the grids hold the same rows.
+  if (!GridsShareRows()) ClearCopyMarks();
   if (auto* strip = dynamic_cast<CTabCtrl*>(GetDlgItem(spec->tabControl))) strip->SetCurSel(tab);
   for (int t = 0; t < tabs; ++t) {
     if (CGridCtrlEx* grid = GetGrid(spec->grids[static_cast<std::size_t>(t)].control))
       grid->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
+  }
+  for (const STabControl& c : spec->tabControls) {
+    if (CWnd* control = GetDlgItem(c.control)) control->ShowWindow(c.tab == tab ? SW_SHOW : SW_HIDE);
   }
 }
 
@@ -414,7 +423,8 @@ void CViewFormBase::ApplyTabTexts() {
   if (!strip || !texts) return;
   for (std::size_t t = 0; t < spec->tabTexts.size(); ++t) {
     const std::string text = texts->GetText(spec->tabTexts[t]);
-    const std::string caption = text.find('%') != std::string::npos ? texts->FormatText(spec->tabTexts[t], static_cast<int>(t) + 1) : text;
+    const int number = static_cast<int>(t) + spec->tabFirstNumber;
+    const std::string caption = text.find('%') != std::string::npos ? texts->FormatText(spec->tabTexts[t], number) : text;
     const int index = static_cast<int>(t);
     if (index < strip->GetItemCount()) {
       TCITEM item;
@@ -454,6 +464,7 @@ void CViewFormBase::ApplyTexts() {
     for (std::size_t c = 0; c < g.columns.size(); ++c) {
       if (g.columns[c].header != 0) grid->SetItemText(0, static_cast<int>(c), texts->GetText(g.columns[c].header));
     }
+    for (const SHeaderCell& h : g.headerCells) grid->SetItemText(h.row, h.col, texts->GetText(h.text));
   }
 
   // Choice lists: the values stay, their names follow the language.
@@ -706,9 +717,9 @@ int CViewFormBase::RefreshItems() {
 }
 
 // --- checks ---------------------------------------------------------------------------------------
-const SFieldRule* CViewFormBase::FailingRule(int& failedControl, bool& secondKind) {
+const SFieldRule* CViewFormBase::FailingRule(int& failedControl, int& kind) {
   const SScreenSpec& spec = *GetScreenSpec();
-  secondKind = false;
+  kind = 0;
   bool changed = false, changedKnown = false;
   for (const SFieldRule& rule : spec.rules) {
     if (rule.field < 0 || rule.field >= static_cast<int>(spec.fields.size())) continue;
@@ -746,8 +757,14 @@ const SFieldRule* CViewFormBase::FailingRule(int& failedControl, bool& secondKin
           case ERule::DialString: {
             std::string text = m_items.GetText(f.item, offset, f.width);
             const int flags = NormalizeDialString(text, static_cast<std::size_t>(f.width));
-            fails = (flags & (kDialBadFirst | kDialBracketOpen)) != 0;
-            secondKind = fails && !(flags & kDialBadFirst);
+            // The kinds in the order a user is told of them: characters the set lacks (strict
+            // fields only), the first character, a bracket left open.
+            if ((f.options & kFieldDialStrict) && (flags & kDialCharsRemoved))
+              fails = true, kind = 2;
+            else if (flags & kDialBadFirst)
+              fails = true, kind = 0;
+            else if (flags & kDialBracketOpen)
+              fails = true, kind = 1;
             break;
           }
         }
@@ -770,9 +787,9 @@ int CViewFormBase::RunChecks(int& failedControl, bool quiet) {
   m_failedRow = m_failedColumn = -1;
   failedControl = 0;
   if (!spec || (spec->checkOnlyChanged && !IsChanged())) return 0;
-  bool secondKind = false;
-  if (const SFieldRule* rule = FailingRule(failedControl, secondKind)) {
-    if (!quiet) ReportRule(*rule, secondKind);
+  int kind = 0;
+  if (const SFieldRule* rule = FailingRule(failedControl, kind)) {
+    if (!quiet) ReportRule(*rule, kind);
     return -1;
   }
   const int rule = ValidateScreenData(failedControl);
@@ -780,16 +797,17 @@ int CViewFormBase::RunChecks(int& failedControl, bool quiet) {
   return rule;
 }
 
-std::string CViewFormBase::RuleMessageCode(const SFieldRule& rule, bool secondKind) const {
+std::string CViewFormBase::RuleMessageCode(const SFieldRule& rule, int kind) const {
   const BYTE number = m_flow == EFlow::Ok ? rule.onOk : m_flow == EFlow::Apply ? rule.onApply
                       : m_flow == EFlow::Cancel               ? rule.onCancel
                                                               : 0;
-  return number == 0 ? std::string() : MessageCode(static_cast<BYTE>(number + (secondKind ? 1 : 0)));
+  if (number == 0) return std::string();
+  return MessageCode(static_cast<BYTE>(kind == 2 ? (number & 0xF0) | 0x0F : number + (kind == 1 ? 1 : 0)));
 }
 
-void CViewFormBase::ReportRule(const SFieldRule& rule, bool secondKind) {
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, AppText(secondKind && rule.text2 ? rule.text2 : rule.text),
-              RuleMessageCode(rule, secondKind));
+void CViewFormBase::ReportRule(const SFieldRule& rule, int kind) {
+  const UINT text = kind == 2 && rule.text3 ? rule.text3 : kind == 1 && rule.text2 ? rule.text2 : rule.text;
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, AppText(text), RuleMessageCode(rule, kind));
 }
 
 // --- records --------------------------------------------------------------------------------------
@@ -835,6 +853,42 @@ void CViewFormBase::SelectRecord(int record) {
   if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(spec->records.control))) combo->SetCurSel(record);
   if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(spec->records.control))) tabs->SetCurSel(record);
   if (m_registered) FillControls();
+}
+
+void CViewFormBase::CopyShownRecord() {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || !spec->records.copyDialog) return;
+  const SRecordSelector& r = spec->records;
+  ClearCopyMarks();
+  const int source = m_binder.Record();
+  SCopyToShape shape = *r.copyDialog;
+  if (r.copyPrompt != 0) shape.targetPrompt = r.copyPrompt;
+  if (r.copyDone != 0) shape.done = r.copyDone;
+  CDlgCopyTo dialog(shape, this);
+  dialog.SetCaption(AppFormat(r.copyCaption, source + 1));
+  std::vector<SCopyTarget> targets;
+  for (int i = 0; i < RecordCount(); ++i) {
+    if (i != source) targets.push_back({AppFormat(r.copyEntry, i + 1), i});
+  }
+  dialog.SetTargets(std::move(targets));
+  const HWND self = m_hWnd;
+  const INT_PTR result = RunModalDialog(dialog, GetScreenId());
+  if (CWnd::FromHandle(self) != this) return;
+  if (result == IDOK) CopyShownRecordTo(dialog.ChosenTargets());
+  if (CWnd* button = GetDlgItem(r.copyButton)) button->SetFocus();
+}
+
+void CViewFormBase::CopyShownRecordTo(const std::vector<int>& records) {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec) return;
+  CollectControls();
+  const int source = m_binder.Record();
+  for (int to : records) {
+    if (to < 0 || to >= RecordCount() || to == source) continue;
+    for (const SRecordBlock& b : spec->records.copyBlocks)
+      m_items.CopyRecord(b.item, b.offset + source * b.stride, b.offset + to * b.stride, b.size);
+  }
+  FillControls();
 }
 
 void CViewFormBase::ClearCopyMarks(const CGridCtrlEx* except) {
@@ -921,7 +975,8 @@ void CViewFormBase::ReportInvalidInput(CGridCtrlEx& grid, int row, int col) {
   if (!texts) return;
   const std::string text = texts->JoinTexts(10257, 10258, "\n") + "\n\n" + texts->JoinTexts(10259, 10260, "\n");
   const HWND gridHandle = grid.m_hWnd;
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, text, MessageCode(GetScreenSpec()->invalidInputMessage));
+  const BYTE number = GetScreenSpec()->invalidInputMessage;
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, text, number != 0 ? MessageCode(number) : std::string());
   if (CWnd::FromHandle(gridHandle) == &grid && row >= 0 && col >= 0) grid.SelectCellAndFocus(row, col);
 }
 
@@ -969,6 +1024,9 @@ void CViewFormBase::FocusControl(int id) {
     if (CGridCtrlEx* grid = GetGrid(id)) {
       if (focusGrid(grid, -1, -1)) return;
     } else if (CWnd* control = GetDlgItem(id)) {
+      for (const STabControl& c : spec->tabControls) {
+        if (c.control == id && c.tab != CurrentTab()) SelectTab(c.tab);
+      }
       if (control->IsWindowVisible() && control->IsWindowEnabled()) {
         control->SetFocus();
         return;
@@ -1181,6 +1239,11 @@ BOOL CViewFormBase::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT code = HIWORD(wParam);
   const int control = LOWORD(wParam);
   if (const SScreenSpec* spec = GetScreenSpec()) {
+    if (code == BN_CLICKED && spec->records.copyButton != 0 && control == spec->records.copyButton) {
+      CopyShownRecord();
+      return TRUE;
+    }
+    if (code == CBN_DROPDOWN) ClearCopyMarks();
     if (code == CBN_SELCHANGE && spec->records.control != 0 && control == spec->records.control) {
       if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(control)); combo && combo->GetCurSel() >= 0)
         SelectRecord(combo->GetCurSel());

@@ -61,6 +61,10 @@ class CViewFormBase : public CFormView {
   int CurrentRecord() const { return m_binder.Record(); }
   void SelectRecord(int record);
   int RecordCount() const;
+  // The copy of the record shown (its copy button): the copy-to dialog, then the copy to the
+  // records chosen (0-based; the shown record's edits collected first, the controls filled after).
+  void CopyShownRecord();
+  void CopyShownRecordTo(const std::vector<int>& records);
   // The declared cell switches (SCellSwitch) of a grid's row (-1: every row) shaped again from
   // their check cells.
   void ShowCellSwitches(CGridCtrlEx* grid, int row);
@@ -186,7 +190,8 @@ class CViewFormBase : public CFormView {
   // refused (a screen that warns before it saves).
   void RefuseCommit() { m_commitRefused = true; }
   // The message code of a declared rule's report on the flow that runs ("" without a code).
-  std::string RuleMessageCode(const SFieldRule& rule, bool secondKind) const;
+  // `kind`: 0 the rule's first message, 1 its second (text2), 2 its third (text3).
+  std::string RuleMessageCode(const SFieldRule& rule, int kind) const;
   // After the controls were filled / before they are collected (values kept outside the fields).
   virtual void OnFilled() {}
   virtual void OnCollecting() {}
@@ -246,9 +251,9 @@ class CViewFormBase : public CFormView {
   CChildFrame* Frame() const;
   // The declared rules over the collected buffer: the first failing one (nullptr for none), its
   // control and cell for the focus, and whether a dial string failed by a bracket.
-  const SFieldRule* FailingRule(int& failedControl, bool& secondKind);
+  const SFieldRule* FailingRule(int& failedControl, int& kind);
   int RunChecks(int& failedControl, bool quiet);
-  void ReportRule(const SFieldRule& rule, bool secondKind);
+  void ReportRule(const SFieldRule& rule, int kind);
   void FillRecordSelector();
   BYTE SaveSite() const;
   void SaveColumnWidths();

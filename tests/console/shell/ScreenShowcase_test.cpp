@@ -328,7 +328,7 @@ TEST_F(ShowcaseScreen, AnExportedTableImportsBackUnchangedWithItsHeadingsAndLine
   EXPECT_NE(file.find("\r\n2,\"A, \"\"B\"\"\",102\r\n"), std::string::npos) << file;
   std::string folder;
   CClsRegistry reg;
-  ASSERT_EQ(reg.Open(HKEY_CURRENT_USER, kProgramKey, 0), ERROR_SUCCESS);
+  ASSERT_EQ(reg.Open(HKEY_CURRENT_USER, CCsvTable::FolderKey(), 0), ERROR_SUCCESS);
   reg.GetString("ShowcasePathName", folder);
   EXPECT_EQ(folder, dir_.string() + "/") << "the folder is remembered";
 
@@ -364,8 +364,8 @@ TEST_F(ShowcaseScreen, BadLinesAndFieldsAreReportedWithTheirLinesWhileTheRestIsT
   const std::vector<std::string> report = CloseReport([&] { EXPECT_TRUE(v->ImportTable(File("bad.csv"))); }, &collapsed);
   EXPECT_TRUE(collapsed) << "the report opens with its list hidden";
   const std::vector<std::string> expected = {
-      Line(11295, 2), Line(11295, 3), Line(11277, 4, 2), Line(11295, 5), Line(11278, 6, 3), Line(11277, 7, 3),
-      app_.GetTextTable().FormatText(11276, 8, 4096),
+      Line(11295, 2), Line(11295, 3), Line(11247, 4, 2), Line(11295, 5), Line(11248, 6, 3), Line(11247, 7, 3),
+      app_.GetTextTable().FormatText(11246, 8, 4096),
   };
   EXPECT_EQ(report, expected);
   std::vector<std::pair<int, int>> places;
