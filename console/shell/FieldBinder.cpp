@@ -54,7 +54,8 @@ void CFieldBinder::BuildChoiceMaps() {
   m_choiceMaps.clear();
   for (const SScreenField& f : m_fields) {
     auto map = std::make_unique<CClsNameNumberMap>();
-    for (const SChoice& c : f.choices) map->Add(AppText(c.text), c.number);
+    for (const SChoice& c : f.choices)
+      map->Add(c.argument == kNoArgument ? AppText(c.text) : AppFormat(c.text, c.argument), c.number);
     m_choiceMaps.push_back(std::move(map));
   }
 }
@@ -163,9 +164,13 @@ void CFieldBinder::StoreText(const SScreenField& f, CItemBuffer& items, int offs
       items.SetText(f.item, offset, f.width, text);
       break;
     case EFieldCodec::Padded: {
+      // Compared in the padded form: a code stored short (by another tool, or before the padding)
+      // that the cell still shows is no change, and keeps its bytes until it is edited.
       std::string padded = text.substr(0, static_cast<std::size_t>(f.width));
       PadWithChar(padded, static_cast<std::size_t>(f.width), f.fill);
-      items.SetText(f.item, offset, f.width, padded);
+      std::string stored = items.GetText(f.item, offset, f.width);
+      PadWithChar(stored, static_cast<std::size_t>(f.width), f.fill);
+      if (padded != stored) items.SetText(f.item, offset, f.width, padded);
       break;
     }
     case EFieldCodec::DialString: {

@@ -58,7 +58,8 @@ void CJackTable::Build(const SJackTableShape& shape, SScreenSpec& spec, std::spa
       if (c.grid != g || !Has(c) || c.column < 2) continue;
       if (static_cast<int>(cols.size()) <= c.column) cols.resize(static_cast<std::size_t>(c.column) + 1);
       cols[static_cast<std::size_t>(c.column)] = {.header = c.header, .width = c.width, .kind = CellOf(c),
-                                                  .filter = c.filter, .maxLength = c.maxLength, .noValue = c.noValue};
+                                                  .filter = c.filter, .maxLength = c.maxLength, .code = c.code,
+                                                  .noValue = c.noValue};
     }
     CGridColumnMap& map = m_maps[static_cast<std::size_t>(g - 1)];
     map.Add(0, {0, shape.jackWidth, 0, shape.jackHeader, kJacks});
@@ -87,6 +88,7 @@ void CJackTable::Build(const SJackTableShape& shape, SScreenSpec& spec, std::spa
                        .merges = merges,
                        .copyMode = TRUE,
                        .tableId = shape.tableIdPerGrid ? shape.screenId + (g - 1) * 1000 : shape.screenId,
+                       .keepColumnWidths = shape.keepColumnWidths,
                        .widthsIndex = shape.widthsByGrid ? g : 0,
                        .headerHeight = shape.headerHeight});
   }

@@ -54,6 +54,7 @@ struct SJackColumnSpec {
   BOOL noValue = FALSE;     // copied without a value (passwords)
   EGridCell kind = EGridCell::Text;  // cells of a column without an item (others: from the codec)
   int noteKey = 0;          // the note of its cells (0: the field id)
+  int code = 0;             // kind code for row copy (0: the column index)
 };
 
 // A header cell of its own (a group header over several columns, or a second header row).
@@ -92,6 +93,7 @@ struct SJackTableShape {
   UINT limitText = 10256;   // the cells of jacks above a setting's limit
   BOOL tableIdPerGrid = FALSE;  // copy table id screenId + 1000 x (grid - 1), else screenId
   BOOL widthsByGrid = TRUE;     // stored widths under grid index 1, 2 ... (else the control id)
+  BOOL keepColumnWidths = TRUE; // FALSE: every opening starts with the declared widths
   UINT headerFormat = 0x11; // drawing format of the settings headers (DT_CENTER | DT_WORDBREAK)
   std::span<const SJackColumnSpec> columns = {};
   std::span<const SJackHeader> headers = {};

@@ -85,10 +85,15 @@ enum : BYTE {
   kFieldInverted = 64,   // a flag stored inverted: 0 shows on, and on is written as 0 (off as 1)
 };
 
-// One choice of a combo: the stored number and the text number of its name.
+// A text shown as it stands, not formatted with a number.
+constexpr int kNoArgument = INT_MIN;
+
+// One choice of a combo: the stored number and the text number of its name (formatted with
+// `argument` when one is given: "Class %d" with 3 names "Class 3").
 struct SChoice {
   int number;
   UINT text;
+  int argument = kNoArgument;
 };
 
 // A list whose entry i stands for the number i and shows text first + i.
@@ -96,6 +101,15 @@ template <int N>
 constexpr std::array<SChoice, N> ChoiceRange(UINT first) {
   std::array<SChoice, N> out{};
   for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = {i, first + static_cast<UINT>(i)};
+  return out;
+}
+
+// A list whose entry i stands for the number firstNumber + i and shows `text` formatted with
+// firstArgument + i.
+template <int N>
+constexpr std::array<SChoice, N> ChoiceFormatted(UINT text, int firstNumber, int firstArgument) {
+  std::array<SChoice, N> out{};
+  for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = {firstNumber + i, text, firstArgument + i};
   return out;
 }
 
@@ -179,6 +193,7 @@ struct SGridColumn {
   int code = 0;             // kind code for row copy (0: the column index)
   BOOL noValue = FALSE;     // copied without a value and skipped on paste (passwords)
   int noteKey = 0;          // the note key of the column's cells (0: the grid's; kNoNote: none)
+  int headerArgument = kNoArgument;  // the header text formatted with this number
 };
 constexpr int kNoNote = -1;
 
@@ -278,6 +293,20 @@ struct SRowGroup {
   BOOL byPitch = FALSE;
 };
 
+// A grid that stands in a group box of the template at any display: the grid takes the box's
+// place inside its frame (`side` dialog units from its left edge, `top` below its top edge), the
+// box is sized around the grid (`side` on the right, `bottom` below it), and the controls named
+// `below` move with the box's bottom edge. Grid places are layout lengths and the template's are
+// dialog units, which grow differently with the display: without it the two drift apart.
+struct SGridFrame {
+  int box;
+  int grid;
+  std::span<const int> below = {};
+  int side = 7;
+  int top = 12;
+  int bottom = 7;
+};
+
 // A byte range left out of the changed check (filler behind codes, values the screen keeps only).
 struct SCompareGap {
   DWORD item;
@@ -352,7 +381,7 @@ struct SScreenSpec {
   BYTE siteSave = 3;
   BYTE siteReload = 4;
   BYTE siteRefresh = 0;         // the read of refreshItems before a save
-  BYTE invalidInputMessage = 1; // NN of the invalid-input message code 01 2C MM NN
+  BYTE invalidInputMessage = 1; // NN of the invalid-input message code 01 2C MM NN (0: no code)
   // WM_SCREEN_ACTIVATE ignores the control it names: the first grid's first editable cell takes
   // the focus and the note line shows that grid's key.
   BOOL activateFocusesFirst = FALSE;
@@ -380,4 +409,9 @@ struct SScreenSpec {
   BYTE siteSaveCancel = 0;
   // Per-jack grids labelled by extension number and name (JackTable.h); nullptr for none.
   const CJackTable* jackTable = nullptr;
+  // Per tab of the tab strip, the further controls (template controls and grids) shown only while
+  // it is selected, as one page with its grid; a control the layout rules hide stays hidden.
+  std::span<const std::span<const int>> tabPages = {};
+  // Grids framed by group boxes of the template, placed when the screen is built.
+  std::span<const SGridFrame> gridFrames = {};
 };

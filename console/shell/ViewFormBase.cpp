@@ -123,6 +123,7 @@ void CViewFormBase::BuildScreen() {
   m_binder.SetFields(spec->fields);
   CreateGrids();
   PlacePicture(spec->picture);
+  PlaceGridFrames();
   CClsAppServices* app = CClsAppServices::Get();
   ApplyLayout(*this, spec->layout, spec->rowGroups, app ? app->GetModel() : 0, app ? app->GetPbxType() : 0, Scaled);
   if (spec->tabControl != 0 && GetDlgItem(spec->tabControl)) {
@@ -209,6 +210,35 @@ void CViewFormBase::PlacePicture(int id) {
     const bool combo = dynamic_cast<CComboBox*>(control) != nullptr;
     const int bottom = combo ? top + (now.bottom - now.top) : at.top + static_cast<int>(std::lround((r.bottom - picture.top) * ky));
     control->MoveWindow(left, top, right - left, bottom - top);
+  }
+}
+
+void CViewFormBase::PlaceGridFrames() {
+  for (const SGridFrame& f : GetScreenSpec()->gridFrames) {
+    CWnd* box = GetDlgItem(f.box);
+    CGridCtrlEx* grid = GetGrid(f.grid);
+    if (!box || !grid) continue;
+    RECT b, g;
+    box->GetWindowRect(&b);
+    ScreenToClient(&b);
+    grid->GetWindowRect(&g);
+    ScreenToClient(&g);
+    const RECT margin = DialogToPixels(RECT{0, 0, f.side, f.top});
+    const int below = DialogToPixels(RECT{0, 0, 0, f.bottom}).bottom;
+    const int width = g.right - g.left;
+    const int height = g.bottom - g.top;
+    grid->MoveWindow(b.left + margin.right, b.top + margin.bottom, width, height);
+    const int bottom = b.top + margin.bottom + height + below;
+    box->MoveWindow(b.left, b.top, width + 2 * margin.right, bottom - b.top);
+    const int dy = bottom - b.bottom;
+    for (int id : f.below) {
+      CWnd* c = GetDlgItem(id);
+      if (!c) continue;
+      RECT r;
+      c->GetWindowRect(&r);
+      ScreenToClient(&r);
+      c->MoveWindow(r.left, r.top + dy, r.right - r.left, r.bottom - r.top);
+    }
   }
 }
 
@@ -393,7 +423,12 @@ void CViewFormBase::SelectTab(int tab) {
   if (auto* strip = dynamic_cast<CTabCtrl*>(GetDlgItem(spec->tabControl))) strip->SetCurSel(tab);
   for (int t = 0; t < tabs; ++t) {
     if (CGridCtrlEx* grid = GetGrid(spec->grids[static_cast<std::size_t>(t)].control))
-      grid->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
+      grid->ShowWindow(t == tab && !LayoutHides(grid->GetDlgCtrlID()) ? SW_SHOW : SW_HIDE);
+  }
+  for (std::size_t t = 0; t < spec->tabPages.size(); ++t) {
+    for (int id : spec->tabPages[t]) {
+      if (CWnd* c = GetDlgItem(id)) c->ShowWindow(static_cast<int>(t) == tab && !LayoutHides(id) ? SW_SHOW : SW_HIDE);
+    }
   }
 }
 
@@ -404,7 +439,21 @@ int CViewFormBase::TabOfGrid(int control) const {
   for (std::size_t t = 0; t < tabs; ++t) {
     if (spec->grids[t].control == control) return static_cast<int>(t);
   }
+  for (std::size_t t = 0; t < spec->tabPages.size() && t < tabs; ++t) {
+    const auto& page = spec->tabPages[t];
+    if (std::find(page.begin(), page.end(), control) != page.end()) return static_cast<int>(t);
+  }
   return -1;
+}
+
+bool CViewFormBase::LayoutHides(int control) const {
+  const SScreenSpec* spec = GetScreenSpec();
+  CClsAppServices* app = CClsAppServices::Get();
+  if (!spec) return false;
+  return std::any_of(spec->layout.begin(), spec->layout.end(), [&](const SLayoutRule& r) {
+    return r.control == control && (r.rule == ELayoutRule::Hide || r.rule == ELayoutRule::CloseUp) &&
+           LayoutRuleMatches(r, app ? app->GetModel() : 0, app ? app->GetPbxType() : 0);
+  });
 }
 
 void CViewFormBase::ApplyTabTexts() {
@@ -452,7 +501,10 @@ void CViewFormBase::ApplyTexts() {
     CGridCtrlEx* grid = GetGrid(g.control);
     if (!grid || g.fixedRows == 0) continue;
     for (std::size_t c = 0; c < g.columns.size(); ++c) {
-      if (g.columns[c].header != 0) grid->SetItemText(0, static_cast<int>(c), texts->GetText(g.columns[c].header));
+      const SGridColumn& col = g.columns[c];
+      if (col.header == 0) continue;
+      grid->SetItemText(0, static_cast<int>(c), col.headerArgument == kNoArgument ? texts->GetText(col.header)
+                                                                                 : texts->FormatText(col.header, col.headerArgument));
     }
   }
 
@@ -865,7 +917,10 @@ void CViewFormBase::OnApply() {
   if (!GetScreenSpec()) return;
   m_flow = EFlow::Apply;
   ClearCopyMarks();
-  if (!CheckAndSave()) m_commitRefused = true;
+  if (!CheckAndSave())
+    m_commitRefused = true;
+  else
+    m_binder.Refill(m_items, EFieldCodec::Padded);  // the stored form of every code, saved or not
   ClearCopyMarks();
 }
 
@@ -921,7 +976,8 @@ void CViewFormBase::ReportInvalidInput(CGridCtrlEx& grid, int row, int col) {
   if (!texts) return;
   const std::string text = texts->JoinTexts(10257, 10258, "\n") + "\n\n" + texts->JoinTexts(10259, 10260, "\n");
   const HWND gridHandle = grid.m_hWnd;
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, text, MessageCode(GetScreenSpec()->invalidInputMessage));
+  const BYTE number = GetScreenSpec()->invalidInputMessage;
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, text, number != 0 ? MessageCode(number) : std::string());
   if (CWnd::FromHandle(gridHandle) == &grid && row >= 0 && col >= 0) grid.SelectCellAndFocus(row, col);
 }
 
@@ -958,10 +1014,11 @@ void CViewFormBase::FocusControl(int id) {
   };
   if (id > 0) {
     for (const SFocusTarget& t : spec->focusTargets) {
-      if (t.id != id) continue;
+      if (t.id != id || LayoutHides(t.control)) continue;
       if (CGridCtrlEx* grid = GetGrid(t.control)) {
         if (focusGrid(grid, t.row, t.column)) return;
       } else if (CWnd* control = GetDlgItem(t.control)) {
+        if (const int tab = TabOfGrid(t.control); tab >= 0 && tab != CurrentTab()) SelectTab(tab);
         control->SetFocus();
         return;
       }
@@ -969,6 +1026,8 @@ void CViewFormBase::FocusControl(int id) {
     if (CGridCtrlEx* grid = GetGrid(id)) {
       if (focusGrid(grid, -1, -1)) return;
     } else if (CWnd* control = GetDlgItem(id)) {
+      // A control on a page of the tab strip not shown: its tab first.
+      if (const int tab = TabOfGrid(id); tab >= 0 && tab != CurrentTab() && !LayoutHides(id)) SelectTab(tab);
       if (control->IsWindowVisible() && control->IsWindowEnabled()) {
         control->SetFocus();
         return;
@@ -1251,7 +1310,7 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     case GVN_ROWCOPIED:
       for (const auto& g : m_grids) {
         if (g.get() == grid) continue;
-        if (GridsShareRows()) {
+        if (GridsShareRows(*grid, *g)) {
           if (g->m_nCopyState == 2) g->ClearCopyMark();
           g->m_nCopyState = 2;  // the row may be pasted here too
         } else {

@@ -110,6 +110,8 @@ class CViewFormBase : public CFormView {
   int CurrentTab() const;
   void SelectTab(int tab);
   int TabOfGrid(int control) const;
+  // Whether the layout rules of the model in force hide a control.
+  bool LayoutHides(int control) const;
   // Makes the header rows of a grid tall enough for their wrapped texts in the language font
   // (a merged header shares the rows it spans), and the grid's window tall enough for all its
   // rows: fonts grow faster with the display than layout lengths do.
@@ -208,8 +210,14 @@ class CViewFormBase : public CFormView {
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).
   virtual void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) { (void)grid; (void)code; (void)row; (void)col; }
-  // Whether the other grids hold the same kind of rows (a copied row may be pasted there).
+  // Whether the other grids hold the same kind of rows (a copied row may be pasted there); the
+  // second form for screens whose grids hold rows of more than one kind.
   virtual bool GridsShareRows() const { return false; }
+  virtual bool GridsShareRows(const CGridCtrlEx& from, const CGridCtrlEx& to) const {
+    (void)from;
+    (void)to;
+    return GridsShareRows();
+  }
 
   // Button commands and protocol handlers.
   void OnButtonOk() { OnOK(); }
@@ -243,6 +251,7 @@ class CViewFormBase : public CFormView {
   void BuildScreen();
   void CreateGrids();
   void PlacePicture(int id);
+  void PlaceGridFrames();
   CChildFrame* Frame() const;
   // The declared rules over the collected buffer: the first failing one (nullptr for none), its
   // control and cell for the focus, and whether a dial string failed by a bracket.
