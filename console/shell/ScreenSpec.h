@@ -225,6 +225,10 @@ struct SGridSpec {
   int noteKey = 0;               // 0: the control id; kNoNote: the note line empties
   int widthsIndex = 0;           // grid index of the stored widths in ScreenInfo.ini (0: the control id)
   int headerHeight = 0;          // layout units of the fixed rows (0: rowHeight)
+  // The grid shows all its rows at any display: its window grows when the rows (whose text grows
+  // faster than layout lengths, and in rounded steps) no longer fit its rectangle.
+  BOOL showAllRows = FALSE;
+  UINT headerFormat = 0;         // drawing format of the header cells (DT_ flags; 0: the grid's)
 };
 
 // A cell that follows a check cell of its row: editable while the check is on, a read-only
@@ -242,10 +246,12 @@ struct SNoteKey {
   int key;
 };
 
-// A caption of a template control from the text table (statics, check boxes, group boxes).
+// A caption of a template control from the text table (statics, check boxes, group boxes),
+// formatted with `argument` when one is given.
 struct SCaption {
   int control;
   UINT text;
+  int argument = kNoArgument;
 };
 
 // A focus target: an id (the program list's control ids) naming a control or a grid cell.
@@ -295,7 +301,8 @@ struct SRowGroup {
 
 // A grid that stands in a group box of the template at any display: the grid takes the box's
 // place inside its frame (`side` dialog units from its left edge, `top` below its top edge), the
-// box is sized around the grid (`side` on the right, `bottom` below it), and the controls named
+// box is sized around the grid (`bottom` below it, `side` on the right unless the box is wider
+// already), and the controls named
 // `below` move with the box's bottom edge. Grid places are layout lengths and the template's are
 // dialog units, which grow differently with the display: without it the two drift apart.
 struct SGridFrame {

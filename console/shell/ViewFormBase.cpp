@@ -229,7 +229,8 @@ void CViewFormBase::PlaceGridFrames() {
     const int height = g.bottom - g.top;
     grid->MoveWindow(b.left + margin.right, b.top + margin.bottom, width, height);
     const int bottom = b.top + margin.bottom + height + below;
-    box->MoveWindow(b.left, b.top, width + 2 * margin.right, bottom - b.top);
+    // (never narrower than the template made it: the boxes of a column stay aligned)
+    box->MoveWindow(b.left, b.top, std::max<int>(width + 2 * margin.right, b.right - b.left), bottom - b.top);
     const int dy = bottom - b.bottom;
     for (int id : f.below) {
       CWnd* c = GetDlgItem(id);
@@ -288,6 +289,10 @@ void CViewFormBase::CreateGrids() {
         }
       }
       if (col.noValue) grid->SetNoValueCells(g.fixedRows, c, g.rows - 1, c, TRUE);
+    }
+    if (g.headerFormat != 0) {
+      for (int r = 0; r < g.fixedRows; ++r)
+        for (int c = 0; c < cols; ++c) grid->SetItemFormat(r, c, g.headerFormat);
     }
     if (g.rowLabelBase != 0 && g.fixedColumns > 0) {
       for (int r = g.fixedRows; r < g.rows; ++r) {
@@ -495,7 +500,10 @@ void CViewFormBase::ApplyTexts() {
   if (m_cancel.m_hWnd) m_cancel.SetWindowText(texts->GetText(10236));
   if (m_apply.m_hWnd) m_apply.SetWindowText(texts->GetText(10237));
   if (m_help.m_hWnd) m_help.SetWindowText(texts->GetText(10238));
-  for (const SCaption& c : spec->captions) SetDlgItemText(c.control, texts->GetText(c.text).c_str());
+  for (const SCaption& c : spec->captions) {
+    const std::string caption = c.argument == kNoArgument ? texts->GetText(c.text) : texts->FormatText(c.text, c.argument);
+    SetDlgItemText(c.control, caption.c_str());
+  }
   ApplyTabTexts();
   for (const SGridSpec& g : spec->grids) {
     CGridCtrlEx* grid = GetGrid(g.control);
@@ -519,6 +527,9 @@ void CViewFormBase::ApplyTexts() {
   font->CreateFontIndirect(&lf);
   for (CWnd* child : GetChildren()) child->SetFont(font.get(), TRUE);
   m_font = std::move(font);
+  for (const SGridSpec& g : spec->grids) {
+    if (g.showAllRows) FitHeaderRows(g.control);
+  }
   for (const auto& g : m_grids) g->Refresh();
   RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
@@ -1023,7 +1034,9 @@ void CViewFormBase::FocusControl(int id) {
         return;
       }
     }
-    if (CGridCtrlEx* grid = GetGrid(id)) {
+    if (CGridCtrlEx* grid = GetGrid(id); grid && LayoutHides(id)) {
+      // (a grid the model lacks: the first one)
+    } else if (grid) {
       if (focusGrid(grid, -1, -1)) return;
     } else if (CWnd* control = GetDlgItem(id)) {
       // A control on a page of the tab strip not shown: its tab first.
