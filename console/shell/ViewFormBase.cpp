@@ -424,7 +424,18 @@ void CViewFormBase::SelectTab(int tab) {
   if (!spec || spec->tabControl == 0) return;
   const int tabs = static_cast<int>(std::min(spec->tabTexts.size(), spec->grids.size()));
   if (tab < 0 || tab >= tabs) return;
-  ClearCopyMarks();
+  // A copied row stays marked only where the tab shown has a grid that takes it.
+  std::vector<CGridCtrlEx*> shown = {GetGrid(spec->grids[static_cast<std::size_t>(tab)].control)};
+  if (static_cast<std::size_t>(tab) < spec->tabPages.size()) {
+    for (int id : spec->tabPages[static_cast<std::size_t>(tab)]) shown.push_back(GetGrid(id));
+  }
+  for (const auto& g : m_grids) {
+    if (g->m_nCopyState != 2) continue;
+    const bool taken = std::any_of(shown.begin(), shown.end(), [&](const CGridCtrlEx* s) {
+      return s && (s == g.get() || GridsShareRows(*g, *s));
+    });
+    if (!taken) g->ClearCopyMark();
+  }
   if (auto* strip = dynamic_cast<CTabCtrl*>(GetDlgItem(spec->tabControl))) strip->SetCurSel(tab);
   for (int t = 0; t < tabs; ++t) {
     if (CGridCtrlEx* grid = GetGrid(spec->grids[static_cast<std::size_t>(t)].control))
@@ -669,6 +680,9 @@ int CViewFormBase::LoadItems() {
   host->OnScreenOpened(spec->screenId);
   FillRecordSelector();
   FillControls();
+  // Shown now that it holds its items (the frame shows it too, after this), so that the control
+  // the request names keeps the focus when the frame becomes active.
+  ShowWindow(SW_SHOW);
   if (const int note = FocusRequestedControl(m_pendingControlId, true); note != kKeepNoteLine) SetNoteLine(note);
   if (m_ok.m_hWnd) {
     RECT r;

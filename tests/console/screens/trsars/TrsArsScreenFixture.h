@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,13 +94,13 @@ class TrsArsScreenFixture : public systest::SystemScreenFixture {
   std::string RefusedPasteText() {
     return Text(10257) + "\n" + Text(10258) + "\n\n" + Text(10259) + "\n" + Text(10260);
   }
-  // An edit's text replaced by what is typed.
+  // An edit's text selected whole and typed over (an empty text: deleted).
   void TypeIntoEdit(CWnd* view, int id, const std::string& text) {
     CWnd* edit = view->GetDlgItem(id);
     ASSERT_NE(edit, nullptr);
     Click(edit);
     QTest::keyClick(edit->GetWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit->GetWidget(), Qt::Key_Delete);
+    if (text.empty()) QTest::keyClick(edit->GetWidget(), Qt::Key_Delete);
     Type(text);
     Pump();
   }
@@ -115,8 +119,33 @@ class TrsArsScreenFixture : public systest::SystemScreenFixture {
     for (; at > index; --at) QTest::keyClick(combo->GetWidget(), Qt::Key_Up);
     Pump();
   }
-  // The message a step shows, answered with `button`; empty when none came.
-  std::string Answered(int button, const std::function<void()>& act) { return AnswerEveryBox(button, act); }
+  // The buttons of a message box, from the left: OK or Yes, then No, then Cancel.
+  static constexpr int kFirstButton = 1007;
+  static constexpr int kSecondButton = 1006;
+  static constexpr int kThirdButton = 1008;
+  // Runs `act`, clicking in the message boxes it shows in turn the `buttons` (the last one for
+  // any further box); the boxes' texts, each ended by a line break.
+  std::string Answered(std::vector<int> buttons, const std::function<void()>& act) {
+    std::string texts;
+    std::set<HWND> answered;
+    std::size_t next = 0;
+    QObject context;
+    auto* timer = new QTimer(&context);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+      for (auto& [serial, h] : app_.anonymousDialogs) {
+        auto* box = dynamic_cast<CDlgMessageDialog*>(CWnd::FromHandle(h));
+        if (!box || answered.count(h)) continue;
+        answered.insert(h);
+        texts += box->GetText() + "\n";
+        const int button = buttons[std::min(next++, buttons.size() - 1)];
+        if (CWnd* b = box->GetDlgItem(button)) QTest::mouseClick(b->GetWidget(), Qt::LeftButton);
+      }
+    });
+    timer->start(10);
+    act();
+    return texts;
+  }
+  std::string Answered(int button, const std::function<void()>& act) { return Answered(std::vector<int>{button}, act); }
 };
 
 }  // namespace trsarstest

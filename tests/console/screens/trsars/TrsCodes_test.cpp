@@ -133,7 +133,7 @@ TEST_F(TrsCodes, DeniedCodesAreFourClassColumnsWithTheirNotesAndFocus) {
   // A code pasted where its cells do not match is refused with the screen's code.
   CopyCell(grid, 1, 1);
   std::string box;
-  box = Answered(IDOK, [&] { PasteOnCell(grid, 2, 2); });
+  box = Answered(kFirstButton, [&] { PasteOnCell(grid, 2, 2); });
   EXPECT_EQ(box, RefusedPasteText() + "\n\n(01219F01H)\n");
   EXPECT_EQ(grid->GetItemText(2, 2), "");
   // A failed save keeps the screen open and reports its save site.
@@ -182,7 +182,7 @@ TEST_F(TrsCodes, ExceptionTablesNumberTheirRowsAcrossTheItemAndShareCopiedRows) 
   EmptyClipboard();
   SetClipboardData(CF_TEXT, std::string("503\t1\t11\t12ab") + '\0');
   CloseClipboard();
-  const std::string box = Answered(IDOK, [&] { PasteOnCell(first, 2, 1); });
+  const std::string box = Answered(kFirstButton, [&] { PasteOnCell(first, 2, 1); });
   EXPECT_EQ(box, RefusedPasteText() + "\n");
   EXPECT_EQ(first->GetItemText(2, 1), "");
 
