@@ -53,9 +53,12 @@ std::vector<HWND> CClsModalStack::OpenDialogs() const {
   return open;
 }
 
-void CClsModalStack::EndAll() {
+void CClsModalStack::EndAll(bool ordinary) {
+  CClsScreenHost* host = CClsScreenHost::Get();
   const std::vector<SEntry> entries = m_entries;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    if (ordinary && (it->key == 1 || (it->key >= 4101 && it->key <= 4105))) continue;
+    if (host) host->GetWindowManager().UnregisterDialog(it->key, 0);
     CWnd* dialog = CWnd::FromHandle(it->dialog);
     if (!dialog) continue;
     if (it->key == 3 || it->key == 100)

@@ -24,8 +24,10 @@ class CClsModalStack {
   // The dialogs open, the outermost first (windows that exist).
   std::vector<HWND> OpenDialogs() const;
   // Ends every dialog on the stack, the innermost first: a dialog under key 3 or 100 gets
-  // WM_COMM_ERROR (it reports the failure itself), every other the Cancel command.
-  void EndAll();
+  // WM_COMM_ERROR (it reports the failure itself), every other the Cancel command. An ordinary
+  // end leaves the dialogs of keys 1 and 4101 to 4105 open. The keys ended leave the window
+  // manager's register at once, so that its own closing does not reach them a second time.
+  void EndAll(bool ordinary = false);
 
  private:
   struct SEntry {

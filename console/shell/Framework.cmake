@@ -1,13 +1,17 @@
 # The screen framework: child frame, window and screen managers, settings view base with its
 # binder, and the console's grid.
 set(framework_sources
+  ${CMAKE_CURRENT_SOURCE_DIR}/BandChart.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ButtonKeys.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ChildFrm.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsModalStack.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsScreenHost.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsScreenManager.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/CsvTable.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/CsvTableFile.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsWindowManager.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/DlgCopyTo.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/DlgImportReport.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/DlgRecordBase.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/FieldBinder.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/GridColumnMap.cpp

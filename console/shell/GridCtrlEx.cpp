@@ -9,7 +9,9 @@
 #include "console/core/CsvString.h"
 #include "console/shell/GridInputFilter.h"
 #include "console/shell/ScreenProtocol.h"
+#include "console/shell/Time12.h"
 #include "platform/base/Clock.h"
+#include "platform/grid/GridInPlaceDateTime.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 
@@ -580,4 +582,13 @@ BOOL CGridCtrlEx::OnDropCell(const CCellID& cell, const std::string& text) {
   // The screen takes the value (it knows what the code means).
   SendMessageToParent(cell.row, cell.col, GVN_CELLDROPPED);
   return TRUE;
+}
+
+void CGridCtrlEx::OnEditCell(int nRow, int nCol, POINT point, UINT nChar) {
+  CGridCtrl::OnEditCell(nRow, nCol, point, nChar);
+  auto* picker = dynamic_cast<CGridInPlaceDateTime*>(GetInPlaceEditor());
+  const auto* cell = dynamic_cast<const CGridCellDateTime*>(GetCell(nRow, nCol));
+  if (!picker || !cell || (cell->GetStyle() & DTS_TIMEFORMAT) != DTS_TIMEFORMAT) return;
+  const STime12 t = Time12Of(cell->GetTime().wHour, cell->GetTime().wMinute);
+  ShowTime12(*picker, t.hour, t.minute);
 }

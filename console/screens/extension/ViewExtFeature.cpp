@@ -418,17 +418,15 @@ void CViewExtFeature::ShowReminder(int jack, const std::optional<std::string>& g
     text = ReminderOfCells(jack);  // the cells keep what the user set
   else
     text = ItemBuffer().GetText(kItemFeReminder, 12 * (jack - 1) + 4, 8);
-  // The cell keeps a 24-hour time; its AM/PM is the choice beside it.
-  STime12 t;
-  const bool parsed = ParseTime12(text, t);
-  const int hour = parsed ? Hour24(t) : 0;
-  const int minute = parsed ? t.minute : 0;
+  // The cell keeps the hour on the 12-hour clock; its AM/PM is the choice beside it.
+  STime12 time;
+  if (!ParseTime12(text, time)) time = {};
   g3->SetCellType<CGridCellCombo>(row, kColAmPm);
   if (auto* c = dynamic_cast<CGridCellCombo*>(g3->GetCell(row, kColAmPm))) {
     c->SetStyle(CBS_DROPDOWNLIST);
     c->SetOptions({texts->GetText(10735), texts->GetText(10736)});
   }
-  g3->SetItemText(row, kColAmPm, texts->GetText(hour > 11 ? 10736 : 10735));
+  g3->SetItemText(row, kColAmPm, texts->GetText(time.halfDay == 1 ? 10736 : 10735));
   g3->SetItemState(row, kColAmPm, 0);
   g3->SetItemFormat(row, kColAmPm, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   g3->SetCellType<CGridCellDateTime>(row, kColTime);
@@ -436,8 +434,8 @@ void CViewExtFeature::ShowReminder(int jack, const std::optional<std::string>& g
     t->SetStyle(DTS_TIMEFORMAT);
     SYSTEMTIME st{};
     GetLocalTime(&st);
-    st.wHour = static_cast<WORD>(hour);
-    st.wMinute = static_cast<WORD>(minute);
+    st.wHour = static_cast<WORD>(time.hour);
+    st.wMinute = static_cast<WORD>(time.minute);
     st.wSecond = 0;
     st.wMilliseconds = 0;
     t->SetTime(st);

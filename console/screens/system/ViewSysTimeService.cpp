@@ -6,6 +6,7 @@
 #include "console/core/ClsRegistry.h"
 #include "console/core/ClsTextTable.h"
 #include "console/screens/system/DlgSysTimeService.h"
+#include "console/shell/BandChart.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 #include "console/shell/ScreenProtocol.h"
@@ -75,26 +76,6 @@ int ModelIndex() {
 
 }  // namespace
 
-// The week chart's own window over the chart rectangle: the view's form canvas holds the
-// controls, so the chart paints in a child of its own, through the view's OnDraw.
-class CWeekChart : public CStatic {
- public:
-  explicit CWeekChart(CViewSysTimeService& view) : m_view(view) {}
-  LRESULT OnPaint(WPARAM, LPARAM) {
-    CPaintDC dc(this);
-    m_view.OnDraw(&dc);
-    return 0;
-  }
-
- private:
-  CViewSysTimeService& m_view;
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CWeekChart, CStatic)
-  ON_MESSAGE(WM_PAINT, &CWeekChart::OnPaint)
-END_MESSAGE_MAP()
-
 CViewSysTimeService::CViewSysTimeService() : CViewFormBase(155) { LoadColors(); }
 
 CViewSysTimeService::~CViewSysTimeService() = default;
@@ -141,8 +122,9 @@ void CViewSysTimeService::OnScreenBuilt() {
     return RECT{a.left + s.left, a.top + s.top, a.left + s.right, a.top + s.bottom};
   };
   m_chart = place(102, 42, 684, 181);
-  m_chartWindow = std::make_unique<CWeekChart>(*this);
+  m_chartWindow = std::make_unique<CBandChart>();
   m_chartWindow->Create("", WS_CHILD | WS_VISIBLE, m_chart, this, IDC_STATIC);
+  UpdateChart();
   // The hour columns are as wide as the chart's, so that each hour stands over its column
   // (a wider header would run past its rectangle and off the chart when scaled).
   const int colWidth = (m_chart.right - m_chart.left) / 24;
@@ -294,7 +276,7 @@ void CViewSysTimeService::SwitchMode(bool automatic) {
     ShowSwatches(false);
   }
   m_firstSwitch = false;
-  if (m_chartWindow && m_chartWindow->m_hWnd) m_chartWindow->Invalidate();
+  UpdateChart();
 }
 
 void CViewSysTimeService::OnManual() {
@@ -328,7 +310,7 @@ void CViewSysTimeService::OnColorButton(UINT id) {
     m_colorButtons[i].SetFaceColor(TRUE, m_colors[i]);
   }
   Invalidate();
-  if (m_chartWindow && m_chartWindow->m_hWnd) m_chartWindow->Invalidate();
+  UpdateChart();
 }
 
 void CViewSysTimeService::OnTimeSetting() {
@@ -339,8 +321,10 @@ void CViewSysTimeService::OnTimeSetting() {
       if (!t.set) t = DefaultTime(k, m_model);
   CDlgSysTimeService dialog(this);
   dialog.SetTable(&m_table);
-  if (RunModalDialog(dialog, CDlgSysTimeService::kHelpId) == IDOK)
+  if (RunModalDialog(dialog, CDlgSysTimeService::kHelpId) == IDOK) {
+    UpdateChart();
     RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
 }
 
 void CViewSysTimeService::OnOK() {
@@ -363,32 +347,10 @@ std::vector<SChartBand> CViewSysTimeService::PaintedBands() const {
   return ChartBands(m_table, m_chart);
 }
 
-void CViewSysTimeService::OnDraw(CDC* dc) {
-  if (!dc || m_chart.right <= m_chart.left) return;
-  // The chart window's own coordinates: the chart rectangle moved to (0, 0).
-  const RECT local{0, 0, m_chart.right - m_chart.left, m_chart.bottom - m_chart.top};
-  const int rowHeight = local.bottom / 7;
-  const int colWidth = local.right / 24;
-  if (m_mode != 0)
-    for (const SChartBand& band : ChartBands(m_table, local)) dc->FillSolidRect(&band.rect, m_colors[band.type - 1]);
-  const int left = 0, top = 0;
-  const int right = left + 24 * colWidth, bottom = top + 7 * rowHeight;
-  dc->MoveTo(left, top);
-  dc->LineTo(left, bottom);
-  dc->LineTo(right, bottom);
-  dc->LineTo(right, top);
-  dc->LineTo(left, top);
-  CPen pen(PS_SOLID, 1, 0xCBC9C7);
-  CPen* old = dc->SelectObject(&pen);
-  for (int k = 0; k < 24; ++k) {
-    dc->MoveTo(left + k * colWidth, top);
-    dc->LineTo(left + k * colWidth, bottom);
-  }
-  for (int k = 0; k < 7; ++k) {
-    dc->MoveTo(left, top + k * rowHeight);
-    dc->LineTo(right, top + k * rowHeight);
-  }
-  dc->SelectObject(old);
+void CViewSysTimeService::UpdateChart() {
+  if (!m_chartWindow || !m_chartWindow->m_hWnd) return;
+  m_chartWindow->SetColors({m_colors[0], m_colors[1], m_colors[2]});
+  m_chartWindow->SetBands(m_mode == 0 ? std::vector<SChartBand>{} : ChartBands(m_table, m_chartWindow->Area()));
 }
 
 // --- focus, notes and keys --------------------------------------------------------------------------

@@ -168,6 +168,27 @@ TEST_F(FeatureScreen, ApplyWritesTheEditsInTheirEncodingAndKeepsWhatItDoesNotSho
   EXPECT_EQ(host_->writes, 1) << "nothing changed: nothing written";
 }
 
+TEST_F(FeatureScreen, StoredValuesNoCellOffersShowTheirNamedChoiceAndAreKept) {
+  Set(kItemFePickupDeny, 0, 2);  // jack 1: a check of value 2
+  Set(kItemFeForward, 36, 7);    // jack 2: forwarding mode 7
+  Set(kItemFeVoiceMail, 8, 5);   // jack 3: voice mail 5
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(dynamic_cast<CGridCellCheck*>(G(v, 101)->GetCell(kRow1, 4))->IsChecked()) << "only 1 shows on";
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1 + 1, 2), Text(10723)) << "a mode outside the list shows mode 0";
+  EXPECT_EQ(G(v, 103)->GetItemText(kRow1 + 2, 7), Text(10739)) << "voice mail outside the list shows its last entry";
+  std::vector<int> list;
+  EXPECT_EQ(host_->screens.QueryScreensChanged(list, 0), 0) << "shown so, nothing changed";
+  Check(G(v, 102), kRow1 + 3, 2, 1);  // an unrelated edit: jack 4's data security
+  Apply(v);
+  Pump();
+  EXPECT_EQ(host_->writes, 1);
+  EXPECT_EQ(Get(kItemFeDataSecurity, 12), 1);
+  EXPECT_EQ(Get(kItemFePickupDeny, 0), 2);
+  EXPECT_EQ(Get(kItemFeForward, 36), 7);
+  EXPECT_EQ(Get(kItemFeVoiceMail, 8), 5);
+}
+
 TEST_F(FeatureScreen, ChecksRefuseWithTheirCodesAndFocusTheCell) {
   struct Case {
     const char* what;
@@ -493,6 +514,36 @@ TEST_F(FeatureScreen, DoubleClickOnAJackLabelEditsThatJackInItsDialog) {
   EXPECT_EQ(Get(kItemFeForward, 72), 4) << "the other rows' edits stay";
   EXPECT_EQ(Str(kItemFeMessageLock, 28, 4), "4321");
   EXPECT_EQ(Get(kItemFeBusyOverride, 0), 1);
+}
+
+TEST_F(FeatureScreen, AReminderTimeCellRunsOnTheTwelveHourClockBesideItsHalfDay) {
+  Set(kItemFeReminder, 0, 1);  // jack 1: a reminder at 09:30 PM
+  std::memcpy(host_->store[kItemFeReminder].data() + 4, "09301", 5);
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g = G(v, 103);
+  auto* cell = dynamic_cast<CGridCellDateTime*>(g->GetCell(kRow1, 6));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->GetTime().wHour, 9) << "9 beside PM";
+  g->SetFocusCell(kRow1, 6);
+  g->OnEditCell(kRow1, 6, POINT{}, VK_LBUTTON);
+  auto* editor = dynamic_cast<CDateTimeCtrl*>(g->GetInPlaceEditor());
+  ASSERT_NE(editor, nullptr);
+  SYSTEMTIME t;
+  for (const char* keys : {"2145", "0000"}) {
+    SCOPED_TRACE(keys);
+    TypeKeys(*editor, keys);
+    editor->GetTime(&t);
+    EXPECT_GE(t.wHour, 1);
+    EXPECT_LE(t.wHour, 12);
+  }
+  TypeKeys(*editor, "1145");
+  g->EndEditing();
+  Pump();
+  EXPECT_EQ(cell->GetTime().wHour, 11);
+  EXPECT_EQ(cell->GetTime().wMinute, 45);
+  Apply(v);
+  EXPECT_EQ(Str(kItemFeReminder, 4, 5), "11451") << "11:45 with the PM beside it";
 }
 
 TEST_F(FeatureScreen, APastedRowBringsItsDestinationAndReminderTime) {

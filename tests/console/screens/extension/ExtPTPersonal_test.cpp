@@ -78,6 +78,29 @@ TEST_F(PtPersonalScreen, GridsFollowModelAndKindWithTheJackLimits) {
   }
 }
 
+TEST_F(PtPersonalScreen, OutsideLineRingingOfCoNIsTheJacksValueNMinusOneOnScreenAndInItsDialog) {
+  // Jack 1 rings on CO 1 and CO 3; its fourth value (CO 4, not shown) is set too.
+  for (int value = 0; value < 8; ++value) Set(kItemPtRinging, 4 * value, value == 0 || value == 2 || value == 3 ? 1 : 0);
+  CViewExtPTPersonal* v = OpenPt(8, 1);
+  ASSERT_NE(v, nullptr);
+  auto on = [&](int col) { return dynamic_cast<CGridCellCheck*>(G(v, 101)->GetCell(kRow1, col))->IsChecked() != FALSE; };
+  EXPECT_TRUE(on(4)) << "CO 1";
+  EXPECT_FALSE(on(5)) << "CO 2";
+  EXPECT_TRUE(on(6)) << "CO 3";
+  const SExtPTPersonalRecord row = v->RecordOf(1);
+  EXPECT_EQ(row.ringing[0], 1);
+  EXPECT_EQ(row.ringing[1], 0);
+  EXPECT_EQ(row.ringing[2], 1);
+  dynamic_cast<CGridCellCheck*>(G(v, 101)->GetCell(kRow1, 4))->SetCheck(0);  // CO 1 off
+  dynamic_cast<CGridCellCheck*>(G(v, 101)->GetCell(kRow1, 5))->SetCheck(1);  // CO 2 on
+  Apply(v);
+  Pump();
+  EXPECT_EQ(Get(kItemPtRinging, 0), 0);
+  EXPECT_EQ(Get(kItemPtRinging, 4), 1);
+  EXPECT_EQ(Get(kItemPtRinging, 8), 1);
+  EXPECT_EQ(Get(kItemPtRinging, 12), 1) << "CO 4 is kept";
+}
+
 TEST_F(PtPersonalScreen, ApplyWritesTheEditsInTheirEncodingAndKeepsWhatItDoesNotShow) {
   Set(kItemPtLineIn, 0, 2);  // jack 1 incoming: CO 2, choice 3
   Set(kItemPtLineIn, 4, 2);
