@@ -4,6 +4,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev
       libexpat1-dev fonts-liberation2 fontconfig)
 pkgs+=(libusb-1.0-0-dev pkg-config)  # USB main units of this machine (the real USB bus)
+pkgs+=(xvfb xdotool)  # the user-level tests: a virtual X screen and input through the X server
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

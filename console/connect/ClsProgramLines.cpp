@@ -137,6 +137,9 @@ void ClearField(std::span<BYTE> entry, const SField& f) {
   }
 }
 
+// True when an edit line carries the text as it stands (it holds nothing that the writer drops).
+bool LineCarries(std::string_view text) { return CClsProgramLines::CleanLineText(text).size() == text.size(); }
+
 // Three groups joined, "_" removed.
 std::string JoinGroups(const std::vector<std::string>& data, std::size_t p) {
   std::string joined;
@@ -176,6 +179,9 @@ int ReadField(const SField& f, const std::vector<std::string>& data, std::size_t
       return 1;
     }
     case EField::Char:
+      if (present && (f.opt & kOptCodes) != 0 && !LineCarries(std::string_view(data[p]).substr(0, 1))) {
+        return 0;
+      }
       entry[f.offset] = present ? static_cast<BYTE>(data[p][0]) : 0;
       return 1;
     case EField::Text:
@@ -189,6 +195,9 @@ int ReadField(const SField& f, const std::vector<std::string>& data, std::size_t
         return 0;
       }
       std::string text = present ? TrimRight(data[p]) : std::string();
+      if ((f.opt & kOptCodes) != 0 && !LineCarries(text)) {
+        return 0;
+      }
       if ((f.opt & kOptConvert) != 0) {
         text = ConvertPbxToPcText(static_cast<unsigned>(model), text);
       }
@@ -838,6 +847,11 @@ int CClsProgramLines::TakeReplyLine(std::string_view line, CClsDataBlockStore& s
   int index2 = -1;
   const DWORD id = ItemIdOfHeader(header, index1, index2);
   if (id == kNoItem) {
+    return REPLY_REFUSED;
+  }
+  // A numbered program's header is its number, its letter and at most an index of digits: one
+  // with anything else behind the letter ("978Sxyz") is no header the writer writes.
+  if (header[0] >= '0' && header[0] <= '9' && header.size() > 4 && !AllDigits(std::string_view(header).substr(4))) {
     return REPLY_REFUSED;
   }
   const int size = store.GetItemSize(id);

@@ -19,7 +19,7 @@ constexpr SField N(int off = 0, DWORD kinds = 0) { return {EField::Num, static_c
 constexpr SField N2(int off = 0, DWORD kinds = 0) { return {EField::Num02, static_cast<WORD>(off), 4, 0, kOptNone, kinds}; }
 constexpr SField N3(int off = 0) { return {EField::Num03, static_cast<WORD>(off), 4, 0, kOptNone, 0}; }
 constexpr SField NStar(int off = 0) { return {EField::NumStar, static_cast<WORD>(off), 4, 0, kOptNone, 0}; }
-constexpr SField Ch(int off = 0) { return {EField::Char, static_cast<WORD>(off), 1, 0, kOptNone, 0}; }
+constexpr SField Ch(int off = 0) { return {EField::Char, static_cast<WORD>(off), 1, 0, kOptCodes, 0}; }
 constexpr SField T(int off, int width, BYTE opt = kOptNone, DWORD kinds = 0) {
   return {EField::Text, static_cast<WORD>(off), static_cast<WORD>(width), 0, opt, kinds};
 }
@@ -27,7 +27,7 @@ constexpr SField TReq(int off, int width, BYTE opt = kOptNone, DWORD kinds = 0) 
   return {EField::TextReq, static_cast<WORD>(off), static_cast<WORD>(width), 0, opt, kinds};
 }
 constexpr SField TExact(int off, int width) { return {EField::TextExact, static_cast<WORD>(off), static_cast<WORD>(width), 0, kOptNone, 0}; }
-constexpr SField TFive(int off) { return {EField::TextFive, static_cast<WORD>(off), 5, 0, kOptNone, 0}; }
+constexpr SField TFive(int off) { return {EField::TextFive, static_cast<WORD>(off), 5, 0, kOptCodes, 0}; }
 constexpr SField Flags(int count, BYTE opt) { return {EField::Flags, 0, static_cast<WORD>(4 * count), static_cast<BYTE>(count), opt, 0}; }
 constexpr SField Groups24() { return {EField::FlagGroups, 0, 96, 24, kOptNone, 0}; }
 constexpr SField Digits0to3() { return {EField::DigitGroups, 0, 96, 24, kOptNone, 0}; }
@@ -172,7 +172,7 @@ constexpr SProgram kPrograms[] = {
              EHook::Prog009),                                              // 009S00/%d/, 009S%02d/%s/
     One(10, 10, {N()}),
     Table(11, 11, 'S', ERequest::SAll, EIndex::D2, 0, 100, 16, {T(0, 16, kOptConvert)}),
-    Table(12, 12, 'S', ERequest::SAll, EIndex::D1, 0, 10, 12, {T(0, 10)}),
+    Table(12, 12, 'S', ERequest::SAll, EIndex::D1, 0, 10, 12, {T(0, 10, kOptCodes)}),  // dial strings
     Table(13, 13, 'S', ERequest::SAll, EIndex::D1, 0, 9, 24, {T(0, 24)}),
     // ---- 100 to 190 --------------------------------------------------------------------------
     One(100, 101, {Flags(8, kOptUnder)}),                                  // 100S/1010_0110/

@@ -43,6 +43,9 @@ enum : BYTE {
   kOptFullOnly = 4,    // text written only when it fills its width, else the field is left out
   kOptOmitEmpty = 8,   // an empty text at the end of the line is left out
   kOptCut = 16,        // a received text longer than its field is cut to the field (000)
+  kOptCodes = 32,      // every character is a code (a time, a dial digit, an option character):
+                       // a received value holding one that no edit line carries is refused,
+                       // since dropping it would write back another value (007, 012, 978, 979)
 };
 
 // One field of an entry. `kinds`: 0 when the field is always carried; else the bit set of the

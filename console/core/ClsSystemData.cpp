@@ -126,7 +126,10 @@ void CClsSystemData::OpenCommandLogs() {
   }
   const std::string show = folder + "/TestShwCommand.txt";
   const std::string edit = folder + "/TestEdtCommand.txt";
+  // The logs hold the lines of every item sent and read: owner-only from their creation on, so
+  // that nobody can open one while it is empty and read on as it fills.
   CClsFileAccess file;
+  file.SetPrivate(true);
   if (file.Open(show, kFileCreateText, 0) == kFileOk && file.Close() == kFileOk) {
     showLogPath_ = show;
   }

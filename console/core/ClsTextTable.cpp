@@ -221,8 +221,10 @@ int CClsTextTable::Load(const std::string& path) {
   char field[kLanguageFieldBuffer];
   bool first = true;
   while (file.ReadLine(line) == kFileOk) {
-    // A file saved by an editor may begin with the UTF-8 byte-order mark: it is no text.
-    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    // A file saved by an editor may begin with the UTF-8 byte-order mark: it is no text. Every
+    // mark at the start goes, not only the first: a file that passed twice through a tool that
+    // adds one would otherwise lose its first text (a line number never starts with a mark).
+    while (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     first = false;
     CsvGetField(line, 0, field, sizeof field, ',');
     const UINT number = LineNumber(field);

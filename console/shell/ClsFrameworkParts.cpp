@@ -79,7 +79,9 @@ CClsScreenHost& CClsFrameworkParts::GetScreenHost() { return *m_host; }
 
 int CClsFrameworkParts::OpenScreen(int screenId, int controlId) {
   // A screen of the table whose view this build does not hold says so instead of opening nothing.
-  if (FindScreenRow(screenId) && !CChildFrame::GetScreenViewClass(screenId)) {
+  // A screen listed without any view (1101) opens a frame that closes itself, without a word.
+  const SScreenRow* row = FindScreenRow(screenId);
+  if (row && row->view && !CChildFrame::GetScreenViewClass(screenId)) {
     TellNotAvailable("This settings screen is");
     return 0;
   }

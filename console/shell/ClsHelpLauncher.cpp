@@ -15,8 +15,16 @@
 
 namespace {
 
-// The desktop's handler of documents and URLs stands for the program associated with the pages.
+// The program associated with the pages: the browser the user named (BROWSER, the first of its
+// list), else the desktop's handler of documents and URLs.
 std::string FindDesktopHandler(const std::string& /*helpFile*/) {
+  const QString named = QString::fromLocal8Bit(qgetenv("BROWSER")).section(':', 0, 0).trimmed();
+  if (!named.isEmpty()) {
+    const QFileInfo direct(named);
+    if (direct.isAbsolute() && direct.isExecutable()) return named.toStdString();
+    const QString found = QStandardPaths::findExecutable(named);
+    if (!found.isEmpty()) return found.toStdString();
+  }
   return QStandardPaths::findExecutable(QStringLiteral("xdg-open")).toStdString();
 }
 

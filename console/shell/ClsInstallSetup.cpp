@@ -139,6 +139,9 @@ int SetUpInstallation(const SInstallSetup& setup) {
   SetTextIfMissing("LOG", "CommLogPath", data + "/Log", moved);
   SetTextIfMissing("COMM\\PROFILE", "ProfilePath", data + "/Profiles", moved);
   SetTextIfMissing("HELP", "HelpPath", data + "/Help", moved);
+  // The starting codes, the same on every installation and named in the README, are the only
+  // codes held in the machine-wide settings, which the machine's users can read; the codes set
+  // in the console go to each level's PrgCode.ini, owner-only.
   std::string stored;
   ScrambleText("INSTALLER", stored);
   SetTextIfMissing(nullptr, "DefaultInstallerPrgCode", stored);

@@ -183,6 +183,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   if (m_largeIcons == 0) m_sideBar.GetOutBar().SetSmallIconView(TRUE);
   m_tabClient.Attach(this, 64);
   App().GetCommunication().CommSetMainWnd(m_hWnd);
+  CreateToolTips();
   UpdateFonts();
   // The end of the desktop session: refused while online, asked about offline.
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -216,6 +217,16 @@ void CMainFrame::OnSize(UINT kind, int cx, int cy) {
     m_firstPaneWidth = cx - 402;
     m_status.SetPaneInfo(0, ID_SEPARATOR, SBPS_NORMAL, m_firstPaneWidth);
   }
+}
+
+void CMainFrame::CreateToolTips() {
+  // The tips follow the language: set again whenever the texts change.
+  static constexpr std::pair<UINT, UINT> kTips[] = {
+      {ID_CMD_NEW, 10116},     {ID_CMD_OPEN, 10117},       {ID_CMD_SAVE, 10118},
+      {ID_CMD_CONNECT, 10119}, {ID_CMD_DISCONNECT, 10120}, {ID_CMD_TRANSFER_TO_PBX, 10121},
+      {ID_CMD_TRANSFER_FROM_PBX, 10122}, {ID_CMD_PROGRAM_LIST, 10123}, {ID_CMD_PRINT, 10124},
+      {ID_CMD_HELP, 10125}};
+  for (const auto& [id, text] : kTips) m_toolBar.SetButtonTip(id, Text(text).c_str());
 }
 
 void CMainFrame::UpdateFonts() {
@@ -414,6 +425,11 @@ void CMainFrame::UpdateStatusBar(int modelFlag) {
     pane0 = Text(10190);
   }
   m_status.SetPaneText(0, pane0.c_str());
+  // The title names the file being edited, as the first pane does.
+  std::string title = Text(10001);
+  const std::string path = mode == 3 || mode == 4 ? app.GetSystemDataPath(0) : std::string();
+  if (!path.empty()) title += " - " + path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  if (app.IsStarted()) SetWindowText(title.c_str());
   const CClsPbxIdentity& pbx = app.GetPbxIdentity();
   std::string pane1;
   if (pbx.GetRomVersion() != nullptr && *pbx.GetRomVersion() != 0) {

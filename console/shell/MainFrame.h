@@ -33,6 +33,8 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
   void RescrollTabStrip() { m_tabClient.Rescroll(); }
   HICON GetScreenIcon(int screenId) const;
   void UpdateFonts();
+  // The toolbar's tips from the language texts.
+  void CreateToolTips();
   // The state the enable rules look at.
   SShellState GetShellState() const;
 

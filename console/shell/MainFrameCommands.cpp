@@ -256,6 +256,7 @@ void CMainFrame::OnLanguage() {
   if (app.GetParts().RunLanguageDialog(this) != IDOK) return;
   RebuildMenuBar();
   RelabelForIconSize();
+  CreateToolTips();
   UpdateFonts();
   UpdateStatusBar(1);
 }

@@ -4,26 +4,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/shell/ClsInstallSetup.h"
 #include "console/shell/MainFrame.h"
 #include "console/shell/ConsoleParts.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
+#include "tests/support/TempFolder.h"
 #include "tools/snap/SnapRegistry.h"
 
 namespace {
 
+// The private installation, removed when the tool ends, after the application.
+std::optional<TempFolder> g_folder;
 std::unique_ptr<CVRLMMainteConsoleApp> g_app;
 
 CWnd* BuildMainFrame(bool online) {
   namespace fs = std::filesystem;
   static std::string dir;
   if (dir.empty()) {
-    char pattern[] = "/tmp/vrlm-snap-main-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr) return nullptr;
-    dir = made;
+    g_folder.emplace("vrlm-snap-main");
+    dir = g_folder->String();
     setenv("VRLM_REGISTRY_DIR", (dir + "/registry").c_str(), 1);
     fs::create_directories(dir + "/run");
     fs::permissions(dir + "/run", fs::perms::owner_all, fs::perm_options::replace);

@@ -93,7 +93,12 @@ CVRLMMainteConsoleApp::CVRLMMainteConsoleApp(PartsFactory makeParts)
   CClsConnectHost::Set(&m_host);
   m_communication = std::make_unique<CClsCommunication>();
   m_link = std::make_unique<CClsCommunicationLink>(*m_communication);
+  // The data version in force is the DataVersion setting the data manager read (or the one of
+  // the program's version text), never a fixed one.
+  m_versionText = StringResource(IDS_VERSION_TEXT, "3.000");
   m_dataManager = std::make_unique<CClsSystemData>(&m_host, &m_transferDialogs, m_versionText);
+  m_dataVersion.SetDataVersionText(m_dataManager->GetDataVersionText());
+  m_dataVersion.Reset(3);
   m_featureTable.SetItemStore(&m_dataManager->GetCurrentStore());
   if (makeParts) SetParts(makeParts(*this));
   if (LoadSettings() == 0) m_settingsFailed = 1;

@@ -136,6 +136,10 @@ BOOL BuildTemplateControls(CWnd* owner, const DialogTemplate& tpl, DialogBuild& 
 BOOL HandleDialogKeys(CWnd* dialog, MSG* msg, UINT defId) {
   if (msg->message != WM_KEYDOWN) return FALSE;
   if (GetKeyState(VK_MENU) < 0) return FALSE;
+  // An open drop-down list or menu has the keyboard: Enter takes its entry and Esc closes it;
+  // neither reaches the dialog's buttons (see also the application filter in Wnd.cpp, for the
+  // lists that close before the key press is delivered).
+  if (QApplication::activePopupWidget() != nullptr) return FALSE;
   CWnd* focus = CWnd::FromHandle(msg->hwnd);
   UINT code = focus ? static_cast<UINT>(focus->SendMessage(WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg))) : 0;
   HWND self = dialog->m_hWnd;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/View.h"
@@ -246,6 +247,18 @@ CView* CMDIFrameWnd::GetActiveView() const {
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT id, UINT code, LPARAM extra, LRESULT* result) {
   CMDIChildWnd* child = MDIGetActive();
+  const bool windowCommand = id == ID_WINDOW_ARRANGE || id == ID_WINDOW_CASCADE || id == ID_WINDOW_TILE_HORZ ||
+                             id == ID_WINDOW_TILE_VERT;
+  if (code == CN_UPDATE_COMMAND_UI && windowCommand) {
+    // The arranging commands are enabled while a child window is active, unless a handler of
+    // the frame decided for itself.
+    auto* ui = reinterpret_cast<CCmdUI*>(extra);
+    if ((child && child->m_hWnd && child->OnCmdMsg(id, code, extra, result)) || CWnd::OnCmdMsg(id, code, extra, result)) {
+      if (!ui || ui->m_handled) return TRUE;
+    }
+    if (ui) ui->Enable(child != nullptr ? TRUE : FALSE);
+    return ui != nullptr ? TRUE : FALSE;
+  }
   if (child && child->m_hWnd && child->OnCmdMsg(id, code, extra, result)) return TRUE;
   if (CWnd::OnCmdMsg(id, code, extra, result)) return TRUE;
   if (code == CN_COMMAND) {

@@ -363,7 +363,8 @@ QString MenuText(const std::string& text) {
 }
 }  // namespace
 
-// Builds the Qt menu of a model menu; chosen commands are stored in *chosen.
+// Builds the Qt menu of a model menu; a chosen command is stored in *chosen, or posted to the
+// owner as WM_COMMAND when chosen is null (the menu bar).
 void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
   for (size_t i = 0; i < menu->m_items.size(); ++i) {
     const CMenu::Item& item = menu->m_items[i];
@@ -387,6 +388,7 @@ void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
     }
     QString text = MenuText(item.text);
     QAction* a = qm->addAction(text);
+    a->setData(static_cast<uint>(item.id));  // the command, for what reads the menu as shown
     if (item.icon) a->setIcon(QIcon(QPixmap::fromImage(item.icon->image)));
     a->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
     if (item.flags & MF_CHECKED) {
@@ -394,8 +396,16 @@ void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
       a->setChecked(true);
     }
     UINT id = item.id;
-    QObject::connect(a, &QAction::triggered, a, [chosen, id] {
-      if (chosen) *chosen = id;
+    // A popup of TrackPopupMenu hands the choice back to its caller; a menu bar's popup posts
+    // the command to its window, as a chosen menu item does (by handle: the window may be gone
+    // when the menu closes).
+    const HWND target = owner ? owner->m_hWnd : 0;
+    QObject::connect(a, &QAction::triggered, a, [chosen, id, target] {
+      if (chosen) {
+        *chosen = id;
+      } else if (CWnd* w = CWnd::FromHandle(target)) {
+        w->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+      }
     });
   }
 }

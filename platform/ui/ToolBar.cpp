@@ -77,6 +77,10 @@ void CToolBar::Rebuild() {
       continue;
     }
     QAction* a = bar->addAction(QString());
+    a->setData(static_cast<uint>(id));
+    for (const auto& [tipId, tip] : m_buttonTips) {
+      if (tipId == id && m_tips) a->setToolTip(ToQString(tip));
+    }
     const QImage* img = m_images ? m_images->Image(image) : nullptr;
     if (img) {
       a->setIcon(QIcon(QPixmap::fromImage(*img)));
@@ -113,6 +117,22 @@ void CToolBar::GetItemRect(int index, RECT* rect) const {
 void CToolBar::EnableToolTips(BOOL enable) {
   m_tips = enable != FALSE;
   Rebuild();
+}
+
+void CToolBar::SetButtonTip(UINT id, const char* text) {
+  bool known = false;
+  for (auto& [tipId, tip] : m_buttonTips) {
+    if (tipId == id) {
+      tip = text ? text : "";
+      known = true;
+    }
+  }
+  if (!known) m_buttonTips.emplace_back(id, text ? text : "");
+  auto* bar = qobject_cast<QToolBar*>(GetWidget());
+  if (!bar) return;
+  for (QAction* a : bar->actions()) {
+    if (a->data().toUInt() == id) a->setToolTip(m_tips ? ToQString(text ? text : "") : QString());
+  }
 }
 
 void CToolBar::UpdateButtons() {

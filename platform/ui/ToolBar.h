@@ -1,6 +1,8 @@
 // The toolbar of a frame: buttons of a TOOLBAR resource with their images.
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/AppDefs.h"
@@ -25,6 +27,8 @@ class CToolBar : public CWnd {
   void EnableToolTips(BOOL enable);
   // Runs the update handlers of the buttons through the frame's routing.
   void UpdateButtons();
+  // The tool tip of a button (the text shown while the pointer rests on it).
+  void SetButtonTip(UINT id, const char* text);
 
  protected:
   QWidget* CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidget) override;
@@ -33,4 +37,5 @@ class CToolBar : public CWnd {
   CImageList* m_images = nullptr;
   CFrameWnd* m_frame = nullptr;
   bool m_tips = true;
+  std::vector<std::pair<UINT, std::string>> m_buttonTips;
 };

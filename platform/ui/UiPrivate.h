@@ -87,10 +87,9 @@ struct DialogBuild {
 };
 BOOL BuildTemplateControls(CWnd* owner, const struct DialogTemplate& tpl, DialogBuild& build);
 SIZE TemplateBaseUnits(const struct DialogTemplate& tpl, CFont** fontOut);
-// Builds the Qt menu of a model menu; the chosen command id lands in *chosen.
 }  // namespace ui_detail
+// Builds the Qt menu of a model menu: the chosen command id lands in *chosen, or, with chosen
+// null (a menu bar's popups), is posted to the owner as WM_COMMAND.
 class QMenu;
 class CMenu;
 void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen);
-namespace ui_detail {
-}  // namespace ui_detail

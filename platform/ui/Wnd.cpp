@@ -95,6 +95,22 @@ bool RunEventDefault(HWND hwnd, UINT message) {
 // a handler sees the state of its own key press, synthesized input included).
 thread_local bool t_modsKnown = false;
 thread_local Qt::KeyboardModifiers t_mods;
+// Caps Lock, as the last key told it: the X server's lock bit where the platform hands its state
+// over, else the case of a typed letter against the Shift key; the Caps Lock key toggles it.
+thread_local bool t_capsLock = false;
+void NoteCapsLock(QKeyEvent* ke) {
+  if (ke->type() != QEvent::KeyPress) return;
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    constexpr quint32 kLockMask = 1u << 1;  // the X server's state of the lock modifier
+    t_capsLock = (ke->nativeModifiers() & kLockMask) != 0;
+  } else if (ke->text().size() == 1 && ke->text().at(0).isLetter() && ke->text().at(0).unicode() < 0x80) {
+    const bool upper = ke->text().at(0).isUpper();
+    const bool shift = (ke->modifiers() & Qt::ShiftModifier) != 0;
+    t_capsLock = upper != shift;
+  }
+  // The state above is the one before this key: the Caps Lock key itself turns it over.
+  if (ke->key() == Qt::Key_CapsLock) t_capsLock = !t_capsLock;
+}
 
 const char* const kHwndProperty = "vrlmHwnd";
 // The normal (restored) place of a child widget that can be maximised (an MDI child).
@@ -300,7 +316,13 @@ class AppFilter : public QObject {
         break;
     }
     switch (ev->type()) {
+      case QEvent::ShortcutOverride:
+        NoteOverride(static_cast<QKeyEvent*>(ev));
+        return false;
       case QEvent::KeyPress:
+        NoteCapsLock(static_cast<QKeyEvent*>(ev));
+        if (ClosedPopup(static_cast<QKeyEvent*>(ev))) return true;
+        return OnKey(watched, static_cast<QKeyEvent*>(ev));
       case QEvent::KeyRelease:
         return OnKey(watched, static_cast<QKeyEvent*>(ev));
       case QEvent::MouseButtonPress:
@@ -313,6 +335,28 @@ class AppFilter : public QObject {
   }
 
  private:
+  // A drop-down list takes Enter and Esc before the key press is delivered (in the key's
+  // shortcut check) and closes; the press then reaches the control under it as if nothing had
+  // been open, and the dialog keyboard would press the default button or Cancel. A key press
+  // that closed a popup this way was the popup's: nothing else sees it.
+  // The check passes the window, the list and its frame in turn; the first that saw the popup
+  // open counts.
+  void NoteOverride(QKeyEvent* ke) {
+    if (m_overrideHadPopup && ke->key() == m_overrideKey && ke->timestamp() == m_overrideStamp) return;
+    m_overridePopup = QApplication::activePopupWidget();
+    m_overrideHadPopup = !m_overridePopup.isNull();
+    m_overrideKey = ke->key();
+    m_overrideStamp = ke->timestamp();
+  }
+  bool ClosedPopup(QKeyEvent* ke) {
+    const bool popupKey = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Escape;
+    const bool same = m_overrideHadPopup && ke->key() == m_overrideKey && ke->timestamp() == m_overrideStamp;
+    const bool closed = same && (m_overridePopup.isNull() || !m_overridePopup->isVisible());
+    m_overridePopup = nullptr;
+    m_overrideHadPopup = false;
+    return popupKey && closed;
+  }
+
   bool OnKey(QObject* watched, QKeyEvent* ke) {
     if (!watched->isWidgetType()) return false;
     if (IsPropagated(m_seenKey, watched, ke)) return true;  // the window had it already
@@ -374,6 +418,10 @@ class AppFilter : public QObject {
 
   SeenEvent m_seenKey;
   SeenEvent m_seenMouse;
+  QPointer<QWidget> m_overridePopup;
+  bool m_overrideHadPopup = false;
+  int m_overrideKey = 0;
+  quint64 m_overrideStamp = 0;
 };
 
 }  // namespace
@@ -1905,6 +1953,7 @@ SHORT GetKeyState(int virtualKey) {
     case VK_LBUTTON: down = buttons & Qt::LeftButton; break;
     case VK_RBUTTON: down = buttons & Qt::RightButton; break;
     case VK_MBUTTON: down = buttons & Qt::MiddleButton; break;
+    case VK_CAPITAL: return t_capsLock ? 1 : 0;  // the toggle bit
     default: break;
   }
   return down ? static_cast<SHORT>(0x8000) : 0;

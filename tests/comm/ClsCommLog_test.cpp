@@ -2,6 +2,7 @@
 #include "comm/ClsCommLog.h"
 #include "comm/ClsFrameCodec.h"
 #include "platform/file/File.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,6 @@ std::vector<BYTE> ReadAll(const std::string& path) {
   return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string p = (std::filesystem::temp_directory_path() / "vrlm-commlog-XXXXXX").string();
-    path = mkdtemp(p.data());
-  }
-  ~TempFolder() { std::filesystem::remove_all(path); }
-  std::string path;
-};
 }  // namespace
 
 TEST(ClsCommLog, RecordLayoutAndPasswordMask) {
@@ -51,9 +43,9 @@ TEST(ClsCommLog, RecordLayoutAndPasswordMask) {
 }
 
 TEST(ClsCommLog, RollOverKeepsEveryRecordAndEveryFile) {
-  TempFolder dir;
+  TempFolder dir("vrlm-commlog");
   CClsCommLog log;
-  log.Configure({true, dir.path, 40});
+  log.Configure({true, dir.String(), 40});
   const BYTE frame[5] = {0x05, 0x03, 0x01, 0x00, 0xF6};
   // Each record is 26 bytes: a file takes two before it passes 40 bytes, so ten records within
   // the same second or two make five files, none replacing another.
@@ -62,7 +54,7 @@ TEST(ClsCommLog, RollOverKeepsEveryRecordAndEveryFile) {
     log.WriteOne(&DiskLen);
   }
   std::size_t files = 0, bytes = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+  for (const auto& e : std::filesystem::directory_iterator(dir.String())) {
     ++files;
     bytes += ReadAll(e.path().string()).size();
     EXPECT_EQ(e.path().extension(), ".bry");
@@ -72,9 +64,9 @@ TEST(ClsCommLog, RollOverKeepsEveryRecordAndEveryFile) {
 }
 
 TEST(ClsCommLog, SwitchesOffWithoutDiskLenAndStaysOffWithoutPath) {
-  TempFolder dir;
+  TempFolder dir("vrlm-commlog");
   CClsCommLog log;
-  log.Configure({true, dir.path, 1000});
+  log.Configure({true, dir.String(), 1000});
   const BYTE frame[5] = {0x05, 0x03, 0x01, 0x00, 0xF6};
   g_haveDiskLen = false;
   ASSERT_TRUE(log.Queue(CClsCommLog::kTypeSent, frame, sizeof frame, 0));
@@ -82,7 +74,7 @@ TEST(ClsCommLog, SwitchesOffWithoutDiskLenAndStaysOffWithoutPath) {
   g_haveDiskLen = true;
   EXPECT_FALSE(log.IsOn());
   EXPECT_FALSE(log.Queue(CClsCommLog::kTypeSent, frame, sizeof frame, 0));
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.String()));
 }
 
 namespace {
@@ -98,10 +90,10 @@ unsigned ModeOf(const std::string& path) {
 // moment it exists (whatever the umask), an appended file is made owner-only again, and a link
 // put in the place of the current file is not followed.
 TEST(ClsCommLog, FilesAreOwnerOnlyAndLinksAreNotFollowed) {
-  TempFolder dir;
+  TempFolder dir("vrlm-commlog");
   const mode_t oldMask = ::umask(0);
   CClsCommLog log;
-  log.Configure({true, dir.path, 1000});
+  log.Configure({true, dir.String(), 1000});
   const BYTE frame[5] = {0x05, 0x03, 0x01, 0x00, 0xF6};
   ASSERT_TRUE(log.Queue(CClsCommLog::kTypeSent, frame, sizeof frame, 0));
   log.WriteOne(&DiskLen);
@@ -115,7 +107,7 @@ TEST(ClsCommLog, FilesAreOwnerOnlyAndLinksAreNotFollowed) {
   EXPECT_EQ(ModeOf(file), 0600u);
   EXPECT_EQ(ReadAll(file).size(), 2u * 26u);
 
-  const std::string target = dir.path + "/elsewhere";
+  const std::string target = dir.String() + "/elsewhere";
   { std::ofstream(target) << "kept"; }
   std::filesystem::remove(file);
   std::filesystem::create_symlink(target, file);
@@ -151,9 +143,9 @@ TEST(ClsCommLog, PasswordLinesAreMaskedInTheFramesKept) {
       {"another header form of 002", CClsCommLog::kTypeSent, 0x01, "0021/x/\r", "0021/*/\r"},
       {"other programs", CClsCommLog::kTypeReceived, 0x13, "001S02/1234/\r", "001S02/1234/\r"},
   };
-  TempFolder dir;
+  TempFolder dir("vrlm-commlog");
   CClsCommLog log;
-  log.Configure({true, dir.path, 100000});
+  log.Configure({true, dir.String(), 100000});
   for (const auto& c : cases) {
     const std::vector<BYTE> f = block(c.cmd, c.text);
     ASSERT_TRUE(log.Queue(c.type, f.data(), f.size(), 0));

@@ -8,6 +8,7 @@
 #include "platform/base/Sync.h"
 #include "platform/base/Trace.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/TempFolder.h"
 #include "tools/pbxsim/PbxSim.h"
 
 #include <gtest/gtest.h>
@@ -51,19 +52,11 @@ inline void SetString(const char* keyPath, const char* name, const std::string& 
 // A unique folder for the test, removed at its end.
 class CTempDir {
  public:
-  CTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vrlm-comm-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    path_ = made ? made : "";
-  }
-  ~CTempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
   const std::string& Path() const { return path_; }
 
  private:
-  std::string path_;
+  TempFolder folder_{"vrlm-comm"};
+  std::string path_ = folder_.String();
 };
 
 struct SPosted {

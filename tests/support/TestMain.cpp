@@ -4,8 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+
+#include "TempFolder.h"
 
 int main(int argc, char** argv) {
+  // Without a runtime folder from the desktop, Qt makes one in the temporary folder and leaves
+  // it there: the tests get their own, removed when they end.
+  std::optional<TempFolder> runtime;
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    runtime.emplace("vrlm-test-run");
+    ::setenv("XDG_RUNTIME_DIR", runtime->String().c_str(), 1);
+  }
   ::setenv("VRLM_SOURCE_DIR", VRLM_TEST_SOURCE_DIR, 0);
   ::setenv("VRLM_BINARY_DIR", VRLM_TEST_BINARY_DIR, 0);
   ::setenv("VRLM_TEST_DATA", VRLM_TEST_SOURCE_DIR "/tests/data", 0);

@@ -2,6 +2,7 @@
 #include "usb/VrqdnUsb.h"
 
 #include "platform/registry/Registry.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +36,10 @@ bool KeyExists(const std::string& path) {
 class RemoveOldDriversTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vrlm-rod-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     setenv("VRLM_REGISTRY_DIR", (dir_ + "/reg").c_str(), 1);
     setenv("VRLM_DRIVER_INF_DIR", (dir_ + "/inf").c_str(), 1);
     std::filesystem::create_directories(dir_ + "/inf");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   void Inf(const std::string& name, const std::string& text) {
     std::ofstream(dir_ + "/inf/" + name) << text;
     std::ofstream(dir_ + "/inf/" + name.substr(0, name.size() - 3) + "PNF") << "x";
@@ -60,7 +57,8 @@ class RemoveOldDriversTest : public ::testing::Test {
     SetString(inst, "Driver", "{36FC9E60-C465-11CF-8056-444553540000}\\" + entry);
     if (logConf) SetString(inst + "\\LogConf", "x", "1");
   }
-  std::string dir_;
+  TempFolder temp_{"vrlm-rod"};
+  std::string dir_ = temp_.String();
 };
 
 }  // namespace

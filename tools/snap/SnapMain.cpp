@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPlatform.h"
+#include "tests/support/TempFolder.h"
 #include "tools/snap/SnapRegistry.h"
 #include "tools/snap/Snapshot.h"
 
@@ -82,6 +84,13 @@ int main(int argc, char** argv) {
   const int picks = (dialog >= 0) + !screen.empty() + !all.empty();
   if (res.empty() || (!list && (picks != 1 || (all.empty() && out.empty())))) return Usage();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without a runtime folder from the desktop, Qt makes one in the temporary folder and leaves
+  // it there: the tool has its own, removed when it ends.
+  std::optional<TempFolder> runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    runtime.emplace("snap-run");
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime->String()));
+  }
   std::string why;
   if (!UiWindowSystemAvailable(&why)) {
     std::fprintf(stderr, "snap: %s\n", why.c_str());

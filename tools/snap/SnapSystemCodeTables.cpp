@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <cstdlib>
@@ -19,10 +20,14 @@
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPlatform.h"
 #include "tests/console/shell/TestScreen.h"
+#include "tests/support/TempFolder.h"
 #include "tools/snap/SnapRegistry.h"
 #include "tools/snap/SnapScreenBench.h"
 
 namespace {
+
+// The tool's own registry; it goes when the tool ends, after the screens built here.
+std::optional<TempFolder> g_registry;
 
 void SeedCodes(std::vector<BYTE>& block, const SCodeTableShape& s) {
   block.assign(static_cast<std::size_t>(s.codes * s.slotSize), 0);
@@ -75,8 +80,8 @@ void FillSystemItems(fwtest::FakeScreenHost& host) {
   const std::filesystem::path res = SnapResourceFolder();
   // The default plans file is found through the install folder: a registry of the tool's own
   // (in a temporary folder) names the resource folder.
-  static const std::string registry = (std::filesystem::temp_directory_path() / ("snap-registry-" + std::to_string(::getpid()))).string();
-  ::setenv("VRLM_REGISTRY_DIR", registry.c_str(), 1);
+  if (!g_registry) g_registry.emplace("snap-registry");
+  ::setenv("VRLM_REGISTRY_DIR", g_registry->String().c_str(), 1);
   CClsRegistry key;
   if (key.Open(HKEY_LOCAL_MACHINE, kProgramKey, 1) == ERROR_SUCCESS) {
     (void)key.SetString("InstallPath", std::filesystem::absolute(res).string());

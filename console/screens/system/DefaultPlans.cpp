@@ -19,7 +19,9 @@ bool Holds(const std::vector<std::string>& jacks, std::size_t first, std::size_t
 bool Fits(const SPlanRecord& r, int model) {
   const auto threeDigits = [](int v) { return v >= 0 && v <= 999; };
   return r.model == model && threeDigits(r.lowest) && threeDigits(r.highest) && r.lowest <= r.highest &&
-         r.firstDefault >= r.lowest && r.lastDefault <= r.highest && r.lastDefault - r.firstDefault == kPlanJacks - 1;
+         r.firstDefault >= r.lowest && r.lastDefault <= r.highest &&
+         // In 64 bits: ends far apart must not wrap round to a difference of 23.
+         static_cast<long long>(r.lastDefault) - r.firstDefault == kPlanJacks - 1;
 }
 
 int ReadInt(const BYTE* p) {

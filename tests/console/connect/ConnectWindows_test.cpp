@@ -31,6 +31,7 @@
 #include "console/core/ui/DlgMessageDialog.h"
 #include "console/core/ui/UiTestSupport.h"
 #include "tests/console/connect/ConnectFakes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -68,10 +69,6 @@ class ConnectWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     ui_test::StartUi();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("connect_windows_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
     host_.profilePath = (dir_ / "profiles").string();
     std::filesystem::create_directories(host_.profilePath);
     // The machine's settings live in the test's folder; saving needs the disk-size setting.
@@ -92,7 +89,6 @@ class ConnectWindows : public ::testing::Test {
   }
   void TearDown() override {
     CClsConnectHost::Set(nullptr);
-    std::filesystem::remove_all(dir_);
   }
   // The host's messages as the console's real modal message box; `ended` records each box's end.
   void ModalMessages() {
@@ -108,7 +104,8 @@ class ConnectWindows : public ::testing::Test {
 
   FakeAppServices app_;
   FakeConnectHost host_;
-  std::filesystem::path dir_;
+  TempFolder temp_{"vrlm-connect-windows"};
+  std::filesystem::path dir_ = temp_.Path();
   std::vector<std::string> ended_;
   QTimer guard_;
 };

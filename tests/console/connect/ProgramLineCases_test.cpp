@@ -265,6 +265,44 @@ TEST_F(ProgramLines, Program007KeepsOnlyFiveCharacterTexts) {
   EXPECT_EQ(Read("007S2/ABCDE,FGHIJ,KLMNO/"), kRefused);
 }
 
+// Times (007), dial strings (012) and option characters (978, 979) are codes: a value that holds
+// what no edit line carries would go back to the PBX as another value, so its line is refused and
+// the store keeps the entry. A value in quotes that a line carries is read as usual.
+TEST_F(ProgramLines, CodeFieldsRefuseWhatAnEditLineCannotCarry) {
+  auto b = Zero(P(12));
+  std::memcpy(b.data(), "555", 3);
+  Store(P(12), b);
+  const char* refused[] = {
+      "007S0/\"09\"\"00\",05001,12001,01001/",  // a quote inside a time
+      "012S0/\"12\"\"34\"/",                   // inside a dial string
+      "012S0/\"1,2\"/",                         // a separator inside one
+      "012S0/\"12/",                             // a quote left open takes in the "/"
+      "978S/\"\"\"\"/",                         // a quote as the option character
+      "979S/\",\"/",                             // a separator as the option character
+  };
+  for (const char* line : refused) {
+    EXPECT_EQ(Read(line), kRefused) << line;
+  }
+  EXPECT_EQ(Block(P(12)), b);
+  EXPECT_EQ(store.HasItem(P(7)), 0);
+  EXPECT_EQ(store.HasItem(P(978)), 0);
+  EXPECT_EQ(store.HasItem(P(979)), 0);
+
+  EXPECT_EQ(Read("012S0/\"1234\"/"), kTaken);
+  EXPECT_EQ(WriteAll(P(12))[0], "012S0/1234/");
+  EXPECT_EQ(Read("979S/\"#\"/"), kTaken);
+  EXPECT_EQ(WriteAll(P(979)), (Lines{"979S/#/"}));
+}
+
+// A header of a program without entries is its number and letter alone.
+TEST_F(ProgramLines, HeadersWithBytesBehindTheLetterAreRefused) {
+  for (const char* line : {"978Sxyz/A/", "978S-/A/", "005S 1/3/", "001S00x/A/"}) {
+    EXPECT_EQ(Read(line), kRefused) << line;
+  }
+  EXPECT_EQ(store.GetCount(), 0);
+  EXPECT_EQ(Read("978S/A/"), kTaken);
+}
+
 TEST_F(ProgramLines, Program009HasANumberAndTextsOfFour) {
   EXPECT_EQ(Read("009S00/3/"), kTaken);
   EXPECT_EQ(Read("009S24/WXYZ/"), kTaken);

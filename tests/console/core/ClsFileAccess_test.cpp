@@ -17,16 +17,17 @@
 #include "FakeAppServices.h"
 #include "console/core/ClsRegistry.h"
 #include "platform/file/File.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const bool g_registryInTemp = [] {
-  auto dir = fs::temp_directory_path() / ("vrlm-fileaccess-reg-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  setenv("VRLM_REGISTRY_DIR", dir.c_str(), 1);
-  return true;
+// The registry of the test program, in a folder of its own.
+const TempFolder g_registry = [] {
+  TempFolder dir("vrlm-fileaccess-reg");
+  setenv("VRLM_REGISTRY_DIR", dir.String().c_str(), 1);
+  return dir;
 }();
 
 // True when `text` has the shape: '#' stands for a digit, every other character for itself.
@@ -48,17 +49,10 @@ std::string Slurp(const fs::path& p) {
 class ClsFileAccessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vrlm-fileaccess-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     SetCheckDiskSize(1);
     app.commLogPath = dir.string();
   }
-  void TearDown() override {
-    RegDeleteTree(HKEY_LOCAL_MACHINE, kProgramKey);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { RegDeleteTree(HKEY_LOCAL_MACHINE, kProgramKey); }
   static void SetCheckDiskSize(std::optional<DWORD> size) {
     CClsRegistry reg;
     ASSERT_EQ(reg.Open(HKEY_LOCAL_MACHINE, kProgramKey, 1), ERROR_SUCCESS);
@@ -70,7 +64,8 @@ class ClsFileAccessTest : public ::testing::Test {
   }
   std::string P(const char* name) const { return (dir / name).string(); }
 
-  fs::path dir;
+  TempFolder temp{"vrlm-fileaccess"};
+  fs::path dir = temp.Path();
   FakeAppServices app;
 };
 

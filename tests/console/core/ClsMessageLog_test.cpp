@@ -13,15 +13,15 @@
 
 #include "FakeAppServices.h"
 #include "console/core/ClsRegistry.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path g_dir = [] {
-  auto dir = fs::temp_directory_path() / ("vrlm-msglog-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  setenv("VRLM_REGISTRY_DIR", (dir / "registry").c_str(), 1);
+const TempFolder g_dir = [] {
+  TempFolder dir("vrlm-msglog");
+  setenv("VRLM_REGISTRY_DIR", dir.File("registry").c_str(), 1);
   return dir;
 }();
 
@@ -57,7 +57,7 @@ TEST(ClsMessageLog, CodedTextAndLogLine) {
 
 TEST(ClsMessageLog, AppendsOneLinePerCode) {
   FakeAppServices app;
-  app.commLogPath = (g_dir / "logs").string();
+  app.commLogPath = g_dir.File("logs");
   fs::create_directories(app.commLogPath);
   {
     CClsRegistry reg;
@@ -67,7 +67,7 @@ TEST(ClsMessageLog, AppendsOneLinePerCode) {
   }
   EXPECT_EQ(CClsMessageLog::Append("012F6101"), 0);  // creates the log
   EXPECT_EQ(CClsMessageLog::Append("00740AF0"), 0);  // appends
-  std::ifstream in(g_dir / "logs" / "MsgDlgCode.log", std::ios::binary);
+  std::ifstream in(g_dir.Path() / "logs" / "MsgDlgCode.log", std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   const std::string log = s.str();
@@ -82,7 +82,7 @@ TEST(ClsMessageLog, AppendsOneLinePerCode) {
         << row;
   }
 
-  app.commLogPath = (g_dir / "no" / "such").string();
+  app.commLogPath = (g_dir.Path() / "no" / "such").string();
   EXPECT_NE(CClsMessageLog::Append("012F6101"), 0);  // skipped, no crash
   RegDeleteTree(HKEY_LOCAL_MACHINE, kProgramKey);
 }

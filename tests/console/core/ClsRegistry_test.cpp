@@ -9,12 +9,13 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
-const std::filesystem::path g_dir = [] {
-  auto dir = std::filesystem::temp_directory_path() / ("vrlm-registry-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  setenv("VRLM_REGISTRY_DIR", dir.c_str(), 1);
+const TempFolder g_dir = [] {
+  TempFolder dir("vrlm-registry");
+  setenv("VRLM_REGISTRY_DIR", dir.String().c_str(), 1);
   return dir;
 }();
 
@@ -66,7 +67,7 @@ TEST_F(ClsRegistryTest, IniFileEntries) {
   EXPECT_EQ(text, "unchanged");
   EXPECT_EQ(reg.WriteIniString("S", "K", "v"), -1);
 
-  const std::string path = (g_dir / "codes.ini").string();
+  const std::string path = g_dir.File("codes.ini");
   reg.SetIniFile(path, true);
   EXPECT_EQ(reg.ReadIniString("S", "K", "def", text), 0);
   EXPECT_EQ(text, "def");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include <string>
@@ -383,10 +385,19 @@ TEST_F(SystemData, CommandLogsOnlyWhenTheRegistryAsksForThem) {
   registry.SetDword("InteractiveLog", 1);
   registry.SetString("InteractiveLogPathName", dir.path);
   registry.Close();
+  // A log left by an earlier run, readable by all: it starts empty and owner-only.
+  WriteAllBytes(dir.File("TestEdtCommand.txt"), {'o', 'l', 'd'});
+  ::chmod(dir.File("TestEdtCommand.txt").c_str(), 0644);
   CClsSystemData logged(&host, &transfer);
   EXPECT_EQ(logged.GetShowLogPath(), dir.File("TestShwCommand.txt"));
   EXPECT_EQ(logged.GetEditLogPath(), dir.File("TestEdtCommand.txt"));
-  EXPECT_TRUE(ReadAllBytes(dir.File("TestShwCommand.txt")).empty());
+  for (const char* name : {"TestShwCommand.txt", "TestEdtCommand.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(ReadAllBytes(dir.File(name)).empty());
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "owner-only before the first entry";
+  }
 }
 
 }  // namespace

@@ -14,15 +14,15 @@
 #include "FakeAppServices.h"
 #include "console/core/ClsRegistry.h"
 #include "platform/codepage/CodePage.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path g_dir = [] {
-  auto dir = fs::temp_directory_path() / ("vrlm-texttable-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  setenv("VRLM_REGISTRY_DIR", (dir / "registry").c_str(), 1);
+const TempFolder g_dir = [] {
+  TempFolder dir("vrlm-texttable");
+  setenv("VRLM_REGISTRY_DIR", dir.File("registry").c_str(), 1);
   return dir;
 }();
 
@@ -40,7 +40,7 @@ class ClsTextTableTest : public ::testing::Test {
     reg.Close();
   }
   static std::string WriteLanguage(const std::string& body) {
-    const fs::path p = g_dir / "Language.ini";
+    const fs::path p = g_dir.Path() / "Language.ini";
     std::ofstream(p, std::ios::binary) << body;
     return p.string();
   }
@@ -55,7 +55,7 @@ TEST_F(ClsTextTableTest, FallbackTexts) {
   EXPECT_EQ(table.GetText(10001), std::string("ID(10001)") + kNotFound);
   EXPECT_EQ(table.GetText(0), std::string("ID(0)") + kNotFound);
 
-  EXPECT_EQ(table.Load((g_dir / "no-such" / "Language.ini").string()), 0);
+  EXPECT_EQ(table.Load((g_dir.Path() / "no-such" / "Language.ini").string()), 0);
   EXPECT_EQ(table.GetText(10001), "Resource No = 1");
   EXPECT_EQ(table.GetText(12345), "Resource No = 2345");
   EXPECT_EQ(table.GetText(14000), "Resource No = 4000");
@@ -95,11 +95,14 @@ TEST_F(ClsTextTableTest, LanguageFileLines) {
   EXPECT_EQ(table.GetText(10006).size(), 1299u);
 }
 
-TEST_F(ClsTextTableTest, AByteOrderMarkIsNoPartOfTheFirstText) {
-  CClsTextTable table;
-  EXPECT_EQ(table.Load(WriteLanguage("\xEF\xBB\xBF" "10001,Open\r\n10002,Save\r\n")), 1);
-  EXPECT_EQ(table.GetText(10001), "Open");
-  EXPECT_EQ(table.GetText(10002), "Save");
+TEST_F(ClsTextTableTest, ByteOrderMarksAreNoPartOfTheFirstText) {
+  // One mark as an editor writes it, and two from a file marked twice: the first text stays.
+  for (const char* marks : {"\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF"}) {
+    CClsTextTable table;
+    EXPECT_EQ(table.Load(WriteLanguage(std::string(marks) + "10001,Open\r\n10002,Save\r\n")), 1);
+    EXPECT_EQ(table.GetText(10001), "Open") << std::strlen(marks) / 3 << " marks";
+    EXPECT_EQ(table.GetText(10002), "Save");
+  }
 }
 
 TEST_F(ClsTextTableTest, BadFormatTextsAreShownAsTheyStand) {

@@ -10,14 +10,15 @@
 #include <unistd.h>
 
 #include "console/core/ClsRegistry.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-const bool g_registryInTemp = [] {
-  auto dir = std::filesystem::temp_directory_path() / ("vrlm-scrambler-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  setenv("VRLM_REGISTRY_DIR", dir.c_str(), 1);
-  return true;
+// The registry of the test program, in a folder of its own.
+const TempFolder g_registry = [] {
+  TempFolder dir("vrlm-scrambler");
+  setenv("VRLM_REGISTRY_DIR", dir.String().c_str(), 1);
+  return dir;
 }();
 
 class ScramblerTest : public ::testing::Test {

@@ -13,22 +13,18 @@
 #include "console/core/ClsRegistry.h"
 #include "console/core/ItemSizeTable.h"
 #include "platform/base/Types.h"
+#include "tests/support/TempFolder.h"
 
 class StoreTestDir {
+  TempFolder folder_{"vrlm-store"};
+
  public:
   StoreTestDir() {
-    char pattern[] = "/tmp/vrlm-store-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path = made != nullptr ? made : "/tmp";
     setenv("VRLM_REGISTRY_DIR", (path + "/registry").c_str(), 1);
     CClsRegistry registry;
     registry.Open(HKEY_LOCAL_MACHINE, kProgramKey, 1);
     registry.SetDword("CheckDiskSize", 1);
     registry.Close();
-  }
-  ~StoreTestDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
   }
   std::string File(const std::string& name) const { return path + "/" + name; }
   // Names of the plain files in the folder (to see that no temporary file is left).
@@ -40,7 +36,7 @@ class StoreTestDir {
     return names;
   }
 
-  std::string path;
+  std::string path = folder_.String();
 };
 
 inline std::vector<BYTE> ReadAllBytes(const std::string& path) {

@@ -13,26 +13,23 @@
 #include "console/core/ClsRegistry.h"
 #include "console/shell/ClsScreenManager.h"
 #include "console/shell/ScreenTable.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 class WindowManagerFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("wm-" + std::to_string(::getpid()) + "-" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     wm_.SetScreenInfoPath((dir_ / "ScreenInfo.ini").string());
     wm_.SetHelpFolder(dir_.string());
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   void WriteLine(const std::string& section, const std::string& key, const std::string& value) {
     CClsRegistry ini;
     ini.SetIniFile(wm_.GetScreenInfoPath());
     ini.WriteIniString(section, key, value);
   }
-  std::filesystem::path dir_;
+  TempFolder temp_{"vrlm-wm"};
+  std::filesystem::path dir_ = temp_.Path();
   CClsWindowManager wm_{96};
 };
 

@@ -28,6 +28,7 @@
 #include "console/shell/VRLMMainteConsoleApp.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Trace.h"
+#include "tests/support/TempFolder.h"
 #include "tools/pbxsim/PbxSim.h"
 
 namespace apptest {
@@ -71,8 +72,6 @@ class ConsoleAppFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ui_test::StartUi();
-    char pattern[] = "/tmp/vrlm-shell-XXXXXX";
-    dir_ = mkdtemp(pattern);
     setenv("VRLM_REGISTRY_DIR", (dir_ + "/registry").c_str(), 1);
     fs::create_directories(dir_ + "/run");
     fs::permissions(dir_ + "/run", fs::perms::owner_all, fs::perm_options::replace);
@@ -97,8 +96,6 @@ class ConsoleAppFixture : public ::testing::Test {
     }
     app_.reset();
     sim_.reset();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
   void StartSim() {
     SPbxSimConfig config;
@@ -147,7 +144,8 @@ class ConsoleAppFixture : public ::testing::Test {
   }
   std::string T(UINT n) const { return app_->GetText(n); }
 
-  std::string dir_;
+  TempFolder temp_{"vrlm-shell"};  // removed after TearDown, once the application is gone
+  std::string dir_ = temp_.String();
   std::unique_ptr<CPbxSim> sim_;
   std::unique_ptr<CVRLMMainteConsoleApp> app_;
   std::vector<SStoreMessage> messages_;

@@ -15,19 +15,12 @@
 #include "console/shell/ClsProgramListTable.h"
 #include "console/shell/ClsScreenCustomize.h"
 #include "console/shell/ClsWindowManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 class ExtrasFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("extras-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary) << text;
@@ -40,7 +33,8 @@ class ExtrasFiles : public ::testing::Test {
     return s.str();
   }
   FakeAppServices app_;
-  std::filesystem::path dir_;
+  TempFolder temp_{"vrlm-extras"};
+  std::filesystem::path dir_ = temp_.Path();
 };
 
 using ScreenCustomizeFile = ExtrasFiles;

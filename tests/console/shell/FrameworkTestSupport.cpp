@@ -23,10 +23,6 @@ void ScreenFixture::SetUp() {
   }
   ASSERT_NE(AppResources().FindDialog(9801), nullptr);
   app_.GetTextTable().Load((ui_test::SourceDir() / "console/res/English/Language.ini").string());
-  dir_ = std::filesystem::temp_directory_path() /
-         ("fwtest-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(dir_);
-  std::filesystem::create_directories(dir_);
   winApp_ = std::make_unique<CWinApp>("framework test");
   host_ = std::make_unique<FakeScreenHost>();
   host_->windows.SetScreenInfoPath((dir_ / "ScreenInfo.ini").string());
@@ -52,7 +48,6 @@ void ScreenFixture::TearDown() {
   CClsScreenHost::Set(nullptr);
   host_.reset();
   winApp_.reset();
-  std::filesystem::remove_all(dir_);
 }
 
 void ScreenFixture::LoadLanguageWith(const std::vector<std::pair<UINT, std::string>>& changed) {

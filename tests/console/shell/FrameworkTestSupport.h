@@ -17,6 +17,7 @@
 #include "console/core/FakeAppServices.h"
 #include "console/core/ui/UiTestSupport.h"
 #include "tests/console/shell/TestScreen.h"
+#include "tests/support/TempFolder.h"
 
 namespace fwtest {
 
@@ -46,7 +47,8 @@ class ScreenFixture : public ::testing::Test {
   FakeAppServices app_;
   std::unique_ptr<CWinApp> winApp_;
   std::unique_ptr<FakeScreenHost> host_;
-  std::filesystem::path dir_;
+  TempFolder temp_{"vrlm-fwtest"};
+  std::filesystem::path dir_ = temp_.Path();
 };
 
 }  // namespace fwtest

@@ -3,6 +3,7 @@
 #include "console/shell/ClsInstallSetup.h"
 
 #include "console/core/ClsRegistry.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,9 +15,8 @@
 namespace {
 
 TEST(InstallSetup, FilesWithSecretsAreOwnerOnly) {
-  char pattern[] = "/tmp/vrlm-setup-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  const TempFolder temp("vrlm-setup");
+  const std::string dir = temp.String();
   setenv("VRLM_REGISTRY_DIR", (dir + "/registry").c_str(), 1);
   const mode_t mask = umask(0);
   SInstallSetup setup;
@@ -41,7 +41,6 @@ TEST(InstallSetup, FilesWithSecretsAreOwnerOnly) {
   EXPECT_EQ(secrets, 2);
   EXPECT_EQ(std::filesystem::file_size(setup.data + "/DefPlanExt"),
             std::filesystem::file_size(setup.res + "/DefPlanExt")) << "the default numbering plans are installed";
-  std::filesystem::remove_all(dir);
 }
 
 std::string Stored(const char* sub, const char* name) {
@@ -56,9 +55,8 @@ std::string Stored(const char* sub, const char* name) {
 // Set up again in another folder: the console must use the new folder's files, while the
 // settings the user chose stay.
 TEST(InstallSetup, AnotherFolderMovesEveryPath) {
-  char pattern[] = "/tmp/vrlm-setup-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  const TempFolder temp("vrlm-setup");
+  const std::string dir = temp.String();
   setenv("VRLM_REGISTRY_DIR", (dir + "/registry").c_str(), 1);
   const char* source = std::getenv("VRLM_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
@@ -91,7 +89,6 @@ TEST(InstallSetup, AnotherFolderMovesEveryPath) {
   DWORD model = 0;
   ASSERT_EQ(r.GetDword("Model", model), ERROR_SUCCESS);
   EXPECT_EQ(model, 14u) << "the user's own settings stay";
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

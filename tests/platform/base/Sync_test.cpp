@@ -1,4 +1,5 @@
 #include "platform/base/Sync.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,8 @@ TEST(Sync, SetAndResetChangeTheirEventAndRefuseAClosedHandle) {
 }
 
 TEST(Sync, NamedMutexExcludesOthersAndIsFreedWhenItsHolderDies) {
-  char folder[] = "/tmp/vrlm-lock-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  setenv("VRLM_LOCK_DIR", folder, 1);
+  const TempFolder folder("vrlm-lock");
+  setenv("VRLM_LOCK_DIR", folder.String().c_str(), 1);
   const std::string name = "test";
   NamedMutex a, b;
   ASSERT_EQ(a.Create(name), ERROR_SUCCESS);
@@ -78,8 +78,6 @@ TEST(Sync, NamedMutexExcludesOthersAndIsFreedWhenItsHolderDies) {
   EXPECT_EQ(a.Wait(5000), WAIT_OBJECT_0);
   a.Close();
   b.Close();
-  unlink((std::string(folder) + "/vrlm-test.lock").c_str());
-  rmdir(folder);
   unsetenv("VRLM_LOCK_DIR");
 }
 

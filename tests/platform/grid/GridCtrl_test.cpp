@@ -15,6 +15,7 @@
 
 #include "platform/grid/GridDemo.h"
 #include "platform/grid/GuiTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -592,14 +593,13 @@ TEST_F(GridTest, ACheckBoxBesideAnImageTogglesWhereItIsDrawn) {
 }
 
 TEST(GridDemoTest, RendersTheDemoGridToAPngFile) {
-  const char* dir = std::getenv("TMPDIR");
-  const std::string path = std::string(dir ? dir : "/tmp") + "/vrlm-grid-demo-test.png";
+  const TempFolder temp("vrlm-grid-demo");
+  const std::string path = temp.File("demo.png");
   ASSERT_TRUE(RenderDemoGridToPng(path.c_str()));
   QImage image;
   ASSERT_TRUE(image.load(QString::fromStdString(path)));
   EXPECT_EQ(image.width(), 520);
   EXPECT_EQ(image.height(), 200);
-  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/registry/IniFile.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,10 @@ namespace {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vrlm-reg-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    setenv("VRLM_REGISTRY_DIR", dir.c_str(), 1);
-  }
-  void TearDown() override {
-    std::string cmd = "rm -rf '" + dir + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    unsetenv("VRLM_REGISTRY_DIR");
-  }
-  std::string dir;
+  void SetUp() override { setenv("VRLM_REGISTRY_DIR", dir.c_str(), 1); }
+  void TearDown() override { unsetenv("VRLM_REGISTRY_DIR"); }
+  TempFolder temp{"vrlm-reg"};
+  std::string dir = temp.String();
 };
 
 const char* kKey = "Software\\Orvanta\\VR-LMD420 Maintenance Console\\COMM";

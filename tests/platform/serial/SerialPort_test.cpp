@@ -2,6 +2,7 @@
 #include "platform/serial/PtyPair.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/serial/VirtualPort.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,8 @@ TEST(SerialPort, NamesMapToTerminalsOnlyAndBadSettingsAreRefused) {
   EXPECT_TRUE(listed);
   unsetenv("VRLM_COM7");
 
-  std::string link = "/tmp/vrlm-serial-link-" + std::to_string(getpid());
+  const TempFolder temp("vrlm-serial");
+  const std::string link = temp.File("link");
   ASSERT_EQ(symlink("/etc/passwd", link.c_str()), 0);
   const struct {
     const char* path;
@@ -155,7 +157,6 @@ TEST(SerialPort, NamesMapToTerminalsOnlyAndBadSettingsAreRefused) {
     EXPECT_EQ(p.Open(r.path, SerialSettings{}), r.expected);
     EXPECT_FALSE(p.IsOpen());
   }
-  unlink(link.c_str());
   SerialSettings bad;
   bad.dataBits = 9;
   CSerialPort p;

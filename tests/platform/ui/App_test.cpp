@@ -23,6 +23,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/ResourceScript.h"
 #include "tests/platform/ui/UiTestMain.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -260,8 +261,8 @@ TEST_F(AppTest, MemoryDcDrawsAndMeasures) {
 }
 
 TEST_F(AppTest, PdfPrinterGivesPageMetricsAndWritesTheFile) {
-  std::string path = testing::TempDir() + "/ui_print_test.pdf";
-  std::remove(path.c_str());
+  const TempFolder temp("vrlm-ui-print");
+  std::string path = temp.File("ui_print_test.pdf");
   SetPdfPrinterFile(path);
   CDC dc;
   ASSERT_TRUE(dc.CreatePrinterDC(PDF_PRINTER_NAME));
@@ -288,7 +289,8 @@ TEST_F(AppTest, PdfPrinterGivesPageMetricsAndWritesTheFile) {
 }
 
 TEST_F(AppTest, PrinterFontsAreSizedInThePrintersPixels) {
-  SetPdfPrinterFile(testing::TempDir() + "/ui_print_font_test.pdf");
+  const TempFolder temp("vrlm-ui-print");
+  SetPdfPrinterFile(temp.File("ui_print_font_test.pdf"));
   CDC dc;
   ASSERT_TRUE(dc.CreatePrinterDC(PDF_PRINTER_NAME, TRUE));
   EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
@@ -449,9 +451,8 @@ TEST_F(AppTest, AnOpenFileDialogCanBeCancelledByOtherCode) {
 
 // Save As through the dialog: the chosen name reaches open() as the file system's bytes.
 TEST_F(AppTest, SaveAsWritesTheNameTheUserChose) {
-  char tmpl[] = "/tmp/vrlm-names-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  const TempFolder temp("vrlm-names");
+  const std::string dir = temp.String();
   const std::string names[] = {
       "Gr\xC3\xBC\xC3\x9F" "e.vzd",                                     // German
       "\xD0\xA1\xD0\xB0\xD0\xB9\xD1\x82.vzd",                           // Cyrillic
@@ -480,7 +481,6 @@ TEST_F(AppTest, SaveAsWritesTheNameTheUserChose) {
     std::getline(in, text);
     EXPECT_EQ(text, name);  // each its own file
   }
-  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The pbxsim command line: options into the configuration, fault texts into faults.
 #include "tools/pbxsim/PbxSimOptions.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,8 @@ TEST(PbxSimOptionsTest, CommandLine) {
   EXPECT_EQ(options.config.lineBytesPerSecond, 960);
   ASSERT_EQ(options.config.faults.size(), 1u);
 
-  const std::string file = ::testing::TempDir() + "pbxsim-password-" + std::to_string(::getpid());
+  const TempFolder temp("vrlm-pbxsim");
+  const std::string file = temp.File("password");
   std::ofstream(file) << "7654\r\n";
   CPbxSimOptions fromFile;
   ASSERT_TRUE(fromFile.Parse({"--password-file", file}, error)) << error;

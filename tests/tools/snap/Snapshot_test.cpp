@@ -11,6 +11,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ResourceScript.h"
 #include "tests/platform/ui/UiTestMain.h"
+#include "tests/support/TempFolder.h"
 #include "tools/snap/SnapRegistry.h"
 
 namespace {
@@ -26,8 +27,8 @@ VRLM_SNAP_SCREEN("sample", &BuildSample);
 
 TEST(Snapshot, SettingsViewTemplateIsDrawnAtItsPixelSize) {
   EnsureUi();
-  std::string path = testing::TempDir() + "/snap-141-test.png";
-  std::remove(path.c_str());
+  const TempFolder temp("vrlm-snap-test");
+  std::string path = temp.File("snap-141-test.png");
   std::string error;
   ASSERT_TRUE(SnapDialogTemplate(141, path, &error)) << error;
   QImage image(QString::fromStdString(path));
@@ -48,7 +49,8 @@ TEST(Snapshot, SettingsViewTemplateIsDrawnAtItsPixelSize) {
 
 TEST(Snapshot, RegisteredScreensAndMissingOnesAreReported) {
   EnsureUi();
-  std::string path = testing::TempDir() + "/snap-sample-test.png";
+  const TempFolder temp("vrlm-snap-test");
+  std::string path = temp.File("snap-sample-test.png");
   std::string error;
   ASSERT_TRUE(SnapScreen("sample", path, &error)) << error;
   QImage image(QString::fromStdString(path));

@@ -17,15 +17,15 @@
 #include "console/core/FakeAppServices.h"
 #include "console/core/ui/UiTestSupport.h"
 #include "console/core/ClsRegistry.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path g_dir = [] {
-  auto dir = fs::temp_directory_path() / ("vrlm-msgdlg-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  setenv("VRLM_REGISTRY_DIR", (dir / "registry").c_str(), 1);
+const TempFolder g_dir = [] {
+  TempFolder dir("vrlm-msgdlg");
+  setenv("VRLM_REGISTRY_DIR", dir.File("registry").c_str(), 1);
   return dir;
 }();
 
@@ -34,7 +34,7 @@ class DlgMessageDialogTest : public ::testing::Test {
   void SetUp() override {
     ui_test::StartUi();
     app.mode = 2;
-    app.commLogPath = g_dir.string();
+    app.commLogPath = g_dir.String();
     CClsTextTable& t = app.GetTextTable();
     t.Load((ui_test::SourceDir() / "console/res/English/Language.ini").string());
     CClsRegistry reg;
@@ -99,7 +99,7 @@ TEST_F(DlgMessageDialogTest, TextsAndLineCounts) {
   coded.SetCodedText("012F6101");
   EXPECT_EQ(coded.GetText(), "Loading the settings failed.\n\n(012F6101H)");
   EXPECT_EQ(coded.GetLineCount(), 3);
-  std::ifstream in(g_dir / "MsgDlgCode.log");
+  std::ifstream in(g_dir.Path() / "MsgDlgCode.log");
   std::stringstream s;
   s << in.rdbuf();
   EXPECT_NE(s.str().find("  Code = 012F6101"), std::string::npos) << s.str();

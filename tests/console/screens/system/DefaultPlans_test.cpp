@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 std::string Source(const std::string& rel) {
@@ -30,15 +32,14 @@ void PutInt(std::vector<char>& b, std::size_t at, std::int32_t v) {
 class DefaultPlans : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() / ("defplan-" + std::to_string(::getpid()));
     shipped_ = Bytes(Source("console/res/DefPlanExt"));
   }
-  void TearDown() override { std::filesystem::remove(path_); }
   std::string Write(const std::vector<char>& b) {
     std::ofstream(path_, std::ios::binary).write(b.data(), static_cast<std::streamsize>(b.size()));
     return path_.string();
   }
-  std::filesystem::path path_;
+  TempFolder temp_{"vrlm-defplan"};
+  std::filesystem::path path_ = temp_.Path() / "DefPlanExt";
   std::vector<char> shipped_;
 };
 
@@ -89,6 +90,15 @@ TEST_F(DefaultPlans, AShortOrMisfittingFileIsUnreadable) {
   EXPECT_EQ(ReadDefaultPlans("", 5, r), 1);
   EXPECT_EQ(ReadDefaultPlans(path_.string() + "-missing", 5, r), 2);
   EXPECT_EQ(ReadDefaultPlans(Write(shipped_), 27, r), kPlanFileDoesNotFit);
+}
+
+TEST_F(DefaultPlans, ADefaultRangeWhoseEndsAreFarApartIsUnreadable) {
+  // first 2147483630 and last -2147483643 lie 23 apart only once the difference wraps round.
+  std::vector<char> b = shipped_;
+  PutInt(b, 4 + 5 * 72 + 8, 2147483630);
+  PutInt(b, 4 + 5 * 72 + 12, -2147483643);
+  PlanRecords r;
+  EXPECT_EQ(ReadDefaultPlans(Write(b), 5, r), kPlanFileDoesNotFit);
 }
 
 TEST(NumberingRules, ClampsPlansAndRenumbersTheUpperJacksIntoTheNewRange) {

@@ -15,6 +15,7 @@
 #include "platform/grid/GridCellDateTime.h"
 #include "platform/ui/CommonDialogs.h"
 #include "tests/console/screens/system/SystemScreenFixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace systest;
 
@@ -28,12 +29,8 @@ class TimeServiceScreen : public SystemScreenFixture {
  protected:
   void SetUp() override {
     // The colours go to a registry of this test only.
-    static const std::string dir = [] {
-      char templ[] = "/tmp/timeservice-reg-XXXXXX";
-      const char* made = mkdtemp(templ);
-      return std::string(made ? made : "/tmp");
-    }();
-    setenv("VRLM_REGISTRY_DIR", dir.c_str(), 1);
+    static const TempFolder dir("vrlm-timeservice-reg");
+    setenv("VRLM_REGISTRY_DIR", dir.String().c_str(), 1);
     SystemScreenFixture::SetUp();
   }
   void Store(DWORD mode, DWORD current) {
