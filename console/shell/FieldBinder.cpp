@@ -48,6 +48,7 @@ CFieldBinder::~CFieldBinder() = default;
 void CFieldBinder::SetFields(std::span<const SScreenField> fields) {
   m_fields = fields;
   m_choiceMaps.clear();
+  m_filled.clear();
 }
 
 void CFieldBinder::BuildChoiceMaps() {
@@ -240,6 +241,8 @@ void CFieldBinder::FillField(const SScreenField& f, const CItemBuffer& items) {
       }
     } else {
       control->SetWindowText(ShownText(f, items, offset));
+      if (m_filled.size() < m_fields.size()) m_filled.resize(m_fields.size());
+      m_filled[IndexOf(f)] = control->GetWindowTextString();
     }
     return;
   }
@@ -287,8 +290,11 @@ void CFieldBinder::CollectField(const SScreenField& f, CItemBuffer& items) {
         StoreText(f, items, offset, name, nullptr);
       }
     } else {
+      // An edit the user left as it was filled is no change, whatever its mask made of the text.
+      const std::string text = control->GetWindowTextString();
+      if (IndexOf(f) < m_filled.size() && text == m_filled[IndexOf(f)] && text != ShownText(f, items, offset)) return;
       std::string shown;
-      StoreText(f, items, offset, control->GetWindowTextString(), &shown);
+      StoreText(f, items, offset, text, &shown);
       if (!shown.empty()) control->SetWindowText(shown);
     }
     return;

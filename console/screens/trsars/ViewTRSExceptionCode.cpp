@@ -34,6 +34,7 @@ constexpr std::array<SGridSpec, V::kTables> kGrids = [] {
                                         .rowHeight = 19,
                                         .columns = kColumns[static_cast<std::size_t>(t)],
                                         .rowLabelBase = 1 + t * V::kCodes,
+                                        .rowLabelFormat = kCentred,
                                         .copyMode = TRUE,
                                         .tableId = V::kScreenId,
                                         .keepColumnWidths = FALSE,

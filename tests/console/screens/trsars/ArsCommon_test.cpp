@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace trsarstest;
+
 using V = CViewARSCommon;
 
 class ArsCommon : public trsarstest::TrsArsScreenFixture {
@@ -31,6 +33,7 @@ class ArsCommon : public trsarstest::TrsArsScreenFixture {
 };
 
 TEST_F(ArsCommon, LoadShowsTheSettingsAndAnUnchangedOkWritesNothing) {
+  PutText(V::kItemCarrierCode, 0, "1A2");  // a letter the digits-only edit cannot show
   V* v = Open();
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->CheckBindings().empty()) << testing::PrintToString(v->CheckBindings());
@@ -38,13 +41,13 @@ TEST_F(ArsCommon, LoadShowsTheSettingsAndAnUnchangedOkWritesNothing) {
   EXPECT_FALSE(Checked(v, 1060));
   EXPECT_TRUE(Checked(v, 1061)) << "a stored 2 shows as on";
   EXPECT_EQ(Shown(v, 1061), "CO3");
-  EXPECT_EQ(Shown(v, V::kCarrierCode), "12");
+  EXPECT_EQ(Shown(v, V::kCarrierCode), "12") << "shown as the edit takes it";
   EXPECT_EQ(SelectedText(v, V::kDialTone), Text(11346));
   EXPECT_EQ(Shown(v, V::kInterdigit), "7");
   EXPECT_EQ(CWnd::GetFocus(), v->GetDlgItem(1059)) << "the first CO box takes the focus";
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
   Press(v, IDC_SCREEN_OK);
-  EXPECT_EQ(host_->writes, 0);
+  EXPECT_EQ(host_->writes, 0) << "the code stored with its letter is no change until it is edited";
   EXPECT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
 }
 

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace trsarstest;
+
 using V = CViewARSRoutePlan;
 
 class ArsRoutePlan : public trsarstest::TrsArsScreenFixture {

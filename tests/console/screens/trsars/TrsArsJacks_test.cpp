@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace trsarstest;
+
 using C = CViewTRSClass;
 using B = CViewARSItemisedBill;
 
@@ -88,12 +90,7 @@ TEST_F(TrsArsJacks, AClassChosenInACellIsStoredAsItsNumberAndAnUnknownOneIsKept)
   EXPECT_EQ(grid->GetItemText(2, 4), "Class 4");
   EXPECT_EQ(grid->GetItemText(3, 2), "") << "a stored 9 shows no class";
   // Class 3 for jack 1 in the first column, chosen from the cell's list with the keys.
-  ClickCell(grid, 1, 2);
-  Key(Qt::Key_F2);
-  ASSERT_NE(Focused(), nullptr);
-  Key(Qt::Key_Down);
-  Key(Qt::Key_Down);
-  Key(Qt::Key_Return);
+  ChooseInCell(grid, 1, 2, 2);
   EXPECT_EQ(grid->GetItemText(1, 2), "Class 3");
   // A class copied from jack 5 to jack 6; onto another column it is refused with the screen's
   // code.
@@ -118,10 +115,7 @@ TEST_F(TrsArsJacks, AClassChosenInACellIsStoredAsItsNumberAndAnUnknownOneIsKept)
   EXPECT_EQ(grid->GetItemText(1, 2), "Klasse 3");
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
   // A failed save reports the screen's save site and keeps the screen open.
-  ClickCell(grid, 2, 2);
-  Key(Qt::Key_F2);
-  Key(Qt::Key_Down);
-  Key(Qt::Key_Return);
+  ChooseInCell(grid, 2, 2, 4);
   host_->writeResult = -1;
   Press(v, IDC_SCREEN_OK);
   ASSERT_EQ(host_->commErrors.size(), 1u);

@@ -1,10 +1,9 @@
 // The bench of the TRS and ARS screens: the System screens' bench (fake host, main frame,
-// offscreen) with the user's own input: clicks on buttons, boxes and grid cells, keys typed into
-// cells and edits, entries chosen in lists by the keyboard.
+// offscreen) with the user's own input (TrsArsInput.h) and the message boxes answered by clicks.
 #pragma once
 
-#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "tests/console/screens/system/SystemScreenFixture.h"
+#include "tests/console/screens/trsars/TrsArsInput.h"
 
 namespace trsarstest {
 
@@ -38,86 +38,9 @@ class TrsArsScreenFixture : public systest::SystemScreenFixture {
     return block;
   }
 
-  static QWidget* Focused() { return QApplication::focusWidget(); }
-  static void Click(CWnd* w) {
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w->GetWidget(), Qt::LeftButton);
-    Pump();
-  }
-  void Press(CWnd* view, int button) { Click(view->GetDlgItem(button)); }
-  static QPoint CellCentre(CGridCtrlEx* grid, int row, int col) {
-    RECT r{};
-    EXPECT_TRUE(grid->GetCellRect(row, col, &r)) << row << "," << col;
-    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
-  static void ClickCell(CGridCtrlEx* grid, int row, int col) {
-    grid->EnsureVisible(row, col);
-    QTest::mouseClick(grid->GetWidget(), Qt::LeftButton, Qt::NoModifier, CellCentre(grid, row, col));
-    Pump();
-  }
-  // Keys typed on the focused window, one by one (the first one on a grid opens its editor).
-  static void Type(const std::string& text) {
-    for (char c : text) {
-      QWidget* to = Focused();
-      ASSERT_NE(to, nullptr);
-      QTest::keyClicks(to, QString(QChar(c)));
-    }
-  }
-  static void Key(Qt::Key key) {
-    QWidget* to = Focused();
-    ASSERT_NE(to, nullptr);
-    QTest::keyClick(to, key);
-    Pump();
-  }
-  // A new text typed into a cell and the edit ended with Enter.
-  static void TypeIntoCell(CGridCtrlEx* grid, int row, int col, const std::string& text) {
-    ClickCell(grid, row, col);
-    Type(text);
-    Key(Qt::Key_Return);
-  }
-  static void ClearCell(CGridCtrlEx* grid, int row, int col) {
-    ClickCell(grid, row, col);
-    Key(Qt::Key_Delete);
-  }
-  // A cell copied with Ctrl+C and pasted onto another with Ctrl+V.
-  static void CopyCell(CGridCtrlEx* grid, int row, int col) {
-    ClickCell(grid, row, col);
-    QTest::keyClick(grid->GetWidget(), Qt::Key_C, Qt::ControlModifier);
-    Pump();
-  }
-  static void PasteOnCell(CGridCtrlEx* grid, int row, int col) {
-    ClickCell(grid, row, col);
-    QTest::keyClick(grid->GetWidget(), Qt::Key_V, Qt::ControlModifier);
-    Pump();
-  }
   // The message of a paste the cells refuse.
   std::string RefusedPasteText() {
     return Text(10257) + "\n" + Text(10258) + "\n\n" + Text(10259) + "\n" + Text(10260);
-  }
-  // An edit's text selected whole and typed over (an empty text: deleted).
-  void TypeIntoEdit(CWnd* view, int id, const std::string& text) {
-    CWnd* edit = view->GetDlgItem(id);
-    ASSERT_NE(edit, nullptr);
-    Click(edit);
-    QTest::keyClick(edit->GetWidget(), Qt::Key_A, Qt::ControlModifier);
-    if (text.empty()) QTest::keyClick(edit->GetWidget(), Qt::Key_Delete);
-    Type(text);
-    Pump();
-  }
-  // The entry `index` of a drop-down list chosen with the arrow keys.
-  void Choose(CWnd* view, int id, int index) {
-    CComboBox* combo = Combo(view, id);
-    ASSERT_NE(combo, nullptr);
-    combo->SetFocus();
-    Pump();
-    int at = combo->GetCurSel();
-    if (at < 0) {
-      QTest::keyClick(combo->GetWidget(), Qt::Key_Home);
-      at = 0;
-    }
-    for (; at < index; ++at) QTest::keyClick(combo->GetWidget(), Qt::Key_Down);
-    for (; at > index; --at) QTest::keyClick(combo->GetWidget(), Qt::Key_Up);
-    Pump();
   }
   // The buttons of a message box, from the left: OK or Yes, then No, then Cancel.
   static constexpr int kFirstButton = 1007;

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace trsarstest;
+
 using D = CViewTRSDeniedCode;
 using E = CViewTRSExceptionCode;
 

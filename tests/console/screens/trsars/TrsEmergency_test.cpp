@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace trsarstest;
+
 using V = CViewTRSEmergency;
 
 class TrsEmergency : public trsarstest::TrsArsScreenFixture {
