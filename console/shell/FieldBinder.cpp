@@ -240,9 +240,10 @@ void CFieldBinder::FillField(const SScreenField& f, const CItemBuffer& items) {
         combo->SetCurSel(it == names.end() ? -1 : static_cast<int>(it - names.begin()));
       }
     } else {
-      control->SetWindowText(ShownText(f, items, offset));
+      const std::string stored = ShownText(f, items, offset);
+      control->SetWindowText(stored);
       if (m_filled.size() < m_fields.size()) m_filled.resize(m_fields.size());
-      m_filled[IndexOf(f)] = control->GetWindowTextString();
+      m_filled[IndexOf(f)] = {stored, control->GetWindowTextString()};
     }
     return;
   }
@@ -292,7 +293,10 @@ void CFieldBinder::CollectField(const SScreenField& f, CItemBuffer& items) {
     } else {
       // An edit the user left as it was filled is no change, whatever its mask made of the text.
       const std::string text = control->GetWindowTextString();
-      if (IndexOf(f) < m_filled.size() && text == m_filled[IndexOf(f)] && text != ShownText(f, items, offset)) return;
+      if (IndexOf(f) < m_filled.size()) {
+        const SFilled& filled = m_filled[IndexOf(f)];
+        if (text == filled.shown && filled.shown != filled.stored && ShownText(f, items, offset) == filled.stored) return;
+      }
       std::string shown;
       StoreText(f, items, offset, text, &shown);
       if (!shown.empty()) control->SetWindowText(shown);

@@ -302,9 +302,9 @@ struct SRowGroup {
 // A grid that stands in a group box of the template at any display: the grid takes the box's
 // place inside its frame (`side` dialog units from its left edge, `top` below its top edge), the
 // box is sized around the grid (`bottom` below it, `side` on the right unless the box is wider
-// already), and the controls named
-// `below` move with the box's bottom edge. Grid places are layout lengths and the template's are
-// dialog units, which grow differently with the display: without it the two drift apart.
+// already), and the controls named `below` move with the box's bottom edge. Grid places are
+// layout lengths, the template's are dialog units that follow the template's font in steps of
+// their own: without it the two drift apart.
 struct SGridFrame {
   int box;
   int grid;

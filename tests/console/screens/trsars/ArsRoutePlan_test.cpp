@@ -88,6 +88,12 @@ TEST_F(ArsRoutePlan, EachPlanIsShownOnItsTabWithWhatItStores) {
   EXPECT_TRUE(dynamic_cast<CGridCellCheck*>(auth->GetCell(1, 2))->IsChecked());
   EXPECT_FALSE(dynamic_cast<CGridCellCheck*>(auth->GetCell(2, 2))->IsChecked()) << "only a stored 1 shows as on";
   EXPECT_EQ(SelectedText(v, V::Sequence(0)), Text(11363));
+  // The authorisation group frames its grid, as wide as the groups above and below it.
+  const RECT group = Place(v, 1281), grid = Place(v, V::AuthGrid(0));
+  EXPECT_TRUE(grid.left > group.left && grid.right < group.right && grid.top > group.top && grid.bottom < group.bottom);
+  EXPECT_EQ(group.right, Place(v, 1278).right);
+  EXPECT_EQ(Place(v, 1282).right, Place(v, 1278).right);
+  EXPECT_GT(Place(v, 1282).top, group.bottom) << "the sequence group follows below";
   for (int p = 0; p < V::kPlans; ++p)
     for (int id : PlanControls(p)) EXPECT_EQ(Shown(v, id), p == 0) << "plan " << p + 1 << " control " << id;
 
