@@ -8,6 +8,7 @@
 #include "console/core/ClsAppServices.h"
 #include "console/core/ui/DlgMessageDialog.h"
 #include "console/core/ui/EditCtrlEx.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ButtonKeys.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
@@ -19,10 +20,8 @@ CDlgRecordBase::CDlgRecordBase(const SRecordDialogSpec& spec, std::size_t record
   const DWORD item[] = {kRecordItem};
   m_record.Layout(item, [recordSize](DWORD) { return static_cast<int>(recordSize); });
   m_binder.SetCollectShownOnly(true);
-  if (const CClsAppServices* app = CClsAppServices::Get()) {
-    m_model = app->GetModel();
-    m_pbx = app->GetPbxType();
-  }
+  m_model = AppModel();
+  m_pbx = AppPbxType();
 }
 
 CDlgRecordBase::~CDlgRecordBase() = default;

@@ -6,6 +6,7 @@
 
 #include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 #include "console/shell/ViewFormBase.h"
@@ -40,10 +41,8 @@ void CJackTable::Build(const SJackTableShape& shape, SScreenSpec& spec, std::spa
                        std::span<const SScreenField> extraFields) {
   m_shape = shape;
   m_built = true;
-  if (const CClsAppServices* app = CClsAppServices::Get()) {
-    m_model = app->GetModel();
-    m_pbx = app->GetPbxType();
-  }
+  m_model = AppModel();
+  m_pbx = AppPbxType();
   m_columns.assign(static_cast<std::size_t>(shape.grids), {});
   m_maps.assign(static_cast<std::size_t>(shape.grids), {});
   m_merges.assign(static_cast<std::size_t>(shape.grids), {});

@@ -13,6 +13,7 @@
 #include "console/core/ui/DlgMessageDialog.h"
 #include "console/core/ui/TransparentStatic.h"
 #include "console/core/CsvString.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ButtonKeys.h"
 #include "console/shell/ChildFrm.h"
 #include "console/shell/ClsModalStack.h"
@@ -124,8 +125,7 @@ void CViewFormBase::BuildScreen() {
   CreateGrids();
   PlacePicture(spec->picture);
   PlaceGridFrames();
-  CClsAppServices* app = CClsAppServices::Get();
-  ApplyLayout(*this, spec->layout, spec->rowGroups, app ? app->GetModel() : 0, app ? app->GetPbxType() : 0, Scaled);
+  ApplyLayout(*this, spec->layout, spec->rowGroups, AppModel(), AppPbxType(), Scaled);
   if (spec->tabControl != 0 && GetDlgItem(spec->tabControl)) {
     // The strip tells the view when it takes the keyboard; it stands just above the grids,
     // whose places are layout lengths.
@@ -464,11 +464,10 @@ int CViewFormBase::TabOfGrid(int control) const {
 
 bool CViewFormBase::LayoutHides(int control) const {
   const SScreenSpec* spec = GetScreenSpec();
-  CClsAppServices* app = CClsAppServices::Get();
   if (!spec) return false;
   return std::any_of(spec->layout.begin(), spec->layout.end(), [&](const SLayoutRule& r) {
     return r.control == control && (r.rule == ELayoutRule::Hide || r.rule == ELayoutRule::CloseUp) &&
-           LayoutRuleMatches(r, app ? app->GetModel() : 0, app ? app->GetPbxType() : 0);
+           LayoutRuleMatches(r, AppModel(), AppPbxType());
   });
 }
 

@@ -5,13 +5,14 @@
 #include "console/core/ClsTextTable.h"
 #include "console/core/CsvString.h"
 #include "console/core/ui/DlgMessageDialog.h"
+#include "console/screens/extension/ExtItems.h"
 #include "console/screens/extension/ViewExtDSS.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ClsScreenHost.h"
 #include "platform/ui/Controls.h"
 
 namespace {
 
-constexpr int kModelNoVmKeys = 14;
 constexpr int kAllKinds[] = {0, 2, 3, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16};
 constexpr UINT kKindTexts[] = {11006, 11017, 11018, 11010, 11007, 11008, 11009, 11014, 11015, 11012, 11013, 11016, 11011};
 
@@ -45,8 +46,7 @@ SOneTouchRefusal CheckOneTouch(std::string& text, bool keyDialog) {
 }
 
 CDlgExtDss::CDlgExtDss(CViewExtDSS& view, int key, CWnd* parent) : CDialog(kTemplateId, parent), m_view(view), m_key(key) {
-  CClsAppServices* app = CClsAppServices::Get();
-  const bool vm = !app || app->GetModel() != kModelNoVmKeys;
+  const bool vm = AppModel() != kModelWithoutVoiceMail;
   for (int kind : kAllKinds)
     if (vm || kind < 11 || kind > 15) m_kinds.push_back(kind);
 }

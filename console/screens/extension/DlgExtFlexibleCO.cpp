@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "console/core/AppTexts.h"
+#include "console/screens/extension/ExtItems.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ButtonKeys.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
@@ -17,7 +19,6 @@
 
 namespace {
 
-constexpr int kModelWithoutVm = 14;
 
 bool NamesNumber(int kind) { return kind == 0 || kind == 1; }
 bool NamesExtension(int kind) { return kind == 2 || kind == 16; }
@@ -51,8 +52,7 @@ END_MESSAGE_MAP()
 
 CDlgExtFlexibleCO::CDlgExtFlexibleCO(CWnd* parent) : CDialog(kTemplateId, parent) {
   // The model decides once, here, whether the voice mail kinds are offered.
-  const CClsAppServices* app = CClsAppServices::Get();
-  const bool withVm = !app || app->GetModel() != kModelWithoutVm;
+  const bool withVm = AppModel() != kModelWithoutVoiceMail;
   for (const SFlexKind& k : kFlexKinds)
     if (withVm || !k.notOnModel14) m_coKinds.Add(AppText(static_cast<UINT>(k.coEntry)), k.kind);
   for (int kind : kFlexMessageKinds) {

@@ -41,3 +41,6 @@ constexpr DWORD kItemPtRinging = 0x10040003;  // eight 32-bit values per jack: C
 constexpr DWORD kItemPtIntercomAlert = 0x10040004;
 constexpr DWORD kItemPtWaitingTone = 0x10040005;
 constexpr DWORD kItemPtScreening = 0x10040000;
+
+// The model/country index whose PBX has no voice mail: its buttons and keys offer no voice mail kinds.
+constexpr int kModelWithoutVoiceMail = 14;

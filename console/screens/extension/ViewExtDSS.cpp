@@ -8,6 +8,7 @@
 #include "console/core/ClsTextTable.h"
 #include "console/screens/extension/DlgExtDss.h"
 #include "console/screens/extension/DlgExtDssCopy.h"
+#include "console/screens/extension/ExtItems.h"
 #include "console/shell/AppModel.h"
 #include "console/shell/ScreenProtocol.h"
 #include "platform/ui/Controls.h"
@@ -18,7 +19,6 @@ namespace {
 
 using V = CViewExtDSS;
 
-constexpr int kModelNoVmKeys = 14;
 constexpr DWORD kItems[] = {V::kItemPort, V::kItemPaired, V::kItemKeys, V::kItemPfKeys,
                             kItemExtNumbers, kItemExtNames, V::kItemOperator};
 constexpr DWORD kSaveItems[] = {V::kItemPort, V::kItemPaired, V::kItemKeys, V::kItemPfKeys};
@@ -32,8 +32,8 @@ constexpr auto kButtonNotes = [] {
   for (int k = 1; k <= V::kPfKeys; ++k) keys[static_cast<std::size_t>(V::kKeys + k - 1)] = {V::PfButton(k), V::kNotePfKeys};
   return keys;
 }();
-constexpr SLayoutRule kRules[] = {{.control = V::kPortList, .rule = ELayoutRule::Hide, .models = 1u << kModelNoVmKeys},
-                                  {.control = 1144, .rule = ELayoutRule::Hide, .models = 1u << kModelNoVmKeys}};
+constexpr SLayoutRule kRules[] = {{.control = V::kPortList, .rule = ELayoutRule::Hide, .models = 1u << kModelWithoutVoiceMail},
+                                  {.control = 1144, .rule = ELayoutRule::Hide, .models = 1u << kModelWithoutVoiceMail}};
 
 // Per key kind: its caption on the key button and whether its label names an extension.
 struct SKeyKind {

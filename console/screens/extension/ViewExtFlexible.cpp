@@ -10,6 +10,7 @@
 #include "console/screens/extension/DlgExtFlexibleCO.h"
 #include "console/screens/extension/DlgExtFlexibleCopy.h"
 #include "console/screens/extension/DlgExtFlexiblePF.h"
+#include "console/screens/extension/ExtItems.h"
 #include "console/shell/AppModel.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/JackLabels.h"
@@ -22,7 +23,6 @@ namespace {
 
 using V = CViewExtFlexible;
 
-constexpr int kModelWithoutVm = 14;
 constexpr UINT kHeadingText = 10851;
 constexpr DWORD kItems[] = {V::kItemCo, V::kItemPf, V::kItemMessage, kItemExtNumbers, kItemExtNames};
 constexpr DWORD kSaveItems[] = {V::kItemCo, V::kItemPf, V::kItemMessage};
@@ -54,7 +54,6 @@ constexpr auto kNoteKeys = [] {
 constexpr DWORD kLabelItems[] = {kItemExtNumbers, kItemExtNames};
 constexpr int kCoDetailLabels[V::kButtons] = {1045, 1044, 1043, 1042, 1011, 1010, 1009, 1005, 1004, 1003, 1002, 1001};
 
-int Model() { return AppModel(); }
 
 // What the payload of a kind holds on a button of this sort (a PF button knows kind 3 only).
 FlexPayload PayloadOf(V::EButton button, int kind) {
@@ -118,7 +117,7 @@ bool CViewExtFlexible::KindOffered(EButton button, int kind) const {
       return std::find(std::begin(kFlexMessageKinds), std::end(kFlexMessageKinds), kind) != std::end(kFlexMessageKinds);
     case EButton::Co: {
       const SFlexKind* k = FindFlexKind(kind);
-      return k && !(k->notOnModel14 && Model() == kModelWithoutVm);
+      return k && !(k->notOnModel14 && AppModel() == kModelWithoutVoiceMail);
     }
   }
   return false;

@@ -30,74 +30,79 @@ constexpr SCaption kCaptions[] = {{1157, 11054}};
 // The kind cell is a list while its group's hunting is on, a grey plain cell otherwise.
 constexpr SCellSwitch kSwitches[] = {{CViewExtGroup::kGroupGrid, 1, 2}};
 
+constexpr int kJackGrid = CViewExtGroup::kJackGrid;
+constexpr int kGroupGrid = CViewExtGroup::kGroupGrid;
+constexpr SGridColumn kJackColumns[] = {{.header = 11055, .width = 63, .kind = EGridCell::Fixed},
+                                        {.header = 11056, .width = 165, .kind = EGridCell::Fixed},
+                                        {.header = 11057, .width = 90}};  // a list of the group numbers, made when filled
+// The groups' grid has a note per column: 110 hunting, 111 kind, 112 pickup (the last column,
+// which the model without pickup lacks).
+constexpr SGridColumn kGroupColumns[] = {{.header = 11057, .width = 55, .kind = EGridCell::Fixed, .noteKey = kNoNote},
+                                         {.header = 11059, .width = 110, .kind = EGridCell::Check, .noteKey = 110},
+                                         {.width = 75, .kind = EGridCell::Combo, .noteKey = 111},
+                                         {.header = 11062, .width = 88, .kind = EGridCell::Check, .noteKey = 112}};
+constexpr SGridSpec kJackGridSpec = {.control = kJackGrid, .rect = {10, 70, 334, 245}, .rows = 9, .fixedRows = 1,
+                                     .fixedColumns = 2, .rowHeight = 19, .columns = kJackColumns, .rowLabelBase = 0,
+                                     .copyMode = TRUE, .tableId = CViewExtGroup::kScreenId, .noteKey = 100};
+constexpr SGridSpec GroupGrid(bool pickup) {
+  return {.control = kGroupGrid, .rect = {20, 274, pickup ? 354 : 266, 466}, .rows = 10, .fixedRows = 2,
+          .fixedColumns = 1, .rowHeight = 19, .columns = std::span(kGroupColumns).first(pickup ? 4 : 3),
+          .rowLabelBase = 0, .merges = pickup ? std::span<const SCellMerge>(kGroupMerges) : std::span<const SCellMerge>(kGroupMergesNoPickup),
+          .copyMode = TRUE, .tableId = CViewExtGroup::kScreenId};
+}
+constexpr SGridSpec kGridsWithPickup[] = {kJackGridSpec, GroupGrid(true)};
+constexpr SGridSpec kGridsWithoutPickup[] = {kJackGridSpec, GroupGrid(false)};
+
+constexpr SScreenField KindField() {
+  SScreenField f = InGrid(WithOptions(ChoiceField(CViewExtGroup::kItemHuntingKind, 0, kKinds), kFieldWriteShown), kGroupGrid, 2, 2, kGroups, 4);
+  f.fallback = 1;
+  return f;
+}
+// The group of each jack is shown as its number; a hunting or pickup value other than 1 is off;
+// the pickup field last (the model without pickup has none).
+constexpr SScreenField kFields[] = {
+    InGrid(NumberField(CViewExtGroup::kItemGroups, 0), kJackGrid, 2, 1, kJacks, 4),
+    InGrid(FlagField(CViewExtGroup::kItemHunting, 0, 0, kFieldOnlyOne), kGroupGrid, 1, 2, kGroups, 4),
+    KindField(),
+    InGrid(FlagField(CViewExtGroup::kItemPickup, 0, 0, kFieldOnlyOne), kGroupGrid, 3, 2, kGroups, 4),
+};
+constexpr SFocusTarget kTargets[] = {{.id = 100, .control = kJackGrid, .row = 1, .column = 2},
+                                     {.id = 110, .control = kGroupGrid, .row = 2, .column = 1},
+                                     {.id = 111, .control = kGroupGrid, .row = 2, .column = 2},
+                                     {.id = 112, .control = kGroupGrid, .row = 2, .column = 3}};
+// The screen writes only the items it owns, never the numbers and names it shows.
+constexpr DWORD kSaveItems[] = {CViewExtGroup::kItemGroups, CViewExtGroup::kItemHunting, CViewExtGroup::kItemHuntingKind,
+                                CViewExtGroup::kItemPickup};
+
+constexpr SScreenSpec Spec(bool pickup) {
+  return {.screenId = CViewExtGroup::kScreenId,
+          .moduleCode = 0x8C,
+          .templateId = 211,
+          .designSize = {482, 506},
+          .items = kItems,
+          .saveItems = kSaveItems,
+          .labelItems = kLabelItems,
+          .sharedItems = kShared,
+          .fields = std::span(kFields).first(pickup ? 4 : 3),
+          .grids = pickup ? std::span<const SGridSpec>(kGridsWithPickup) : std::span<const SGridSpec>(kGridsWithoutPickup),
+          .captions = kCaptions,
+          .tabOrder = kTabOrder,
+          .focusTargets = std::span(kTargets).first(pickup ? 4 : 3),
+          .siteLoad = 0x02,
+          .siteSave = 0x03,
+          .siteReload = 0x04,
+          .invalidInputMessage = 0x01,
+          .cellSwitches = kSwitches};
+}
+constexpr SScreenSpec kSpecWithPickup = Spec(true);
+constexpr SScreenSpec kSpecWithoutPickup = Spec(false);
+
 }  // namespace
 
-CViewExtGroup::CViewExtGroup() : CViewFormBase(211), m_model(AppModel()) {
-  const bool pickup = m_model != kModelNoPickup;
-  m_jackColumns = {{.header = 11055, .width = 63, .kind = EGridCell::Fixed},
-                   {.header = 11056, .width = 165, .kind = EGridCell::Fixed},
-                   {.header = 11057, .width = 90}};  // a list of the group numbers, made when filled
-  // The groups' grid has a note per column: 110 hunting, 111 kind, 112 pickup.
-  m_groupColumns = {{.header = 11057, .width = 55, .kind = EGridCell::Fixed, .noteKey = kNoNote},
-                    {.header = 11059, .width = 110, .kind = EGridCell::Check, .noteKey = 110},
-                    {.width = 75, .kind = EGridCell::Combo, .noteKey = 111}};
-  if (pickup) m_groupColumns.push_back({.header = 11062, .width = 88, .kind = EGridCell::Check, .noteKey = 112});
-  m_grids.push_back({.control = kJackGrid,
-                     .rect = {10, 70, 334, 245},
-                     .rows = 9,
-                     .fixedRows = 1,
-                     .fixedColumns = 2,
-                     .rowHeight = 19,
-                     .columns = m_jackColumns,
-                     .rowLabelBase = 0,
-                     .copyMode = TRUE,
-                     .tableId = kScreenId,
-                     .noteKey = 100});
-  m_grids.push_back({.control = kGroupGrid,
-                     .rect = {20, 274, pickup ? 354 : 266, 466},
-                     .rows = 10,
-                     .fixedRows = 2,
-                     .fixedColumns = 1,
-                     .rowHeight = 19,
-                     .columns = m_groupColumns,
-                     .rowLabelBase = 0,
-                     .merges = pickup ? std::span<const SCellMerge>(kGroupMerges) : std::span<const SCellMerge>(kGroupMergesNoPickup),
-                     .copyMode = TRUE,
-                     .tableId = kScreenId});
-  // The group of each jack is shown as its number; the kind column is the screen's own (its
-  // cell changes kind with the hunting box).
-  m_fields.push_back({.item = kItemGroups, .codec = EFieldCodec::Num32, .control = kJackGrid, .column = 2,
-                      .firstRow = 1, .rows = kJacks, .stride = 4});
-  // A hunting or pickup value other than 1 is off.
-  m_fields.push_back(InGrid(FlagField(kItemHunting, 0, 0, kFieldOnlyOne), kGroupGrid, 1, 2, kGroups, 4));
-  SScreenField kind = InGrid(WithOptions(ChoiceField(kItemHuntingKind, 0, kKinds), kFieldWriteShown), kGroupGrid, 2, 2, kGroups, 4);
-  kind.fallback = 1;
-  m_fields.push_back(kind);
-  if (pickup) m_fields.push_back(InGrid(FlagField(kItemPickup, 0, 0, kFieldOnlyOne), kGroupGrid, 3, 2, kGroups, 4));
-  m_targets = {{.id = 100, .control = kJackGrid, .row = 1, .column = 2},
-               {.id = 110, .control = kGroupGrid, .row = 2, .column = 1},
-               {.id = 111, .control = kGroupGrid, .row = 2, .column = 2}};
-  if (pickup) m_targets.push_back({.id = 112, .control = kGroupGrid, .row = 2, .column = 3});
-  // The screen writes only the items it owns, never the numbers and names it shows.
-  m_saveItems = {kItemGroups, kItemHunting, kItemHuntingKind, kItemPickup};
-  m_spec = {.screenId = kScreenId,
-            .moduleCode = 0x8C,
-            .templateId = 211,
-            .designSize = {482, 506},
-            .items = kItems,
-            .saveItems = m_saveItems,
-            .labelItems = kLabelItems,
-            .sharedItems = kShared,
-            .fields = m_fields,
-            .grids = m_grids,
-            .captions = kCaptions,
-            .tabOrder = kTabOrder,
-            .focusTargets = m_targets,
-            .siteLoad = 0x02,
-            .siteSave = 0x03,
-            .siteReload = 0x04,
-            .invalidInputMessage = 0x01,
-            .cellSwitches = kSwitches};
+CViewExtGroup::CViewExtGroup() : CViewFormBase(211), m_model(AppModel()) {}
+
+const SScreenSpec* CViewExtGroup::GetScreenSpec() const {
+  return m_model == kModelNoPickup ? &kSpecWithoutPickup : &kSpecWithPickup;
 }
 
 void CViewExtGroup::OnInitialUpdate() {
@@ -115,7 +120,8 @@ void CViewExtGroup::OnInitialUpdate() {
 }
 
 int CViewExtGroup::FocusRequestedControl(int fieldId, bool atLoad) {
-  const bool own = std::any_of(m_targets.begin(), m_targets.end(), [&](const SFocusTarget& t) { return t.id == fieldId; });
+  const auto& targets = GetScreenSpec()->focusTargets;
+  const bool own = std::any_of(targets.begin(), targets.end(), [&](const SFocusTarget& t) { return t.id == fieldId; });
   if (own || fieldId == 0) {
     FocusControl(fieldId);
     return RequestedNote(fieldId, atLoad);

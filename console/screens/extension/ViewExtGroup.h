@@ -22,7 +22,8 @@ class CViewExtGroup : public CViewFormBase {
   static constexpr int kGroupGrid = 103;
 
   CViewExtGroup();
-  const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
+  // Its declaration by the model (one model has no call pickup).
+  const SScreenSpec* GetScreenSpec() const override;
   void OnInitialUpdate() override;
 
   // Column 2 of a group's row: the kind list while hunting is on, a grey plain cell otherwise.
@@ -39,13 +40,6 @@ class CViewExtGroup : public CViewFormBase {
 
  private:
   int m_model = 0;
-  std::vector<SGridColumn> m_jackColumns;
-  std::vector<SGridColumn> m_groupColumns;
-  std::vector<SGridSpec> m_grids;
-  std::vector<SScreenField> m_fields;
-  std::vector<SFocusTarget> m_targets;
-  std::vector<DWORD> m_saveItems;
-  SScreenSpec m_spec;
 
   DECLARE_DYNCREATE(CViewExtGroup)
 };

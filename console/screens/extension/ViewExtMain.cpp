@@ -29,7 +29,7 @@ constexpr DWORD kNotModel14 = kAllModels & ~kModel14;
 constexpr DWORD kLcdOn6 = Models({2, 3, 8, 9, 10, 11, 12, 14, 15, 16, 19, 20, 21, 23});
 constexpr int kRecordSettings = offsetof(SExtMainRecord, settings);
 
-// A setting's check or choice, shown as its Part says: a check on only when its entry is 1 (and
+// A setting's check or choice: a check on only when its entry is 1 (and
 // written back 0 or 1), a value no choice offers shown as the list's default and written so.
 constexpr SScreenField Check(int s) { return FlagField(kExtMainSettingItems[s], 0, 0, kFieldOnlyOne); }
 constexpr SScreenField Choice(int s, std::span<const SChoice> choices) {

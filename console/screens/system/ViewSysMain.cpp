@@ -5,6 +5,7 @@
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ScreenProtocol.h"
 #include "platform/ui/Controls.h"
@@ -127,7 +128,7 @@ std::string CViewSysMain::WithNumber(const std::string& text, int number) {
 }
 
 CViewSysMain::CViewSysMain() : CViewFormBase(184), m_spec(kSpec) {
-  if (CClsAppServices* app = CClsAppServices::Get()) m_model = app->GetModel();
+  m_model = AppModel();
 }
 
 void CViewSysMain::FillLists() {

@@ -9,6 +9,7 @@
 #include "console/core/ClsTextTable.h"
 #include "console/core/CsvString.h"
 #include "console/core/ui/DlgMessageDialog.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 #include "platform/grid/GridCellCombo.h"
@@ -161,8 +162,7 @@ constexpr SPlace kPlaces[] = {
 }  // namespace
 
 CViewSysNumberingPlan::CViewSysNumberingPlan() : CViewFormBase(142) {
-  CClsAppServices* app = CClsAppServices::Get();
-  m_model = app ? app->GetModel() : 0;
+  m_model = AppModel();
   m_secondNames = m_model == 2 || m_model == 23;
   m_spec = SScreenSpec{
       .screenId = 103,

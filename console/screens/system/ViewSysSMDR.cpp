@@ -1,5 +1,6 @@
 #include "console/screens/system/ViewSysSMDR.h"
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
@@ -135,8 +136,7 @@ bool CViewSysSMDR::AcceptLoadedItems() {
   for (const SChoice& c : m_languages) {
     if (static_cast<DWORD>(c.number) == code) return true;
   }
-  CClsAppServices* app = CClsAppServices::Get();
-  ShowMessage(CDlgMessageDialog::kIconStop, 0, 0, app ? app->GetTextTable().GetText(13012) : "", MessageCode(0x12));
+  ShowMessage(CDlgMessageDialog::kIconStop, 0, 0, AppText(13012), MessageCode(0x12));
   return false;
 }
 
@@ -151,9 +151,8 @@ int CViewSysSMDR::ValidateScreenData(int& failedControl) {
 }
 
 void CViewSysSMDR::ReportInvalidData(int rule) {
-  CClsAppServices* app = CClsAppServices::Get();
   const UINT text = rule == 1 ? 10251 : 10247;
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, app ? app->GetTextTable().GetText(text) : "",
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, AppText(text),
               MessageCode(static_cast<BYTE>(FirstMessage() + rule - 1)));
 }
 

@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsRegistry.h"
 #include "console/core/ClsTextTable.h"
 #include "console/screens/system/DlgSysTimeService.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/BandChart.h"
+#include "console/shell/ButtonKeys.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 #include "console/shell/ScreenProtocol.h"
@@ -63,16 +66,6 @@ constexpr SScreenSpec kSpec = {
     .siteSave = 0x02,
     .siteReload = 0x01,
 };
-
-std::string TextOf(UINT number) {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetTextTable().GetText(number) : std::string();
-}
-
-int ModelIndex() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetModel() : 0;
-}
 
 }  // namespace
 
@@ -166,9 +159,9 @@ void CViewSysTimeService::OnScreenBuilt() {
 void CViewSysTimeService::SetHeaderTexts() {
   if (!m_hourHeader || !m_dayHeader) return;
   constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-  m_hourHeader->SetItemText(0, 0, TextOf(10344));
-  m_hourHeader->SetItemText(0, 1, TextOf(10345));
-  m_hourHeader->SetItemText(0, 13, TextOf(10346));
+  m_hourHeader->SetItemText(0, 0, AppText(10344));
+  m_hourHeader->SetItemText(0, 1, AppText(10345));
+  m_hourHeader->SetItemText(0, 13, AppText(10346));
   for (int c = 1; c <= 24; ++c) {
     const int h = (c - 1) % 12;
     m_hourHeader->SetItemText(1, c, std::to_string(h == 0 ? 12 : h));
@@ -176,7 +169,7 @@ void CViewSysTimeService::SetHeaderTexts() {
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 25; ++c) m_hourHeader->SetItemFormat(r, c, kCentred);
   for (int d = 0; d < 7; ++d) {
-    m_dayHeader->SetItemText(d, 0, TextOf(10347 + d));
+    m_dayHeader->SetItemText(d, 0, AppText(10347 + d));
     m_dayHeader->SetItemFormat(d, 0, kCentred);
   }
 }
@@ -201,7 +194,7 @@ void CViewSysTimeService::FillModeList() {
   if (!combo) return;
   const int selected = combo->GetCurSel();
   combo->ResetContent();
-  for (UINT t : {10335u, 10336u, 10337u}) combo->AddString(TextOf(t).c_str());
+  for (UINT t : {10335u, 10336u, 10337u}) combo->AddString(AppText(t).c_str());
   combo->SetCurSel(selected);
 }
 
@@ -212,7 +205,7 @@ int CViewSysTimeService::SelectedMode() const {
 
 void CViewSysTimeService::OnFilled() {
   const CItemBuffer& items = ItemBuffer();
-  m_model = ModelIndex();
+  m_model = AppModel();
   const int at = items.OffsetOf(kItemSwitchTable);
   if (at >= 0 && items.SizeOf(kItemSwitchTable) >= kSwitchTableSize) m_table = DecodeSwitchTable(items.Data() + at);
   for (int k = 0; k < 4; ++k)
@@ -315,7 +308,7 @@ void CViewSysTimeService::OnColorButton(UINT id) {
 
 void CViewSysTimeService::OnTimeSetting() {
   // Points that are not set show their default time in the dialog.
-  m_model = ModelIndex();
+  m_model = AppModel();
   for (int k = 0; k < 4; ++k)
     for (SSwitchTime& t : m_table.points[k])
       if (!t.set) t = DefaultTime(k, m_model);
@@ -420,15 +413,9 @@ LRESULT CViewSysTimeService::OnScroll(WPARAM wParam, LPARAM) {
 
 BOOL CViewSysTimeService::PreTranslateMessage(MSG* msg) {
   if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return CViewFormBase::PreTranslateMessage(msg);
-  // Enter is the view's, whatever holds the focus.
-  switch (const int id = ControlHolding(msg->hwnd)) {
-    case IDC_SCREEN_OK: OnOK(); break;
-    case IDC_SCREEN_CANCEL: OnCancel(); break;
-    case IDC_SCREEN_APPLY: OnApply(); break;
-    case IDC_SCREEN_HELP: OnHelp(); break;
-    case kTimeSetting: case 1083: case 1084: case kLunchButton:
-      if (CWnd* button = GetDlgItem(id); button && button->IsWindowEnabled()) SendMessage(WM_COMMAND, static_cast<WPARAM>(id));
-      break;
+  // Enter is the view's, whatever holds the focus: a button runs, the mode controls run OK.
+  if (PressFocusedButton(*this, msg)) return TRUE;
+  switch (ControlHolding(msg->hwnd)) {
     case kManual: case kAutomatic: case kModeList: OnOK(); break;
     default: break;
   }

@@ -5,6 +5,7 @@
 
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ScreenLayout.h"
 #include "platform/ui/Controls.h"
 
@@ -146,16 +147,12 @@ constexpr SScreenSpec kSpec = {
     .ignoreItemChanges = TRUE,
 };
 
-int Model() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetModel() : 0;
-}
 
 }  // namespace
 
 CViewSysTimers::CViewSysTimers()
     : CViewFormBase(193), m_fields(std::begin(kFields), std::end(kFields)), m_spec(kSpec) {
-  if (Model() == kModelDialText) {
+  if (AppModel() == kModelDialText) {
     for (SScreenField& f : m_fields) {
       if (f.control == kDialStart) f.choices = kDialStartEntriesModel8;
     }

@@ -14,7 +14,7 @@ namespace fwtest {
 IMPLEMENT_DYNCREATE(CTestScreenDoc, CDocument)
 IMPLEMENT_DYNCREATE(CViewTestScreen, CViewFormBase)
 IMPLEMENT_DYNCREATE(CViewBrokenScreen, CViewTestScreen)
-IMPLEMENT_DYNCREATE(CViewPiecesScreen, CViewFormBase)
+IMPLEMENT_DYNCREATE(CViewShowcaseScreen, CViewFormBase)
 
 namespace {
 
@@ -132,10 +132,10 @@ int CViewTestScreen::ValidateScreenData(int& failedControl) {
 
 const SScreenSpec* CViewBrokenScreen::GetScreenSpec() const { return &kBrokenSpec; }
 
-// --- the pieces screen ------------------------------------------------------------------------------
+// --- the showcase screen ------------------------------------------------------------------------------
 namespace {
 
-constexpr DWORD kPiecesItems[] = {kItemRecords, kItemAmounts, kItemTable};
+constexpr DWORD kShowcaseItems[] = {kItemRecords, kItemAmounts, kItemTable};
 constexpr int kRecordBytes = 16;
 
 constexpr SGridColumn kTableColumns[] = {
@@ -143,11 +143,11 @@ constexpr SGridColumn kTableColumns[] = {
     {.header = TextNo(10540), .width = 90, .maxLength = 8},
     {.header = TextNo(10266), .width = 60, .filter = kFilterDigits, .maxLength = 4},
 };
-constexpr SGridSpec kPiecesGrids[] = {
+constexpr SGridSpec kShowcaseGrids[] = {
     {.control = 100, .rect = {10, 90, 260, 230}, .rows = kTableRows + 1, .columns = kTableColumns},
 };
 
-constexpr SScreenField kPiecesFields[] = {
+constexpr SScreenField kShowcaseFields[] = {
     PerRecord(NumberField(kItemRecords, 1202, 0), kRecordBytes),
     PerRecord(FlagField(kItemRecords, 1203, 4, kFieldOnlyOne | kFieldKeepStored), kRecordBytes),
     PerRecord(FlagField(kItemRecords, 1204, 8, kFieldKeepStored), kRecordBytes),
@@ -160,46 +160,46 @@ constexpr SScreenField kPiecesFields[] = {
 };
 
 // The number of every record lies within 1 to 20: codes 11, 12 and 13 on OK, Apply and Cancel-Yes.
-constexpr SFieldRule kPiecesRules[] = {
+constexpr SFieldRule kShowcaseRules[] = {
     {.rule = ERule::Range, .field = 0, .low = 1, .high = 20, .text = 10262, .onOk = 0x11, .onApply = 0x12, .onCancel = 0x13},
 };
 
-constexpr SScreenSpec kPiecesSpec = {
-    .screenId = kPiecesScreenId,
+constexpr SScreenSpec kShowcaseSpec = {
+    .screenId = kShowcaseScreenId,
     .moduleCode = kModule,
     .templateId = 9810,
     .designSize = {480, 300},
-    .items = kPiecesItems,
-    .fields = kPiecesFields,
-    .grids = kPiecesGrids,
-    .rules = kPiecesRules,
+    .items = kShowcaseItems,
+    .fields = kShowcaseFields,
+    .grids = kShowcaseGrids,
+    .rules = kShowcaseRules,
     .records = {.control = 1201, .count = kRecordCount, .entryText = 10290},
 };
 
 // The copy: the record copied (one), then the records it goes to.
-constexpr SCopyToShape kPiecesCopy = {.templateId = kPiecesCopyTemplate, .prompt = 1301, .targetList = 1302,
+constexpr SCopyToShape kShowcaseCopy = {.templateId = kShowcaseCopyTemplate, .prompt = 1301, .targetList = 1302,
                                       .firstList = 1302, .back = 1303, .next = 1304, .firstPrompt = 10929,
                                       .targetPrompt = 10930, .okText = 11048, .cancelText = 11049,
                                       .backText = 10963, .nextText = 10964};
 
-constexpr SCsvFileSpec kPiecesFile = {.folderValue = "PiecesPathName", .filterText = 11288, .importOpen = 0x01209531,
+constexpr SCsvFileSpec kShowcaseFile = {.folderValue = "ShowcasePathName", .filterText = 11288, .importOpen = 0x01209531,
                                       .importRead = 0x01209532, .exportOpen = 0x01209541, .exportWrite = 0x01209542,
                                       .noSpace = 0x01209533};
 
 }  // namespace
 
-CViewPiecesScreen::CViewPiecesScreen() : CViewFormBase(kPiecesSpec.templateId), m_file(*this, kPiecesFile) {}
+CViewShowcaseScreen::CViewShowcaseScreen() : CViewFormBase(kShowcaseSpec.templateId), m_file(*this, kShowcaseFile) {}
 
-const SScreenSpec* CViewPiecesScreen::GetScreenSpec() const { return &kPiecesSpec; }
+const SScreenSpec* CViewShowcaseScreen::GetScreenSpec() const { return &kShowcaseSpec; }
 
-bool CViewPiecesScreen::ConfirmSave() {
+bool CViewShowcaseScreen::ConfirmSave() {
   if (refuseCommit) RefuseCommit();
   return true;
 }
 
-void CViewPiecesScreen::CopyRecords() {
+void CViewShowcaseScreen::CopyRecords() {
   CollectControls();
-  CDlgCopyTo dialog(kPiecesCopy, this);
+  CDlgCopyTo dialog(kShowcaseCopy, this);
   std::vector<std::string> entries;
   for (int r = 1; r <= kRecordCount; ++r) entries.push_back(AppFormat(10290, r));
   dialog.SetFirstEntries(entries);
@@ -209,13 +209,13 @@ void CViewPiecesScreen::CopyRecords() {
       if (chosen.empty() || r != chosen.front()) targets.push_back({AppFormat(10290, r + 1), r});
     return targets;
   });
-  if (RunModalDialog(dialog, kPiecesScreenId) != IDOK || dialog.ChosenEntries().empty()) return;
+  if (RunModalDialog(dialog, kShowcaseScreenId) != IDOK || dialog.ChosenEntries().empty()) return;
   const int from = dialog.ChosenEntries().front();
   for (int to : dialog.ChosenTargets()) ItemBuffer().CopyRecord(kItemRecords, from * kRecordBytes, to * kRecordBytes, kRecordBytes);
   FillControls();
 }
 
-bool CViewPiecesScreen::ExportTable(const std::string& path) {
+bool CViewShowcaseScreen::ExportTable(const std::string& path) {
   CGridCtrlEx* grid = GetGrid(100);
   if (!grid) return false;
   std::vector<std::vector<std::string>> lines = {{"' " + AppText(10540)}, {"' " + AppText(10290), AppText(10540), AppText(10266)}};
@@ -223,7 +223,7 @@ bool CViewPiecesScreen::ExportTable(const std::string& path) {
   return m_file.Export(path, lines);
 }
 
-bool CViewPiecesScreen::ImportTable(const std::string& path) {
+bool CViewShowcaseScreen::ImportTable(const std::string& path) {
   CGridCtrlEx* grid = GetGrid(100);
   if (!grid) return false;
   std::vector<bool> taken(kTableRows + 1, false);
@@ -237,7 +237,7 @@ bool CViewPiecesScreen::ImportTable(const std::string& path) {
   });
 }
 
-void AddPiecesItems(std::map<DWORD, std::vector<BYTE>>& store) {
+void AddShowcaseItems(std::map<DWORD, std::vector<BYTE>>& store) {
   std::vector<BYTE>& records = store[kItemRecords];
   records.assign(kRecordCount * kRecordBytes, 0);
   for (int r = 0; r < kRecordCount; ++r) {

@@ -1,7 +1,7 @@
-// The framework's pieces through its declared pieces screen (TestScreen.h), offscreen against the
-// fake host: the record selector, the flag variants, the padded, decimal and optional-number
-// codecs, field rules with their codes and focus on each flow, the refused commit, the copy-to
-// dialog, and the table file with its import report.
+// The framework's building blocks through its declared showcase screen (TestScreen.h),
+// offscreen against the fake host: the record selector, the flag variants, the padded, decimal
+// and optional-number codecs, field rules with their codes and focus on each flow, the refused
+// commit, the copy-to dialog, and the table file with its import report.
 #include "tests/console/shell/FrameworkTestSupport.h"
 
 #include <chrono>
@@ -23,19 +23,19 @@ using namespace fwtest;
 
 namespace {
 
-class PiecesScreen : public ScreenFixture {
+class ShowcaseScreen : public ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
     setenv("VRLM_REGISTRY_DIR", (dir_ / "registry").c_str(), 1);
     SetCheckDiskSize(true);
-    AddPiecesItems(host_->store);
-    CChildFrame::BindScreenViewClass(kPiecesScreenId, RUNTIME_CLASS(CViewPiecesScreen));
+    AddShowcaseItems(host_->store);
+    CChildFrame::BindScreenViewClass(kShowcaseScreenId, RUNTIME_CLASS(CViewShowcaseScreen));
   }
   void TearDown() override {
     SetUserSeparators(0, "");
     ScreenFixture::TearDown();
-    CChildFrame::BindScreenViewClass(kPiecesScreenId, nullptr);
+    CChildFrame::BindScreenViewClass(kShowcaseScreenId, nullptr);
     unsetenv("VRLM_REGISTRY_DIR");
   }
   // Without the machine-wide CheckDiskSize no folder has enough free space: a full disk.
@@ -47,13 +47,13 @@ class PiecesScreen : public ScreenFixture {
     else
       RegDeleteTree(HKEY_LOCAL_MACHINE, kProgramKey);
   }
-  CViewPiecesScreen* OpenPieces() {
-    host_->screens.OpenScreen(kPiecesScreenId, 0);
+  CViewShowcaseScreen* OpenShowcase() {
+    host_->screens.OpenScreen(kShowcaseScreenId, 0);
     Pump();
-    return dynamic_cast<CViewPiecesScreen*>(CWnd::FromHandle(host_->windows.FindScreen(kPiecesScreenId)));
+    return dynamic_cast<CViewShowcaseScreen*>(CWnd::FromHandle(host_->windows.FindScreen(kShowcaseScreenId)));
   }
   bool Closed() {
-    return WaitFor([&] { return host_->windows.FindScreen(kPiecesScreenId) == 0; });
+    return WaitFor([&] { return host_->windows.FindScreen(kShowcaseScreenId) == 0; });
   }
   void CloseAll() {
     host_->screens.CloseAllScreens(TRUE);
@@ -107,7 +107,7 @@ class PiecesScreen : public ScreenFixture {
     Pump();
     return texts;
   }
-  // The dialog of the pieces screen on top of the modal stack, found while it runs.
+  // The dialog of the showcase screen on top of the modal stack, found while it runs.
   template <typename D>
   static D* TopDialog() {
     const std::vector<HWND> open = CClsModalStack::Instance().OpenDialogs();
@@ -150,8 +150,8 @@ class PiecesScreen : public ScreenFixture {
 };
 
 // --- records, flags and codecs ---------------------------------------------------------------------
-TEST_F(PiecesScreen, EditsOfTwoRecordsStayWhileSwitchingAndAreSavedTogether) {
-  CViewPiecesScreen* v = OpenPieces();
+TEST_F(ShowcaseScreen, EditsOfTwoRecordsStayWhileSwitchingAndAreSavedTogether) {
+  CViewShowcaseScreen* v = OpenShowcase();
   ASSERT_NE(v, nullptr);
   auto* combo = dynamic_cast<CComboBox*>(v->GetDlgItem(1201));
   ASSERT_EQ(combo->GetCount(), kRecordCount);
@@ -176,7 +176,7 @@ TEST_F(PiecesScreen, EditsOfTwoRecordsStayWhileSwitchingAndAreSavedTogether) {
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1) << "unchanged after the save";
 }
 
-TEST_F(PiecesScreen, FlagsShowTheirVariantAndKeepAStoredWordUntilTheUserChangesTheBox) {
+TEST_F(ShowcaseScreen, FlagsShowTheirVariantAndKeepAStoredWordUntilTheUserChangesTheBox) {
   // 1203: on only when its word is 1, and kept until changed; 1204: kept until changed.
   struct Case {
     const char* name;
@@ -195,9 +195,9 @@ TEST_F(PiecesScreen, FlagsShowTheirVariantAndKeepAStoredWordUntilTheUserChangesT
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AddPiecesItems(host_->store);
+    AddShowcaseItems(host_->store);
     SetWord(kItemRecords, c.offset, c.stored);
-    CViewPiecesScreen* v = OpenPieces();
+    CViewShowcaseScreen* v = OpenShowcase();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(Checked(v, c.control), c.shown);
     for (bool on : c.clicks) Check(v, c.control, on);
@@ -209,9 +209,9 @@ TEST_F(PiecesScreen, FlagsShowTheirVariantAndKeepAStoredWordUntilTheUserChangesT
   }
 }
 
-TEST_F(PiecesScreen, PaddedDecimalAndOptionalNumbersRoundTripUnderACommaSetting) {
+TEST_F(ShowcaseScreen, PaddedDecimalAndOptionalNumbersRoundTripUnderACommaSetting) {
   SetUserSeparators(',', ";");
-  CViewPiecesScreen* v = OpenPieces();
+  CViewShowcaseScreen* v = OpenShowcase();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(Text(v, 1205), "7xxx") << "a padded code shows as stored";
   EXPECT_EQ(Text(v, 1206), "10,50");
@@ -232,7 +232,7 @@ TEST_F(PiecesScreen, PaddedDecimalAndOptionalNumbersRoundTripUnderACommaSetting)
 }
 
 // --- rules, commit -------------------------------------------------------------------------------
-TEST_F(PiecesScreen, ARuleFailingOnARecordNotShownReportsTheFlowsCodeAndShowsThatRecord) {
+TEST_F(ShowcaseScreen, ARuleFailingOnARecordNotShownReportsTheFlowsCodeAndShowsThatRecord) {
   struct Case {
     const char* name;
     int command;
@@ -247,7 +247,7 @@ TEST_F(PiecesScreen, ARuleFailingOnARecordNotShownReportsTheFlowsCodeAndShowsTha
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host_->writes = 0;
-    CViewPiecesScreen* v = OpenPieces();
+    CViewShowcaseScreen* v = OpenShowcase();
     ASSERT_NE(v, nullptr);
     ChooseRecord(v, 2);
     Type(v, 1202, "25");
@@ -258,7 +258,7 @@ TEST_F(PiecesScreen, ARuleFailingOnARecordNotShownReportsTheFlowsCodeAndShowsTha
     EXPECT_NE(boxes.back().find(app_.GetTextTable().GetText(10262)), std::string::npos);
     EXPECT_EQ(host_->writes, 0);
     Pump(60);
-    ASSERT_EQ(CWnd::FromHandle(host_->windows.FindScreen(kPiecesScreenId)), v) << "the screen stays";
+    ASSERT_EQ(CWnd::FromHandle(host_->windows.FindScreen(kShowcaseScreenId)), v) << "the screen stays";
     EXPECT_EQ(ShownRecord(v), 2) << "the failing record is shown";
     EXPECT_EQ(Text(v, 1202), "25");
     EXPECT_EQ(FocusedId(), 1202);
@@ -266,8 +266,8 @@ TEST_F(PiecesScreen, ARuleFailingOnARecordNotShownReportsTheFlowsCodeAndShowsTha
   }
 }
 
-TEST_F(PiecesScreen, AScreenCanRefuseTheCommitOfASaveThatWentThrough) {
-  CViewPiecesScreen* v = OpenPieces();
+TEST_F(ShowcaseScreen, AScreenCanRefuseTheCommitOfASaveThatWentThrough) {
+  CViewShowcaseScreen* v = OpenShowcase();
   ASSERT_NE(v, nullptr);
   Type(v, 1202, "4");
   EXPECT_EQ(v->SendMessage(WM_SCREEN_COMMIT, 2), 0);
@@ -279,8 +279,8 @@ TEST_F(PiecesScreen, AScreenCanRefuseTheCommitOfASaveThatWentThrough) {
 }
 
 // --- the copy-to dialog ----------------------------------------------------------------------------
-TEST_F(PiecesScreen, TheCopyDialogCopiesTheChosenRecordIntoTheBufferOnly) {
-  CViewPiecesScreen* v = OpenPieces();
+TEST_F(ShowcaseScreen, TheCopyDialogCopiesTheChosenRecordIntoTheBufferOnly) {
+  CViewShowcaseScreen* v = OpenShowcase();
   ASSERT_NE(v, nullptr);
   ChooseRecord(v, 2);
   Type(v, 1202, "15");  // an edit the copy takes along
@@ -316,8 +316,8 @@ TEST_F(PiecesScreen, TheCopyDialogCopiesTheChosenRecordIntoTheBufferOnly) {
 }
 
 // --- the table file --------------------------------------------------------------------------------
-TEST_F(PiecesScreen, AnExportedTableImportsBackUnchangedWithItsHeadingsAndLineEnds) {
-  CViewPiecesScreen* v = OpenPieces();
+TEST_F(ShowcaseScreen, AnExportedTableImportsBackUnchangedWithItsHeadingsAndLineEnds) {
+  CViewShowcaseScreen* v = OpenShowcase();
   ASSERT_NE(v, nullptr);
   CGridCtrlEx* grid = v->GetGrid(100);
   grid->SetItemText(2, 1, "A, \"B\"");  // the separator and quotes inside a field
@@ -329,7 +329,7 @@ TEST_F(PiecesScreen, AnExportedTableImportsBackUnchangedWithItsHeadingsAndLineEn
   std::string folder;
   CClsRegistry reg;
   ASSERT_EQ(reg.Open(HKEY_CURRENT_USER, kProgramKey, 0), ERROR_SUCCESS);
-  reg.GetString("PiecesPathName", folder);
+  reg.GetString("ShowcasePathName", folder);
   EXPECT_EQ(folder, dir_.string() + "/") << "the folder is remembered";
 
   grid->SetItemText(2, 1, "other");
@@ -346,7 +346,7 @@ TEST_F(PiecesScreen, AnExportedTableImportsBackUnchangedWithItsHeadingsAndLineEn
   EXPECT_NE(ReadFile("semi.csv").find("\r\n3;Row 3;103\r\n"), std::string::npos);
 }
 
-TEST_F(PiecesScreen, BadLinesAndFieldsAreReportedWithTheirLinesWhileTheRestIsTaken) {
+TEST_F(ShowcaseScreen, BadLinesAndFieldsAreReportedWithTheirLinesWhileTheRestIsTaken) {
   const std::string longLine = "4," + std::string(5000, 'n') + ",1";
   WriteFile("bad.csv",
             "' heading\r\n"             // 1: a comment, counted
@@ -358,7 +358,7 @@ TEST_F(PiecesScreen, BadLinesAndFieldsAreReportedWithTheirLinesWhileTheRestIsTak
             "3,Three,123456\r\n"        // 7: code cut
             + longLine + "\r\n"          // 8: too long a line
             "5,Five\n");                // 9: LF alone, no code
-  CViewPiecesScreen* v = OpenPieces();
+  CViewShowcaseScreen* v = OpenShowcase();
   ASSERT_NE(v, nullptr);
   bool collapsed = false;
   const std::vector<std::string> report = CloseReport([&] { EXPECT_TRUE(v->ImportTable(File("bad.csv"))); }, &collapsed);
@@ -382,13 +382,13 @@ TEST_F(PiecesScreen, BadLinesAndFieldsAreReportedWithTheirLinesWhileTheRestIsTak
   EXPECT_EQ(host_->writes, 0);
 }
 
-TEST_F(PiecesScreen, AHugeOneLineFileIsRefusedWithoutBeingReadWhole) {
+TEST_F(ShowcaseScreen, AHugeOneLineFileIsRefusedWithoutBeingReadWhole) {
   {
     std::ofstream out(dir_ / "huge.csv", std::ios::binary);
     out << "1,";
   }
   std::filesystem::resize_file(dir_ / "huge.csv", 100u << 20);  // 100 MB without a line end
-  CViewPiecesScreen* v = OpenPieces();
+  CViewShowcaseScreen* v = OpenShowcase();
   ASSERT_NE(v, nullptr);
   const auto start = std::chrono::steady_clock::now();
   bool imported = true;
@@ -403,9 +403,9 @@ TEST_F(PiecesScreen, AHugeOneLineFileIsRefusedWithoutBeingReadWhole) {
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1) << "unchanged";
 }
 
-TEST_F(PiecesScreen, AFullDiskOrAMissingFileReportsItsCodeAndLeavesTheOldFile) {
+TEST_F(ShowcaseScreen, AFullDiskOrAMissingFileReportsItsCodeAndLeavesTheOldFile) {
   WriteFile("old.csv", "old contents");
-  CViewPiecesScreen* v = OpenPieces();
+  CViewShowcaseScreen* v = OpenShowcase();
   ASSERT_NE(v, nullptr);
   SetCheckDiskSize(false);
   std::vector<std::string> boxes = AnswerBoxes({1007}, [&] { EXPECT_FALSE(v->ExportTable(File("old.csv"))); });
@@ -422,7 +422,7 @@ TEST_F(PiecesScreen, AFullDiskOrAMissingFileReportsItsCodeAndLeavesTheOldFile) {
 }
 
 // --- the import report -----------------------------------------------------------------------------
-TEST_F(PiecesScreen, TheReportOpensCollapsedAndItsButtonTogglesTheListOnEnterToo) {
+TEST_F(ShowcaseScreen, TheReportOpensCollapsedAndItsButtonTogglesTheListOnEnterToo) {
   CDlgImportReport report;
   report.SetProblems({"one problem"});
   std::vector<int> heights;
