@@ -3,6 +3,7 @@
 
 #include "console/core/ClsSystemData.h"
 #include "console/maintenance/ClsMaintenanceHost.h"
+#include "console/maintenance/ClsQuickSetup.h"
 #include "console/maintenance/DlgAddInfo.h"
 #include "console/maintenance/DlgHiddenProg.h"
 #include "console/maintenance/DlgMemory.h"
@@ -64,7 +65,7 @@ int RunService(UINT what, int& error, int& place) {
 
 }  // namespace
 
-int CClsMaintenanceRunner::Run(UINT what, WPARAM /*wParam*/, int& error, int& place) {
+int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place) {
   CClsMaintenanceHost* host = CClsMaintenanceHost::Get();
   if (host == nullptr) return kMaintenanceNotBuilt;
   error = 0;
@@ -92,6 +93,16 @@ int CClsMaintenanceRunner::Run(UINT what, WPARAM /*wParam*/, int& error, int& pl
       CDlgSetModel country;
       country.SetCountryMode(1);
       return RunDialog(country, kKeyMenuDialog, error, place);
+    }
+    case ID_CMD_QUICK_SETUP: {
+      // wParam 1 from the menu, 0 on entering mode 6. A second entry while it runs (the country
+      // page's reconnect) does nothing.
+      if (CClsQuickSetup::Running() != nullptr) return 0;
+      CClsQuickSetup setup;
+      setup.SetEntryMode(wParam == 1 ? 1 : 0);
+      const int result = setup.Run();
+      if (result == CClsQuickSetup::kCommFailed) setup.GetCommError(error, place);
+      return result;
     }
     case WM_HIDDEN_SET_MODEL:
     case WM_HIDDEN_TRACE:

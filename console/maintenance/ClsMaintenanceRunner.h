@@ -8,8 +8,8 @@
 
 class CClsMaintenanceHost;
 
-// What Run returns for a command that this version does not build (software install, Quick
-// Setup); the shell then says so.
+// What Run returns for a command that this version does not build (the software install); the
+// shell then says so.
 constexpr int kMaintenanceNotBuilt = -2;
 
 class CClsMaintenanceRunner {

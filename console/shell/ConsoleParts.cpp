@@ -23,7 +23,7 @@ class CConsoleParts : public CClsExtrasParts {
   }
   int RunMaintenance(UINT what, WPARAM wParam, int& error, int& place) override {
     const int result = m_runner.Run(what, wParam, error, place);
-    if (result == kPartNotAvailable) TellNotAvailable("Software install and Quick Setup are");
+    if (result == kPartNotAvailable) TellNotAvailable("Software install is");
     return result;
   }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screens/system/DefaultPlans.h"
+#include "console/core/DefaultPlans.h"
 #include "console/shell/ViewFormBase.h"
 
 class CViewSysNumberingPlan : public CViewFormBase {

@@ -1,6 +1,6 @@
 // The default numbering plans file as shipped and as it may be damaged, and the numbering rules
 // of the extension numbers.
-#include "console/screens/system/DefaultPlans.h"
+#include "console/core/DefaultPlans.h"
 
 #include <gtest/gtest.h>
 

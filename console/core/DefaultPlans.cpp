@@ -1,5 +1,5 @@
 // The default numbering plans and the numbering rules.
-#include "console/screens/system/DefaultPlans.h"
+#include "console/core/DefaultPlans.h"
 
 #include <algorithm>
 #include <cstring>
