@@ -88,6 +88,7 @@ void CJackTable::Build(const SJackTableShape& shape, SScreenSpec& spec, std::spa
                        .copyMode = TRUE,
                        .tableId = shape.tableIdPerGrid ? shape.screenId + (g - 1) * 1000 : shape.screenId,
                        .columnPairs = shape.columnPairs,
+                       .keepColumnWidths = shape.keepColumnWidths,
                        .widthsIndex = shape.widthsByGrid ? g : 0,
                        .headerHeight = shape.headerHeight});
   }

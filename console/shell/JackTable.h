@@ -95,6 +95,7 @@ struct SJackTableShape {
   BOOL tableIdPerGrid = FALSE;  // copy table id screenId + 1000 x (grid - 1), else screenId
   BOOL widthsByGrid = TRUE;     // stored widths under grid index 1, 2 ... (else the control id)
   std::span<const int> columnPairs = {};  // copy pairs of every grid (a check and the cell it switches)
+  BOOL keepColumnWidths = TRUE; // FALSE: every opening starts with the declared widths
   UINT headerFormat = 0x11; // drawing format of the settings headers (DT_CENTER | DT_WORDBREAK)
   std::span<const SJackColumnSpec> columns = {};
   std::span<const SJackHeader> headers = {};

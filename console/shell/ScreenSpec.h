@@ -88,10 +88,15 @@ enum : BYTE {
   kFieldDialStrict = 128,
 };
 
-// One choice of a combo: the stored number and the text number of its name.
+// A text shown as it stands, not formatted with a number.
+constexpr int kNoArgument = INT_MIN;
+
+// One choice of a combo: the stored number and the text number of its name (formatted with
+// `argument` when one is given: "Class %d" with 3 names "Class 3").
 struct SChoice {
   int number;
   UINT text;
+  int argument = kNoArgument;
 };
 
 // A list whose entry i stands for the number i and shows text first + i.
@@ -99,6 +104,15 @@ template <int N>
 constexpr std::array<SChoice, N> ChoiceRange(UINT first) {
   std::array<SChoice, N> out{};
   for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = {i, first + static_cast<UINT>(i)};
+  return out;
+}
+
+// A list whose entry i stands for the number firstNumber + i and shows `text` formatted with
+// firstArgument + i.
+template <int N>
+constexpr std::array<SChoice, N> ChoiceFormatted(UINT text, int firstNumber, int firstArgument) {
+  std::array<SChoice, N> out{};
+  for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = {firstNumber + i, text, firstArgument + i};
   return out;
 }
 
@@ -182,6 +196,7 @@ struct SGridColumn {
   int code = 0;             // kind code for row copy (0: the column index)
   BOOL noValue = FALSE;     // copied without a value and skipped on paste (passwords)
   int noteKey = 0;          // the note key of the column's cells (0: the grid's; kNoNote: none)
+  int headerArgument = kNoArgument;  // the header text formatted with this number
 };
 constexpr int kNoNote = -1;
 
@@ -220,7 +235,11 @@ struct SGridSpec {
   int widthsIndex = 0;           // grid index of the stored widths in ScreenInfo.ini (0: the control id)
   int headerHeight = 0;          // layout units of the fixed rows (0: rowHeight)
   std::span<const SHeaderCell> headerCells = {};
-  UINT headerFormat = 0;         // drawing format of the fixed rows' cells (DT_ flags; 0: the grid's)
+  // The grid shows all its rows at any display: its header rows grow to their wrapped texts in
+  // the language font, and its window when the rows (whose text grows faster than layout
+  // lengths, and in rounded steps) no longer fit its rectangle.
+  BOOL showAllRows = FALSE;
+  UINT headerFormat = 0;         // drawing format of the header cells, every fixed row (DT_ flags; 0: the grid's)
 };
 
 // A cell that follows a check cell of its row: editable while the check is on, a read-only
@@ -238,10 +257,12 @@ struct SNoteKey {
   int key;
 };
 
-// A caption of a template control from the text table (statics, check boxes, group boxes).
+// A caption of a template control from the text table (statics, check boxes, group boxes),
+// formatted with `argument` when one is given.
 struct SCaption {
   int control;
   UINT text;
+  int argument = kNoArgument;
 };
 
 // A focus target: an id (the program list's control ids) naming a control or a grid cell.
@@ -287,6 +308,21 @@ struct SRowGroup {
   BOOL shrink = FALSE;
   std::span<const int> followers = {};
   BOOL byPitch = FALSE;
+};
+
+// A grid that stands in a group box of the template at any display: the grid takes the box's
+// place inside its frame (`side` dialog units from its left edge, `top` below its top edge), the
+// box is sized around the grid (`bottom` below it, `side` on the right unless the box is wider
+// already), and the controls named `below` move with the box's bottom edge. Grid places are
+// layout lengths, the template's are dialog units that follow the template's font in steps of
+// their own: without it the two drift apart.
+struct SGridFrame {
+  int box;
+  int grid;
+  std::span<const int> below = {};
+  int side = 7;
+  int top = 12;
+  int bottom = 7;
 };
 
 // A byte range left out of the changed check (filler behind codes, values the screen keeps only).
@@ -364,12 +400,6 @@ struct SRecordSelector {
   std::span<const SRecordBlock> copyBlocks = {};
 };
 
-// A control that belongs to a tab of the screen's tab strip: shown only while the tab is.
-struct STabControl {
-  int control;
-  int tab;
-};
-
 struct SScreenSpec {
   int screenId = 0;
   BYTE moduleCode = 0;          // high byte of the error sites, third byte of the message codes
@@ -404,12 +434,11 @@ struct SScreenSpec {
   // again, and the user's edits are never replaced by a reload.
   BOOL ignoreItemChanges = FALSE;
   // A tab strip (the template's control; 0: none) over the first grids, one grid per caption,
-  // each shown alone while its tab is selected. A caption holding %d is formatted with the
-  // tab's number from 1.
+  // each shown alone while its tab is selected, with the further controls of its page
+  // (tabPages). A caption holding %d is formatted with the tab's number, from tabFirstNumber.
   int tabControl = 0;
   std::span<const UINT> tabTexts = {};
-  int tabFirstNumber = 1;       // the number the first tab's caption is formatted with
-  std::span<const STabControl> tabControls = {};
+  int tabFirstNumber = 1;
   // --- grown for the screens that follow the System and Extension screens
   BYTE messageCategory = 0x20;  // the second byte of the message codes (a few screens use 0x21)
   std::span<const SFieldRule> rules = {};
@@ -425,4 +454,10 @@ struct SScreenSpec {
   BYTE siteSaveCancel = 0;
   // Per-jack grids labelled by extension number and name (JackTable.h); nullptr for none.
   const CJackTable* jackTable = nullptr;
+  // Per tab of the tab strip, the further controls (template controls and grids) shown only while
+  // it is selected, as one page with its grid; a control the layout rules hide stays hidden.
+  // Focusing a control of a page not shown selects its tab first.
+  std::span<const std::span<const int>> tabPages = {};
+  // Grids framed by group boxes of the template, placed when the screen is built.
+  std::span<const SGridFrame> gridFrames = {};
 };

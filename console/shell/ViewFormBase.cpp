@@ -125,6 +125,7 @@ void CViewFormBase::BuildScreen() {
   m_binder.SetFields(spec->fields);
   CreateGrids();
   PlacePicture(spec->picture);
+  PlaceGridFrames();
   ApplyLayout(*this, spec->layout, spec->rowGroups, AppModel(), AppPbxType(), Scaled);
   if (spec->tabControl != 0 && GetDlgItem(spec->tabControl)) {
     // The strip tells the view when it takes the keyboard; it stands just above the grids,
@@ -213,6 +214,36 @@ void CViewFormBase::PlacePicture(int id) {
   }
 }
 
+void CViewFormBase::PlaceGridFrames() {
+  for (const SGridFrame& f : GetScreenSpec()->gridFrames) {
+    CWnd* box = GetDlgItem(f.box);
+    CGridCtrlEx* grid = GetGrid(f.grid);
+    if (!box || !grid) continue;
+    RECT b, g;
+    box->GetWindowRect(&b);
+    ScreenToClient(&b);
+    grid->GetWindowRect(&g);
+    ScreenToClient(&g);
+    const RECT margin = DialogToPixels(RECT{0, 0, f.side, f.top});
+    const int below = DialogToPixels(RECT{0, 0, 0, f.bottom}).bottom;
+    const int width = g.right - g.left;
+    const int height = g.bottom - g.top;
+    grid->MoveWindow(b.left + margin.right, b.top + margin.bottom, width, height);
+    const int bottom = b.top + margin.bottom + height + below;
+    // (never narrower than the template made it: the boxes of a column stay aligned)
+    box->MoveWindow(b.left, b.top, std::max<int>(width + 2 * margin.right, b.right - b.left), bottom - b.top);
+    const int dy = bottom - b.bottom;
+    for (int id : f.below) {
+      CWnd* c = GetDlgItem(id);
+      if (!c) continue;
+      RECT r;
+      c->GetWindowRect(&r);
+      ScreenToClient(&r);
+      c->MoveWindow(r.left, r.top + dy, r.right - r.left, r.bottom - r.top);
+    }
+  }
+}
+
 void CViewFormBase::CreateGrids() {
   const SScreenSpec& spec = *GetScreenSpec();
   CClsScreenHost* host = Host();
@@ -260,6 +291,10 @@ void CViewFormBase::CreateGrids() {
       }
       if (col.noValue) grid->SetNoValueCells(g.fixedRows, c, g.rows - 1, c, TRUE);
     }
+    if (g.headerFormat != 0) {
+      for (int r = 0; r < g.fixedRows; ++r)
+        for (int c = 0; c < cols; ++c) grid->SetItemFormat(r, c, g.headerFormat);
+    }
     if (g.rowLabelBase != 0 && g.fixedColumns > 0) {
       for (int r = g.fixedRows; r < g.rows; ++r) {
         std::string label = std::to_string(g.rowLabelBase + r - g.fixedRows);
@@ -268,10 +303,6 @@ void CViewFormBase::CreateGrids() {
         grid->SetItemText(r, 0, label);
         if (g.rowLabelFormat != 0) grid->SetItemFormat(r, 0, g.rowLabelFormat);
       }
-    }
-    if (g.headerFormat != 0) {
-      for (int r = 0; r < g.fixedRows; ++r)
-        for (int c = 0; c < cols; ++c) grid->SetItemFormat(r, c, g.headerFormat);
     }
     for (const SCellMerge& m : g.merges) grid->MergeCells(m.row1, m.col1, m.row2, m.col2);
     grid->m_bCopyMode = g.copyMode;
@@ -333,14 +364,6 @@ int CViewFormBase::SelectedTab(int tabId) const {
   return tabs ? std::max(0, tabs->GetCurSel()) : 0;
 }
 
-void CViewFormBase::ShowTabGrid(int tabId, int tab, int firstGridId, int grids) {
-  ClearCopyMarks();
-  if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(tabId))) tabs->SetCurSel(tab);
-  for (int g = 0; g < grids; ++g) {
-    if (CGridCtrlEx* grid = GetGrid(firstGridId + g)) grid->ShowWindow(g == tab ? SW_SHOW : SW_HIDE);
-  }
-}
-
 void CViewFormBase::FitHeaderRows(int gridId) {
   const SScreenSpec* spec = GetScreenSpec();
   CGridCtrlEx* grid = GetGrid(gridId);
@@ -394,26 +417,51 @@ void CViewFormBase::SelectTab(int tab) {
   if (!spec || spec->tabControl == 0) return;
   const int tabs = static_cast<int>(std::min(spec->tabTexts.size(), spec->grids.size()));
   if (tab < 0 || tab >= tabs) return;
-  // A row copied on one tab may be pasted on another where the grids hold the same rows.
-  if (!GridsShareRows()) ClearCopyMarks();
+  // A copied row stays marked only where the tab shown has a grid that takes it.
+  std::vector<CGridCtrlEx*> shown = {GetGrid(spec->grids[static_cast<std::size_t>(tab)].control)};
+  if (static_cast<std::size_t>(tab) < spec->tabPages.size()) {
+    for (int id : spec->tabPages[static_cast<std::size_t>(tab)]) shown.push_back(GetGrid(id));
+  }
+  for (const auto& g : m_grids) {
+    if (g->m_nCopyState != 2) continue;
+    const bool taken = std::any_of(shown.begin(), shown.end(), [&](const CGridCtrlEx* s) {
+      return s && (s == g.get() || GridsShareRows(*g, *s));
+    });
+    if (!taken) g->ClearCopyMark();
+  }
   if (auto* strip = dynamic_cast<CTabCtrl*>(GetDlgItem(spec->tabControl))) strip->SetCurSel(tab);
   for (int t = 0; t < tabs; ++t) {
     if (CGridCtrlEx* grid = GetGrid(spec->grids[static_cast<std::size_t>(t)].control))
-      grid->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
+      grid->ShowWindow(t == tab && !LayoutHides(grid->GetDlgCtrlID()) ? SW_SHOW : SW_HIDE);
   }
-  for (const STabControl& c : spec->tabControls) {
-    if (CWnd* control = GetDlgItem(c.control)) control->ShowWindow(c.tab == tab ? SW_SHOW : SW_HIDE);
+  for (std::size_t t = 0; t < spec->tabPages.size(); ++t) {
+    for (int id : spec->tabPages[t]) {
+      if (CWnd* c = GetDlgItem(id)) c->ShowWindow(static_cast<int>(t) == tab && !LayoutHides(id) ? SW_SHOW : SW_HIDE);
+    }
   }
 }
 
-int CViewFormBase::TabOfGrid(int control) const {
+int CViewFormBase::TabOfControl(int control) const {
   const SScreenSpec* spec = GetScreenSpec();
   if (!spec || spec->tabControl == 0) return -1;
   const std::size_t tabs = std::min(spec->tabTexts.size(), spec->grids.size());
   for (std::size_t t = 0; t < tabs; ++t) {
     if (spec->grids[t].control == control) return static_cast<int>(t);
   }
+  for (std::size_t t = 0; t < spec->tabPages.size() && t < tabs; ++t) {
+    const auto& page = spec->tabPages[t];
+    if (std::find(page.begin(), page.end(), control) != page.end()) return static_cast<int>(t);
+  }
   return -1;
+}
+
+bool CViewFormBase::LayoutHides(int control) const {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec) return false;
+  return std::any_of(spec->layout.begin(), spec->layout.end(), [&](const SLayoutRule& r) {
+    return r.control == control && (r.rule == ELayoutRule::Hide || r.rule == ELayoutRule::CloseUp) &&
+           LayoutRuleMatches(r, AppModel(), AppPbxType());
+  });
 }
 
 void CViewFormBase::ApplyTabTexts() {
@@ -456,13 +504,19 @@ void CViewFormBase::ApplyTexts() {
   if (m_cancel.m_hWnd) m_cancel.SetWindowText(texts->GetText(10236));
   if (m_apply.m_hWnd) m_apply.SetWindowText(texts->GetText(10237));
   if (m_help.m_hWnd) m_help.SetWindowText(texts->GetText(10238));
-  for (const SCaption& c : spec->captions) SetDlgItemText(c.control, texts->GetText(c.text).c_str());
+  for (const SCaption& c : spec->captions) {
+    const std::string caption = c.argument == kNoArgument ? texts->GetText(c.text) : texts->FormatText(c.text, c.argument);
+    SetDlgItemText(c.control, caption.c_str());
+  }
   ApplyTabTexts();
   for (const SGridSpec& g : spec->grids) {
     CGridCtrlEx* grid = GetGrid(g.control);
     if (!grid || g.fixedRows == 0) continue;
     for (std::size_t c = 0; c < g.columns.size(); ++c) {
-      if (g.columns[c].header != 0) grid->SetItemText(0, static_cast<int>(c), texts->GetText(g.columns[c].header));
+      const SGridColumn& col = g.columns[c];
+      if (col.header == 0) continue;
+      grid->SetItemText(0, static_cast<int>(c), col.headerArgument == kNoArgument ? texts->GetText(col.header)
+                                                                                 : texts->FormatText(col.header, col.headerArgument));
     }
     for (const SHeaderCell& h : g.headerCells) grid->SetItemText(h.row, h.col, texts->GetText(h.text));
   }
@@ -478,6 +532,9 @@ void CViewFormBase::ApplyTexts() {
   font->CreateFontIndirect(&lf);
   for (CWnd* child : GetChildren()) child->SetFont(font.get(), TRUE);
   m_font = std::move(font);
+  for (const SGridSpec& g : spec->grids) {
+    if (g.showAllRows) FitHeaderRows(g.control);
+  }
   for (const auto& g : m_grids) g->Refresh();
   RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
@@ -617,6 +674,9 @@ int CViewFormBase::LoadItems() {
   host->OnScreenOpened(spec->screenId);
   FillRecordSelector();
   FillControls();
+  // Shown now that it holds its items (the frame shows it too, after this), so that the control
+  // the request names keeps the focus when the frame becomes active.
+  ShowWindow(SW_SHOW);
   if (const int note = FocusRequestedControl(m_pendingControlId, true); note != kKeepNoteLine) SetNoteLine(note);
   if (m_ok.m_hWnd) {
     RECT r;
@@ -919,7 +979,10 @@ void CViewFormBase::OnApply() {
   if (!GetScreenSpec()) return;
   m_flow = EFlow::Apply;
   ClearCopyMarks();
-  if (!CheckAndSave()) m_commitRefused = true;
+  if (!CheckAndSave())
+    m_commitRefused = true;
+  else
+    m_binder.Refill(m_items, EFieldCodec::Padded);  // the stored form of every code, saved or not
   ClearCopyMarks();
 }
 
@@ -1000,7 +1063,7 @@ void CViewFormBase::FocusControl(int id) {
   auto focusGrid = [this](CGridCtrlEx* grid, int row, int col) {
     if (!grid) return false;
     // A grid on a tab that is not shown: its tab first.
-    const int tab = TabOfGrid(grid->GetDlgCtrlID());
+    const int tab = TabOfControl(grid->GetDlgCtrlID());
     if (tab >= 0 && tab != CurrentTab()) SelectTab(tab);
     if (row >= 0 && col >= 0) return grid->SelectCellAndFocus(row, col) != FALSE;
     for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
@@ -1013,20 +1076,22 @@ void CViewFormBase::FocusControl(int id) {
   };
   if (id > 0) {
     for (const SFocusTarget& t : spec->focusTargets) {
-      if (t.id != id) continue;
+      if (t.id != id || LayoutHides(t.control)) continue;
       if (CGridCtrlEx* grid = GetGrid(t.control)) {
         if (focusGrid(grid, t.row, t.column)) return;
       } else if (CWnd* control = GetDlgItem(t.control)) {
+        if (const int tab = TabOfControl(t.control); tab >= 0 && tab != CurrentTab()) SelectTab(tab);
         control->SetFocus();
         return;
       }
     }
-    if (CGridCtrlEx* grid = GetGrid(id)) {
+    if (CGridCtrlEx* grid = GetGrid(id); grid && LayoutHides(id)) {
+      // (a grid the model lacks: the first one)
+    } else if (grid) {
       if (focusGrid(grid, -1, -1)) return;
     } else if (CWnd* control = GetDlgItem(id)) {
-      for (const STabControl& c : spec->tabControls) {
-        if (c.control == id && c.tab != CurrentTab()) SelectTab(c.tab);
-      }
+      // A control on a page of the tab strip not shown: its tab first.
+      if (const int tab = TabOfControl(id); tab >= 0 && tab != CurrentTab() && !LayoutHides(id)) SelectTab(tab);
       if (control->IsWindowVisible() && control->IsWindowEnabled()) {
         control->SetFocus();
         return;
@@ -1047,7 +1112,7 @@ void CViewFormBase::SetFailedCell(int row, int column) {
 void CViewFormBase::FocusFailed(int control) {
   CGridCtrlEx* grid = m_failedRow >= 0 ? GetGrid(control) : nullptr;
   if (grid) {
-    const int tab = TabOfGrid(control);
+    const int tab = TabOfControl(control);
     if (tab >= 0 && tab != CurrentTab()) SelectTab(tab);
     grid->SetFocus();
     grid->SelectCellAndFocus(m_failedRow, m_failedColumn);
@@ -1314,7 +1379,7 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     case GVN_ROWCOPIED:
       for (const auto& g : m_grids) {
         if (g.get() == grid) continue;
-        if (GridsShareRows()) {
+        if (GridsShareRows(*grid, *g)) {
           if (g->m_nCopyState == 2) g->ClearCopyMark();
           g->m_nCopyState = 2;  // the row may be pasted here too
         } else {

@@ -106,14 +106,14 @@ class CViewFormBase : public CFormView {
   void PlaceTabStripOverGrid(int tabId, int gridId);
   // The tab the strip has selected (0 with none selected or no strip).
   int SelectedTab(int tabId) const;
-  // Selects the tab, with the copy marks cleared, and shows its grid alone of the `grids` grids
-  // numbered on from `firstGridId`.
-  void ShowTabGrid(int tabId, int tab, int firstGridId, int grids);
   // The declared tab strip (ScreenSpec tabControl): the tab shown (0 without a strip), showing
-  // one (copy marks cleared, its grid alone shown), and the tab of a grid (-1: on none).
+  // one (its grid and page alone shown; copy marks kept only on grids whose rows the page's
+  // grids take), and the tab whose grid or page holds a control (-1: on none).
   int CurrentTab() const;
   void SelectTab(int tab);
-  int TabOfGrid(int control) const;
+  int TabOfControl(int control) const;
+  // Whether the layout rules of the model in force hide a control.
+  bool LayoutHides(int control) const;
   // Makes the header rows of a grid tall enough for their wrapped texts in the language font
   // (a merged header shares the rows it spans), and the grid's window tall enough for all its
   // rows: fonts grow faster with the display than layout lengths do.
@@ -213,8 +213,14 @@ class CViewFormBase : public CFormView {
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).
   virtual void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) { (void)grid; (void)code; (void)row; (void)col; }
-  // Whether the other grids hold the same kind of rows (a copied row may be pasted there).
+  // Whether the other grids hold the same kind of rows (a copied row may be pasted there); the
+  // second form for screens whose grids hold rows of more than one kind.
   virtual bool GridsShareRows() const { return false; }
+  virtual bool GridsShareRows(const CGridCtrlEx& from, const CGridCtrlEx& to) const {
+    (void)from;
+    (void)to;
+    return GridsShareRows();
+  }
 
   // Button commands and protocol handlers.
   void OnButtonOk() { OnOK(); }
@@ -248,6 +254,7 @@ class CViewFormBase : public CFormView {
   void BuildScreen();
   void CreateGrids();
   void PlacePicture(int id);
+  void PlaceGridFrames();
   CChildFrame* Frame() const;
   // The declared rules over the collected buffer: the first failing one (nullptr for none), its
   // control and cell for the focus, and whether a dial string failed by a bracket.

@@ -67,7 +67,10 @@ constexpr SRecordBlock kCopyBlocks[] = {
 
 // The patterns are rings 2 and 3 (ring 1 is the line's ordinary ring).
 constexpr UINT kTabTexts[] = {11234, 11234};
-constexpr STabControl kTabControls[] = {{V::kRinging2, 0}, {V::kRinging3, 1}};
+// Each pattern's ringing selection is shown with its tab.
+constexpr int kPage2[] = {V::kRinging2};
+constexpr int kPage3[] = {V::kRinging3};
+constexpr std::span<const int> kTabPages[] = {kPage2, kPage3};
 constexpr SCaption kCaptions[] = {{1096, 11232}, {V::kCopy, 11239}, {V::kDrdCheck, 11235}, {1168, 11233}};
 constexpr int kTabOrder[] = {V::kLineList, V::kCopy, V::kDrdCheck, V::kRinging2, V::kRinging3,
                              V::kTabs,     V::kGrid2, V::kGrid3,    1007,        1008, 1006, 1012};
@@ -92,7 +95,6 @@ constexpr SScreenSpec kSpec = {
     .tabControl = V::kTabs,
     .tabTexts = kTabTexts,
     .tabFirstNumber = 2,
-    .tabControls = kTabControls,
     .records = {.control = V::kLineList,
                 .count = kLines,
                 .entryText = kLineEntry,
@@ -103,6 +105,7 @@ constexpr SScreenSpec kSpec = {
                 .copyEntry = kCopyLineEntry,
                 .copyDone = 11272,
                 .copyBlocks = kCopyBlocks},
+    .tabPages = kTabPages,
 };
 
 }  // namespace
