@@ -407,6 +407,14 @@ void CViewFormBase::FitHeaderRows(int gridId) {
   if (total + frame > outer.bottom - outer.top) grid->MoveWindow(outer.left, outer.top, outer.right - outer.left, total + frame);
 }
 
+void CViewFormBase::FitGridsShowingAllRows() {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec) return;
+  for (const SGridSpec& g : spec->grids) {
+    if (g.showAllRows) FitHeaderRows(g.control);
+  }
+}
+
 int CViewFormBase::CurrentTab() const {
   const SScreenSpec* spec = GetScreenSpec();
   return spec && spec->tabControl != 0 ? SelectedTab(spec->tabControl) : 0;
@@ -532,9 +540,7 @@ void CViewFormBase::ApplyTexts() {
   font->CreateFontIndirect(&lf);
   for (CWnd* child : GetChildren()) child->SetFont(font.get(), TRUE);
   m_font = std::move(font);
-  for (const SGridSpec& g : spec->grids) {
-    if (g.showAllRows) FitHeaderRows(g.control);
-  }
+  FitGridsShowingAllRows();
   for (const auto& g : m_grids) g->Refresh();
   RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
@@ -557,6 +563,7 @@ void CViewFormBase::FillControls() {
   m_binder.Fill(m_items);
   if (spec->jackTable) spec->jackTable->Fill(*this);
   for (const SCellSwitch& s : spec->cellSwitches) ShowCellSwitches(GetGrid(s.grid), -1);
+  FitGridsShowingAllRows();  // (the user may have widened or narrowed a column since)
   for (const auto& g : m_grids) g->Refresh();
   OnFilled();
   m_filling = false;

@@ -255,6 +255,8 @@ class CViewFormBase : public CFormView {
   void CreateGrids();
   void PlacePicture(int id);
   void PlaceGridFrames();
+  // FitHeaderRows of every grid declared showAllRows.
+  void FitGridsShowingAllRows();
   CChildFrame* Frame() const;
   // The declared rules over the collected buffer: the first failing one (nullptr for none), its
   // control and cell for the focus, and whether a dial string failed by a bracket.

@@ -136,6 +136,7 @@ CViewCODetail::CViewCODetail() : CViewFormBase(141), m_spec(kSpec) {
                      .copyMode = TRUE,
                      .tableId = kScreenId,
                      .headerHeight = 17,
+                     .showAllRows = TRUE,
                      .headerFormat = kHeaderFormat});
   const int top2 = top1 + height + 20;
   m_grids.push_back({.control = kGrid2,
@@ -151,6 +152,7 @@ CViewCODetail::CViewCODetail() : CViewFormBase(141), m_spec(kSpec) {
                      .tableId = 0,
                      .headerHeight = 17,
                      .headerCells = kSecondRow2,
+                     .showAllRows = TRUE,
                      .headerFormat = kHeaderFormat});
 
   m_fields = {Check(kItemConnection, kGrid1, 1), Choice(kItemDialMode, kDialModes, kGrid1, 2),
@@ -205,8 +207,6 @@ void CViewCODetail::ShowCodes(int line, const std::vector<std::string>& codes) {
 // The codes of a line are shown gathered at the left, whichever slots hold them.
 void CViewCODetail::OnFilled() {
   for (int line = 0; line < kLines; ++line) ShowCodes(line, GatheredCodes(ItemBuffer(), line));
-  FitHeaderRows(kGrid1);
-  FitHeaderRows(kGrid2);
 }
 
 void CViewCODetail::OnCollecting() { m_codesBefore = ItemBuffer().Block(kItemHostCodes); }

@@ -41,6 +41,7 @@ constexpr SGridSpec kGrids[] = {{.control = V::kGrid,
                                  .copyMode = TRUE,
                                  .keepColumnWidths = FALSE,
                                  .headerHeight = 17,
+                                 .showAllRows = TRUE,
                                  .headerFormat = 0x25}};
 
 // The label items are only read: the screen writes its own three items.
@@ -104,5 +105,4 @@ void CViewCOLocalCarrier::OnFilled() {
     grid->SetItemText(1 + (slot - 1) % kSlotsPerColumn, (slot - 1) / kSlotsPerColumn,
                       JackEntryLabel(11264, 11265, ItemBuffer(), slot));
   }
-  FitHeaderRows(kGrid);
 }

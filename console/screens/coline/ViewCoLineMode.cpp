@@ -52,6 +52,7 @@ constexpr SGridSpec kGrids[] = {{.control = V::kGrid,
                                  .widthsIndex = 1,
                                  .headerHeight = 17,
                                  .headerCells = kHeaderCells,
+                                 .showAllRows = TRUE,
                                  .headerFormat = kHeaderFormat}};
 
 constexpr DWORD kItems[] = {kItemModeA, kItemModeB, kItemModeC, kItemExtNumbers, kItemExtNames};
@@ -148,7 +149,6 @@ void CViewCoLineMode::OnFilled() {
                       value >= 1 && value <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(value - 1)] : std::string());
     }
   }
-  FitHeaderRows(kGrid);
   if (CGridCtrlEx* grid = GetGrid(kGrid)) grid->Refresh();
 }
 

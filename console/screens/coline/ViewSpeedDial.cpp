@@ -38,6 +38,7 @@ constexpr auto kGrids = [] {
                                           .tableId = V::kScreenId,
                                           .widthsIndex = p + 1,
                                           .headerHeight = 17,
+                                          .showAllRows = TRUE,
                                           .headerFormat = 0x25};
   }
   return grids;
@@ -147,10 +148,6 @@ void CViewSpeedDial::OnScreenBuilt() {
       grid->SetItemFormat(RowOf(entry), 0, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     }
   }
-}
-
-void CViewSpeedDial::OnFilled() {
-  for (int p = 0; p < kPages; ++p) FitHeaderRows(kFirstGrid + p);
 }
 
 void CViewSpeedDial::OnCollecting() {

@@ -44,8 +44,6 @@ class CViewSpeedDial : public CViewFormBase {
 
  protected:
   void OnScreenBuilt() override;
-  // The grids tall enough for their rows in the language font.
-  void OnFilled() override;
   // A name is kept without its trailing blanks.
   void OnCollecting() override;
   bool GridsShareRows() const override { return true; }
