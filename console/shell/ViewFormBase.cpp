@@ -1064,23 +1064,25 @@ std::string CViewFormBase::MessageCode(BYTE number) const {
 }
 
 // --- focus and scrolling ------------------------------------------------------------------------------
+bool CViewFormBase::FocusGrid(CGridCtrlEx* grid, int row, int col) {
+  if (!grid) return false;
+  // A grid on a tab that is not shown: its tab first.
+  const int tab = TabOfControl(grid->GetDlgCtrlID());
+  if (tab >= 0 && tab != CurrentTab()) SelectTab(tab);
+  if (row >= 0 && col >= 0) return grid->SelectCellAndFocus(row, col) != FALSE;
+  for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
+    for (int c = grid->GetFixedColumnCount(); c < grid->GetColumnCount(); ++c) {
+      if (grid->IsCellEditable(r, c)) return grid->SelectCellAndFocus(r, c) != FALSE;
+    }
+  }
+  grid->SetFocus();
+  return true;
+}
+
 void CViewFormBase::FocusControl(int id) {
   const SScreenSpec* spec = GetScreenSpec();
   if (!spec) return;
-  auto focusGrid = [this](CGridCtrlEx* grid, int row, int col) {
-    if (!grid) return false;
-    // A grid on a tab that is not shown: its tab first.
-    const int tab = TabOfControl(grid->GetDlgCtrlID());
-    if (tab >= 0 && tab != CurrentTab()) SelectTab(tab);
-    if (row >= 0 && col >= 0) return grid->SelectCellAndFocus(row, col) != FALSE;
-    for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
-      for (int c = grid->GetFixedColumnCount(); c < grid->GetColumnCount(); ++c) {
-        if (grid->IsCellEditable(r, c)) return grid->SelectCellAndFocus(r, c) != FALSE;
-      }
-    }
-    grid->SetFocus();
-    return true;
-  };
+  auto focusGrid = [this](CGridCtrlEx* grid, int row, int col) { return FocusGrid(grid, row, col); };
   if (id > 0) {
     for (const SFocusTarget& t : spec->focusTargets) {
       if (t.id != id || LayoutHides(t.control)) continue;
@@ -1290,7 +1292,34 @@ LRESULT CViewFormBase::OnTabSetFocus(WPARAM wParam, LPARAM) {
 
 BOOL CViewFormBase::PreTranslateMessage(MSG* msg) {
   if (GetScreenSpec() && PressFocusedButton(*this, msg)) return TRUE;
+  if (GetScreenSpec() && TabAlongTabOrder(msg)) return TRUE;
   return CFormView::PreTranslateMessage(msg);
+}
+
+void CViewFormBase::FocusNextInTabOrder(int control, bool previous) {
+  CWnd* next = NextInTabOrder(control, previous);
+  if (!next) return;
+  // (the grid itself: a program list's id that equals a grid's control id names a cell)
+  if (CGridCtrlEx* grid = GetGrid(next->GetDlgCtrlID()))
+    FocusGrid(grid, -1, -1);
+  else
+    next->SetFocus();
+}
+
+// Tab and Shift+Tab on a control of the declared order (a grid sees its own Tab and passes it on
+// when it leaves the grid); Ctrl+Tab is not the walk's.
+bool CViewFormBase::TabAlongTabOrder(const MSG* msg) {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || spec->tabOrder.empty() || !msg || msg->message != WM_KEYDOWN || msg->wParam != VK_TAB || msg->hwnd == 0)
+    return false;
+  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  CWnd* control = CWnd::FromHandle(msg->hwnd);
+  while (control && control->GetParent() != this) control = control->GetParent();
+  if (!control || GetGrid(control->GetDlgCtrlID())) return false;
+  const int id = control->GetDlgCtrlID();
+  if (std::find(spec->tabOrder.begin(), spec->tabOrder.end(), id) == spec->tabOrder.end()) return false;
+  FocusNextInTabOrder(id, GetKeyState(VK_SHIFT) < 0);
+  return true;
 }
 
 int CViewFormBase::NoteKeyOfControl(int control) const {
@@ -1376,12 +1405,7 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   switch (hdr->code) {
     case GVN_TABNEXT:
     case GVN_TABPREV:
-      if (CWnd* next = NextInTabOrder(id, hdr->code == GVN_TABPREV)) {
-        if (CGridCtrlEx* target = GetGrid(next->GetDlgCtrlID()))
-          FocusControl(target->GetDlgCtrlID());
-        else
-          next->SetFocus();
-      }
+      FocusNextInTabOrder(id, hdr->code == GVN_TABPREV);
       return TRUE;
     case GVN_ROWCOPIED:
       for (const auto& g : m_grids) {

@@ -244,6 +244,12 @@ class CViewFormBase : public CFormView {
   void ScrollWindowIntoView(CWnd* control);
   void ShowNoteOfFocusedControl(int control);
   CWnd* NextInTabOrder(int control, bool previous) const;
+  // The Tab key along the declared tab order (ScreenSpec tabOrder) from any control in it: the
+  // next one shown and enabled takes the focus (a grid its first editable cell).
+  void FocusNextInTabOrder(int control, bool previous);
+  // A grid's cell (row or col -1: its first editable cell), its tab selected first.
+  bool FocusGrid(CGridCtrlEx* grid, int row, int col);
+  bool TabAlongTabOrder(const MSG* msg);
 
   CIconButton m_apply;
   CIconButton m_ok;

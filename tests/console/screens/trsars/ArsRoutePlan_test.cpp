@@ -232,3 +232,43 @@ TEST_F(ArsRoutePlan, Model14ShowsNoAuthorisationAndKeepsWhatIsStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Tab key walks the plan shown, its two grids among its lists and edit, then the buttons and
+// the strip; Shift+Tab walks back the same way.
+TEST_F(ArsRoutePlan, TheTabKeyGoesThroughThePlanShownWithItsGrids) {
+  V* v = Open();
+  ASSERT_NE(v, nullptr);
+  ClickTab(v, 1);
+  ASSERT_EQ(v->CurrentTab(), 1);
+  v->GetDlgItem(V::kTabs)->SetFocus();
+  Pump();
+  auto focusedId = [&] {
+    for (CWnd* w = CWnd::GetFocus(); w; w = w->GetParent()) {
+      if (w->GetParent() == v) return w->GetDlgCtrlID();
+    }
+    return -1;
+  };
+  const std::vector<int> forward = {V::CodeGrid(1), V::LineGroup(1), V::RemovedDigits(1), V::AddedNumber(1),
+                                    V::AuthGrid(1), V::Sequence(1),  1007,              1008,
+                                    1006,           1012,            V::kTabs};
+  std::vector<int> seen;
+  for (std::size_t i = 0; i < forward.size(); ++i) {
+    Key(Qt::Key_Tab);
+    seen.push_back(focusedId());
+  }
+  EXPECT_EQ(seen, forward);
+  EXPECT_EQ(v->CurrentTab(), 1) << "the walk stays on the plan shown";
+  seen.clear();
+  for (std::size_t i = 0; i < forward.size(); ++i) {
+    QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);  // Shift+Tab as the keyboard gives it
+    Pump();
+    seen.push_back(focusedId());
+  }
+  std::vector<int> backward(forward.rbegin() + 1, forward.rend());
+  backward.push_back(V::kTabs);
+  EXPECT_EQ(seen, backward);
+}
+
+}  // namespace
