@@ -532,9 +532,9 @@ bool CPbxSimCore::RefuseRequest(const PbxSimBytes& frame, SPbxSimOutput& out) {
     case EReq::MemoryWrite: EmitFrame(0x05, 0x04, {status}, out); return true;
     case EReq::Trace: EmitFrame(0x05, 0x06, {status}, out); return true;
     case EReq::MemoryRead: {
-      PbxSimBytes answer{status};
-      answer.insert(answer.end(), frame.begin() + 3, frame.begin() + 8);  // address and length
-      answer.push_back(0x00);
+      PbxSimBytes answer(7, 0x00);  // status, address and length, no data
+      answer[0] = status;
+      std::copy(frame.begin() + 3, frame.begin() + 8, answer.begin() + 1);
       EmitFrame(0x05, 0x02, answer, out);
       return true;
     }
