@@ -149,9 +149,13 @@ CClsRequestMachine::CClsRequestMachine() {
   m_sendThread = std::make_unique<CClsSendThread>(*this);
   m_recvThread = std::make_unique<CClsRecvThread>(*this);
   m_logThread = std::make_unique<CClsLogoutThread>(*this);
-  m_sendThread->Start();
-  m_recvThread->Start();
-  m_logThread->Start();
+  // Started side by side: each one's start is waited for once they all run.
+  m_sendThread->Launch();
+  m_recvThread->Launch();
+  m_logThread->Launch();
+  m_sendThread->WaitStarted();
+  m_recvThread->WaitStarted();
+  m_logThread->WaitStarted();
   g_instance.store(this);
 }
 
@@ -1057,8 +1061,21 @@ int CClsRequestMachine::Begin(Lock& lk, int step) {
   return 0;
 }
 
+bool CClsRequestMachine::WaitForHangUp(Lock& lk) {
+  // Bounded by the time-outs of its two steps, which end it whatever the modem does.
+  const ULONGLONG limit = GetTickCount64() + (StepTimeout(kStepMdmEscape) + StepTimeout(kStepMdmOnHook)) * 10ull + 1000;
+  while (m_requestRunning && m_requestWnd == 0 && (m_step == kStepMdmEscape || m_step == kStepMdmOnHook)) {
+    if (GetTickCount64() > limit) return false;
+    Settle(lk, 20);
+  }
+  return !m_requestRunning;
+}
+
 int CClsRequestMachine::DemandConnect(HWND wnd, const SConnectInfo& info, int initialiseOnly) {
   Lock lk(m_lock);
+  // The hang-up of the last connection may still run on the receive thread (a disconnect of a
+  // modem line returns before it ends): the connect waits for the line to be free.
+  if (m_requestRunning) WaitForHangUp(lk);
   if (m_requestRunning) {
     m_answerResult = COMM_ERR_COMMUNICATION;
     return 0;

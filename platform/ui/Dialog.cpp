@@ -356,9 +356,7 @@ QWidget* CDialog::CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidget) {
     if (!(cs.style & WS_CAPTION)) flags |= Qt::FramelessWindowHint;
     w->setWindowFlags(flags);
   }
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, ToQColor(GetSysColor(COLOR_BTNFACE)));
-  w->setPalette(pal);
+  // Filled with the button face of the application's palette (UiStartup).
   w->setAutoFillBackground(true);
   w->setFocusPolicy(Qt::NoFocus);
   return w;
