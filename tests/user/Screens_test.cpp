@@ -7,6 +7,7 @@
 
 #include "UserSession.h"
 #include "console/shell/ChildFrm.h"
+#include "console/shell/ClsScreenHost.h"
 #include "console/shell/ShellTables.h"
 
 namespace user {
@@ -27,6 +28,8 @@ class Screens : public CUserSession {
     CGfxOutBarCtrl& bar = Frame().GetSideBar().GetOutBar();
     for (const SShellNode& n : ShellNodes()) {
       if (n.screenId == 0 || CChildFrame::GetScreenViewClass(n.screenId) == nullptr) continue;
+      // (a screen the model and level do not offer has no menu item and no side bar entry)
+      if (CClsScreenHost* host = CClsScreenHost::Get(); host && !host->IsScreenOffered(n.screenId)) continue;
       if (n.screenId == 101 && App().GetMode() < 5) continue;  // the PBX's clock: online only
       const SShellNode* g = FindShellNode(n.folder);
       SEntry e{n.screenId, Plain(QString::fromStdString(MenuPrefixOf(n.folder, App().GetModel(), App().GetPbxType()) + T(g->menuText))),
