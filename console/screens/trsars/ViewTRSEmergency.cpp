@@ -27,8 +27,9 @@ constexpr SScreenField kFields[] = {
     InGrid(TextField(V::kItemNumbers, 0, 0, kNumberLength), V::kGrid, 1, 0, kNumbers, kNumberLength),
     ChoiceField(V::kItemSpeedDialClass, V::kSpeedDialClass, kSpeedDialClasses),
     ChoiceField(V::kItemLockClass, V::kLockClass, kLockClasses),
-    FlagField(V::kItemStarHashCheck, V::kStarHashCheck),
-    FlagField(V::kItemAnswerCheck, V::kAnswerCheck),
+    // A box is stored when clicked: one left as shown keeps the PBX's word.
+    FlagField(V::kItemStarHashCheck, V::kStarHashCheck, 0, kFieldKeepStored),
+    FlagField(V::kItemAnswerCheck, V::kAnswerCheck, 0, kFieldKeepStored),
     ChoiceField(V::kItemCheckTime, V::kCheckTime, kCheckTimes),
 };
 

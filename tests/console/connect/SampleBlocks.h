@@ -81,6 +81,19 @@ inline std::string DigitText(CRandom& r, int minLength, int maxLength) {
   return t;
 }
 
+// A dial string as the PBX stores one: digits, now and then a pause or a separator inside
+// ("P", "-") and a service code sign in front ("*", "#").
+inline std::string DialText(CRandom& r, int maxLength) {
+  std::string t;
+  if (r.Below(6) == 0) t.push_back(r.Below(2) == 0 ? '*' : '#');
+  const int n = 1 + r.Below(std::min(maxLength, 14));
+  for (int i = 0; i < n && static_cast<int>(t.size()) < maxLength; ++i) {
+    if (i > 0 && i + 1 < n && r.Below(8) == 0) t.push_back(r.Below(2) == 0 ? 'P' : '-');
+    if (static_cast<int>(t.size()) < maxLength) t.push_back(static_cast<char>('0' + r.Below(10)));
+  }
+  return t;
+}
+
 // A text of a field: names in words, other texts (numbers, codes, dial strings) as digits in
 // the factory flavour.
 inline std::string FieldText(CRandom& r, const SField& f, int minLength, int maxLength) {
@@ -298,6 +311,14 @@ inline std::vector<BYTE> Make(DWORD id, int size, std::uint32_t seed, bool plaus
       return block;
     default:
       break;
+  }
+  // 001: the system speed-dial numbers, dial strings where the sample would hold names (the
+  // random flavour keeps its mixed texts for the readers).
+  if (plausible && !factory && id == ProgramItemId(1)) {
+    for (int k = 0; k < row->count; ++k) {
+      if (r.Below(5) != 0) Put(b, static_cast<std::size_t>(k) * row->width, DialText(r, row->width));
+    }
+    return block;
   }
   const std::span<const SField> fields(row->fields, row->fieldCount);
   for (int k = 0; k < row->count; ++k) {

@@ -16,10 +16,8 @@ namespace {
 using apptest::PumpUntil;
 
 constexpr int kScreens[] = {301, 302, 303, 304, 305, 501, 502, 503, 601, 602, 603};
-// Not yet: the speed dial refuses the dial strings of both data (words where the screen's check
-// takes only dial characters), and the TRS emergency screen sends an edit on an Apply unchanged
-// online.
-constexpr int kScreensNotYet[] = {401, 504};
+// The speed dial (its dial-string check) and the TRS emergency screen (its flag words).
+constexpr int kCheckedScreens[] = {401, 504};
 
 class AreaScreensData : public apptest::ConsoleAppFixture {
  protected:
@@ -75,6 +73,6 @@ class AreaScreensData : public apptest::ConsoleAppFixture {
 
 TEST_F(AreaScreensData, EachScreenTakesTheDefaultDataAndThePbxsDataAsTheyAre) { Both(kScreens); }
 
-TEST_F(AreaScreensData, DISABLED_TheSpeedDialAndEmergencyScreensTakeBothDataAsTheyAre) { Both(kScreensNotYet); }
+TEST_F(AreaScreensData, TheSpeedDialAndEmergencyScreensTakeBothDataAsTheyAre) { Both(kCheckedScreens); }
 
 }  // namespace
