@@ -1,15 +1,20 @@
-// The whole system data read from the PBX simulator through the communication library over a
-// line emulated at 115200 and 9600 baud (8-N-1: ten bits a byte). Reported: the measured time
-// and its ratio to the wire time of the bytes that crossed the line in both directions.
+// The whole system data read from, and written to, the PBX simulator through the communication
+// library over a line emulated at 115200 and 9600 baud (8-N-1: ten bits a byte). Reported: the
+// measured time and its ratio to the wire time of the bytes that crossed the line in both
+// directions ("ratio"), and the console's own turnaround an exchange ("turnaround_ms"): the
+// time above that of a bare client that speaks the same frames on the same line (a loop that
+// reads a frame by its length byte and writes the next), divided by the exchanges.
 //
 // The simulator runs as its own program (tools/pbxsim/pbxsim beside this build), started on a
 // pseudo-terminal with the emulated line speed. VRLM_COMM_BENCH_LINES sets the number of
 // program lines (default 1000 at 115200 and 100 at 9600 baud, a few seconds each);
 // VRLM_PBXSIM names the simulator program when it is elsewhere.
 #include "comm/ClsCommunication.h"
+#include "comm/ClsFrameCodec.h"
 #include "bench/BenchSupport.h"
 #include "platform/base/MessageQueue.h"
 #include "platform/base/Sync.h"
+#include "platform/serial/SerialPort.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +36,9 @@ namespace {
 
 using benchsupport::CWindow;
 using benchsupport::Lines;
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The simulator program on a pty, ended by SIGTERM to its own process id.
 class CSimProcess {
@@ -77,23 +86,114 @@ class CSimProcess {
   std::string device_;
 };
 
-void ReadAllData(benchmark::State& state) {
-  const int baud = static_cast<int>(state.range(0));
-  std::size_t count = baud >= 100000 ? 1000 : 100;
-  if (const char* env = std::getenv("VRLM_COMM_BENCH_LINES")) count = std::strtoul(env, nullptr, 10);
+// The reference: a bare client on the same line that speaks the same frames and does nothing
+// else (no threads, no checks beyond the length byte).
+class CBareClient {
+ public:
+  bool Open(const std::string& device, int baud) {
+    SerialSettings s;
+    s.baudRate = static_cast<DWORD>(baud);
+    return port_.Open(device, s) == ERROR_SUCCESS;
+  }
+  bool Write(const CommFrame& f) {
+    DWORD written = 0;
+    return port_.Write(f.data(), static_cast<DWORD>(f.size()), &written, 5000) == ERROR_SUCCESS &&
+           written == f.size();
+  }
+  // The next frame, cut by its length byte.
+  bool Read(CommFrame& f) {
+    for (;;) {
+      if (!buffer_.empty() && buffer_[0] >= 1 && buffer_.size() >= buffer_[0]) {
+        f.assign(buffer_.begin(), buffer_.begin() + buffer_[0]);
+        buffer_.erase(buffer_.begin(), buffer_.begin() + buffer_[0]);
+        return true;
+      }
+      BYTE b[1024];
+      DWORD got = 0;
+      if (port_.Read(b, sizeof b, &got, 10000) != ERROR_SUCCESS) return false;
+      buffer_.insert(buffer_.end(), b, b + got);
+    }
+  }
+  bool LogOn() {
+    CommFrame f;
+    const CommFrame wake = CClsFrameCodec::BuildWake();
+    DWORD written = 0;
+    if (port_.Write(wake.data(), static_cast<DWORD>(wake.size()), &written, 5000) != ERROR_SUCCESS) return false;
+    return Read(f) && Write(CClsFrameCodec::BuildPassword("1234", 8)) && Read(f);
+  }
+  void Close() {
+    Write(CClsFrameCodec::BuildDisconnect());
+    port_.Close();
+  }
 
-  char folder[] = "/tmp/vrlm-comm-bench-XXXXXX";
-  if (!mkdtemp(folder)) {
+ private:
+  CSerialPort port_;
+  std::vector<BYTE> buffer_;
+};
+
+// The show of all data by the bare client: blocks acknowledged until the last.
+bool BareRead(CBareClient& c, std::size_t& blocks) {
+  CommFrame f;
+  if (!c.Write(CClsFrameCodec::BuildShow(0, "")) || !c.Read(f)) return false;
+  blocks = 0;
+  for (;;) {
+    if (!c.Read(f) || f.size() < 7) return false;
+    ++blocks;
+    if (!c.Write(CClsFrameCodec::BuildShowAck(0, static_cast<WORD>(f[4] | f[5] << 8)))) return false;
+    if (f[3] == 0 || f[3] == 3) return true;
+  }
+}
+
+bool BareWrite(CBareClient& c, const std::vector<std::string>& texts) {
+  CommFrame f;
+  for (const auto& t : texts) {
+    if (!c.Write(CClsFrameCodec::BuildEdit(0, t)) || !c.Read(f)) return false;
+  }
+  return true;
+}
+
+// The program lines joined into edit texts as the data-setting dialog sends them: as many whole
+// lines as stay under the frame's 128 bytes.
+std::vector<std::vector<std::string>> EditGroups(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> groups;
+  std::size_t size = 0;
+  for (const auto& l : lines) {
+    if (groups.empty() || size + l.size() >= 128) {
+      groups.emplace_back();
+      size = 0;
+    }
+    groups.back().push_back(l);
+    size += l.size();
+  }
+  return groups;
+}
+
+// One benchmark run: the simulator with `count` lines at `baud`, the console connected, `run`
+// timed by the iterations; then the bare client's `bare` on a fresh simulator.
+struct SRun {
+  double measured = 0;  // seconds of the console
+  double bare = 0;      // seconds of the bare client
+  double wire = 0;      // seconds of the wire
+  std::size_t exchanges = 0;
+};
+
+using ConsoleRun = std::function<bool(CClsCommunication&, CWindow&, double& wire, std::size_t& exchanges)>;
+using BareRun = std::function<bool(CBareClient&)>;
+
+void Run(benchmark::State& state, const char* what, const ConsoleRun& console, const BareRun& bare,
+         const std::vector<std::string>& lines, int baud) {
+  std::string pattern = "/tmp/vrlm-comm-bench-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
     state.SkipWithError("no temp folder");
     return;
   }
-  const std::string dir = folder;
+  const std::string dir = pattern;
   setenv("VRLM_REGISTRY_DIR", dir.c_str(), 1);
-  const std::vector<std::string> lines = Lines(count);
   {
     std::ofstream f(dir + "/lines.txt");
     for (const auto& l : lines) f << l << "\n";
   }
+  SRun sum;
   {
     CSimProcess sim(dir + "/lines.txt", baud / 10);
     if (sim.Device().empty()) {
@@ -114,58 +214,130 @@ void ReadAllData(benchmark::State& state) {
           !comm.AnswerConnect(result, v)) {
         state.SkipWithError("no connection");
       } else {
-        double wire = 0, measured = 0;
-        std::size_t got = 0;
         for (auto _ : state) {
-          std::size_t inBytes = 5;  // the show answer
-          std::size_t blocks = 0;
-          got = 0;
-          const auto start = std::chrono::steady_clock::now();
-          if (!comm.DemandShowData(win.Handle(), {}, 0)) {
-            state.SkipWithError("show refused");
+          double wire = 0;
+          std::size_t exchanges = 0;
+          const auto start = Clock::now();
+          if (!console(comm, win, wire, exchanges)) {
+            state.SkipWithError("the console's run did not complete");
             break;
           }
-          bool ok = true;
-          for (;;) {
-            if (!win.WaitFor(WM_COMM_SHOWDATA_ANSWER, msg, 600)) {
-              ok = false;
-              break;
-            }
-            if (msg.wParam == 0) continue;
-            std::vector<std::string> block;
-            comm.AnswerShowData(result, block, static_cast<long>(msg.lParam));
-            for (const auto& l : block) inBytes += l.size() + 1;
-            inBytes += 7;
-            ++blocks;
-            got += block.size();
-            if (msg.wParam == 2 || result != 0) break;
-          }
-          const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          if (!ok || got != lines.size()) {
-            state.SkipWithError("incomplete read");
-            break;
-          }
-          // The console's frames: the show request (5 bytes, empty text) and an acknowledge of
-          // 7 bytes per block.
-          const std::size_t outBytes = 5 + 7 * blocks;
-          wire += static_cast<double>(inBytes + outBytes) * 10.0 / baud;
-          measured += took;
+          const double took = Since(start);
+          sum.measured += took;
+          sum.wire += wire;
+          sum.exchanges += exchanges;
           state.SetIterationTime(took);
-        }
-        if (wire > 0) {
-          state.counters["lines"] = static_cast<double>(got);
-          state.counters["wire_s"] = wire / static_cast<double>(state.iterations());
-          state.counters["measured_s"] = measured / static_cast<double>(state.iterations());
-          state.counters["ratio"] = measured / wire;
         }
         comm.DemandDisConnect(win.Handle(), 1);
       }
     }
   }
+  if (sum.wire > 0) {
+    CSimProcess sim(dir + "/lines.txt", baud / 10);
+    CBareClient client;
+    if (sim.Device().empty() || !client.Open(sim.Device(), baud) || !client.LogOn()) {
+      state.SkipWithError("the bare client did not connect");
+    } else {
+      for (int64_t i = 0; i < state.iterations(); ++i) {
+        const auto start = Clock::now();
+        if (!bare(client)) {
+          state.SkipWithError("the bare client's run did not complete");
+          break;
+        }
+        sum.bare += Since(start);
+      }
+      client.Close();
+    }
+  }
+  if (sum.wire > 0 && sum.bare > 0) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["lines"] = static_cast<double>(lines.size());
+    state.counters["wire_s"] = sum.wire / n;
+    state.counters["measured_s"] = sum.measured / n;
+    state.counters["bare_s"] = sum.bare / n;
+    state.counters["ratio"] = sum.measured / sum.wire;
+    state.counters["turnaround_ms"] = (sum.measured - sum.bare) * 1000.0 / static_cast<double>(sum.exchanges);
+    std::printf("%s at %d baud: %.4f s over %.4f s of wire: ratio %.4f; the bare client %.4f s (ratio %.4f); "
+                "console turnaround %.4f ms an exchange\n",
+                what, baud, sum.measured / n, sum.wire / n, sum.measured / sum.wire, sum.bare / n,
+                sum.bare / sum.wire, (sum.measured - sum.bare) * 1000.0 / static_cast<double>(sum.exchanges));
+  }
   std::filesystem::remove_all(dir);
+}
+
+std::size_t LineCount(int baud) {
+  std::size_t count = baud >= 100000 ? 1000 : 100;
+  if (const char* env = std::getenv("VRLM_COMM_BENCH_LINES")) count = std::strtoul(env, nullptr, 10);
+  return count;
+}
+
+void ReadAllData(benchmark::State& state) {
+  const int baud = static_cast<int>(state.range(0));
+  const std::vector<std::string> lines = Lines(LineCount(baud));
+  auto console = [&](CClsCommunication& comm, CWindow& win, double& wire, std::size_t& exchanges) {
+    std::size_t inBytes = 5;  // the show answer
+    std::size_t blocks = 0;
+    std::size_t got = 0;
+    if (!comm.DemandShowData(win.Handle(), {}, 0)) return false;
+    MSG msg;
+    int result = 0;
+    for (;;) {
+      if (!win.WaitFor(WM_COMM_SHOWDATA_ANSWER, msg, 600)) return false;
+      if (msg.wParam == 0) continue;
+      std::vector<std::string> block;
+      comm.AnswerShowData(result, block, static_cast<long>(msg.lParam));
+      for (const auto& l : block) inBytes += l.size() + 1;
+      inBytes += 7;
+      ++blocks;
+      got += block.size();
+      if (msg.wParam == 2 || result != 0) break;
+    }
+    // The console's frames: the show request (5 bytes, empty text) and an acknowledge of 7
+    // bytes per block.
+    const std::size_t outBytes = 5 + 7 * blocks;
+    wire = static_cast<double>(inBytes + outBytes) * 10.0 / baud;
+    exchanges = blocks;
+    return got == lines.size();
+  };
+  auto bare = [](CBareClient& c) {
+    std::size_t blocks = 0;
+    return BareRead(c, blocks);
+  };
+  Run(state, "whole-data read", console, bare, lines, baud);
+}
+
+void WriteAllData(benchmark::State& state) {
+  const int baud = static_cast<int>(state.range(0));
+  const std::vector<std::string> lines = Lines(LineCount(baud));
+  const auto groups = EditGroups(lines);
+  std::vector<std::string> texts;
+  for (const auto& g : groups) {
+    std::string t;
+    for (const auto& l : g) t += l;
+    texts.push_back(t);
+  }
+  auto console = [&](CClsCommunication& comm, CWindow& win, double& wire, std::size_t& exchanges) {
+    std::size_t bytes = 0;
+    MSG msg;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      if (!comm.DemandEditData(win.Handle(), groups[i], 0) || !win.WaitFor(WM_COMM_EDITDATA_ANSWER, msg, 600)) {
+        return false;
+      }
+      int result = -1;
+      comm.AnswerEditData(result);
+      if (result != 0) return false;
+      bytes += texts[i].size() + 5 + 5;  // the edit frame and its answer
+    }
+    wire = static_cast<double>(bytes) * 10.0 / baud;
+    exchanges = groups.size();
+    return true;
+  };
+  auto bare = [&](CBareClient& c) { return BareWrite(c, texts); };
+  Run(state, "whole-data write", console, bare, lines, baud);
 }
 
 }  // namespace
 
 BENCHMARK(ReadAllData)->Arg(115200)->Arg(9600)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteAllData)->Arg(115200)->Arg(9600)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,9 @@
 // Load and save of a full system data file (data version 2 table: 362 items, 106,468 bytes of
 // items) beside plain reading and writing of the same number of bytes, so that the overhead of
 // the data file code over the disk shows (counter "x_plain": time per run over the plain run's).
+// BM_LoadAndSave is the whole round: a load and a save of the file against a reference that does
+// the same durable steps on the same bytes (one read; write a temporary file, fsync, rename,
+// fsync of the folder), measured in turns in the same run (counter "ratio").
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -34,6 +37,8 @@ struct Fixture {
   RawDataFile full;
 };
 
+std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
+
 Fixture& Env() {
   static Fixture f;
   return f;
@@ -56,6 +61,20 @@ void PlainWrite(const std::string& path, const std::vector<BYTE>& bytes) {
   ::fsync(fd);
   ::close(fd);
   std::rename(temp.c_str(), path.c_str());
+}
+
+// The durable replace of the reference: temporary file, write, fsync, rename, folder fsync.
+void DurableWrite(const std::string& folder, const std::string& path, const std::vector<BYTE>& bytes) {
+  const std::string temp = path + ".plain";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+  benchmark::DoNotOptimize(n);
+  ::fsync(fd);
+  ::close(fd);
+  std::rename(temp.c_str(), path.c_str());
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ::fsync(dir);
+  ::close(dir);
 }
 
 template <typename Fn>
@@ -110,6 +129,37 @@ void BM_PlainWriteSameBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.full.bytes.size()));
 }
 
+void BM_LoadAndSave(benchmark::State& state) {
+  Fixture& f = Env();
+  const std::string source = f.dir.File("Full.vzd");
+  const std::string saved = f.dir.File("Saved.vzd");
+  const std::string plainPath = f.dir.File("Plain.vzd");
+  const std::string folder = FolderOf(source);
+  std::vector<char> buffer(f.full.bytes.size());
+  double ours = 0, reference = 0;
+  for (auto _ : state) {
+    // In turns, so that both see the same state of the disk and the machine.
+    const auto a = std::chrono::steady_clock::now();
+    if (f.data.LoadFile(source, 1) != kDataDone || f.data.SaveFile(saved) != kDataDone) {
+      state.SkipWithError("load or save failed");
+      break;
+    }
+    const auto b = std::chrono::steady_clock::now();
+    PlainRead(source, buffer);
+    DurableWrite(folder, plainPath, f.full.bytes);
+    const auto c = std::chrono::steady_clock::now();
+    ours += std::chrono::duration<double>(b - a).count();
+    reference += std::chrono::duration<double>(c - b).count();
+  }
+  if (reference > 0) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = ours / n * 1e6;
+    state.counters["reference_us"] = reference / n * 1e6;
+    state.counters["ratio"] = ours / reference;
+  }
+}
+
+BENCHMARK(BM_LoadAndSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFullFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainReadSameBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveFullFile)->Unit(benchmark::kMicrosecond);

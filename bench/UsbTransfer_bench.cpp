@@ -1,7 +1,8 @@
 // The whole system data read over the simulated USB road (communication library, USB access
 // library, the main unit's driver on the kernel stand-in, the simulated bus and USB PBX), against
 // the same transfer's bytes copied straight through a pipe with the same exchange: each block one
-// way and its 7-byte acknowledge back. Reported: both times and their ratio.
+// way and its 7-byte acknowledge back. Each round runs both, one after the other; reported: the
+// times of the median round and the median and least of the rounds' ratios.
 //
 // VRLM_USB_BENCH_LINES sets the number of program lines (default 1000).
 #include "comm/ClsCommunication.h"
@@ -17,6 +18,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +102,7 @@ void ReadAllDataOverUsb(benchmark::State& state) {
           !comm.AnswerConnect(result, v) || result > 2) {
         state.SkipWithError("no connection");
       } else {
-        double usb = 0, piped = 0;
+        std::vector<double> usbTimes, pipeTimes, ratios;
         std::size_t got = 0;
         for (auto _ : state) {
           std::vector<std::size_t> blocks;
@@ -130,18 +132,24 @@ void ReadAllDataOverUsb(benchmark::State& state) {
             state.SkipWithError("incomplete read");
             break;
           }
-          usb += took;
-          piped += ThroughPipes(blocks);
+          const double piped = ThroughPipes(blocks);
+          usbTimes.push_back(took);
+          pipeTimes.push_back(piped);
+          if (piped > 0) ratios.push_back(took / piped);
           state.SetIterationTime(took);
         }
-        if (usb > 0 && piped > 0) {
-          const double n = static_cast<double>(state.iterations());
+        if (!ratios.empty() && ratios.size() == usbTimes.size()) {
+          std::vector<double> sorted = ratios;
+          std::sort(sorted.begin(), sorted.end());
+          const double median = sorted[sorted.size() / 2];
+          const std::size_t at = static_cast<std::size_t>(std::find(ratios.begin(), ratios.end(), median) - ratios.begin());
           state.counters["lines"] = static_cast<double>(got);
-          state.counters["usb_s"] = usb / n;
-          state.counters["pipe_s"] = piped / n;
-          state.counters["ratio"] = usb / piped;
-          std::printf("whole transfer over USB %.4f s, its bytes through a pipe %.4f s: ratio %.1f\n", usb / n,
-                      piped / n, usb / piped);
+          state.counters["usb_s"] = usbTimes[at];
+          state.counters["pipe_s"] = pipeTimes[at];
+          state.counters["ratio"] = median;
+          state.counters["ratio_min"] = sorted.front();
+          std::printf("whole transfer over USB %.4f s, its bytes through a pipe %.4f s: ratio %.2f (least %.2f, %zu rounds)\n",
+                      usbTimes[at], pipeTimes[at], median, sorted.front(), sorted.size());
         }
         comm.DemandDisConnect(win.Handle(), 1);
       }
@@ -155,5 +163,5 @@ void ReadAllDataOverUsb(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ReadAllDataOverUsb)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAllDataOverUsb)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -37,7 +37,24 @@ bool DsrOn(ISerialPort& port) {
   return false;
 }
 
+thread_local bool t_link = false;
+thread_local const CClsDevice* t_linkDevice = nullptr;
+
 }  // namespace
+
+CLinkThread::CLinkThread(const CClsDevice* device) : m_wasLink(t_link), m_wasDevice(t_linkDevice) {
+  t_link = true;
+  t_linkDevice = device;
+}
+
+CLinkThread::~CLinkThread() {
+  t_link = m_wasLink;
+  t_linkDevice = m_wasDevice;
+}
+
+bool CLinkThread::Current() { return t_link; }
+
+const CClsDevice* CLinkThread::Device() { return t_linkDevice; }
 
 CClsDevice::CClsDevice(IDeviceOwner& owner, bool modemLine) : m_owner(owner), m_modemLine(modemLine) {
   m_checkDsr = !modemLine;
@@ -144,12 +161,18 @@ void CClsDevice::StopThreads() {
 
 int CClsDevice::Close() {
   {
-    std::lock_guard<std::mutex> lk(m_lock);
+    // A close that another thread runs is waited for: the port is shut when this returns.
+    std::unique_lock<std::mutex> lk(m_lock);
+    m_closeDone.wait(lk, [&] { return !m_closingNow; });
     if (!m_open) return COMM_ERR_COMMUNICATION;
     m_open = false;
+    m_closingNow = true;
   }
   StopThreads();
-  std::lock_guard<std::mutex> lk(m_lock);
+  std::unique_lock<std::mutex> lk(m_lock);
+  // A direct write of another thread ends at once (the port is cancelled); it must be out of
+  // the port before the port goes.
+  m_writeWanted.wait(lk, [&] { return !m_writing; });
   int rc = 0;
   if (m_active) {
     m_active->ClearCancel();
@@ -163,15 +186,38 @@ int CClsDevice::Close() {
   }
   m_active = nullptr;
   m_writeQueue.clear();
+  m_closingNow = false;
+  lk.unlock();
+  m_closeDone.notify_all();
   return rc;
 }
 
 int CClsDevice::Send(const BYTE* data, std::size_t count) {
   if (!data || count == 0) return 0;
-  std::lock_guard<std::mutex> lk(m_lock);
+  count = std::min<std::size_t>(count, kReassemblySize);
+  std::unique_lock<std::mutex> lk(m_lock);
   if (!m_open) return COMM_ERR_COMMUNICATION;
-  m_writeQueue.emplace_back(data, data + std::min<std::size_t>(count, kReassemblySize));
-  m_writeWanted.notify_one();
+  if (!m_writeQueue.empty() || m_writing) {
+    m_writeQueue.emplace_back(data, data + count);
+    m_writeWanted.notify_one();
+    return 0;
+  }
+  // Nothing before it: written on this thread, as far as the line takes it without waiting;
+  // the writer thread carries the rest.
+  m_writing = true;
+  ISerialPort* port = m_active;
+  lk.unlock();
+  DWORD written = 0;
+  const LONG rc = port->Write(data, static_cast<DWORD>(count), &written, 0);
+  lk.lock();
+  m_writing = false;
+  if (rc == ERROR_TIMEOUT && written < count) {
+    m_writeQueue.emplace_front(data + written, data + count);
+  } else if (rc != ERROR_SUCCESS) {
+    // A write that does not complete stops the draining; the request ends by its time-out.
+    m_writeQueue.clear();
+  }
+  m_writeWanted.notify_all();  // the writer, and a Close that waits for this write
   return 0;
 }
 
@@ -181,17 +227,20 @@ void CClsDevice::ClearReassembly() {
 }
 
 void CClsDevice::WriterMain() {
+  CLinkThread link(this);
   std::unique_lock<std::mutex> lk(m_lock);
   for (;;) {
-    m_writeWanted.wait(lk, [&] { return m_stop || !m_writeQueue.empty(); });
+    m_writeWanted.wait(lk, [&] { return m_stop || (!m_writeQueue.empty() && !m_writing); });
     if (m_stop) return;
     std::vector<BYTE> node = std::move(m_writeQueue.front());
     m_writeQueue.pop_front();
     ISerialPort* port = m_active;
+    m_writing = true;
     lk.unlock();
     DWORD written = 0;
     const LONG rc = port->Write(node.data(), static_cast<DWORD>(node.size()), &written, kWriteWaitMs);
     lk.lock();
+    m_writing = false;
     if (rc != ERROR_SUCCESS || written != node.size()) {
       // A write that does not complete stops the draining; the request ends by its time-out.
       m_writeQueue.clear();
@@ -200,6 +249,7 @@ void CClsDevice::WriterMain() {
 }
 
 void CClsDevice::ReaderMain() {
+  CLinkThread link(this);
   ISerialPort* port = nullptr;
   {
     std::lock_guard<std::mutex> lk(m_lock);
@@ -273,12 +323,15 @@ void CClsDevice::Reassemble(const BYTE* data, std::size_t count) {
       // in CR LF is still cut by its length byte.
     }
     const std::size_t len = m_reassembly[0];
-    if (len < 5) {
-      // No frame is shorter than 5 bytes: the buffer cannot be a frame; dropped.
-      VRLM_TRACE("comm", "bad length byte %zu: %zu bytes dropped", len, m_reassembly.size());
+    if (len == 0) {
+      // A length byte of 0 delimits nothing: the buffer cannot be cut into frames; dropped.
+      VRLM_TRACE("comm", "length byte 0: %zu bytes dropped", m_reassembly.size());
       m_reassembly.clear();
       break;
     }
+    // A length of 1 to 4 is shorter than any frame, but it still delimits one: it is delivered,
+    // and the frame checks refuse it with the bad-length (or bad-check) code of the answer
+    // awaited, which has the PBX send its answer again.
     if (m_reassembly.size() < len) break;  // waits for more
     ready.emplace_back(m_reassembly.begin(), m_reassembly.begin() + static_cast<std::ptrdiff_t>(len));
     m_reassembly.erase(m_reassembly.begin(), m_reassembly.begin() + static_cast<std::ptrdiff_t>(len));

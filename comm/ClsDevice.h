@@ -34,6 +34,27 @@ class IDeviceOwner {
   virtual void DeviceUsbEvent(int kind, BYTE event, DWORD value) = 0;
 };
 
+class CClsDevice;
+
+// Marks the calling thread, for the life of the object, as one of the link's own: the library's
+// worker threads, a device's reader and writer, the USB access library's receive thread while it
+// calls back. A request handler that runs on such a thread writes the frames it queues itself;
+// `device` is the device whose thread it is (none for the library's workers), which that thread
+// must never close itself (a thread cannot wait for its own end).
+class CLinkThread {
+ public:
+  explicit CLinkThread(const CClsDevice* device);
+  ~CLinkThread();
+  CLinkThread(const CLinkThread&) = delete;
+  CLinkThread& operator=(const CLinkThread&) = delete;
+  static bool Current();
+  static const CClsDevice* Device();
+
+ private:
+  bool m_wasLink;
+  const CClsDevice* m_wasDevice;
+};
+
 class CClsDevice {
  public:
   CClsDevice(IDeviceOwner& owner, bool modemLine);
@@ -44,10 +65,15 @@ class CClsDevice {
   // 0 or a result code (202 to 207).
   virtual int Open(const SConnectInfo& info, int initialiseOnly);
   virtual int Close();
-  // Queues the bytes for the writer; 0 or a result code.
+  // Writes the bytes at once when the line takes them without waiting and nothing is queued
+  // before them; else queues them (or the rest) for the writer. Never blocks; 0 or a result code.
   virtual int Send(const BYTE* data, std::size_t count);
+  // True when Send never blocks its caller (a caller's thread may then write itself).
+  virtual bool SendsAtOnce() const { return true; }
   virtual void ClearReassembly();
   virtual bool IsUsb() const { return false; }
+  // True on one of this device's own threads (see CLinkThread).
+  bool OnOwnThread() const { return CLinkThread::Device() == this; }
   bool IsModemLine() const { return m_modemLine; }
   bool IsOpen() const;
 
@@ -70,6 +96,9 @@ class CClsDevice {
   const bool m_modemLine;
   mutable std::mutex m_lock;  // port, state and write queue
   std::condition_variable m_writeWanted;
+  std::condition_variable m_closeDone;
+  bool m_writing = false;   // a write to the port runs (the writer's or a direct one)
+  bool m_closingNow = false;  // a Close runs; another Close waits for its end
   std::deque<std::vector<BYTE>> m_writeQueue;
   std::unique_ptr<CSerialPort> m_port;
   ISerialPort* m_external = nullptr;

@@ -349,7 +349,17 @@ CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t co
                                                 const SContext& ctx) {
   SDecoded out;
   out.step = step;
-  const SAnswerDesc* d = count >= 3 ? FindAnswer(data[1], data[2]) : nullptr;
+  // A frame too short to name its class and command is taken as the answer awaited (and its
+  // error report names that answer); it cannot pass the length check.
+  BYTE cls = 0, cmd = 0;
+  if (count >= 3) {
+    cls = data[1];
+    cmd = data[2];
+  } else if (count == 0 || !AwaitedAnswer(step, cls, cmd)) {
+    out.result = COMM_ERR_COMMUNICATION;
+    return out;
+  }
+  const SAnswerDesc* d = FindAnswer(cls, cmd);
   if (!d) {
     out.result = COMM_ERR_COMMUNICATION;  // an answer of an unknown kind
     return out;
@@ -360,8 +370,8 @@ CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t co
   if (sum != 0xFF) {
     out.result = d->badCheck;
     out.reportError = true;
-    out.errClass = data[1];
-    out.errCmd = data[2];
+    out.errClass = cls;
+    out.errCmd = cmd;
     return out;
   }
   // 2. The length: the count must equal LEN and the answer's own rule.
@@ -369,8 +379,8 @@ CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t co
   if (!lenOk) {
     out.result = d->badLength;
     out.reportError = true;
-    out.errClass = data[1];
-    out.errCmd = data[2];
+    out.errClass = cls;
+    out.errCmd = cmd;
     return out;
   }
   const BYTE status = data[3];

@@ -1,7 +1,10 @@
-// Worker thread of the communication library that decodes what arrived and runs the step handlers
-// (its one thread message: WM_COMM_RECEIVE).
+// Worker thread of the communication library that handles what the devices report by message
+// (device failures, failed sends: WM_COMM_RECEIVE), runs the answer time-out (it sleeps to the
+// deadline; WM_COMM_TIMER wakes it when the deadline moves earlier) and closes the devices that a
+// handler on their own thread let go (WM_COMM_CLOSE).
 #pragma once
 
+#include "comm/ClsDevice.h"
 #include "comm/ClsRequestMachine.h"
 #include "comm/CommMessages.h"
 #include "platform/base/WorkerThread.h"
@@ -12,10 +15,19 @@ class CClsRecvThread : public WorkerThread {
   ~CClsRecvThread() override { Stop(); }
 
  protected:
-  void OnThreadMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    (void)wParam;
-    (void)lParam;
-    if (msg == WM_COMM_RECEIVE) m_machine.OnReceive(wParam, lParam);
+  DWORD Run() override {
+    CLinkThread link(nullptr);
+    MSG msg;
+    for (;;) {
+      while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT || StopRequested()) return 0;
+        if (msg.message == WM_COMM_RECEIVE) m_machine.OnReceive(msg.wParam, msg.lParam);
+        if (msg.message == WM_COMM_CLOSE) m_machine.OnCloseDevices();
+      }
+      if (StopRequested()) return 0;
+      const DWORD wait = m_machine.OnTimerDue();
+      MsgWaitForMultipleObjects(0, nullptr, wait);
+    }
   }
 
  private:

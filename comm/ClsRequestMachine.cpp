@@ -1,10 +1,13 @@
 // The request machine: Demand checks, step send operations, the step handlers with their
 // retries and time-outs, the connect, modem and disconnect sequences and the worker threads.
 //
-// Locking: m_lock guards the machine's state. Handlers run on the receive thread with the lock
-// held and release it only for the fixed pauses; the device threads and the USB callback never
-// take it (they touch only atomics, the codec's lists and the log queue), so closing a device
-// under the lock cannot deadlock with its threads.
+// Locking: m_lock guards the machine's state. Handlers run with the lock held, on the thread
+// that read the answer (a device's reader, the USB access library's receive thread) or on the
+// receive thread (time-outs, device failures, failed sends), and release it only for the fixed
+// pauses. Since device threads take the lock, a device is never opened, closed or destroyed
+// with the lock held (its close waits for its threads), and a handler on a device's own thread
+// hands that device's close to the receive thread. Frames are written with the lock released,
+// one thread at a time, in the order the steps queued them.
 #include "comm/ClsRequestMachine.h"
 
 #include "comm/ClsLogoutThread.h"
@@ -13,7 +16,6 @@
 #include "comm/ClsRegKey.h"
 #include "comm/ClsRs232cDevice.h"
 #include "comm/ClsSendThread.h"
-#include "comm/ClsTimerThread.h"
 #include "comm/ClsUsbDevice.h"
 #include "comm/CommMessages.h"
 #include "platform/base/Clock.h"
@@ -117,11 +119,7 @@ int ModemStartFailure(int step) {
 
 bool IsConnectStep(int step) { return step >= kStepWake && step <= kStepVersion; }
 
-// Packs a time-out arming into the WM_COMM_TIMER lParam and a receive token into WM_COMM_RECEIVE.
-constexpr LPARAM PackTimer(DWORD polls, unsigned gen) {
-  return static_cast<LPARAM>((static_cast<ULONGLONG>(gen) << 32) | polls);
-}
-constexpr unsigned kTokenSend = 0;
+constexpr ULONGLONG kNever = ~0ULL;
 
 std::atomic<CClsRequestMachine*> g_instance{nullptr};
 
@@ -150,29 +148,22 @@ CClsRequestMachine::CClsRequestMachine() {
   LoadSettings();
   m_sendThread = std::make_unique<CClsSendThread>(*this);
   m_recvThread = std::make_unique<CClsRecvThread>(*this);
-  m_timerThread = std::make_unique<CClsTimerThread>(*this);
   m_logThread = std::make_unique<CClsLogoutThread>(*this);
   m_sendThread->Start();
   m_recvThread->Start();
-  m_timerThread->Start();
   m_logThread->Start();
   g_instance.store(this);
 }
 
 CClsRequestMachine::~CClsRequestMachine() {
+  std::shared_ptr<CClsDevice> device;
   {
     Lock lk(m_lock);
     m_requestWnd = 0;
     m_mainWnd = 0;
     m_errorLatch = true;  // nothing more is posted
     m_timerState = kTimerIdle;
-    m_timerCancel.Set();
     ++m_requestGen;
-  }
-  m_stopEvent.Set();
-  std::shared_ptr<CClsDevice> device;
-  {
-    Lock lk(m_lock);
     device = std::move(m_device);
     m_connState = kConnNone;
   }
@@ -180,8 +171,8 @@ CClsRequestMachine::~CClsRequestMachine() {
   device.reset();
   m_sendThread->Stop();
   m_recvThread->Stop();
-  m_timerThread->Stop();
   m_logThread->Stop();
+  OnCloseDevices();  // a close handed over that the receive thread did not reach
   CClsRequestMachine* self = this;
   g_instance.compare_exchange_strong(self, nullptr);
 }
@@ -227,6 +218,7 @@ void CClsRequestMachine::LoadSettings() {
 
 bool CClsRequestMachine::Pause(Lock& lk, DWORD ms) {
   const unsigned gen = m_requestGen;
+  KickSends(lk);
   lk.unlock();
   Sleep(ms);
   lk.lock();
@@ -234,6 +226,7 @@ bool CClsRequestMachine::Pause(Lock& lk, DWORD ms) {
 }
 
 void CClsRequestMachine::Settle(Lock& lk, DWORD ms) {
+  KickSends(lk);
   lk.unlock();
   Sleep(ms);
   lk.lock();
@@ -245,9 +238,8 @@ DWORD CClsRequestMachine::StepTimeout(int step) const {
   return d->polls ? d->polls : m_connTimeout;
 }
 
-void CClsRequestMachine::PostReceive(int step, int result, unsigned token) {
-  const LPARAM lp = static_cast<LPARAM>((static_cast<ULONGLONG>(token) << 16) | (static_cast<DWORD>(result) & 0xFFFF));
-  m_recvThread->PostThreadMessage(WM_COMM_RECEIVE, static_cast<WPARAM>(step), lp);
+void CClsRequestMachine::PostReceive(int step, int result) {
+  m_recvThread->PostThreadMessage(WM_COMM_RECEIVE, static_cast<WPARAM>(step), static_cast<LPARAM>(result));
 }
 
 void CClsRequestMachine::Notify(Lock& lk) { NotifyWith(lk, m_message, m_wParam, m_lParam); }
@@ -256,10 +248,12 @@ void CClsRequestMachine::NotifyWith(Lock& /*lk*/, UINT message, WPARAM wParam, L
   m_answerResult = m_result.load();
   if (m_errorLatch) return;
   if (message < WM_USER + 110 || message > WM_USER + 124) message = WM_USER + 110;
+  // Posted when the lock is let go, after the frames that the handler queued have been written:
+  // the next exchange does not wait for the requester's thread.
   if (m_requestWnd) {
-    ::PostMessage(m_requestWnd, message, wParam, lParam);
+    m_posts.push_back({m_requestWnd, message, wParam, lParam});
   } else if (m_mainWnd) {
-    ::PostMessage(m_mainWnd, message, static_cast<WPARAM>(m_result.load()), 0);
+    m_posts.push_back({m_mainWnd, message, static_cast<WPARAM>(m_result.load()), 0});
   }
   VRLM_TRACE("comm", "notify msg=%u result=%d w=%lu l=%ld", message - WM_USER, m_result.load(),
              static_cast<unsigned long>(wParam), static_cast<long>(lParam));
@@ -273,55 +267,53 @@ bool CClsRequestMachine::CommTimmerThreadStart(Lock& lk, int step, DWORD polls) 
   if (polls == 0) return true;
   if (m_connState == kConnNone) {
     m_timerState = kTimerIdle;
-    m_timerCancel.Set();
     Settle(lk, 30);
     return false;
   }
   if (m_timerState == kTimerRunning) {
     const bool disconnect = m_timerStep == kStepDisconnect;
     m_timerState = kTimerIdle;
-    m_timerCancel.Set();
     Settle(lk, 30);
     if (!disconnect) return false;
   }
   m_timerState = kTimerRunning;
   m_timerStep = step;
-  ++m_timerGen;
-  m_timerThread->PostThreadMessage(WM_COMM_TIMER, static_cast<WPARAM>(step), PackTimer(polls, m_timerGen));
+  m_deadline = GetTickCount64() + static_cast<ULONGLONG>(polls) * 10;
+  // The receive thread sleeps to the deadline it saw last; only an earlier one wakes it.
+  if (m_deadline < m_recvSleepsTo) {
+    m_recvSleepsTo = m_deadline;
+    m_recvThread->PostThreadMessage(WM_COMM_TIMER, static_cast<WPARAM>(step), 0);
+  }
   return true;
 }
 
-void CClsRequestMachine::CommTimmerThreadEnd() {
-  if (m_timerState != kTimerIdle) {
-    m_timerState = kTimerIdle;
-    m_timerCancel.Set();
-  }
-}
+void CClsRequestMachine::CommTimmerThreadEnd() { m_timerState = kTimerIdle; }
 
-void CClsRequestMachine::OnTimer(int step, LPARAM packed) {
-  const DWORD polls = static_cast<DWORD>(packed & 0xFFFFFFFF);
-  const unsigned gen = static_cast<unsigned>(static_cast<ULONGLONG>(packed) >> 32);
-  // A deadline, not a count of sleeps: the time-out ends when its time has passed, and a cancel
-  // is seen at once.
-  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(polls) * 10;
-  const HANDLE handles[2] = {m_timerCancel.Handle(), m_stopEvent.Handle()};
+DWORD CClsRequestMachine::OnTimerDue() {
+  Lock lk(m_lock);
+  DWORD wait = INFINITE;
   for (;;) {
-    Lock lk(m_lock);
-    if (m_timerState == kTimerIdle || m_timerGen != gen) return;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) {
-      m_timerState = kTimerExpired;
-      const SStepDesc* d = FindStep(step);
-      if (m_result == 0) m_result = d ? d->timeoutResult : COMM_ERR_COMMUNICATION;
-      const int r = m_result;
-      lk.unlock();
-      PostReceive(step, r, ((gen & 0x7FFFFFFFu) << 1) | 1u);
-      return;
+    if (m_timerState != kTimerRunning) {
+      m_recvSleepsTo = kNever;
+      break;
     }
-    const DWORD remaining = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 0x7FFFFFFF));
-    lk.unlock();
-    if (WaitForMultipleObjects(2, handles, FALSE, remaining) == WAIT_OBJECT_0 + 1) return;
+    const ULONGLONG now = GetTickCount64();
+    if (now < m_deadline) {
+      m_recvSleepsTo = m_deadline;
+      wait = static_cast<DWORD>(std::min<ULONGLONG>(m_deadline - now, 0x7FFFFFFF));
+      break;
+    }
+    // Expired: the step's time-out result (unless one is set) and its handler.
+    m_timerState = kTimerExpired;
+    const int step = m_timerStep;
+    const SStepDesc* d = FindStep(step);
+    if (m_result == 0) m_result = d ? d->timeoutResult : COMM_ERR_COMMUNICATION;
+    VRLM_TRACE("comm", "time-out step=%d result=%d", step, m_result.load());
+    if (m_connState != kConnNone && CommRecvData(lk, step)) Notify(lk);
   }
+  lk.unlock();
+  FlushSends();
+  return wait;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,13 +390,13 @@ bool CClsRequestMachine::CommSendStep(Lock& lk, int step, DWORD polls, bool fres
   if (frame.empty()) {
     // An unknown step (or nothing left to send): a failure of the step.
     m_result = COMM_ERR_COMMUNICATION;
-    PostReceive(m_step, COMM_ERR_COMMUNICATION, kTokenSend);
+    PostReceive(m_step, COMM_ERR_COMMUNICATION);
     return true;
   }
   // The frame is built here, under the lock, so that what goes out is the state of this step
-  // even when the caller starts the next request before the send thread runs.
+  // even when the caller starts the next request before it is written. It is written when the
+  // lock is let go: by the thread that runs the handler, or through KickSends.
   m_sendQueue.push_back({step, std::move(frame)});
-  m_sendThread->PostThreadMessage(WM_COMM_SEND, static_cast<WPARAM>(step), 0);
   return true;
 }
 
@@ -414,39 +406,68 @@ bool CClsRequestMachine::CommSendReport(Lock& lk, bool checkError, BYTE cls, BYT
   return CommSendStep(lk, checkError ? kStepCheckErr : kStepLengthErr, polls, polls != 0);
 }
 
-void CClsRequestMachine::OnSend() {
-  Lock lk(m_lock);
-  if (m_sendQueue.empty()) return;
-  SPendingFrame pending = std::move(m_sendQueue.front());
-  m_sendQueue.pop_front();
-  std::shared_ptr<CClsDevice> device = m_device;
-  const bool report = pending.step == kStepLengthErr || pending.step == kStepCheckErr;
-  if (report) {
-    m_codec.PushOutgoingFront(pending.frame);
-  } else {
-    m_codec.PushOutgoing(pending.frame);
-  }
-  const bool connected = m_connState != kConnNone;
-  lk.unlock();
+void CClsRequestMachine::OnSend() { FlushSends(); }
 
-  if (m_log.Queue(CClsCommLog::kTypeSent, pending.frame.data(), pending.frame.size(), 0)) {
-    m_logThread->PostThreadMessage(WM_COMM_LOG, 0, 0);
-  }
-  VRLM_TRACE("comm", "send step=%d len=%zu", pending.step, pending.frame.size());
-  int rc = COMM_ERR_COMMUNICATION;
-  if (device && connected) rc = device->Send(pending.frame.data(), pending.frame.size());
-
-  lk.lock();
-  if (pending.step >= kStepAliveAnswer && pending.step <= kStepCheckErr && m_timerState != kTimerRunning) {
-    m_timerState = kTimerSendOnly;
-  }
-  if (rc != 0) {
-    if (m_result == 0) m_result = rc;
-    const int step = report ? m_step.load() : pending.step;
-    const int r = m_result;
+void CClsRequestMachine::KickSends(Lock& lk) {
+  if (m_sendQueue.empty() && m_posts.empty()) return;
+  if (CLinkThread::Current() || (m_device && m_device->SendsAtOnce())) {
     lk.unlock();
-    PostReceive(step, r, kTokenSend);
+    FlushSends();
+    lk.lock();
+    return;
   }
+  if (!m_sendQueue.empty()) m_sendThread->PostThreadMessage(WM_COMM_SEND, 0, 0);
+  std::vector<SPost> posts;
+  posts.swap(m_posts);
+  for (const SPost& p : posts) ::PostMessage(p.hwnd, p.message, p.wParam, p.lParam);
+}
+
+void CClsRequestMachine::FlushSends() {
+  Lock lk(m_lock);
+  // One writer at a time keeps the order of the queue and of the answers; a thread that finds
+  // another writing leaves its frames and answers to it.
+  if (m_sending) return;
+  m_sending = true;
+  for (;;) {
+    if (m_sendQueue.empty()) {
+      if (m_posts.empty()) break;
+      std::vector<SPost> posts;
+      posts.swap(m_posts);
+      lk.unlock();
+      for (const SPost& p : posts) ::PostMessage(p.hwnd, p.message, p.wParam, p.lParam);
+      lk.lock();
+      continue;
+    }
+    SPendingFrame pending = std::move(m_sendQueue.front());
+    m_sendQueue.pop_front();
+    std::shared_ptr<CClsDevice> device = m_device;
+    const bool report = pending.step == kStepLengthErr || pending.step == kStepCheckErr;
+    if (report) {
+      m_codec.PushOutgoingFront(pending.frame);
+    } else {
+      m_codec.PushOutgoing(pending.frame);
+    }
+    const bool connected = m_connState != kConnNone;
+    lk.unlock();
+
+    if (m_log.Queue(CClsCommLog::kTypeSent, pending.frame.data(), pending.frame.size(), 0)) {
+      m_logThread->PostThreadMessage(WM_COMM_LOG, 0, 0);
+    }
+    VRLM_TRACE("comm", "send step=%d len=%zu", pending.step, pending.frame.size());
+    int rc = COMM_ERR_COMMUNICATION;
+    if (device && connected) rc = device->Send(pending.frame.data(), pending.frame.size());
+    device.reset();  // a device is let go on this thread only while the lock is not held
+
+    lk.lock();
+    if (pending.step >= kStepAliveAnswer && pending.step <= kStepCheckErr && m_timerState != kTimerRunning) {
+      m_timerState = kTimerSendOnly;
+    }
+    if (rc != 0) {
+      if (m_result == 0) m_result = rc;
+      PostReceive(report ? m_step.load() : pending.step, m_result);
+    }
+  }
+  m_sending = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -465,8 +486,8 @@ int CClsRequestMachine::CommRetryCntCheck(Lock& lk) {
 }
 
 int CClsRequestMachine::EndRequest(Lock& lk, int result) {
-  // The timer sees a cancel at once (its generation and event), so the end needs no pause for
-  // the timer thread to notice it before the answer is posted.
+  // A cancelled time-out is a state, seen by the receive thread under the lock: the end needs no
+  // pause for it before the answer is posted.
   m_result = result;
   CommTimmerThreadEnd();
   CommMsgQueInit(kQueAll);
@@ -498,12 +519,34 @@ void CClsRequestMachine::CommSendDisConnect(Lock& lk, bool sendFrame) {
   m_result = keep;
 }
 
+void CClsRequestMachine::CloseDevice(Lock& lk, std::shared_ptr<CClsDevice> device) {
+  if (!device) return;
+  KickSends(lk);  // what the step queued for the line goes out before it closes
+  if (device->OnOwnThread()) {
+    m_closing.push_back(device);
+    m_recvThread->PostThreadMessage(WM_COMM_CLOSE, 0, 0);
+    return;
+  }
+  lk.unlock();
+  device->Close();
+  lk.lock();
+}
+
+void CClsRequestMachine::OnCloseDevices() {
+  std::vector<std::shared_ptr<CClsDevice>> closing;
+  {
+    Lock lk(m_lock);
+    closing.swap(m_closing);
+  }
+  for (auto& device : closing) device->Close();
+}
+
 void CClsRequestMachine::CloseDeviceNow(Lock& lk) {
   std::shared_ptr<CClsDevice> device = m_device;
   const bool modem = device && device->IsModemLine();
   m_connState = kConnNone;
   m_modemInitialised = false;
-  if (device) device->Close();
+  CloseDevice(lk, device);
   if (device && !modem) Settle(lk, 1000);
   m_connState = kConnNone;
 }
@@ -572,27 +615,40 @@ int CClsRequestMachine::SetDeviceRoot(Lock& lk) {
   if (m_connState != kConnNone && m_device) {
     CommSendDisConnect(lk, false);
     CloseDeviceNow(lk);
-  } else if (m_device) {
-    m_device->Close();
   }
-  m_device.reset();
+  std::shared_ptr<CClsDevice> old = std::move(m_device);
+  std::shared_ptr<CClsDevice> fresh;
   switch (m_info.ConnectKind) {
-    case kKindUsb: m_device = std::make_shared<CClsUsbDevice>(*this); break;
-    case kKindModem: m_device = std::make_shared<CClsModemDevice>(*this); break;
-    default: m_device = std::make_shared<CClsRs232cDevice>(*this); break;
+    case kKindUsb: fresh = std::make_shared<CClsUsbDevice>(*this); break;
+    case kKindModem: fresh = std::make_shared<CClsModemDevice>(*this); break;
+    default: fresh = std::make_shared<CClsRs232cDevice>(*this); break;
   }
-  if (m_testPort) m_device->UsePort(m_testPort);
-  return m_device->Open(m_info, m_initialiseOnly);
+  if (m_testPort) fresh->UsePort(m_testPort);
+  const SConnectInfo info = m_info;
+  const int initialiseOnly = m_initialiseOnly;
+  // Closed (a close in progress elsewhere is waited for), let go and opened without the lock:
+  // the device threads take it.
+  lk.unlock();
+  if (old) old->Close();
+  old.reset();
+  const int rc = fresh->Open(info, initialiseOnly);
+  lk.lock();
+  m_device = std::move(fresh);
+  return rc;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Receiving and the step handlers
 
 void CClsRequestMachine::OnReceive(WPARAM wStep, LPARAM lParam) {
-  Lock lk(m_lock);
-  const int step = static_cast<int>(wStep);
-  const int error = static_cast<int>(lParam & 0xFFFF);
-  const unsigned token = static_cast<unsigned>(static_cast<ULONGLONG>(lParam) >> 16);
+  {
+    Lock lk(m_lock);
+    HandleEvent(lk, static_cast<int>(wStep), static_cast<int>(lParam));
+  }
+  FlushSends();
+}
+
+void CClsRequestMachine::HandleEvent(Lock& lk, int step, int error) {
   if (error && m_log.IsOn()) {
     lk.unlock();
     if (m_log.Queue(CClsCommLog::kTypeEvent, nullptr, 0, static_cast<DWORD>(error))) {
@@ -605,12 +661,8 @@ void CClsRequestMachine::OnReceive(WPARAM wStep, LPARAM lParam) {
     return;
   }
   if (step != 0) {
-    // A send failure or a time-out of `step`; late messages of an earlier arming are dropped.
-    if (token & 1u) {
-      if (m_timerState != kTimerExpired || (m_timerGen & 0x7FFFFFFFu) != (token >> 1)) return;
-    } else if (step != m_step) {
-      return;
-    }
+    // A failed send of `step`; late reports of an earlier step are dropped.
+    if (step != m_step) return;
     if (m_result == 0) m_result = error;
     if (CommRecvData(lk, step)) Notify(lk);
     return;
@@ -996,7 +1048,10 @@ void CClsRequestMachine::StartRequest(HWND wnd, UINT message) {
 }
 
 int CClsRequestMachine::Begin(Lock& lk, int step) {
-  if (CommSendStep(lk, step, StepTimeout(step))) return 1;
+  if (CommSendStep(lk, step, StepTimeout(step))) {
+    KickSends(lk);
+    return 1;
+  }
   m_requestRunning = false;
   m_result = m_answerResult = COMM_ERR_COMMUNICATION;
   return 0;
@@ -1052,20 +1107,27 @@ int CClsRequestMachine::DemandConnect(HWND wnd, const SConnectInfo& info, int in
   if (!reuse) {
     const int rc = SetDeviceRoot(lk);
     if (rc != 0) {
-      m_device.reset();
+      std::shared_ptr<CClsDevice> failed = std::move(m_device);
       m_connState = kConnNone;
       m_requestRunning = false;
       m_result = m_answerResult = rc;
+      lk.unlock();
+      failed.reset();  // its open failed: nothing runs, but it is let go without the lock
       return 0;
     }
   }
-  if (info.ConnectKind == kKindModem) return StartModemDialogue(lk);
+  if (info.ConnectKind == kKindModem) {
+    StartModemDialogue(lk);
+    KickSends(lk);
+    return 1;
+  }
   if (!CommSendStep(lk, kStepWake, m_connTimeout)) {
     CloseDeviceNow(lk);
     m_requestRunning = false;
     m_answerResult = m_result;
     return 0;
   }
+  KickSends(lk);
   return 1;
 }
 
@@ -1090,7 +1152,7 @@ int CClsRequestMachine::DemandDisConnect(int sendFrame) {
   CommMsgQueInit(kQueAll);
   m_retryCount = 0;
   if (m_connState == kConnNone) {
-    if (m_device) m_device->Close();
+    CloseDevice(lk, m_device);
     return 1;
   }
   CommTimmerThreadEnd();
@@ -1098,6 +1160,7 @@ int CClsRequestMachine::DemandDisConnect(int sendFrame) {
   ++m_requestGen;
   CommSendDisConnect(lk, sendFrame != 0 && m_lastEndResult < COMM_ERR_COMMUNICATION && m_connState == kConnUp);
   CommDiscconectDevice(lk);
+  KickSends(lk);
   return 1;
 }
 
@@ -1260,12 +1323,16 @@ void CClsRequestMachine::DeviceDeliver(const BYTE* data, std::size_t count, int 
   if (error) {
     // A device error while the request already failed is not reported again.
     if (m_result == COMM_ERR_COMMUNICATION) return;
-    PostReceive(0, error, 0);
-    return;
+  } else {
+    if (!data || count == 0) return;
+    m_codec.PushReceived(data, count);
   }
-  if (!data || count == 0) return;
-  m_codec.PushReceived(data, count);
-  PostReceive(0, 0, 0);
+  // Handled here, on the thread that read it, and the next frame written from here too.
+  {
+    Lock lk(m_lock);
+    HandleEvent(lk, 0, error);
+  }
+  FlushSends();
 }
 
 bool CClsRequestMachine::DeviceInModemStep() const { return IsModemStep(m_step.load()); }

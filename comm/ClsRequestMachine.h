@@ -1,6 +1,9 @@
 // The request machine behind CClsCommunication: the steps of every request, their time-outs and
-// retries, the connect, modem and disconnect sequences, and the four worker threads (send,
-// receive, timer, log) that run them by thread messages.
+// retries, the connect, modem and disconnect sequences, and who runs them: an answer is handled,
+// and the next frame written, on the thread that read it (a device's reader, the USB access
+// library's receive thread); the receive thread takes what a device reports by message, the
+// time-out (a deadline it sleeps to) and the closing of a device; the send thread writes what a
+// caller's request starts when the device would block its thread; the log thread writes the log.
 #pragma once
 
 #include "comm/ClsCommLog.h"
@@ -22,7 +25,6 @@
 
 class CClsSendThread;
 class CClsRecvThread;
-class CClsTimerThread;
 class CClsLogoutThread;
 
 // Settings of the COMM key (polls of 10 ms, ms, count).
@@ -67,7 +69,10 @@ class CClsRequestMachine : public IDeviceOwner {
   // ---- Worker thread entry points.
   void OnSend();
   void OnReceive(WPARAM step, LPARAM error);
-  void OnTimer(int step, LPARAM packed);
+  // Runs an expired time-out; the ms until the deadline (INFINITE when none runs). The receive
+  // thread sleeps that long unless a message comes.
+  DWORD OnTimerDue();
+  void OnCloseDevices();  // closes the devices that a handler on their own thread let go
   void OnLog();
 
   // ---- IDeviceOwner.
@@ -96,11 +101,24 @@ class CClsRequestMachine : public IDeviceOwner {
   bool DemandCheck(Lock& lk);
   void StartRequest(HWND wnd, UINT message);
   int Begin(Lock& lk, int step);  // the first step of a request; 0 when it could not start
-  // Pauses with the lock released; false when another request took over meanwhile.
+  // Pauses with the lock released (the frames queued before it go out first); false when
+  // another request took over meanwhile.
   [[nodiscard]] bool Pause(Lock& lk, DWORD ms);
   // A pause only to let a device or a thread settle: what follows runs whoever holds the
   // request by then.
   void Settle(Lock& lk, DWORD ms);
+
+  // What a device thread or the receive thread reports: an arrival (step 0), a device failure
+  // (step 0, error), a failed send of `step`.
+  void HandleEvent(Lock& lk, int step, int error);
+  // Writes the queued frames, in order, with the lock released (one thread at a time).
+  void FlushSends();
+  // Has the queued frames written: by this thread when it is one of the link's own or the device
+  // writes without blocking, else by the send thread.
+  void KickSends(Lock& lk);
+  // Closes a device with the lock released; a handler on the device's own thread hands the
+  // close to the receive thread instead (a thread cannot wait for its own end).
+  void CloseDevice(Lock& lk, std::shared_ptr<CClsDevice> device);
 
   // Step operations.
   bool CommSendStep(Lock& lk, int step, DWORD polls, bool fresh = false);
@@ -125,7 +143,7 @@ class CClsRequestMachine : public IDeviceOwner {
   void Notify(Lock& lk);
   void NotifyWith(Lock& lk, UINT message, WPARAM wParam, LPARAM lParam);
   DWORD StepTimeout(int step) const;
-  void PostReceive(int step, int result, unsigned token);
+  void PostReceive(int step, int result);
   void LoadSettings();
 
   SCommSettings m_settings;
@@ -135,7 +153,16 @@ class CClsRequestMachine : public IDeviceOwner {
   std::mutex m_lock;  // guards everything below
   std::shared_ptr<CClsDevice> m_device;
   ISerialPort* m_testPort = nullptr;
-  std::deque<SPendingFrame> m_sendQueue;  // frames built by the steps, taken by the send thread
+  struct SPost {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  std::deque<SPendingFrame> m_sendQueue;  // frames built by the steps, not yet written
+  std::vector<SPost> m_posts;             // answers to post once the frames are out
+  bool m_sending = false;                 // a thread is writing the queue
+  std::vector<std::shared_ptr<CClsDevice>> m_closing;  // closes handed to the receive thread
   CClsFrameCodec::SDecoded m_decoded;     // the answer the handler runs on
   HWND m_requestWnd = 0;
   HWND m_mainWnd = 0;
@@ -161,13 +188,12 @@ class CClsRequestMachine : public IDeviceOwner {
   bool m_hangUpPosts = false;
   int m_hangUpResult = 0;
 
-  // Time-out timer: the state is the one signal between the timer thread and the others; the
-  // generation tells a cancelled arming from a new one.
+  // Time-out: a deadline on the tick count that the receive thread sleeps to. It is woken only
+  // when an arming moves the deadline before the one it sleeps to; a cancel just sets the state.
   int m_timerState = 0;
-  unsigned m_timerGen = 0;
   int m_timerStep = 0;
-  Event m_timerCancel{false, false};
-  Event m_stopEvent{true, false};
+  ULONGLONG m_deadline = 0;
+  ULONGLONG m_recvSleepsTo = ~0ULL;
 
   // Bad frame named by the next error report.
   BYTE m_errClass = 0;
@@ -197,6 +223,5 @@ class CClsRequestMachine : public IDeviceOwner {
 
   std::unique_ptr<CClsSendThread> m_sendThread;
   std::unique_ptr<CClsRecvThread> m_recvThread;
-  std::unique_ptr<CClsTimerThread> m_timerThread;
   std::unique_ptr<CClsLogoutThread> m_logThread;
 };

@@ -1,7 +1,8 @@
-// Worker thread of the communication library that sends the frames of the request steps
-// (its one thread message: WM_COMM_SEND).
+// Worker thread of the communication library that writes the frames of a request that a caller's
+// thread started, when the device would block that thread (its one thread message: WM_COMM_SEND).
 #pragma once
 
+#include "comm/ClsDevice.h"
 #include "comm/ClsRequestMachine.h"
 #include "comm/CommMessages.h"
 #include "platform/base/WorkerThread.h"
@@ -12,6 +13,11 @@ class CClsSendThread : public WorkerThread {
   ~CClsSendThread() override { Stop(); }
 
  protected:
+  BOOL InitInstance() override {
+    m_link = std::make_unique<CLinkThread>(nullptr);
+    return TRUE;
+  }
+  void ExitInstance() override { m_link.reset(); }
   void OnThreadMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
     (void)wParam;
     (void)lParam;
@@ -20,4 +26,5 @@ class CClsSendThread : public WorkerThread {
 
  private:
   CClsRequestMachine& m_machine;
+  std::unique_ptr<CLinkThread> m_link;
 };

@@ -103,35 +103,44 @@ int CClsUsbDevice::Open(const SConnectInfo& /*info*/, int /*initialiseOnly*/) {
   char name[kUsbNameSize] = {};
   std::strncpy(name, names[0], kUsbNameSize - 1);
   m_name = name;
+  int handle = 0;
+  m_owner.DeviceUsbEvent(0, kEvOpenBefore, 0);
+  PFN_VRQDNUSB_Open openFn = m_open;
+  PFN_VRQDNUSB_Close closeFn = m_close;
+  // Without the lock: the library's receive thread may call back during the open, and a callback
+  // (which holds the callback lock) may send, which takes this device's lock.
+  lk.unlock();
   {
     std::lock_guard<std::mutex> cb(g_callbackLock);
     g_current = this;
   }
-  int handle = 0;
-  m_owner.DeviceUsbEvent(0, kEvOpenBefore, 0);
-  lk.unlock();  // the library's receive thread may call back during the open
-  const int orc = m_open(hardId.c_str(), &CClsUsbDevice::UsbReceiveCallback, &handle, m_pipeInfo, name);
-  lk.lock();
-  m_owner.DeviceUsbEvent(1, kEvOpenResult, static_cast<DWORD>(orc));
-  if (orc != 0 || handle < 1 || handle > 127) {
-    if (orc == 0 && m_close) m_close(handle);
-    {
-      std::lock_guard<std::mutex> cb(g_callbackLock);
-      if (g_current == this) g_current = nullptr;
-    }
-    return fail(orc != 0 ? orc : kErrNoPbx);
+  unsigned char pipeInfo[kUsbPipeInfoSize] = {};
+  const int orc = openFn(hardId.c_str(), &CClsUsbDevice::UsbReceiveCallback, &handle, pipeInfo, name);
+  const bool opened = orc == 0 && handle >= 1 && handle <= 127;
+  if (!opened) {
+    if (orc == 0 && closeFn) closeFn(handle);
+    std::lock_guard<std::mutex> cb(g_callbackLock);
+    if (g_current == this) g_current = nullptr;
   }
+  lk.lock();
+  std::memcpy(m_pipeInfo, pipeInfo, sizeof m_pipeInfo);
+  m_owner.DeviceUsbEvent(1, kEvOpenResult, static_cast<DWORD>(orc));
+  if (!opened) return fail(orc != 0 ? orc : kErrNoPbx);
   m_handle = handle;
   return 0;
 }
 
 int CClsUsbDevice::Close() {
   std::unique_lock<std::mutex> lk(m_usbLock);
+  // A close that another thread runs is waited for: the library is gone when this returns.
+  m_usbIdle.wait(lk, [&] { return !m_closingNow; });
   if (!m_module) return 0;
+  m_closingNow = true;
   int rc = 0;
   if (m_handle && m_close) {
     m_owner.DeviceUsbEvent(0, kEvCloseBefore, 0);
     const int handle = m_handle;
+    m_handle = 0;  // sends from now on are refused
     PFN_VRQDNUSB_Close closeFn = m_close;
     lk.unlock();  // the close waits for the receive thread, which may be in the callback
     const int c = closeFn(handle);
@@ -139,19 +148,35 @@ int CClsUsbDevice::Close() {
     m_owner.DeviceUsbEvent(1, kEvCloseAfter, static_cast<DWORD>(c));
     if (c != 0) rc = COMM_ERR_USB_NO_PBX;
   }
+  // A send still in the library ends at once: the close has ended the device's writes.
+  m_usbIdle.wait(lk, [&] { return m_sendsInLibrary == 0; });
+  lk.unlock();  // a callback holds the callback lock and may take this device's lock
   {
     std::lock_guard<std::mutex> cb(g_callbackLock);
     if (g_current == this) g_current = nullptr;
   }
+  lk.lock();
   FreeLibraryNow();
+  m_closingNow = false;
+  lk.unlock();
+  m_usbIdle.notify_all();
   return rc;
 }
 
 int CClsUsbDevice::Send(const BYTE* data, std::size_t count) {
-  std::lock_guard<std::mutex> lk(m_usbLock);
+  std::unique_lock<std::mutex> lk(m_usbLock);
   if (!m_handle || !m_send) return COMM_ERR_LINE;
   if (!data || count == 0 || count > static_cast<std::size_t>(kUsbMaxMessage)) return COMM_ERR_PORT_SETTINGS;
-  const int rc = m_send(m_handle, data, static_cast<int>(count));
+  // The library is called without the lock, so that a Close is never held up behind a write;
+  // the count keeps the library loaded until the write has left it.
+  const int handle = m_handle;
+  PFN_VRQDNUSB_SendData sendFn = m_send;
+  ++m_sendsInLibrary;
+  lk.unlock();
+  const int rc = sendFn(handle, data, static_cast<int>(count));
+  lk.lock();
+  if (--m_sendsInLibrary == 0) m_usbIdle.notify_all();
+  lk.unlock();
   if (rc != 0) {
     m_owner.DeviceUsbEvent(1, kEvSendFailed, static_cast<DWORD>(rc));
     return COMM_ERR_PORT_SETTINGS;
@@ -162,7 +187,11 @@ int CClsUsbDevice::Send(const BYTE* data, std::size_t count) {
 void CClsUsbDevice::UsbReceiveCallback(int /*handle*/, const unsigned char* data, int length, int error,
                                        int /*reserved*/) {
   std::lock_guard<std::mutex> cb(g_callbackLock);
-  if (g_current) g_current->OnReceive(data, length, error);
+  if (!g_current) return;
+  // The library's receive thread is the device's own while it calls back: the answer is handled
+  // and the next frame written here.
+  CLinkThread link(g_current);
+  g_current->OnReceive(data, length, error);
 }
 
 void CClsUsbDevice::OnReceive(const unsigned char* data, int length, int error) {

@@ -6,6 +6,7 @@
 #include "comm/ClsDevice.h"
 #include "comm/UsbAccessApi.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 
@@ -16,7 +17,10 @@ class CClsUsbDevice : public CClsDevice {
 
   int Open(const SConnectInfo& info, int initialiseOnly) override;
   int Close() override;
+  // Hands the message to the USB access library, which writes it before it returns (a write is
+  // bounded there): a caller's thread leaves it to the send thread.
   int Send(const BYTE* data, std::size_t count) override;
+  bool SendsAtOnce() const override { return false; }
   void ClearReassembly() override {}
   bool IsUsb() const override { return true; }
 
@@ -29,7 +33,10 @@ class CClsUsbDevice : public CClsDevice {
   void FreeLibraryNow();
   void OnReceive(const unsigned char* data, int length, int error);
 
-  mutable std::mutex m_usbLock;  // library handle, functions and device handle
+  mutable std::mutex m_usbLock;  // library handle, functions, device handle and the counts below
+  std::condition_variable m_usbIdle;
+  int m_sendsInLibrary = 0;      // sends that run in the library without the lock
+  bool m_closingNow = false;     // a Close runs; another Close waits for its end
   HMODULE m_module = 0;
   PFN_VRQDNUSB_EnumPBX m_enum = nullptr;
   PFN_VRQDNUSB_Open m_open = nullptr;

@@ -42,7 +42,7 @@ enum Step : int {
 
 constexpr bool IsModemStep(int step) { return step >= kStepMdmInitialize && step <= kStepMdmOnHook; }
 
-// Timer state: the one signal between the timer thread and the others.
+// Time-out state of the current step (the deadline itself is the receive thread's to sleep to).
 enum TimerState : int { kTimerIdle = 0, kTimerRunning = 1, kTimerExpired = 2, kTimerSendOnly = 3 };
 
 // CommMsgQueInit kinds.

@@ -13,6 +13,13 @@
 #include <thread>
 #include <vector>
 
+// Every wait of the USB road is bounded (scaled clock): a write that the device does not take
+// in this time ends with an error, and the thread and open waits cannot hang either.
+constexpr DWORD kUsbWriteWaitMs = 5000;
+constexpr DWORD kUsbReadyWaitMs = 10000;
+// The receive thread's read asks for at most this many bytes (whole packets).
+constexpr ULONG kUsbReadMax = 1024;
+
 struct SUsbLocalSlot {
   HANDLE Device = INVALID_HANDLE_VALUE;
   HANDLE InPipe = INVALID_HANDLE_VALUE;
@@ -34,6 +41,7 @@ struct SUsbLocalSlot {
   // must never meet a destroyed event.
   Event SendIdle{true, true};
   Event ThreadReady{false, false};
+  Event WriteDone{true, false};  // the OUT pipe's overlapped write (used under SendLock)
   std::atomic<int> InPipeOpened{0};
   std::string DevicePath;  // copies of the shared fields for the slot's own threads
   std::string Name;

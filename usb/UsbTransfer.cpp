@@ -36,6 +36,20 @@ class CSendGuard {
   SUsbLocalSlot& s_;
 };
 
+// One write of the OUT pipe, bounded in time: a device that does not take the data within
+// kUsbWriteWaitMs has the write cancelled. The bytes written (fewer than asked: a failure).
+DWORD WriteOut(SUsbLocalSlot& s, const std::uint8_t* data, DWORD size) {
+  OVERLAPPED ov;
+  ov.hEvent = s.WriteDone.Handle();
+  DWORD written = 0;
+  if (WriteFile(s.OutPipe, data, size, &written, &ov)) return written;
+  if (GetLastError() != static_cast<DWORD>(ERROR_IO_PENDING)) return 0;
+  if (WaitForSingleObject(ov.hEvent, kUsbWriteWaitMs) != WAIT_OBJECT_0) CancelIo(s.OutPipe);
+  // Ends at once after a cancel; the bus ends a cancelled transfer.
+  if (!GetOverlappedResult(s.OutPipe, &ov, &written, TRUE)) return 0;
+  return written;
+}
+
 }  // namespace
 
 std::string UsbPipePath(const std::string& devicePath, int pipe) {
@@ -72,9 +86,9 @@ VRQDNUSB_EXPORT int VRQDNUSB_SendData(int handle, const unsigned char* data, int
     UsbBuildSegment(data, static_cast<std::size_t>(length), p, i, batch.data() + used);
     used += p;
     if (used >= w || i + 1 == count) {
-      DWORD written = 0;
-      const BOOL ok = WriteFile(s.OutPipe, batch.data(), static_cast<DWORD>(used), &written, nullptr);
-      if (!ok || written != used) return !UsbDeviceWorking(s.Device) && !s.Name.empty() ? 6 : 8;
+      if (WriteOut(s, batch.data(), static_cast<DWORD>(used)) != used) {
+        return !UsbDeviceWorking(s.Device) && !s.Name.empty() ? 6 : 8;
+      }
       used = 0;
     }
   }
@@ -94,7 +108,11 @@ void UsbReceiveThread(int n) {
     s.ThreadReady.Set();
     return;
   }
-  std::vector<std::uint8_t> packet(p);
+  // A read asks for as many whole packets as the pipe's transfer size holds (one at the least):
+  // whatever the device has ready comes in one request. It must end on a packet boundary.
+  const std::size_t transfer = s.InTransferSize < kUsbReadMax ? s.InTransferSize : kUsbReadMax;
+  const std::size_t readSize = transfer > p ? transfer / p * p : p;
+  std::vector<std::uint8_t> packets(readSize);
   CUsbReassembler reassembler(p);
   s.Receiving = 1;
   s.InPipeOpened = 1;
@@ -103,19 +121,26 @@ void UsbReceiveThread(int n) {
   OVERLAPPED ov;
   ov.hEvent = readDone.Handle();
   bool pending = false;
-  auto process = [&] {
-    reassembler.Take(packet.data(), [&](const std::uint8_t* d, std::size_t len, int error) {
-      s.Callback(n, error ? nullptr : d, static_cast<int>(len), error, 0);
-    });
+  // 0 bytes: nothing came (look again in 1 ms); whole packets: each reassembled; else a failure.
+  auto take = [&](DWORD got) {
+    if (got == 0) {
+      Sleep(1);
+      return true;
+    }
+    if (got % p != 0 || got > readSize) return false;
+    for (std::size_t at = 0; at < got; at += p) {
+      reassembler.Take(packets.data() + at, [&](const std::uint8_t* d, std::size_t len, int error) {
+        s.Callback(n, error ? nullptr : d, static_cast<int>(len), error, 0);
+      });
+    }
+    return true;
   };
   while (s.StopRequested != 1) {
     bool failed = false;
     if (!pending) {
       DWORD got = 0;
-      if (ReadFile(s.InPipe, packet.data(), static_cast<DWORD>(p), &got, &ov)) {
-        if (got == p) process();
-        else if (got == 0) Sleep(1);
-        else failed = true;
+      if (ReadFile(s.InPipe, packets.data(), static_cast<DWORD>(readSize), &got, &ov)) {
+        failed = !take(got);
       } else if (GetLastError() == static_cast<DWORD>(ERROR_IO_PENDING)) {
         pending = true;
       } else if (GetLastError() == 0) {
@@ -132,10 +157,7 @@ void UsbReceiveThread(int n) {
         DWORD got = 0;
         const BOOL ok = GetOverlappedResult(s.InPipe, &ov, &got, TRUE);
         pending = false;
-        if (!ok) failed = true;
-        else if (got == 0) Sleep(1);
-        else if (got < p) failed = true;
-        else process();
+        failed = !ok || !take(got);
       }
     }
     if (failed) {
@@ -151,13 +173,16 @@ void UsbReceiveThread(int n) {
     GetOverlappedResult(s.InPipe, &ov, &got, TRUE);
   }
   CloseIfOpen(s.InPipe);
+  // A write in progress ends now, so that the close below is not held up behind it.
+  if (s.OutPipe != INVALID_HANDLE_VALUE) CancelIo(s.OutPipe);
   {
     std::lock_guard<std::mutex> lk(s.SendLock);
     s.Receiving = 0;
     CloseIfOpen(s.OutPipe);
   }
   s.Ready = 0;
-  s.SendIdle.Wait(INFINITE);
+  // A send that took SendIdle before the close sees Receiving 0 and leaves at once.
+  s.SendIdle.Wait(kUsbReadyWaitMs);
   CloseIfOpen(s.Device);
   // The slot is freed even when the lock cannot be had: this process owns it and is alive.
   const bool locked = lib.table.Lock();

@@ -120,24 +120,22 @@ bool FindAndOpen(int n, const std::string& id, bool wanted) {
         CloseDeviceFile(device);
         continue;
       }
+      // The pipes are taken by their direction: the first bulk IN and the first bulk OUT record.
+      // A pipe file is named by the record's place in the driver's list (the order of the
+      // interface's endpoint descriptors), whatever the endpoint numbers are.
       local.InPipeNumber = local.OutPipeNumber = -1;
       const ULONG count = Dword(pipes) < PBXUSB_MAX_PIPES ? Dword(pipes) : PBXUSB_MAX_PIPES;
       for (ULONG j = 0; j < count; ++j) {
         const BYTE* e = pipes + 4 + j * PIPE_ENTRY_SIZE;
         if (Dword(e + PIPE_ENTRY_PIPE_TYPE) != 2) continue;
-        const BYTE endpoint = e[PIPE_ENTRY_ENDPOINT];
-        const int number = (endpoint & 0x7F) - 1;
+        const bool in = (e[PIPE_ENTRY_ENDPOINT] & 0x80) != 0;
+        int& number = in ? local.InPipeNumber : local.OutPipeNumber;
+        if (number >= 0) continue;
+        number = static_cast<int>(j);
         const ULONG packet = e[PIPE_ENTRY_PACKET_SIZE] | (e[PIPE_ENTRY_PACKET_SIZE + 1] << 8);
         const ULONG transfer = Dword(e + PIPE_ENTRY_TRANSFER_SIZE);
-        if (endpoint & 0x80) {
-          local.InPipeNumber = number;
-          local.InPacketSize = packet;
-          local.InTransferSize = transfer;
-        } else {
-          local.OutPipeNumber = number;
-          local.OutPacketSize = packet;
-          local.OutTransferSize = transfer;
-        }
+        (in ? local.InPacketSize : local.OutPacketSize) = packet;
+        (in ? local.InTransferSize : local.OutTransferSize) = transfer;
       }
       local.Device = device;
       if (shared.HardwareId[0] == 0) CopyField(shared.HardwareId, kUsbHardwareIds[kind - 1]);
@@ -264,9 +262,10 @@ VRQDNUSB_EXPORT int VRQDNUSB_Open(const char* hardwareId, VRQDNUSB_RECEIVE_CALLB
   if (!FindAndOpen(n, id, !wanted.empty())) return unlock(1);
 
   // Half open: without its OUT pipe the device is of no use, and the slot stays free.
+  // Overlapped, so that a write can be bounded in time (a unit that stops taking data).
   local.OutPipe = local.OutPipeNumber >= 0 && local.InPipeNumber >= 0
                       ? CreateFile(UsbPipePath(shared.DevicePath, local.OutPipeNumber).c_str(),
-                                   GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, 0)
+                                   GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, 0)
                       : INVALID_HANDLE_VALUE;
   if (local.OutPipe == INVALID_HANDLE_VALUE) {
     CloseIfOpen(local.Device);
@@ -286,7 +285,9 @@ VRQDNUSB_EXPORT int VRQDNUSB_Open(const char* hardwareId, VRQDNUSB_RECEIVE_CALLB
     CloseIfOpen(local.Device);
     return unlock(12);
   }
-  if (local.ThreadReady.Wait(INFINITE) != WAIT_OBJECT_0 || local.InPipeOpened == 0) {
+  // Bounded: the thread signals at once after its open of the IN pipe, which is itself bounded.
+  if (local.ThreadReady.Wait(kUsbReadyWaitMs) != WAIT_OBJECT_0 || local.InPipeOpened == 0) {
+    local.StopRequested = 1;
     local.ReceiveThread.join();
     local.Ready = 0;
     CloseIfOpen(local.OutPipe);

@@ -20,7 +20,8 @@ VRQDNUSB_EXPORT int VRQDNUSB_Open(const char* hardwareId, VRQDNUSB_RECEIVE_CALLB
                                   void* pipeInfo, char* deviceName);
 // 0 sent; 1 handle outside 1..127; 2 not in use or not ready; 10 length 0 or above 20480;
 // 6 a write failed and the device no longer works (named slot); 8 the receive side has ended or
-// a write failed otherwise.
+// a write failed otherwise (a write the device does not take within 5 s is cancelled and fails;
+// a close ends a write in progress at once).
 VRQDNUSB_EXPORT int VRQDNUSB_SendData(int handle, const unsigned char* data, int length);
 // 0; 1 handle outside 1..127; 13 the receive thread could not be waited for.
 VRQDNUSB_EXPORT int VRQDNUSB_Close(int handle);

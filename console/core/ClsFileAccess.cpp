@@ -93,7 +93,7 @@ int CClsFileAccess::ReadLine(std::string& text) {
 
 int CClsFileAccess::Write(const void* buffer, UINT n) {
   if (!m_file) return kFileNotOpen;
-  if (!HasEnoughDiskSpace(m_folder)) {
+  if (!m_spaceChecked && !HasEnoughDiskSpace(m_folder)) {
     m_writeFailed = true;
     return kFileNoSpace;
   }
@@ -107,7 +107,7 @@ int CClsFileAccess::Write(const void* buffer, UINT n) {
 int CClsFileAccess::WriteString(const std::string& text) {
   if (!m_file) return kFileNotOpen;
   if ((m_mode & CFile::typeText) == 0) return Write(text.data(), static_cast<UINT>(text.size()));
-  if (!HasEnoughDiskSpace(m_folder)) {
+  if (!m_spaceChecked && !HasEnoughDiskSpace(m_folder)) {
     m_writeFailed = true;
     return kFileNoSpace;
   }

@@ -45,6 +45,10 @@ class CClsFileAccess {
   // Files that hold secrets (scrambled codes, the system password): set before Open; they are
   // 0600 from their creation on, and an appended one is made 0600 before anything is written.
   void SetPrivate(bool privateFile) { m_private = privateFile; }
+  // For a caller that has checked the free space itself just before writing a whole file in a
+  // few pieces (the system data file): the writes of this object skip the check (a disk that
+  // fills meanwhile still fails the write that meets it, with 5).
+  void SetSpaceChecked(bool checked) { m_spaceChecked = checked; }
 
   // 2 not open; 3 when fewer than n bytes were read; else 0.
   int Read(void* buffer, UINT n, UINT& count);
@@ -76,6 +80,7 @@ class CClsFileAccess {
   std::unique_ptr<CSafeReplace> m_replace;  // while a replaced file is being written
   UINT m_mode = 0;
   bool m_private = false;
+  bool m_spaceChecked = false;
   bool m_writeFailed = false;
 };
 

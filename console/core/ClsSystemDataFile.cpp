@@ -290,8 +290,10 @@ class CDataFileWriter {
   CDataFileWriter(const CDataFileWriter&) = delete;
   CDataFileWriter& operator=(const CDataFileWriter&) = delete;
 
+  // The save checked the free space (and read its registry value) once, before this.
   int Create(const std::string& target) {
     file_.SetPrivate(true);
+    file_.SetSpaceChecked(true);
     return file_.Open(target, kFileCreateBinary, 0);
   }
   // The bytes go out (with the file layer's free-space check) each time the buffer fills, and

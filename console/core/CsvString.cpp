@@ -325,7 +325,11 @@ std::string StripLeadingZeros(std::string_view digits) {
   return std::string(digits.substr(i));
 }
 
-char GetUserDecimalSeparator() {
+namespace {
+char g_decimalSetting = 0;
+std::string g_listSetting;
+
+char LocaleDecimalSeparator() {
   static const char sep = [] {
     char c = '.';
     locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
@@ -337,6 +341,19 @@ char GetUserDecimalSeparator() {
     return c;
   }();
   return sep;
+}
+}  // namespace
+
+char GetUserDecimalSeparator() { return g_decimalSetting != 0 ? g_decimalSetting : LocaleDecimalSeparator(); }
+
+std::string GetUserListSeparator() {
+  if (!g_listSetting.empty()) return g_listSetting;
+  return GetUserDecimalSeparator() == ',' ? ";" : ",";
+}
+
+void SetUserSeparators(char decimal, std::string_view list) {
+  g_decimalSetting = decimal;
+  g_listSetting.assign(list.substr(0, 2));
 }
 
 std::string FormatDecimal(int value, int places, char sep) {

@@ -70,8 +70,13 @@ int PadWithChar(std::string& text, std::size_t length, char fill);
 // The digit text without its leading zeros ("0" when it was only zeros; "" stays "").
 std::string StripLeadingZeros(std::string_view digits);
 
-// The user's locale decimal separator (its first character).
+// The separators in force, one setting each for every reader (grid cells, masked edits, decimal
+// texts, CSV files): the user's locale's decimal separator (its first character) and list
+// separator (";" where the decimal separator is ",", else ","), unless SetUserSeparators set
+// others (0 and an empty text: the locale's again).
 char GetUserDecimalSeparator();
+std::string GetUserListSeparator();
+void SetUserSeparators(char decimal, std::string_view list);
 // value with `places` decimals: 6789, 2 -> "67.89"; 5, 2 -> "0.05"; -5, 2 -> "-0.05".
 // sep 0 takes the user's locale separator.
 std::string FormatDecimal(int value, int places, char sep = 0);

@@ -202,6 +202,9 @@ BOOL CChildFrame::CreateScreenView(const CRuntimeClass* viewClass, const WINDOWP
   view->ShowWindow(SW_SHOW);
   RecalcLayout(TRUE);
   view->UpdateWindow();
+  // The view became the frame's active view without notice when it was made; it is activated
+  // with notice now that it holds its items, so that it is the current screen at once.
+  SetActiveView(nullptr, FALSE);
   SetActiveView(view, TRUE);
   return TRUE;
 }

@@ -1,6 +1,8 @@
 // The framework as the shell's screen part, and the screen host behind it.
 #include "console/shell/ClsFrameworkParts.h"
 
+#include "console/shell/ClsModalStack.h"
+
 #include "console/core/ClsSystemData.h"
 #include "console/shell/ChildFrm.h"
 #include "console/shell/ScreenProtocol.h"
@@ -127,7 +129,11 @@ BOOL CClsFrameworkParts::IsDialogRegistered(int key) const {
   return FALSE;
 }
 
-void CClsFrameworkParts::EndRegisteredDialogs(BOOL ordinary) { m_screens.CloseAllDialogs(ordinary ? 1 : 0); }
+void CClsFrameworkParts::EndRegisteredDialogs(BOOL ordinary) {
+  // The dialogs screens run, nested ones of one key too, and then those registered otherwise.
+  CClsModalStack::Instance().EndAll(ordinary != FALSE);
+  m_screens.CloseAllDialogs(ordinary ? 1 : 0);
+}
 
 BOOL CClsFrameworkParts::LoadScreenHelp(const std::string& path) { return m_windows.LoadScreenHelp(path) == 0; }
 

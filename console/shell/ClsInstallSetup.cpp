@@ -121,6 +121,8 @@ int SetUpInstallation(const SInstallSetup& setup) {
   }
   // The models' default numbering plans, in the install folder under their fixed name.
   fs::copy_file(fs::path(res) / "DefPlanExt", fs::path(data) / "DefPlanExt", fs::copy_options::overwrite_existing, ec);
+  // The PBX's memory regions for the memory dialog.
+  fs::copy_file(fs::path(res) / "MemoryMap.txt", fs::path(data) / "MemoryMap.txt", fs::copy_options::overwrite_existing, ec);
   // No screen customisation yet: an empty file offers every screen.
   const fs::path customize = fs::path(data) / "USER" / "ScreenCustomize.ini";
   if (!fs::exists(customize)) std::ofstream{customize};
@@ -142,6 +144,8 @@ int SetUpInstallation(const SInstallSetup& setup) {
   SetNumberIfMissing(nullptr, "PBXType", 1);
   SetTextIfMissing(nullptr, "InstallPath", data, moved);
   SetTextIfMissing(nullptr, "DataPath", data, moved);
+  SetTextIfMissing(nullptr, "MapPathName", data + "/MemoryMap.txt", moved);
+  SetTextIfMissing(nullptr, "HiddenSelectStatePathName", data + "/INSTALLER/HiddenSelect.txt", moved);
   SetNumberIfMissing(nullptr, "CheckDiskSize", 1);
   SetTextIfMissing("LOG", "CommLogPath", data + "/Log", moved);
   SetTextIfMissing("COMM\\PROFILE", "ProfilePath", data + "/Profiles", moved);

@@ -119,11 +119,13 @@ int CClsShellParts::ShowProgramList(BOOL show) {
 }
 
 int CClsShellParts::PrintScreen() {
+  if (m_printScreen) return m_printScreen();
   TellNotAvailable("Printing is");
   return kPartNotAvailable;
 }
 
 int CClsShellParts::PrintAll() {
+  if (m_printAll) return m_printAll();
   TellNotAvailable("Printing is");
   return kPartNotAvailable;
 }

@@ -6,7 +6,9 @@
 // parts as not available.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Wnd.h"
@@ -68,6 +70,12 @@ class CClsShellParts {
   virtual void RebuildProgramList() {}
   virtual int PrintScreen();
   virtual int PrintAll();
+  // The print commands (console/print/PrintCommands.h binds them); while none are set, printing
+  // is not available.
+  void SetPrintCommands(std::function<int()> printScreen, std::function<int()> printAll) {
+    m_printScreen = std::move(printScreen);
+    m_printAll = std::move(printAll);
+  }
   // A maintenance dialog by command id or hidden message; error and place are set for a
   // result of 3 (communication failure).
   virtual int RunMaintenance(UINT what, WPARAM wParam, int& error, int& place);
@@ -84,4 +92,6 @@ class CClsShellParts {
   std::vector<SDialog> m_dialogs;
   int m_nextSerial = 1;
   std::string m_placementFile;
+  std::function<int()> m_printScreen;
+  std::function<int()> m_printAll;
 };

@@ -1,5 +1,6 @@
 // The console's parts: the screen framework with screen customisation, help, the language
-// dialog and the program list, bound to the application.
+// dialog and the program list, the print commands, and the maintenance commands and service
+// dialogs, bound to the application.
 #pragma once
 
 #include <memory>

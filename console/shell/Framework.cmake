@@ -1,15 +1,29 @@
 # The screen framework: child frame, window and screen managers, settings view base with its
 # binder, and the console's grid.
 set(framework_sources
+  ${CMAKE_CURRENT_SOURCE_DIR}/BandChart.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ButtonKeys.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ChildFrm.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ClsModalStack.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsScreenHost.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsScreenManager.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/CsvTable.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/CsvTableFile.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsWindowManager.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/DlgCopyTo.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/DlgImportReport.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/DlgRecordBase.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/FieldBinder.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/GridColumnMap.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/GridCtrlEx.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/GridInputFilter.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ItemBuffer.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ItemPatch.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/JackLabels.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/JackTable.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ScreenLayout.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ScreenTable.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Time12.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ViewFormBase.cpp)
 if(TARGET vrlm_core_ui AND TARGET vrlm_platform_grid)
   vrlm_library(NAME vrlm_framework SOURCES ${framework_sources}

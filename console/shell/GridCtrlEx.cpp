@@ -7,9 +7,12 @@
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/CsvString.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/GridInputFilter.h"
 #include "console/shell/ScreenProtocol.h"
+#include "console/shell/Time12.h"
 #include "platform/base/Clock.h"
+#include "platform/grid/GridInPlaceDateTime.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 
@@ -18,10 +21,6 @@ namespace {
 // A record longer than this is no row of any screen's grid: refused before it is parsed.
 constexpr std::size_t kMaxRecordBytes = 16384;
 
-int CurrentModel() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetModel() : 0;
-}
 
 bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
@@ -67,10 +66,10 @@ class CGridInPlaceEditEx : public CGridInPlaceEdit {
     return FilterCellChar(static_cast<char>(nChar), GetInputFilter(), text, text.size(), UserDecimalSeparator()) != 0;
   }
   std::string FilterText(const std::string& text) override {
-    return FilterCellText(text, GetInputFilter(), CurrentModel(), UserDecimalSeparator());
+    return FilterCellText(text, GetInputFilter(), AppModel(), UserDecimalSeparator());
   }
   UINT TranslateFirstChar(UINT nChar) override {
-    return FilterFirstChar(nChar, GetInputFilter(), CurrentModel(), UserDecimalSeparator());
+    return FilterFirstChar(nChar, GetInputFilter(), AppModel(), UserDecimalSeparator());
   }
 };
 
@@ -379,7 +378,7 @@ BOOL CGridCtrlEx::PasteValueFits(int row, int col, int code, const std::string& 
   if (digit == 1 && cell->GetInputFilter() != 0) {
     const int maxLength = cell->GetMaxLength();
     const std::string cut = maxLength > 0 ? value.substr(0, static_cast<std::size_t>(maxLength)) : value;
-    return FilterCellText(cut, cell->GetInputFilter(), CurrentModel(), UserDecimalSeparator()) == cut ? TRUE : FALSE;
+    return FilterCellText(cut, cell->GetInputFilter(), AppModel(), UserDecimalSeparator()) == cut ? TRUE : FALSE;
   }
   if (digit == 3) {
     const auto* combo = dynamic_cast<const CGridCellCombo*>(cell);
@@ -580,4 +579,13 @@ BOOL CGridCtrlEx::OnDropCell(const CCellID& cell, const std::string& text) {
   // The screen takes the value (it knows what the code means).
   SendMessageToParent(cell.row, cell.col, GVN_CELLDROPPED);
   return TRUE;
+}
+
+void CGridCtrlEx::OnEditCell(int nRow, int nCol, POINT point, UINT nChar) {
+  CGridCtrl::OnEditCell(nRow, nCol, point, nChar);
+  auto* picker = dynamic_cast<CGridInPlaceDateTime*>(GetInPlaceEditor());
+  const auto* cell = dynamic_cast<const CGridCellDateTime*>(GetCell(nRow, nCol));
+  if (!picker || !cell || (cell->GetStyle() & DTS_TIMEFORMAT) != DTS_TIMEFORMAT) return;
+  const STime12 t = Time12Of(cell->GetTime().wHour, cell->GetTime().wMinute);
+  ShowTime12(*picker, t.hour, t.minute);
 }

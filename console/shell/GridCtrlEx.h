@@ -75,6 +75,9 @@ class CGridCtrlEx : public CGridCtrl {
 
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnRButtonUp(UINT nFlags, POINT point) override;
+  // A time cell is edited on the 12-hour clock the PBX keeps (Time12.h): the hour runs 1 to 12,
+  // the half of the day is the choice beside the cell.
+  void OnEditCell(int nRow, int nCol, POINT point, UINT nChar) override;
   CGridInPlaceEdit* CreateInPlaceEdit(int nRow, int nCol, const RECT& rect, DWORD dwStyle, const std::string& text,
                                       UINT nFirstChar) override;
   void OnEndEditCell(int nRow, int nCol, const std::string& text) override;

@@ -1,16 +1,12 @@
 // Grid cell input filter.
 #include "console/shell/GridInputFilter.h"
 
-#include <clocale>
 #include <cctype>
 
 #include "console/core/CsvString.h"
 #include "console/core/PbxCharConvert.h"
 
-char UserDecimalSeparator() {
-  const std::lconv* lc = std::localeconv();
-  return lc && lc->decimal_point && lc->decimal_point[0] ? lc->decimal_point[0] : '.';
-}
+char UserDecimalSeparator() { return GetUserDecimalSeparator(); }
 
 char FilterCellChar(char c, UINT flags, const std::string& text, std::size_t position, char decimal) {
   if (flags == 0) return c;

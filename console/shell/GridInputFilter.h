@@ -21,7 +21,7 @@ enum : UINT {
   kFilterBrackets = 0x200,   // "[" and "]", not first
 };
 
-// The user's decimal separator (the locale's, read at each call).
+// The decimal separator in force (GetUserDecimalSeparator: one setting for every reader).
 char UserDecimalSeparator();
 
 // A typed character: 0 when refused, else the character in the form it is kept. `position` is

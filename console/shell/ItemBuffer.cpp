@@ -117,3 +117,10 @@ bool CItemBuffer::SetBlock(DWORD item, std::span<const BYTE> bytes) {
   std::copy(bytes.begin(), bytes.end(), m_bytes.begin() + off);
   return true;
 }
+
+bool CItemBuffer::CopyRecord(DWORD item, int from, int to, int size) {
+  if (size <= 0 || !Contains(item, from, size) || !Contains(item, to, size)) return false;
+  BYTE* base = m_bytes.data() + OffsetOf(item);
+  std::memmove(base + to, base + from, static_cast<std::size_t>(size));
+  return true;
+}

@@ -39,6 +39,10 @@ class CItemBuffer {
   // Each character of the text sets one word ('0'..'9'); missing or other characters set 0.
   void SetDigits(DWORD item, int offset, int count, const std::string& text);
 
+  // Copies `size` bytes of an item from one place to another (a record copied to another row,
+  // line or day: the copy-to dialog's targets); false, and nothing copied, when either place
+  // lies outside the item.
+  bool CopyRecord(DWORD item, int from, int to, int size);
   // Copies of one item's block, and its replacement (sizes must match).
   std::vector<BYTE> Block(DWORD item) const;
   bool SetBlock(DWORD item, std::span<const BYTE> bytes);

@@ -295,7 +295,9 @@ void CMainFrame::OnMaintenance(UINT id) {
   if (id == ID_CMD_RESET_DEFAULT && Ask(kYesNo, Text(12504) + "\n" + Text(12505) + "\n" + Text(12506)) != IDYES) return;
   int error = 0;
   int place = 0;
-  const int result = app.GetParts().RunMaintenance(id, id == ID_CMD_SOFTWARE_INSTALL ? app.GetInstallMode() : 0, error, place);
+  // The software install takes the install mode; Quick Setup is told it came from the menu.
+  const WPARAM how = id == ID_CMD_SOFTWARE_INSTALL ? app.GetInstallMode() : id == ID_CMD_QUICK_SETUP ? 1 : 0;
+  const int result = app.GetParts().RunMaintenance(id, how, error, place);
   if (id == ID_CMD_SOFTWARE_INSTALL && result != kPartNotAvailable) {
     m_suppressed = 0;
     if (result == 2) {

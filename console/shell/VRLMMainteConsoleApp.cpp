@@ -480,12 +480,18 @@ int CVRLMMainteConsoleApp::SetMode(int mode) {
   bar(TRUE);
   status();
   if (mode == 6 && m_installMode == 1) {
+    // Quick Setup, started automatically (entry mode 0); nothing when it runs already.
     int error = 0;
     int place = 0;
-    if (m_parts->RunMaintenance(ID_CMD_QUICK_SETUP, 0, error, place) == 3 && frame != nullptr) {
-      frame->OnCommFailure(error, place);
+    const int result = m_parts->RunMaintenance(ID_CMD_QUICK_SETUP, 0, error, place);
+    if (result == 3) {
+      if (frame != nullptr) frame->OnCommFailure(error, place);
+      return 0;
     }
-    return 0;
+    // A wizard that set another mode (5 after its write, 2 after the country page gave up) has
+    // had that mode's work done.
+    if (result == kPartNotAvailable) return 0;
+    if (m_mode != 6) return 1;
   }
   RunInstallCheckOnConnect();
   adjust();

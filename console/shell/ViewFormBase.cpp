@@ -6,17 +6,22 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <QTimer>
-
 #include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsItemIdList.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
 #include "console/core/ui/TransparentStatic.h"
+#include "console/core/CsvString.h"
+#include "console/shell/AppModel.h"
+#include "console/shell/ButtonKeys.h"
 #include "console/shell/ChildFrm.h"
+#include "console/shell/ClsModalStack.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
+#include "console/shell/JackLabels.h"
+#include "console/shell/JackTable.h"
+#include "console/shell/ScreenLayout.h"
 #include "console/shell/ScreenProtocol.h"
 #include "console/shell/ScreenTable.h"
 #include "platform/ui/Controls.h"
@@ -55,6 +60,8 @@ int Scaled(int length) {
 int FieldBytes(const SScreenField& f) {
   switch (f.codec) {
     case EFieldCodec::Text:
+    case EFieldCodec::Padded:
+    case EFieldCodec::DialString:
       return f.width;
     case EFieldCodec::Digits:
       return 4 * f.width;
@@ -65,27 +72,16 @@ int FieldBytes(const SScreenField& f) {
   }
 }
 
-std::string NumberText(DWORD value) { return std::to_string(static_cast<int>(value)); }
-
-DWORD ParseNumberText(const std::string& text) {
-  return static_cast<DWORD>(static_cast<int>(std::strtol(text.c_str(), nullptr, 10)));
-}
-
-std::vector<std::string> Names(const CClsNameNumberMap& map) {
-  std::vector<std::string> names;
-  map.GetNamesByNumber(names);
-  return names;
-}
-
 bool IsGridControl(const SScreenSpec& spec, int control) {
   return std::any_of(spec.grids.begin(), spec.grids.end(), [&](const SGridSpec& g) { return g.control == control; });
 }
 
 }  // namespace
 
-CViewFormBase::CViewFormBase() : CFormView(141) {}
+CViewFormBase::CViewFormBase() : CFormView(141), m_binder(*this, [this](int id) { return GetGrid(id); }) {}
 
-CViewFormBase::CViewFormBase(UINT templateId) : CFormView(templateId) {}
+CViewFormBase::CViewFormBase(UINT templateId)
+    : CFormView(templateId), m_binder(*this, [this](int id) { return GetGrid(id); }) {}
 
 CViewFormBase::~CViewFormBase() = default;
 
@@ -125,9 +121,10 @@ void CViewFormBase::BuildScreen() {
   const SScreenSpec* spec = GetScreenSpec();
   if (!spec) return;
   if (CClsScreenHost* host = Host()) m_pendingControlId = host->GetScreenManager().GetPendingControlId();
+  m_binder.SetFields(spec->fields);
   CreateGrids();
   PlacePicture(spec->picture);
-  ApplyLayoutRules();
+  ApplyLayout(*this, spec->layout, spec->rowGroups, AppModel(), AppPbxType(), Scaled);
   if (spec->tabControl != 0 && GetDlgItem(spec->tabControl)) {
     // The strip tells the view when it takes the keyboard; it stands just above the grids,
     // whose places are layout lengths.
@@ -151,7 +148,7 @@ void CViewFormBase::BuildScreen() {
     }
     if (f.editLimit > 0)
       edit->LimitText(f.editLimit);
-    else if (f.codec == EFieldCodec::Text || f.codec == EFieldCodec::Digits)
+    else if (IsTextCodec(f.codec) || f.codec == EFieldCodec::Digits)
       edit->LimitText(f.width);
     // A password field never shows its digits (a grid shows them only while one is edited).
     if (f.options & kFieldMasked) edit->SetPasswordChar('*');
@@ -227,7 +224,8 @@ void CViewFormBase::CreateGrids() {
     grid->SetColumnCount(cols);
     grid->SetFixedRowCount(g.fixedRows);
     grid->SetFixedColumnCount(g.fixedColumns);
-    for (int r = 0; r < g.rows; ++r) grid->SetRowHeight(r, Scaled(g.rowHeight));
+    for (int r = 0; r < g.rows; ++r)
+      grid->SetRowHeight(r, Scaled(r < g.fixedRows && g.headerHeight != 0 ? g.headerHeight : g.rowHeight));
     std::vector<int> codes;
     bool anyCode = false;
     for (int c = 0; c < cols; ++c) {
@@ -286,7 +284,7 @@ void CViewFormBase::CreateGrids() {
       }
       for (int r = f.firstRow; r < f.firstRow + f.rows; ++r) {
         CGridCell* cell = grid->GetCell(r, f.column);
-        if (cell && f.codec == EFieldCodec::Text && cell->GetMaxLength() == 0) cell->SetMaxLength(f.width);
+        if (cell && IsTextCodec(f.codec) && cell->GetMaxLength() == 0) cell->SetMaxLength(f.width);
         if (cell && f.codec == EFieldCodec::Digits && cell->GetMaxLength() == 0) cell->SetMaxLength(f.width);
         if (f.options & kFieldReadOnly) grid->SetItemState(r, f.column, GVIS_READONLY);
       }
@@ -302,44 +300,6 @@ void CViewFormBase::CreateGrids() {
       }
     }
     m_grids.push_back(std::move(grid));
-  }
-}
-
-void CViewFormBase::ApplyLayoutRules() {
-  const SScreenSpec& spec = *GetScreenSpec();
-  CClsAppServices* app = CClsAppServices::Get();
-  const int model = app ? app->GetModel() : 0;
-  const int pbx = app ? app->GetPbxType() : 0;
-  for (const SLayoutRule& rule : spec.layout) {
-    const bool modelMatches = rule.models == 0 || (model >= 0 && model < 32 && ((rule.models >> model) & 1u));
-    if (!modelMatches || (rule.pbxType != 0 && rule.pbxType != pbx)) continue;
-    CWnd* control = GetDlgItem(rule.control);
-    if (!control) continue;
-    RECT r;
-    control->GetWindowRect(&r);
-    ScreenToClient(&r);
-    switch (rule.rule) {
-      case ELayoutRule::Hide:
-        control->ShowWindow(SW_HIDE);
-        control->EnableWindow(FALSE);
-        break;
-      case ELayoutRule::Move:
-        control->MoveWindow(r.left + Scaled(rule.dx), r.top + Scaled(rule.dy), r.right - r.left, r.bottom - r.top);
-        break;
-      case ELayoutRule::CloseUp: {
-        control->ShowWindow(SW_HIDE);
-        control->EnableWindow(FALSE);
-        const int by = (r.bottom - r.top) + Scaled(rule.dy);
-        for (CWnd* other : GetChildren()) {
-          if (other == control) continue;
-          RECT o;
-          other->GetWindowRect(&o);
-          ScreenToClient(&o);
-          if (o.top >= r.bottom) other->MoveWindow(o.left, o.top - by, o.right - o.left, o.bottom - o.top);
-        }
-        break;
-      }
-    }
   }
 }
 
@@ -470,16 +430,6 @@ void CViewFormBase::ApplyTabTexts() {
 CChildFrame* CViewFormBase::Frame() const { return dynamic_cast<CChildFrame*>(GetParentFrame()); }
 
 // --- texts and font ---------------------------------------------------------------------------
-void CViewFormBase::BuildChoiceMaps() {
-  const SScreenSpec& spec = *GetScreenSpec();
-  m_choiceMaps.clear();
-  for (const SScreenField& f : spec.fields) {
-    auto map = std::make_unique<CClsNameNumberMap>();
-    for (const SChoice& c : f.choices) map->Add(AppText(c.text), c.number);
-    m_choiceMaps.push_back(std::move(map));
-  }
-}
-
 void CViewFormBase::ApplyTexts() {
   const SScreenSpec* spec = GetScreenSpec();
   if (!spec) return;
@@ -507,47 +457,9 @@ void CViewFormBase::ApplyTexts() {
   }
 
   // Choice lists: the values stay, their names follow the language.
-  std::vector<std::unique_ptr<CClsNameNumberMap>> old = std::move(m_choiceMaps);
-  BuildChoiceMaps();
-  for (std::size_t i = 0; i < spec->fields.size(); ++i) {
-    const SScreenField& f = spec->fields[i];
-    if (!IsChoiceCodec(f.codec)) continue;
-    const CClsNameNumberMap* before = i < old.size() ? old[i].get() : nullptr;
-    const CClsNameNumberMap& now = *m_choiceMaps[i];
-    const std::vector<std::string> names = Names(now);
-    if (f.column < 0) {
-      auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(f.control));
-      if (!combo) continue;
-      int number = 0;
-      bool had = false;
-      if (before && combo->GetCurSel() >= 0) {
-        std::string name;
-        combo->GetLBText(combo->GetCurSel(), name);
-        had = before->LookupByName(name, number) != FALSE;
-      }
-      combo->ResetContent();
-      for (const std::string& n : names) combo->AddString(n.c_str());
-      if (had) {
-        std::string name;
-        if (now.LookupByNumber(number, name)) {
-          const auto it = std::find(names.begin(), names.end(), name);
-          combo->SetCurSel(static_cast<int>(it - names.begin()));
-        }
-      }
-      continue;
-    }
-    CGridCtrlEx* grid = GetGrid(f.control);
-    if (!grid) continue;
-    for (int r = f.firstRow; r < f.firstRow + f.rows; ++r) {
-      auto* cell = dynamic_cast<CGridCellCombo*>(grid->GetCell(r, f.column));
-      if (!cell) continue;
-      int number = 0;
-      const bool had = before && before->LookupByName(cell->GetText(), number);
-      cell->SetOptions(names);
-      std::string name;
-      if (had && now.LookupByNumber(number, name)) cell->SetText(name);
-    }
-  }
+  m_binder.RelistChoices();
+  FillRecordSelector();
+  if (spec->jackTable) spec->jackTable->ApplyTexts(*this);
 
   // The language font on everything the screen shows.
   LOGFONT lf = texts->GetMainFont();
@@ -569,148 +481,55 @@ std::string CViewFormBase::NoteText(int noteKey) {
 void CViewFormBase::SetNoteLine(int noteKey) { SetDlgItemText(IDC_SCREEN_NOTE, NoteText(noteKey).c_str()); }
 
 // --- fields -------------------------------------------------------------------------------------
-void CViewFormBase::FillField(const SScreenField& f) {
-  const SScreenSpec& spec = *GetScreenSpec();
-  const std::size_t index = static_cast<std::size_t>(&f - spec.fields.data());
-  const CClsNameNumberMap* choices = index < m_choiceMaps.size() ? m_choiceMaps[index].get() : nullptr;
-  auto textOf = [&](int offset) -> std::string {
-    switch (f.codec) {
-      case EFieldCodec::Text:
-        return m_items.GetText(f.item, offset, f.width);
-      case EFieldCodec::Digits:
-        return m_items.GetDigits(f.item, offset, f.width);
-      case EFieldCodec::Choice: {
-        std::string name;
-        if (choices) choices->LookupByNumber(static_cast<int>(m_items.GetNum(f.item, offset)), name);
-        return name;
-      }
-      case EFieldCodec::PairChoice: {
-        std::string name;
-        const int number = PairChoiceNumber(static_cast<int>(m_items.GetNum(f.item, offset)),
-                                            static_cast<int>(m_items.GetNum(f.item, offset + 4)));
-        if (choices) choices->LookupByNumber(number, name);
-        return name;
-      }
-      default:
-        return NumberText(m_items.GetNum(f.item, offset));
-    }
-  };
-  if (f.column < 0) {
-    CWnd* control = GetDlgItem(f.control);
-    if (!control) return;
-    if (f.codec == EFieldCodec::Flag) {
-      if (auto* button = dynamic_cast<CButton*>(control)) button->SetCheck(m_items.GetNum(f.item, f.offset) != 0 ? 1 : 0);
-    } else if (f.codec == EFieldCodec::Radio) {
-      const DWORD value = m_items.GetNum(f.item, f.offset);
-      for (int i = 0; i < f.width; ++i) {
-        if (auto* button = dynamic_cast<CButton*>(GetDlgItem(f.control + i))) button->SetCheck(value == static_cast<DWORD>(i) ? 1 : 0);
-      }
-    } else if (IsChoiceCodec(f.codec)) {
-      if (auto* combo = dynamic_cast<CComboBox*>(control)) {
-        const std::vector<std::string> names = choices ? Names(*choices) : std::vector<std::string>();
-        const auto it = std::find(names.begin(), names.end(), textOf(f.offset));
-        combo->SetCurSel(it == names.end() ? -1 : static_cast<int>(it - names.begin()));
-      }
-    } else {
-      control->SetWindowText(textOf(f.offset));
-    }
-    return;
-  }
-  CGridCtrlEx* grid = GetGrid(f.control);
-  if (!grid) return;
-  for (int i = 0; i < f.rows; ++i) {
-    const int row = f.firstRow + i;
-    const int offset = f.offset + i * f.stride;
-    if (f.codec == EFieldCodec::Flag) {
-      if (auto* check = dynamic_cast<CGridCellCheck*>(grid->GetCell(row, f.column)))
-        check->SetCheck(m_items.GetNum(f.item, offset) != 0 ? 1 : 0);
-    } else {
-      grid->SetCellValue(row, f.column, textOf(offset));
-    }
-  }
-}
-
-void CViewFormBase::CollectField(const SScreenField& f) {
-  if (f.options & kFieldReadOnly) return;
-  const SScreenSpec& spec = *GetScreenSpec();
-  const std::size_t index = static_cast<std::size_t>(&f - spec.fields.data());
-  const CClsNameNumberMap* choices = index < m_choiceMaps.size() ? m_choiceMaps[index].get() : nullptr;
-  auto store = [&](int offset, const std::string& text) {
-    switch (f.codec) {
-      case EFieldCodec::Text:
-        m_items.SetText(f.item, offset, f.width, text);
-        break;
-      case EFieldCodec::Digits:
-        m_items.SetDigits(f.item, offset, f.width, text);
-        break;
-      case EFieldCodec::Choice: {
-        int number = 0;
-        // A name that is no choice (an empty cell) keeps the stored value.
-        if (choices && choices->LookupByName(text, number)) m_items.SetNum(f.item, offset, static_cast<DWORD>(number));
-        break;
-      }
-      case EFieldCodec::PairChoice: {
-        int number = 0;
-        if (choices && choices->LookupByName(text, number)) {
-          int kind = 0, value = 0;
-          PairChoiceParts(number, kind, value);
-          m_items.SetNum(f.item, offset, static_cast<DWORD>(kind));
-          m_items.SetNum(f.item, offset + 4, static_cast<DWORD>(value));
-        }
-        break;
-      }
-      default:
-        m_items.SetNum(f.item, offset, ParseNumberText(text));
-        break;
-    }
-  };
-  if (f.column < 0) {
-    CWnd* control = GetDlgItem(f.control);
-    if (!control) return;
-    if (f.codec == EFieldCodec::Flag) {
-      if (auto* button = dynamic_cast<CButton*>(control)) m_items.SetNum(f.item, f.offset, button->GetCheck() ? 1 : 0);
-    } else if (f.codec == EFieldCodec::Radio) {
-      // No button set keeps the stored value.
-      for (int i = 0; i < f.width; ++i) {
-        auto* button = dynamic_cast<CButton*>(GetDlgItem(f.control + i));
-        if (button && button->GetCheck()) {
-          m_items.SetNum(f.item, f.offset, static_cast<DWORD>(i));
-          break;
-        }
-      }
-    } else if (IsChoiceCodec(f.codec)) {
-      if (auto* combo = dynamic_cast<CComboBox*>(control)) {
-        if (combo->GetCurSel() >= 0) {
-          std::string name;
-          combo->GetLBText(combo->GetCurSel(), name);
-          store(f.offset, name);
-        }
-      }
-    } else {
-      store(f.offset, control->GetWindowTextString());
-    }
-    return;
-  }
-  CGridCtrlEx* grid = GetGrid(f.control);
-  if (!grid) return;
-  for (int i = 0; i < f.rows; ++i) {
-    const int row = f.firstRow + i;
-    const int offset = f.offset + i * f.stride;
-    if (f.codec == EFieldCodec::Flag) {
-      if (auto* check = dynamic_cast<CGridCellCheck*>(grid->GetCell(row, f.column)))
-        m_items.SetNum(f.item, offset, check->IsChecked() ? 1 : 0);
-    } else {
-      store(offset, grid->GetCellValue(row, f.column));
-    }
-  }
-}
-
 void CViewFormBase::FillControls() {
   const SScreenSpec* spec = GetScreenSpec();
   if (!spec) return;
-  for (const SScreenField& f : spec->fields) FillField(f);
+  m_filling = true;
+  FillRecordSelector();  // (its entries may name the jacks whose labels changed)
+  m_binder.Fill(m_items);
+  if (spec->jackTable) spec->jackTable->Fill(*this);
+  for (const SCellSwitch& s : spec->cellSwitches) ShowCellSwitches(GetGrid(s.grid), -1);
   for (const auto& g : m_grids) g->Refresh();
   OnFilled();
+  m_filling = false;
+}
+
+void CViewFormBase::ShowCellSwitches(CGridCtrlEx* grid, int row) {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || !grid) return;
+  constexpr COLORREF kGrey = 0xC0C0C0;
+  for (const SCellSwitch& s : spec->cellSwitches) {
+    if (s.grid != grid->GetDlgCtrlID()) continue;
+    const SScreenField* field = nullptr;
+    for (const SScreenField& f : spec->fields) {
+      if (f.control == s.grid && f.column == s.column) field = &f;
+    }
+    for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
+      if (row >= 0 && r != row) continue;
+      auto* check = dynamic_cast<CGridCellCheck*>(grid->GetCell(r, s.check));
+      if (!check) continue;
+      const bool on = check->IsChecked() != FALSE;
+      const std::string text = grid->GetItemText(r, s.column);
+      const bool combo = dynamic_cast<CGridCellCombo*>(grid->GetCell(r, s.column)) != nullptr;
+      const bool wantsCombo = field && IsChoiceCodec(field->codec);
+      if (on && wantsCombo && !combo) {
+        grid->SetCellType<CGridCellCombo>(r, s.column);
+        if (auto* cell = dynamic_cast<CGridCellCombo*>(grid->GetCell(r, s.column))) {
+          cell->SetStyle(CBS_DROPDOWNLIST);
+          std::vector<std::string> names;
+          if (const CClsNameNumberMap* map = m_binder.ChoiceMap(static_cast<std::size_t>(field - spec->fields.data())))
+            map->GetNamesByNumber(names);
+          cell->SetOptions(names);
+        }
+      } else if (!on && combo) {
+        grid->SetCellType<CGridCell>(r, s.column);
+      }
+      grid->SetItemText(r, s.column, text);
+      grid->SetItemState(r, s.column, on ? 0 : GVIS_READONLY);
+      grid->SetItemFgColour(r, s.column, on ? CLR_DEFAULT : kGrey);
+    }
+    grid->RedrawWindow();
+  }
 }
 
 void CViewFormBase::CollectControls() {
@@ -720,7 +539,7 @@ void CViewFormBase::CollectControls() {
     if (g->IsEditing()) g->EndEditing();
   }
   OnCollecting();
-  for (const SScreenField& f : spec->fields) CollectField(f);
+  m_binder.Collect(m_items);
   OnCollected();
 }
 
@@ -748,25 +567,34 @@ bool CViewFormBase::ShowsItem(DWORD item) const {
 }
 
 // --- load and save --------------------------------------------------------------------------------
+int CViewFormBase::ReadItemsInto(std::span<const DWORD> ids, CItemBuffer& into, BOOL shown, BYTE site) {
+  CClsScreenHost* host = Host();
+  if (!host) return 0;
+  CItemBuffer fresh;
+  if (!fresh.Layout(ids, [host](DWORD id) { return host->GetItemSize(id); })) return 0;
+  CClsItemIdList list;
+  for (DWORD id : ids) list.AddTail(id);
+  const int result = host->ReadItems(list, fresh.Data(), shown);
+  if (result == 1) {
+    into = std::move(fresh);
+  } else if (result == -1) {
+    int code = 0, place = 0;
+    host->TakeLastError(code, place);
+    host->PostCommError(code, ErrorSiteCode(site));
+  }
+  return result == 1 || result == -1 ? result : 0;
+}
+
 int CViewFormBase::LoadItems() {
   const SScreenSpec* spec = GetScreenSpec();
   CClsScreenHost* host = Host();
   if (!spec || !host) return 0;
   ApplyTexts();
   SetNoteLine(0);
-  CClsItemIdList ids;
-  for (DWORD id : spec->items) ids.AddTail(id);
-  int result = 0;
-  if (m_items.Layout(spec->items, [host](DWORD id) { return host->GetItemSize(id); }))
-    result = host->ReadItems(ids, m_items.Data(), TRUE);
+  const int result = ReadItemsInto(spec->items, m_items, TRUE, spec->siteLoad);
   if (result != 1) {
     if (CChildFrame* frame = Frame()) frame->SetViewFailed(1);
-    if (result == -1) {
-      int code = 0, place = 0;
-      host->TakeLastError(code, place);
-      host->PostCommError(code, ErrorSiteCode(spec->siteLoad));
-    }
-    return result == -1 ? -1 : 0;
+    return result;
   }
   if (!AcceptLoadedItems()) {
     if (CChildFrame* frame = Frame()) frame->SetViewFailed(1);
@@ -776,6 +604,7 @@ int CViewFormBase::LoadItems() {
   host->GetWindowManager().RegisterScreen(spec->screenId, m_hWnd);
   m_registered = true;
   host->OnScreenOpened(spec->screenId);
+  FillRecordSelector();
   FillControls();
   if (const int note = FocusRequestedControl(m_pendingControlId, true); note != kKeepNoteLine) SetNoteLine(note);
   if (m_ok.m_hWnd) {
@@ -815,40 +644,38 @@ int CViewFormBase::SaveItems() {
       change.bytes = m_items.Block(id);
       host->GetScreenManager().BroadcastItemChanged(change);
     }
+    m_binder.Refill(m_items, EFieldCodec::Padded);
     OnSaved(previous);
     return 1;
   }
   if (result == -1) {
     int code = 0, place = 0;
     host->TakeLastError(code, place);
-    host->PostCommError(code, ErrorSiteCode(spec->siteSave));
+    host->PostCommError(code, ErrorSiteCode(SaveSite()));
   }
   return result == -1 ? -1 : 0;
+}
+
+BYTE CViewFormBase::SaveSite() const {
+  const SScreenSpec& spec = *GetScreenSpec();
+  const BYTE byFlow = m_flow == EFlow::Ok ? spec.siteSaveOk : m_flow == EFlow::Apply ? spec.siteSaveApply
+                      : m_flow == EFlow::Cancel                 ? spec.siteSaveCancel
+                                                                : 0;
+  return byFlow != 0 ? byFlow : spec.siteSave;
 }
 
 // The label items come together (the numbering plan writes numbers and names at once): all of
 // them are read again in one list.
 int CViewFormBase::ReloadLabels() {
   const SScreenSpec* spec = GetScreenSpec();
-  CClsScreenHost* host = Host();
-  if (!spec || !host || spec->labelItems.empty()) return 0;
+  if (!spec || spec->labelItems.empty()) return 0;
   CItemBuffer fresh;
-  if (!fresh.Layout(spec->labelItems, [host](DWORD id) { return host->GetItemSize(id); })) return 0;
-  CClsItemIdList ids;
-  for (DWORD id : spec->labelItems) ids.AddTail(id);
-  const int result = host->ReadItems(ids, fresh.Data(), FALSE);
+  const int result = ReadItemsInto(spec->labelItems, fresh, FALSE, spec->siteReload);
   if (result == 1) {
     // Into both buffers, so that the screen's own changed state stays as it was.
     CollectControls();
-    for (DWORD id : spec->labelItems) {
-      m_items.SetBlock(id, fresh.Block(id));
-      m_loaded.SetBlock(id, fresh.Block(id));
-    }
+    for (DWORD id : spec->labelItems) SetLoadedBlock(id, fresh.Block(id));
     FillControls();
-  } else if (result == -1) {
-    int code = 0, place = 0;
-    host->TakeLastError(code, place);
-    host->PostCommError(code, ErrorSiteCode(spec->siteReload));
   }
   return result;
 }
@@ -857,9 +684,7 @@ int CViewFormBase::ReloadLabels() {
 bool CViewFormBase::CheckAndSave() {
   CollectControls();
   int failed = 0;
-  m_failedRow = m_failedColumn = -1;
-  if (const int rule = ValidateScreenData(failed)) {
-    ReportInvalidData(rule);
+  if (RunChecks(failed, false)) {
     FocusFailed(failed);
     return false;
   }
@@ -871,25 +696,145 @@ bool CViewFormBase::CheckAndSave() {
 
 int CViewFormBase::RefreshItems() {
   const SScreenSpec* spec = GetScreenSpec();
-  CClsScreenHost* host = Host();
   if (!spec || spec->refreshItems.empty()) return 1;
-  if (!host) return 0;
   CItemBuffer fresh;
-  if (!fresh.Layout(spec->refreshItems, [this](DWORD id) { return m_items.SizeOf(id); })) return 0;
-  CClsItemIdList ids;
-  for (DWORD id : spec->refreshItems) ids.AddTail(id);
-  const int result = host->ReadItems(ids, fresh.Data(), TRUE);
+  const int result = ReadItemsInto(spec->refreshItems, fresh, TRUE, spec->siteRefresh);
   if (result == 1) {
-    for (DWORD id : spec->refreshItems) {
-      m_items.SetBlock(id, fresh.Block(id));
-      m_loaded.SetBlock(id, fresh.Block(id));
-    }
-  } else if (result == -1) {
-    int code = 0, place = 0;
-    host->TakeLastError(code, place);
-    host->PostCommError(code, ErrorSiteCode(spec->siteRefresh));
+    for (DWORD id : spec->refreshItems) SetLoadedBlock(id, fresh.Block(id));
   }
   return result;
+}
+
+// --- checks ---------------------------------------------------------------------------------------
+const SFieldRule* CViewFormBase::FailingRule(int& failedControl, bool& secondKind) {
+  const SScreenSpec& spec = *GetScreenSpec();
+  secondKind = false;
+  bool changed = false, changedKnown = false;
+  for (const SFieldRule& rule : spec.rules) {
+    if (rule.field < 0 || rule.field >= static_cast<int>(spec.fields.size())) continue;
+    if (rule.whenChanged) {
+      if (!changedKnown) changed = IsChanged(), changedKnown = true;
+      if (!changed) continue;
+    }
+    const SScreenField& f = spec.fields[static_cast<std::size_t>(rule.field)];
+    const int rows = f.column < 0 ? 1 : f.rows;
+    const int records = f.recordStride != 0 ? RecordCount() : 1;
+    const int shown = m_binder.Record();
+    int failRecord = -1, failRow = -1;
+    bool any = false;
+    for (int rec = 0; rec < records && failRow < 0; ++rec) {
+      for (int i = 0; i < rows && failRow < 0; ++i) {
+        const int offset = f.offset + i * f.stride + rec * f.recordStride;
+        bool fails = false;
+        switch (rule.rule) {
+          case ERule::Range: {
+            const int v = static_cast<int>(m_items.GetNum(f.item, offset));
+            fails = v < rule.low || v > rule.high;
+            break;
+          }
+          case ERule::AnySet:
+            any = any || m_items.GetNum(f.item, offset) != 0;
+            break;
+          case ERule::NoneEmpty:
+            fails = m_items.GetText(f.item, offset, f.width).empty();
+            break;
+          case ERule::ZeroOrLength: {
+            const std::size_t n = m_items.GetText(f.item, offset, f.width).size();
+            fails = n != 0 && n != static_cast<std::size_t>(rule.low);
+            break;
+          }
+          case ERule::DialString: {
+            std::string text = m_items.GetText(f.item, offset, f.width);
+            const int flags = NormalizeDialString(text, static_cast<std::size_t>(f.width));
+            fails = (flags & (kDialBadFirst | kDialBracketOpen)) != 0;
+            secondKind = fails && !(flags & kDialBadFirst);
+            break;
+          }
+        }
+        if (fails) failRecord = rec, failRow = i;
+      }
+    }
+    if (rule.rule == ERule::AnySet && !any) failRecord = shown, failRow = 0;
+    if (failRow < 0) continue;
+    // A failure on a record not shown: that record is shown (its edits are in the buffer).
+    if (f.recordStride != 0 && failRecord != shown) SelectRecord(failRecord);
+    failedControl = f.control;
+    if (f.column >= 0) SetFailedCell(f.firstRow + failRow, f.column);
+    return &rule;
+  }
+  return nullptr;
+}
+
+int CViewFormBase::RunChecks(int& failedControl, bool quiet) {
+  const SScreenSpec* spec = GetScreenSpec();
+  m_failedRow = m_failedColumn = -1;
+  failedControl = 0;
+  if (!spec || (spec->checkOnlyChanged && !IsChanged())) return 0;
+  bool secondKind = false;
+  if (const SFieldRule* rule = FailingRule(failedControl, secondKind)) {
+    if (!quiet) ReportRule(*rule, secondKind);
+    return -1;
+  }
+  const int rule = ValidateScreenData(failedControl);
+  if (rule != 0 && !quiet) ReportInvalidData(rule);
+  return rule;
+}
+
+std::string CViewFormBase::RuleMessageCode(const SFieldRule& rule, bool secondKind) const {
+  const BYTE number = m_flow == EFlow::Ok ? rule.onOk : m_flow == EFlow::Apply ? rule.onApply
+                      : m_flow == EFlow::Cancel               ? rule.onCancel
+                                                              : 0;
+  return number == 0 ? std::string() : MessageCode(static_cast<BYTE>(number + (secondKind ? 1 : 0)));
+}
+
+void CViewFormBase::ReportRule(const SFieldRule& rule, bool secondKind) {
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, AppText(secondKind && rule.text2 ? rule.text2 : rule.text),
+              RuleMessageCode(rule, secondKind));
+}
+
+// --- records --------------------------------------------------------------------------------------
+int CViewFormBase::RecordCount() const {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || spec->records.control == 0) return 1;
+  return spec->records.count > 0 ? spec->records.count : OfferedJacks();
+}
+
+void CViewFormBase::FillRecordSelector() {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || spec->records.control == 0) return;
+  const SRecordSelector& r = spec->records;
+  auto entry = [&](int i) {
+    if (r.jackNamed != 0) return JackEntryLabel(r.jackNamed, r.jackUnnamed, m_items, i + 1);
+    return AppFormat(r.entryText, i + 1);
+  };
+  if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(r.control))) {
+    combo->ResetContent();
+    for (int i = 0; i < RecordCount(); ++i) combo->AddString(entry(i).c_str());
+    combo->SetCurSel(m_binder.Record());
+  } else if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(r.control))) {
+    for (int i = 0; i < RecordCount(); ++i) {
+      if (i < tabs->GetItemCount()) {
+        TCITEM item;
+        item.mask = TCIF_TEXT;
+        item.text = entry(i);
+        tabs->SetItem(i, item);
+      } else {
+        tabs->InsertItem(i, entry(i).c_str());
+      }
+    }
+    tabs->SetCurSel(m_binder.Record());
+  }
+}
+
+void CViewFormBase::SelectRecord(int record) {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || record < 0 || record >= RecordCount()) return;
+  ClearCopyMarks();
+  if (m_registered) CollectControls();
+  m_binder.SetRecord(record);
+  if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(spec->records.control))) combo->SetCurSel(record);
+  if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(spec->records.control))) tabs->SetCurSel(record);
+  if (m_registered) FillControls();
 }
 
 void CViewFormBase::ClearCopyMarks(const CGridCtrlEx* except) {
@@ -907,6 +852,7 @@ void CViewFormBase::StartClose() {
 
 void CViewFormBase::OnOK() {
   if (!GetScreenSpec()) return;
+  m_flow = EFlow::Ok;
   ClearCopyMarks();
   if (!CheckAndSave()) {
     m_commitRefused = true;
@@ -917,6 +863,7 @@ void CViewFormBase::OnOK() {
 
 void CViewFormBase::OnApply() {
   if (!GetScreenSpec()) return;
+  m_flow = EFlow::Apply;
   ClearCopyMarks();
   if (!CheckAndSave()) m_commitRefused = true;
   ClearCopyMarks();
@@ -924,9 +871,10 @@ void CViewFormBase::OnApply() {
 
 void CViewFormBase::OnCancel() {
   if (!GetScreenSpec()) return;
+  m_flow = EFlow::Cancel;
   ClearCopyMarks();
   CollectControls();
-  if (!IsChanged()) {
+  if (!IsChanged() && !InputRefused()) {
     StartClose();
     return;
   }
@@ -960,23 +908,10 @@ int CViewFormBase::ShowMessage(int icon, int buttonSet, int defaultButton, const
   return result;
 }
 
-INT_PTR CViewFormBase::RunModalDialog(CDialog& dialog, int helpId) {
-  CClsScreenHost* host = Host();
+INT_PTR CViewFormBase::RunModalDialog(CDialog& dialog, int helpId, int key) {
   ClearCopyMarks();
-  const int key = GetScreenId();
-  // The dialog's window exists only inside DoModal: register it from the first turn of its loop.
-  QObject guard;
-  QTimer::singleShot(0, &guard, [&dialog, host, key, helpId] {
-    if (!host || !dialog.m_hWnd) return;
-    host->GetWindowManager().RegisterDialog(key, dialog.m_hWnd);
-    host->GetWindowManager().SetHelpId(helpId);
-  });
   const HWND self = m_hWnd;
-  const INT_PTR result = dialog.DoModal();
-  if (host) {
-    host->GetWindowManager().UnregisterDialog(key, 0);
-    host->GetWindowManager().SetHelpId(key);
-  }
+  const INT_PTR result = CClsModalStack::Instance().Run(dialog, key != 0 ? key : GetScreenId(), helpId);
   if (CWnd::FromHandle(self) == this) ActivateOwnFrame();
   return result;
 }
@@ -998,7 +933,8 @@ WORD CViewFormBase::ErrorSiteCode(BYTE site) const {
 std::string CViewFormBase::MessageCode(BYTE number) const {
   const SScreenSpec* spec = GetScreenSpec();
   char code[16];
-  std::snprintf(code, sizeof(code), "0120%02X%02X", spec ? spec->moduleCode : 0, number);
+  std::snprintf(code, sizeof(code), "01%02X%02X%02X", spec ? spec->messageCategory : 0x20, spec ? spec->moduleCode : 0,
+                number);
   return code;
 }
 
@@ -1128,8 +1064,7 @@ LRESULT CViewFormBase::OnScreenQueryChanged(WPARAM, LPARAM) {
   CollectControls();
   if (!IsChanged()) return 1;
   int failed = 0;
-  m_failedRow = m_failedColumn = -1;
-  if (ValidateScreenData(failed) == 0) return 0;
+  if (RunChecks(failed, true) == 0) return 0;
   if (m_failedRow >= 0) FocusFailed(failed);
   return -1;
 }
@@ -1160,7 +1095,10 @@ LRESULT CViewFormBase::OnScreenActivate(WPARAM wParam, LPARAM) {
 }
 
 int CViewFormBase::FocusRequestedControl(int id, bool atLoad) {
-  FocusControl(id);
+  if (const SScreenSpec* spec = GetScreenSpec(); spec && spec->jackTable)
+    spec->jackTable->FocusField(*this, id);
+  else
+    FocusControl(id);
   return RequestedNote(id, atLoad);
 }
 
@@ -1173,18 +1111,11 @@ LRESULT CViewFormBase::OnScreenItemChanged(WPARAM wParam, LPARAM lParam) {
   if (label) {
     ReloadLabels();
   } else if (ShowsItem(item)) {
-    CClsItemIdList ids;
-    for (DWORD id : spec->items) ids.AddTail(id);
-    CItemBuffer fresh = m_items;
-    const int result = host->ReadItems(ids, fresh.Data(), TRUE);
-    if (result == 1) {
+    CItemBuffer fresh;
+    if (ReadItemsInto(spec->items, fresh, TRUE, spec->siteReload) == 1) {
       m_items = fresh;
       m_loaded = fresh;
       FillControls();
-    } else if (result == -1) {
-      int code = 0, place = 0;
-      host->TakeLastError(code, place);
-      host->PostCommError(code, ErrorSiteCode(spec->siteReload));
     }
   }
   if (auto change = host->GetScreenManager().TakeItemChange(lParam)) OnItemChange(*change);
@@ -1205,14 +1136,17 @@ LRESULT CViewFormBase::OnScreenReloadTexts(WPARAM, LPARAM) {
 }
 
 LRESULT CViewFormBase::OnButtonSetFocus(WPARAM wParam, LPARAM) {
-  const HWND button = static_cast<HWND>(wParam);
-  for (CIconButton* b : {&m_ok, &m_cancel, &m_apply, &m_help}) {
-    if (b->m_hWnd && b->m_hWnd == button) {
-      SetNoteLine(0);
-      ScrollWindowIntoView(b);
-      break;
-    }
-  }
+  // The four buttons empty the note line; a button of the screen with a declared note key shows
+  // its note; either is scrolled into view.
+  CWnd* button = CWnd::FromHandle(static_cast<HWND>(wParam));
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!button || !spec || button->GetParent() != this) return 0;
+  const int id = button->GetDlgCtrlID();
+  const bool own = id == IDC_SCREEN_OK || id == IDC_SCREEN_CANCEL || id == IDC_SCREEN_APPLY || id == IDC_SCREEN_HELP;
+  const bool declared = std::any_of(spec->noteKeys.begin(), spec->noteKeys.end(), [id](const SNoteKey& k) { return k.control == id; });
+  if (!own && !declared) return 0;
+  SetNoteLine(own ? 0 : NoteKeyOfControl(id));
+  ScrollWindowIntoView(button);
   return 0;
 }
 
@@ -1225,24 +1159,7 @@ LRESULT CViewFormBase::OnTabSetFocus(WPARAM wParam, LPARAM) {
 }
 
 BOOL CViewFormBase::PreTranslateMessage(MSG* msg) {
-  if (GetScreenSpec() && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && msg->hwnd != 0) {
-    if (msg->hwnd == m_ok.m_hWnd) {
-      OnOK();
-      return TRUE;
-    }
-    if (msg->hwnd == m_cancel.m_hWnd) {
-      OnCancel();
-      return TRUE;
-    }
-    if (msg->hwnd == m_apply.m_hWnd) {
-      OnApply();
-      return TRUE;
-    }
-    if (msg->hwnd == m_help.m_hWnd) {
-      OnHelp();
-      return TRUE;
-    }
-  }
+  if (GetScreenSpec() && PressFocusedButton(*this, msg)) return TRUE;
   return CFormView::PreTranslateMessage(msg);
 }
 
@@ -1263,6 +1180,21 @@ void CViewFormBase::ShowNoteOfFocusedControl(int control) {
 BOOL CViewFormBase::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT code = HIWORD(wParam);
   const int control = LOWORD(wParam);
+  if (const SScreenSpec* spec = GetScreenSpec()) {
+    if (code == CBN_SELCHANGE && spec->records.control != 0 && control == spec->records.control) {
+      if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(control)); combo && combo->GetCurSel() >= 0)
+        SelectRecord(combo->GetCurSel());
+      return TRUE;
+    }
+    if (code == EN_CHANGE && !m_filling && m_registered) {
+      for (const SScreenField& f : spec->fields) {
+        if (f.column < 0 && f.control == control && (f.options & kFieldClamp)) {
+          ClampNumberField(*this, control, f.low, f.high);
+          return TRUE;
+        }
+      }
+    }
+  }
   CWnd* w = (code == EN_SETFOCUS || code == CBN_SETFOCUS || code == BN_SETFOCUS) ? GetDlgItem(control) : nullptr;
   // The code alone does not tell the control's kind (a button's codes share the numbers). Check
   // boxes and radio buttons report their focus only with BS_NOTIFY; the four buttons report it
@@ -1290,6 +1222,12 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (hdr && spec && spec->tabControl != 0 && hdr->idFrom == static_cast<UINT_PTR>(spec->tabControl) &&
       hdr->code == TCN_SELCHANGE) {
     SelectTab(CurrentTab());
+    if (result) *result = 0;
+    return TRUE;
+  }
+  if (hdr && spec && spec->records.control != 0 && hdr->idFrom == static_cast<UINT_PTR>(spec->records.control) &&
+      hdr->code == TCN_SELCHANGE) {
+    SelectRecord(SelectedTab(spec->records.control));
     if (result) *result = 0;
     return TRUE;
   }
@@ -1325,6 +1263,7 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
       ClearCopyMarks(grid);
       return TRUE;
     case GVN_ROWPASTED:
+      ShowCellSwitches(grid, -1);
       OnGridNotify(*grid, hdr->code, row, col);
       grid->Refresh();
       return TRUE;
@@ -1334,7 +1273,12 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     case GVN_EDITENDED:
       m_rememberedGrid = id;
       return TRUE;
+    case GVN_ENDLABELEDIT:
+      if (row >= 0) ShowCellSwitches(grid, row);
+      OnGridNotify(*grid, hdr->code, row, col);
+      return TRUE;
     case GVN_SELCHANGED: {
+      if (spec->jackTable && spec->jackTable->OnSelChanged(*this, *grid, row, col)) return TRUE;
       int key = id;
       for (const SGridSpec& g : spec->grids) {
         if (g.control != id) continue;
@@ -1342,7 +1286,7 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         if (col >= 0 && col < static_cast<int>(g.columns.size()) && g.columns[static_cast<std::size_t>(col)].noteKey != 0)
           key = g.columns[static_cast<std::size_t>(col)].noteKey;
       }
-      SetNoteLine(key);
+      SetNoteLine(key == kNoNote ? 0 : key);
       if (row >= 0 && col >= 0) ScrollCellIntoView(*grid, row, col);
       return TRUE;
     }
@@ -1447,9 +1391,11 @@ std::vector<std::string> CViewFormBase::CheckBindings() const {
       say(name + " names an item the screen does not read");
     } else if (host) {
       const int size = host->GetItemSize(f.item);
-      const int last = f.offset + (f.rows > 0 ? (f.rows - 1) * f.stride : 0) + FieldBytes(f);
+      const int records = f.recordStride != 0 ? RecordCount() : 1;
+      const int last = f.offset + (f.rows > 0 ? (f.rows - 1) * f.stride : 0) + (records - 1) * f.recordStride + FieldBytes(f);
       if (f.offset < 0 || last > size) say(name + " lies outside its item");
     }
+    if (f.recordStride != 0 && spec->records.control == 0) say(name + " follows a record selector the screen lacks");
     if (IsChoiceCodec(f.codec) && f.choices.empty()) say(name + " has no choices");
     if (f.column < 0) {
       CWnd* control = GetDlgItem(f.control);
@@ -1494,6 +1440,26 @@ std::vector<std::string> CViewFormBase::CheckBindings() const {
   }
   for (const SLayoutRule& r : spec->layout) {
     if (!GetDlgItem(r.control)) say("layout rule for control " + std::to_string(r.control) + " that the template lacks");
+    if (r.rule == ELayoutRule::MoveInto && !GetDlgItem(r.place))
+      say("layout rule moves into the place of control " + std::to_string(r.place) + " that the template lacks");
   }
+  for (const SRowGroup& g : spec->rowGroups) {
+    for (const auto& row : g.rows)
+      for (int id : row)
+        if (!GetDlgItem(id)) say("row group names control " + std::to_string(id) + " that the template lacks");
+  }
+  for (const SFieldRule& r : spec->rules) {
+    if (r.field < 0 || r.field >= static_cast<int>(spec->fields.size())) say("a rule names field " + std::to_string(r.field) + " that the screen lacks");
+  }
+  if (spec->records.control != 0 && !dynamic_cast<CComboBox*>(GetDlgItem(spec->records.control)) &&
+      !dynamic_cast<CTabCtrl*>(GetDlgItem(spec->records.control)))
+    say("record selector " + std::to_string(spec->records.control) + " is no list or tab strip of the template");
+  for (const SCellSwitch& c : spec->cellSwitches) {
+    const auto g = std::find_if(spec->grids.begin(), spec->grids.end(), [&](const SGridSpec& s) { return s.control == c.grid; });
+    if (g == spec->grids.end() || c.check >= static_cast<int>(g->columns.size()) || c.column >= static_cast<int>(g->columns.size()) ||
+        g->columns[static_cast<std::size_t>(c.check)].kind != EGridCell::Check)
+      say("cell switch of grid " + std::to_string(c.grid) + " names columns the grid lacks");
+  }
+  if (spec->jackTable) spec->jackTable->CheckBindings(*this, problems);
   return problems;
 }

@@ -15,6 +15,7 @@
 #include "console/core/ui/IconButton.h"
 #include "console/core/ui/TabCtrlEx.h"
 #include "console/shell/ClsScreenManager.h"
+#include "console/shell/FieldBinder.h"
 #include "console/shell/GridCtrlEx.h"
 #include "console/shell/ItemBuffer.h"
 #include "console/shell/ScreenSpec.h"
@@ -51,6 +52,21 @@ class CViewFormBase : public CFormView {
   void CollectControls();
   // Compared over the whole buffer less the declared gaps.
   bool IsChanged() const;
+  // Reads items fresh into `into` (laid out by their sizes in force), reporting a communication
+  // failure with the site: the data manager's result 1, 0 or -1. The one read of loads, label
+  // reloads, refreshes and reloads after another screen's save.
+  int ReadItemsInto(std::span<const DWORD> ids, CItemBuffer& into, BOOL shown, BYTE site);
+  // --- the record selector (SRecordSelector): the record shown, and showing another one (the
+  // record left is collected first, so that its edits stay).
+  int CurrentRecord() const { return m_binder.Record(); }
+  void SelectRecord(int record);
+  int RecordCount() const;
+  // The declared cell switches (SCellSwitch) of a grid's row (-1: every row) shaped again from
+  // their check cells.
+  void ShowCellSwitches(CGridCtrlEx* grid, int row);
+  // The flow that runs (OK, Apply, Cancel), for the reports and the save's error site.
+  EFlow CurrentFlow() const { return m_flow; }
+  const CFieldBinder& Binder() const { return m_binder; }
   const CItemBuffer& ItemBuffer() const { return m_items; }
   CItemBuffer& ItemBuffer() { return m_items; }
   const CItemBuffer& LoadedItemBuffer() const { return m_loaded; }
@@ -68,6 +84,7 @@ class CViewFormBase : public CFormView {
 
   // --- texts, notes, focus
   void ApplyTexts();
+  void ScrollCellIntoView(CGridCtrlEx& grid, int row, int col);
   void SetNoteLine(int noteKey);
   // Focuses a control, a grid or a declared focus target; other ids fall back to the first
   // grid's first editable cell (or the first control of the tab order).
@@ -112,9 +129,9 @@ class CViewFormBase : public CFormView {
 
   // A coded message box on this screen; after it the screen's frame is activated again.
   int ShowMessage(int icon, int buttonSet, int defaultButton, const std::string& text, const std::string& code);
-  // A modal dialog of this screen: registered under the screen id while it runs, its help id
-  // current, the frame activated again afterwards.
-  INT_PTR RunModalDialog(CDialog& dialog, int helpId);
+  // A modal dialog of this screen: on the modal stack and registered under the screen id (or
+  // `key`) while it runs, its help id current, the frame activated again afterwards.
+  INT_PTR RunModalDialog(CDialog& dialog, int helpId, int key = 0);
 
   BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
               void* context = nullptr) override;
@@ -146,6 +163,8 @@ class CViewFormBase : public CFormView {
   // have ReportInvalidData show the rule's message.
   virtual int ValidateScreenData(int& failedControl) { (void)failedControl; return 0; }
   virtual void ReportInvalidData(int rule) { (void)rule; }
+  // A collected input the screen refused (and did not store) counts as a change for Cancel.
+  virtual bool InputRefused() const { return false; }
   // Changed and valid, just before the save of OK, Apply and Cancel-Yes: false saves nothing
   // (the screen has asked the user and put the focus where it belongs).
   virtual bool ConfirmSave() { return true; }
@@ -163,6 +182,11 @@ class CViewFormBase : public CFormView {
   virtual void OnSaved(const CItemBuffer& previous) { (void)previous; }
   // From ValidateScreenData: the failing control is a grid and this cell takes the focus.
   void SetFailedCell(int row, int column);
+  // From ConfirmSave or PrepareSave: the save goes on, but the commit that runs it answers
+  // refused (a screen that warns before it saves).
+  void RefuseCommit() { m_commitRefused = true; }
+  // The message code of a declared rule's report on the flow that runs ("" without a code).
+  std::string RuleMessageCode(const SFieldRule& rule, bool secondKind) const;
   // After the controls were filled / before they are collected (values kept outside the fields).
   virtual void OnFilled() {}
   virtual void OnCollecting() {}
@@ -208,7 +232,6 @@ class CViewFormBase : public CFormView {
   void ReportInvalidInput(CGridCtrlEx& grid, int row, int col);
   void ScrollWindowIntoView(CWnd* control);
   void ShowNoteOfFocusedControl(int control);
-  void ScrollCellIntoView(CGridCtrlEx& grid, int row, int col);
   CWnd* NextInTabOrder(int control, bool previous) const;
 
   CIconButton m_apply;
@@ -219,12 +242,15 @@ class CViewFormBase : public CFormView {
  private:
   void BuildScreen();
   void CreateGrids();
-  void ApplyLayoutRules();
   void PlacePicture(int id);
-  void BuildChoiceMaps();
-  void FillField(const SScreenField& f);
-  void CollectField(const SScreenField& f);
   CChildFrame* Frame() const;
+  // The declared rules over the collected buffer: the first failing one (nullptr for none), its
+  // control and cell for the focus, and whether a dial string failed by a bracket.
+  const SFieldRule* FailingRule(int& failedControl, bool& secondKind);
+  int RunChecks(int& failedControl, bool quiet);
+  void ReportRule(const SFieldRule& rule, bool secondKind);
+  void FillRecordSelector();
+  BYTE SaveSite() const;
   void SaveColumnWidths();
   bool ShowsItem(DWORD item) const;
   void FocusFailed(int control);
@@ -234,7 +260,7 @@ class CViewFormBase : public CFormView {
   CItemBuffer m_items;
   CItemBuffer m_loaded;
   std::vector<std::unique_ptr<CGridCtrlEx>> m_grids;
-  std::vector<std::unique_ptr<CClsNameNumberMap>> m_choiceMaps;  // one per field (empty for others)
+  CFieldBinder m_binder;
   std::vector<std::unique_ptr<CEditCtrlEx>> m_maskedEdits;       // template edits with a mask
   std::unique_ptr<CFont> m_font;
   SIZE m_templateSize{};  // the template's controls in pixels, as the form view was made
@@ -249,6 +275,8 @@ class CViewFormBase : public CFormView {
   bool m_commitRefused = false;
   int m_failedRow = -1;
   int m_failedColumn = -1;
+  EFlow m_flow = EFlow::None;
+  bool m_filling = false;
 
   DECLARE_MESSAGE_MAP()
   DECLARE_DYNCREATE(CViewFormBase)

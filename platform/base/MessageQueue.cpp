@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 namespace {
@@ -50,20 +51,27 @@ struct Queue {
   std::shared_ptr<SyncObject> wake = vrlm::sync::MakeEvent(false, false);
 };
 
-// Called without the queue's lock held.
+// Wakes the queue's thread: its own event, and the window layer's hook when one is set (the hook
+// was copied under the queue's lock by the caller, or is taken here). Called without the lock.
+void WakeWith(Queue& q, const std::shared_ptr<WakeHook>& hook) {
+  vrlm::sync::Signal(*q.wake);
+  if (hook && *hook) (*hook)();
+}
+
 void Wake(Queue& q) {
   std::shared_ptr<WakeHook> hook;
   {
     std::lock_guard<std::mutex> guard(q.lock);
     hook = q.wakeHook;
   }
-  vrlm::sync::Signal(*q.wake);
-  if (hook && *hook) (*hook)();
+  WakeWith(q, hook);
 }
 
 // ---- thread registry ----------------------------------------------------------------------
+// The thread and window tables are read by every post and changed only when a thread or window
+// comes or goes: lookups share their locks.
 struct Threads {
-  std::mutex lock;
+  std::shared_mutex lock;
   std::map<DWORD, std::weak_ptr<Queue>> queues;
   DWORD nextId = 1;
 };
@@ -82,7 +90,7 @@ struct WindowSlot {
   std::weak_ptr<Queue> owner;
 };
 struct Windows {
-  std::mutex lock;
+  std::shared_mutex lock;
   std::vector<WindowSlot> slots;
   std::deque<size_t> freeSlots;
 };
@@ -127,7 +135,7 @@ void FreeSlot(Windows& w, size_t i) {
 // Looks up a live window; fills its owner queue and target.
 bool FindWindow(HWND hwnd, std::shared_ptr<Queue>* owner, IMessageTarget** target) {
   Windows& w = WindowTable();
-  std::lock_guard<std::mutex> guard(w.lock);
+  std::shared_lock<std::shared_mutex> guard(w.lock);
   size_t i = 0;
   WindowSlot* slot = LiveSlot(w, hwnd, &i);
   if (!slot) return false;
@@ -146,14 +154,14 @@ struct ThreadQueueHolder {
   ThreadQueueHolder() {
     queue = std::make_shared<Queue>();
     Threads& t = ThreadTable();
-    std::lock_guard<std::mutex> guard(t.lock);
+    std::lock_guard<std::shared_mutex> guard(t.lock);
     queue->threadId = t.nextId++;
     t.queues[queue->threadId] = queue;
   }
   ~ThreadQueueHolder() {
     {
       Threads& t = ThreadTable();
-      std::lock_guard<std::mutex> guard(t.lock);
+      std::lock_guard<std::shared_mutex> guard(t.lock);
       t.queues.erase(queue->threadId);
     }
     FreeWindowsOf(queue.get());
@@ -181,7 +189,7 @@ Queue& MyQueue() {
 
 void FreeWindowsOf(Queue* q) {
   Windows& w = WindowTable();
-  std::lock_guard<std::mutex> guard(w.lock);
+  std::lock_guard<std::shared_mutex> guard(w.lock);
   for (size_t i = 0; i < w.slots.size(); ++i) {
     WindowSlot& slot = w.slots[i];
     if (!slot.alive) continue;
@@ -193,7 +201,7 @@ void FreeWindowsOf(Queue* q) {
 
 std::shared_ptr<Queue> QueueOfThread(DWORD threadId) {
   Threads& t = ThreadTable();
-  std::lock_guard<std::mutex> guard(t.lock);
+  std::shared_lock<std::shared_mutex> guard(t.lock);
   auto it = t.queues.find(threadId);
   return it == t.queues.end() ? nullptr : it->second.lock();
 }
@@ -205,18 +213,20 @@ bool Matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
 }
 
 bool Enqueue(Queue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  std::shared_ptr<WakeHook> hook;
   {
-    std::lock_guard<std::mutex> guard(q.lock);
-    if (q.dead) return false;
     MSG m;
     m.hwnd = hwnd;
     m.message = msg;
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = GetTickCount();
+    std::lock_guard<std::mutex> guard(q.lock);
+    if (q.dead) return false;
     q.posted.push_back(m);
+    hook = q.wakeHook;
   }
-  Wake(q);
+  WakeWith(q, hook);
   return true;
 }
 
@@ -332,11 +342,11 @@ HWND RegisterWindow(IMessageTarget* target) {
   std::shared_ptr<Queue> owner;
   {
     Threads& t = ThreadTable();
-    std::lock_guard<std::mutex> guard(t.lock);
+    std::lock_guard<std::shared_mutex> guard(t.lock);
     owner = t.queues[q.threadId].lock();
   }
   Windows& w = WindowTable();
-  std::lock_guard<std::mutex> guard(w.lock);
+  std::lock_guard<std::shared_mutex> guard(w.lock);
   size_t index;
   if (w.freeSlots.size() > kReuseAfter || (w.slots.size() >= kMaxSlots && !w.freeSlots.empty())) {
     index = w.freeSlots.front();
@@ -360,7 +370,7 @@ BOOL UnregisterWindow(HWND hwnd) {
   std::shared_ptr<Queue> owner;
   {
     Windows& w = WindowTable();
-    std::lock_guard<std::mutex> guard(w.lock);
+    std::lock_guard<std::shared_mutex> guard(w.lock);
     WindowSlot* slot = LiveSlot(w, hwnd, &i);
     if (!slot) return FALSE;
     owner = slot->owner.lock();

@@ -10,7 +10,9 @@
 //   numbers of this layer (GetCurrentThreadId), not the kernel's tid. A queue ends with its
 //   thread; pending sent messages to it are then answered with 0, posts to it fail.
 // - PostMessage/PostThreadMessage: std::mutex-guarded deque of the owner's queue; FIFO per queue.
-//   There is no queue quota.
+//   There is no queue quota. Each queue has its own lock and wake event; the tables of threads
+//   and windows are shared by lookups (a post) and taken whole only when a thread or window
+//   comes or goes.
 // - SendMessage: a direct call on the owning thread. From another thread the message is queued
 //   as "sent" and the sender blocks; while blocked it answers messages sent to its own queue, so
 //   two threads sending to each other do not deadlock. The owner answers sent messages whenever

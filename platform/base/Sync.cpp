@@ -15,24 +15,103 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <shared_mutex>
 #include <thread>
 
 namespace vrlm::sync {
 
-std::mutex& Lock() {
-  static auto* lock = new std::mutex;  // never destroyed: used by thread-exit code
-  return *lock;
-}
-
 namespace {
+// The handle table of the public events: looked up by every set, reset and wait, changed only by
+// create and close, so lookups share the lock.
 struct HandleTable {
+  std::shared_mutex lock;
   std::map<HANDLE, std::shared_ptr<SyncObject>> objects;
   HANDLE next = 0x1000;
 };
-HandleTable& Table() {  // guarded by Lock()
-  static auto* table = new HandleTable;
+HandleTable& Table() {
+  static auto* table = new HandleTable;  // never destroyed: used by thread-exit code
   return *table;
 }
+
+// Called with the object's lock held, which keeps the waiter alive (it leaves the object's list
+// under that lock before it goes); the notify comes after the waiter's own lock is let go, so the
+// woken thread does not wake only to wait for that lock.
+void WakeWaiter(Waiter* waiter) {
+  {
+    std::lock_guard<std::mutex> guard(waiter->lock);
+    waiter->woken = true;
+  }
+  waiter->cv.notify_one();
+}
+
+// Wakes every waiter of an object (its lock held). Each waiter has a condition of its own, so
+// this is one notify a waiter; an auto-reset event still goes to one of them only, since the
+// waiters take it under the object's lock.
+void WakeAll(SyncObject& object) {
+  for (Waiter* waiter : object.waiters) WakeWaiter(waiter);
+}
+
+// Takes one object when it is signalled (its lock held): kFailed closed, 1 taken, 0 not.
+int TakeLocked(SyncObject& object) {
+  if (object.closed) return kFailed;
+  if (!object.signaled) return 0;
+  if (!object.manualReset) object.signaled = false;
+  return 1;
+}
+
+// One look at the objects: the index taken, kFailed or kTimeout (nothing yet). With `waiter`, it
+// is added to every object looked at, under that object's lock, so no signal can fall between
+// the look and the registration.
+int LookAny(SyncObject* const* objects, size_t count, Waiter* waiter) {
+  for (size_t i = 0; i < count; ++i) {
+    std::lock_guard<std::mutex> guard(objects[i]->lock);
+    const int r = TakeLocked(*objects[i]);
+    if (r == kFailed) return kFailed;
+    if (r == 1) return static_cast<int>(i);
+    if (waiter && std::find(objects[i]->waiters.begin(), objects[i]->waiters.end(), waiter) == objects[i]->waiters.end()) {
+      objects[i]->waiters.push_back(waiter);
+    }
+  }
+  return kTimeout;
+}
+
+// All at once or none: the objects' locks are taken in address order.
+int LookAll(SyncObject* const* objects, size_t count, Waiter* waiter) {
+  std::vector<SyncObject*> sorted(objects, objects + count);
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  for (SyncObject* o : sorted) o->lock.lock();
+  int result = 0;
+  for (SyncObject* o : sorted) {
+    if (o->closed) result = kFailed;
+  }
+  if (result == 0) {
+    for (SyncObject* o : sorted) {
+      if (!o->signaled) result = kTimeout;
+    }
+  }
+  if (result == 0) {
+    for (SyncObject* o : sorted) {
+      if (!o->manualReset) o->signaled = false;
+    }
+  }
+  if (result == kTimeout && waiter) {
+    for (SyncObject* o : sorted) {
+      if (std::find(o->waiters.begin(), o->waiters.end(), waiter) == o->waiters.end()) o->waiters.push_back(waiter);
+    }
+  }
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) (*it)->lock.unlock();
+  return result;
+}
+
+void Unregister(SyncObject* const* objects, size_t count, Waiter* waiter) {
+  for (size_t i = 0; i < count; ++i) {
+    std::lock_guard<std::mutex> guard(objects[i]->lock);
+    auto& list = objects[i]->waiters;
+    list.erase(std::remove(list.begin(), list.end(), waiter), list.end());
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<SyncObject> MakeEvent(bool manualReset, bool initialState) {
@@ -43,67 +122,47 @@ std::shared_ptr<SyncObject> MakeEvent(bool manualReset, bool initialState) {
 }
 
 void Signal(SyncObject& object) {
-  std::lock_guard<std::mutex> guard(Lock());
+  std::lock_guard<std::mutex> guard(object.lock);
   object.signaled = true;
-  for (Waiter* waiter : object.waiters) waiter->cv.notify_all();
+  WakeAll(object);
 }
 
 void Unsignal(SyncObject& object) {
-  std::lock_guard<std::mutex> guard(Lock());
+  std::lock_guard<std::mutex> guard(object.lock);
   object.signaled = false;
 }
 
 int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long timeoutUs) {
-  std::unique_lock<std::mutex> lock(Lock());
-  auto check = [&]() -> int {
-    for (size_t i = 0; i < count; ++i) {
-      if (objects[i]->closed) return kFailed;
-    }
-    if (all) {
-      for (size_t i = 0; i < count; ++i) {
-        if (!objects[i]->signaled) return kTimeout;
-      }
-      for (size_t i = 0; i < count; ++i) {
-        if (!objects[i]->manualReset) objects[i]->signaled = false;
-      }
-      return 0;
-    }
-    for (size_t i = 0; i < count; ++i) {
-      if (objects[i]->signaled) {
-        if (!objects[i]->manualReset) objects[i]->signaled = false;
-        return static_cast<int>(i);
-      }
-    }
-    return kTimeout;
-  };
-  int result = check();
+  auto look = [&](Waiter* waiter) { return all ? LookAll(objects, count, waiter) : LookAny(objects, count, waiter); };
+  int result = look(nullptr);
   if (result != kTimeout || timeoutUs == 0) return result;
 
   Waiter waiter;
-  for (size_t i = 0; i < count; ++i) objects[i]->waiters.push_back(&waiter);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timeoutUs);
-  for (;;) {
-    if (timeoutUs < 0) {
-      waiter.cv.wait(lock);
-    } else if (waiter.cv.wait_until(lock, deadline) == std::cv_status::timeout) {
-      result = check();
-      break;
+  result = look(&waiter);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timeoutUs < 0 ? 0 : timeoutUs);
+  while (result == kTimeout) {
+    bool timedOut = false;
+    {
+      std::unique_lock<std::mutex> lock(waiter.lock);
+      if (timeoutUs < 0) {
+        waiter.cv.wait(lock, [&] { return waiter.woken; });
+      } else {
+        timedOut = !waiter.cv.wait_until(lock, deadline, [&] { return waiter.woken; });
+      }
+      waiter.woken = false;
     }
-    result = check();
-    if (result != kTimeout) break;
+    result = look(nullptr);
+    if (timedOut) break;
   }
-  for (size_t i = 0; i < count; ++i) {
-    auto& list = objects[i]->waiters;
-    list.erase(std::remove(list.begin(), list.end(), &waiter), list.end());
-  }
+  Unregister(objects, count, &waiter);
   return result;
 }
 
 std::shared_ptr<SyncObject> FromHandle(HANDLE handle) {
-  std::lock_guard<std::mutex> guard(Lock());
-  auto& table = Table().objects;
-  auto it = table.find(handle);
-  return it == table.end() ? nullptr : it->second;
+  HandleTable& table = Table();
+  std::shared_lock<std::shared_mutex> guard(table.lock);
+  auto it = table.objects.find(handle);
+  return it == table.objects.end() ? nullptr : it->second;
 }
 
 }  // namespace vrlm::sync
@@ -112,9 +171,10 @@ using namespace vrlm::sync;
 
 HANDLE CreateEvent(BOOL manualReset, BOOL initialState) {
   auto object = MakeEvent(manualReset != FALSE, initialState != FALSE);
-  std::lock_guard<std::mutex> guard(Lock());
-  HANDLE handle = Table().next++;
-  Table().objects.emplace(handle, std::move(object));
+  HandleTable& table = Table();
+  std::lock_guard<std::shared_mutex> guard(table.lock);
+  HANDLE handle = table.next++;
+  table.objects.emplace(handle, std::move(object));
   return handle;
 }
 
@@ -138,16 +198,21 @@ BOOL SetEvent(HANDLE event) { return ChangeEvent(event, Signal); }
 BOOL ResetEvent(HANDLE event) { return ChangeEvent(event, Unsignal); }
 
 BOOL CloseHandle(HANDLE handle) {
-  std::lock_guard<std::mutex> guard(Lock());
-  auto& table = Table().objects;
-  auto it = table.find(handle);
-  if (it == table.end()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
+  std::shared_ptr<SyncObject> object;
+  {
+    HandleTable& table = Table();
+    std::lock_guard<std::shared_mutex> guard(table.lock);
+    auto it = table.objects.find(handle);
+    if (it == table.objects.end()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    object = std::move(it->second);
+    table.objects.erase(it);
   }
-  it->second->closed = true;
-  for (Waiter* waiter : it->second->waiters) waiter->cv.notify_all();
-  table.erase(it);
+  std::lock_guard<std::mutex> guard(object->lock);
+  object->closed = true;
+  WakeAll(*object);
   return TRUE;
 }
 

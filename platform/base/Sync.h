@@ -5,6 +5,8 @@
 //   kernel object, no names, no security attributes). Handles are not reused, so a closed handle
 //   fails (WAIT_FAILED, FALSE). Closing a handle that a thread waits on ends that wait with
 //   WAIT_FAILED rather than leaving it undefined.
+// - Each event has a lock of its own and each wait a condition of its own: a set wakes only the
+//   threads that wait on that event, each with one notify; no lock is shared between events.
 // - WaitForSingleObject/WaitForMultipleObjects: time-outs in ms of the scaled clock (Clock.h),
 //   INFINITE waits for ever. An auto-reset event is reset by the wait that it releases; with
 //   waitAll the auto-reset events are taken all at once or not at all. At most

@@ -71,7 +71,7 @@ BOOL Run(HANDLE h, UCHAR major, DWORD code, const void* input, DWORD inputLength
                       ov->InternalHigh = info;
                     }
                   }
-                  p->ended.notify_all();
+                  p->ended.notify_one();  // the one call or GetOverlappedResult that waits
                   if (overlapped && event) SetEvent(event);
                 });
   std::unique_lock<std::mutex> lk(p->lock);

@@ -17,10 +17,6 @@
 
 namespace {
 
-// All kernel events share one condition: waits are rare and short in this process.
-std::mutex g_eventLock;
-std::condition_variable g_eventChanged;
-
 std::atomic<int> g_poolFailIn{0};
 std::atomic<long> g_poolCount{0};
 std::atomic<int> g_mapFailIn{0};
@@ -73,29 +69,36 @@ void KeInitializeEvent(PKEVENT event, EVENT_TYPE type, bool state) {
 }
 
 LONG KeSetEvent(PKEVENT event, KPRIORITY, bool) {
-  std::lock_guard<std::mutex> lk(g_eventLock);
+  std::lock_guard<std::mutex> lk(event->lock);
   const LONG previous = event->signalled.exchange(1);
-  g_eventChanged.notify_all();
+  if (event->type == SynchronizationEvent) {
+    event->changed.notify_one();  // one waiter takes it
+  } else {
+    event->changed.notify_all();
+  }
   return previous;
 }
 
-void KeClearEvent(PKEVENT event) { event->signalled = 0; }
+void KeClearEvent(PKEVENT event) {
+  std::lock_guard<std::mutex> lk(event->lock);
+  event->signalled = 0;
+}
 
 NTSTATUS KeWaitForSingleObject(PKEVENT event, int, int, bool, LARGE_INTEGER* timeout) {
-  std::unique_lock<std::mutex> lk(g_eventLock);
+  std::unique_lock<std::mutex> lk(event->lock);
   auto take = [&] {
     if (!event->signalled) return false;
     if (event->type == SynchronizationEvent) event->signalled = 0;
     return true;
   };
   if (!timeout) {
-    g_eventChanged.wait(lk, take);
+    event->changed.wait(lk, take);
     return STATUS_SUCCESS;
   }
   const LONGLONG units = timeout->QuadPart < 0 ? -timeout->QuadPart : 0;
   const DWORD ms = static_cast<DWORD>(std::min<LONGLONG>(units / 10000, 0xFFFFFFF0LL));
   const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(ScaledMicroseconds(ms));
-  return g_eventChanged.wait_until(lk, until, take) ? STATUS_SUCCESS : STATUS_TIMEOUT;
+  return event->changed.wait_until(lk, until, take) ? STATUS_SUCCESS : STATUS_TIMEOUT;
 }
 
 LONG InterlockedIncrement(LONG* value) { return std::atomic_ref<LONG>(*value).fetch_add(1) + 1; }

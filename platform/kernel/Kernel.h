@@ -13,6 +13,7 @@
 //   driver allocated is the driver's to free.
 // - Cancel: IoCancelIrp sets Cancel and calls the cancel routine that IoSetCancelRoutine
 //   installed (exchanged atomically); there is no cancel spin lock to release.
+// - KEVENT: a lock and a condition of its own (a set wakes that event's waiters only).
 // - KeWaitForSingleObject: time-out in 100 ns units, negative relative; it runs on the platform's
 //   scaled clock (Clock.h), so a 30 s wait is 30 ms at scale 0.001. Absolute times are not offered.
 // - MDL: describes a caller's buffer (no pages, no locking); a partial MDL is a window of another.
@@ -29,8 +30,10 @@
 #include "platform/base/Types.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -204,9 +207,13 @@ struct IRP {
 
 // Events.
 enum EVENT_TYPE { NotificationEvent, SynchronizationEvent };
+// Each event has its own lock and condition: a set wakes only the waiters of that event. The
+// set notifies under the lock, so a waiter that returns may let its event go at once.
 struct KEVENT {
   EVENT_TYPE type = NotificationEvent;
   std::atomic<int> signalled{0};
+  std::mutex lock;
+  std::condition_variable changed;
 };
 using PKEVENT = KEVENT*;
 union LARGE_INTEGER {

@@ -43,7 +43,7 @@ QWidget* CFrameWnd::CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidget) 
   auto* mw = new QMainWindow(parentWidget);
   auto* central = new QWidget(mw);
   mw->setCentralWidget(central);
-  central->installEventFilter(new ResizeWatcher(central, [this] { RecalcLayout(FALSE); }));
+  central->installEventFilter(new ResizeWatcher(central, this, [this] { RecalcLayout(FALSE); }));
   if (!(cs.style & WS_CHILD)) mw->setWindowFlags(Qt::Window);
   return mw;
 }

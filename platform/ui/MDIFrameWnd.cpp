@@ -310,7 +310,7 @@ QWidget* CMDIChildWnd::CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidge
   auto* mw = new QMainWindow;
   auto* central = new QWidget(mw);
   mw->setCentralWidget(central);
-  central->installEventFilter(new ResizeWatcher(central, [this] { RecalcLayout(FALSE); }));
+  central->installEventFilter(new ResizeWatcher(central, this, [this] { RecalcLayout(FALSE); }));
   auto* area = qobject_cast<QMdiArea*>(parentWidget);
   if (!area && m_mdiFrame && m_mdiFrame->m_mdiClient) area = m_mdiFrame->m_mdiClient->Area();
   if (area) {

@@ -27,7 +27,7 @@ QWidget* CScrollView::CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidget
   area->setWidget(m_canvas);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  area->viewport()->installEventFilter(new ResizeWatcher(area, [this, area] {
+  area->viewport()->installEventFilter(new ResizeWatcher(area, this, [this, area] {
     if (!m_canvas) return;
     QSize vp = area->viewport()->size();
     m_canvas->resize(std::max<int>(vp.width(), m_total.cx), std::max<int>(vp.height(), m_total.cy));

@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/base/Clock.h"
 #include "platform/base/MessageQueue.h"
 #include "platform/codepage/CodePage.h"
 
@@ -44,7 +45,9 @@ class UiPump : public QObject {
     if (next == 0) {
       Schedule();
     } else if (next != INFINITE) {
-      m_timer.start(static_cast<int>(std::min<DWORD>(next, 0x7FFFFFFF)));
+      // `next` counts on the base layer's scaled clock; Qt's timer waits in real time.
+      const long long us = ScaledMicroseconds(next);
+      m_timer.start(static_cast<int>(std::min<long long>((us + 999) / 1000, 0x7FFFFFFF)));
     }
   }
 

@@ -26,14 +26,29 @@ struct IconHandle {
 
 namespace ui_detail {
 
-// Calls a function whenever a widget is resized or shown.
+// Calls a function of a window whenever one of its widgets is resized or shown. The window is
+// destroyed before its widgets are deleted (by the event loop, later): DestroyWindow disarms the
+// watchers of the window, so that nothing reaches the window object once it is gone.
 class ResizeWatcher : public QObject {
  public:
-  ResizeWatcher(QObject* parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
+  ResizeWatcher(QObject* parent, const CWnd* owner, std::function<void()> fn)
+      : QObject(parent), m_owner(owner), m_fn(std::move(fn)) {}
   bool eventFilter(QObject*, QEvent* ev) override {
-    if (ev->type() == QEvent::Resize || ev->type() == QEvent::Show) m_fn();
+    if (m_fn && (ev->type() == QEvent::Resize || ev->type() == QEvent::Show)) m_fn();
     return false;
   }
+  // Disarms the watchers of `owner` at or below `root`.
+  static void Disarm(QObject* root, const CWnd* owner) {
+    if (!root) return;
+    QList<QObject*> all = root->findChildren<QObject*>();
+    all.prepend(root);
+    for (QObject* o : all) {
+      if (auto* w = dynamic_cast<ResizeWatcher*>(o); w && w->m_owner == owner) w->m_fn = nullptr;
+    }
+  }
+
+ private:
+  const CWnd* m_owner;
   std::function<void()> m_fn;
 };
 

@@ -787,6 +787,7 @@ BOOL CWnd::DestroyWindow() {
   QWidget* outer = OuterWidget();
   QWidget* widget = m_widget;
   if (widget) {
+    for (CWnd* w = this; w; w = w->m_superWnd) ui_detail::ResizeWatcher::Disarm(outer ? outer : widget, w);
     if (m_bridge) {
       widget->removeEventFilter(m_bridge);
       m_bridge->deleteLater();

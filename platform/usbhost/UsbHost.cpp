@@ -7,6 +7,7 @@
 #ifdef VRLM_HAVE_LIBUSB
 #include <libusb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -56,7 +57,12 @@ class CLibusbDevice : public IUsbBusDevice {
       libusb_fill_control_transfer(x, handle_, buffer, &CLibusbDevice::OnDone, t, 0);
       x->flags = LIBUSB_TRANSFER_FREE_BUFFER;
     } else {
-      libusb_fill_bulk_transfer(x, handle_, t->endpoint, t->buffer, static_cast<int>(t->length), &CLibusbDevice::OnDone,
+      // A bulk IN transfer ends when its buffer is full or the device sends a short packet; the
+      // main unit sends whole packets and may say nothing more before the host answers, so an IN
+      // transfer asks for one packet at a time (a read of several then ends after the first).
+      ULONG length = t->length;
+      if (t->endpoint & 0x80) length = std::min<ULONG>(length, PacketSize(t->endpoint));
+      libusb_fill_bulk_transfer(x, handle_, t->endpoint, t->buffer, static_cast<int>(length), &CLibusbDevice::OnDone,
                                 t, 0);
     }
     {
@@ -108,6 +114,17 @@ class CLibusbDevice : public IUsbBusDevice {
     SUsbTransfer* t;
   };
 
+  // The endpoint's maximum packet size (of the active configuration), looked up once.
+  ULONG PacketSize(BYTE endpoint) {
+    std::lock_guard<std::mutex> lk(lock_);
+    auto it = packetSizes_.find(endpoint);
+    if (it != packetSizes_.end()) return it->second;
+    const int size = libusb_get_max_packet_size(libusb_get_device(handle_), endpoint);
+    const ULONG packet = size > 0 ? static_cast<ULONG>(size) : ~0UL;
+    packetSizes_[endpoint] = packet;
+    return packet;
+  }
+
   static void Fail(SUsbTransfer* t, USBD_STATUS status) {
     t->actual = 0;
     t->status = status;
@@ -141,6 +158,7 @@ class CLibusbDevice : public IUsbBusDevice {
   bool claimed_ = false;
   std::mutex lock_;
   std::map<SUsbTransfer*, libusb_transfer*> live_;
+  std::map<BYTE, ULONG> packetSizes_;
 };
 
 struct SHost {

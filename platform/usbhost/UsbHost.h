@@ -9,6 +9,9 @@
 //   USBD_STATUS_DEVICE_GONE until UsbHostStop.
 // - Port status: an open device is reported connected and enabled (libusb does not show the
 //   hub port's state); a port reset is libusb_reset_device.
+// - A bulk IN transfer asks libusb for at most one maximum packet: the device ends a transfer
+//   only with a short packet, so a longer one could wait for data the device never sends. A
+//   read of several packets therefore ends after the first (a short stage of the driver).
 // - Selecting a configuration claims interface 0 (and sets the configuration when it differs);
 //   deconfiguring releases it. A pipe reset is a clear-halt of the endpoint.
 // - Built only when libusb-1.0 is present (VRLM_HAVE_LIBUSB); without it UsbHostStart finds none.

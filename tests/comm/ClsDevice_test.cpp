@@ -62,7 +62,9 @@ TEST(ClsDevice, ReassemblyCases) {
       {"frame split over reads", false, false, {{a.begin(), a.begin() + 2}, {a.begin() + 2, a.end()}}, {a}, {}},
       {"second frame completed later", false, false, {cat({a, {b.begin(), b.begin() + 3}}), {b.begin() + 3, b.end()}},
        {a, b}, {}},
-      {"length byte below 5 dropped", false, false, {{0x03, 0x02, 0x02, 0x00}, a}, {a}, {}},
+      // Shorter than any frame, yet it delimits one: delivered for the frame checks to refuse.
+      {"length byte below 5 delivered", false, false, {{0x04, 0x02, 0x13, 0xE6}, a}, {{0x04, 0x02, 0x13, 0xE6}, a}, {}},
+      {"length byte 1 delivered", false, false, {{0x01}, a}, {{0x01}, a}, {}},
       {"length byte 0 dropped", false, false, {{0x00}, a}, {a}, {}},
       {"modem answer in two reads", true, true, {Bytes("\r\n"), Bytes("OK\r\n")}, {Bytes("\r\nOK\r\n")}, {}},
       {"frame of 13 bytes on a modem line", true, false, {thirteen}, {thirteen}, {}},

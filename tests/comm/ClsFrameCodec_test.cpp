@@ -133,6 +133,11 @@ TEST(ClsFrameCodec, AnswerChecksAndStatuses) {
       {"PBX report naming password", Answer(0xF0, 0xFD, {0x00, 0x01}), kStepPassword, {}, 56},
       {"PBX report bad length", Answer(0xF0, 0xFE, {0x04, 0x01, 0}), kStepReset, {}, 171},
       {"unknown frame", Answer(0x07, 0x07, {0}), kStepReset, {}, 175},
+      // Shorter than any frame: refused by the checks as the answer awaited (a show block).
+      {"length byte 4, check right", Bytes({0x04, 0x02, 0x13, 0xE6}), kStepShowAck, {}, 90},
+      {"length byte 3, check wrong", Bytes({0x03, 0x02, 0x13}), kStepShowAck, {}, 91},
+      {"length byte 2, no class", Bytes({0x02, 0xFD}), kStepShowAck, {}, 90},
+      {"length byte 1", Bytes({0x01}), kStepShowAck, {}, 91},
   };
   for (auto& c : cases) {
     CClsFrameCodec codec;

@@ -212,6 +212,9 @@ TEST_F(CommEndToEnd, MemoryTraceResetModelAndBootVersion) {
   ASSERT_TRUE(comm_->DemandReset(win_.Handle(), 1));
   EXPECT_EQ(Finish(WM_COMM_RESET_ANSWER, [&](int& r) { comm_->AnswerReset(r); }), 0);
   EXPECT_EQ(sim_->GetCounters().lastResetKind, 1);
+  // The PBX restarts after a reset: the console connects again.
+  comm_->DemandDisConnect(win_.Handle(), 0);
+  ASSERT_EQ(Connect(Rs232c()), 0);
   ASSERT_TRUE(comm_->DemandModelSetting(win_.Handle(), 7));
   EXPECT_EQ(Finish(WM_COMM_MODELSETTING_ANSWER, [&](int& r) { comm_->AnswerModelSetting(r); }), 0);
   EXPECT_EQ(sim_->GetCounters().lastModel, 7);

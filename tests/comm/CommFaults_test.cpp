@@ -3,6 +3,12 @@
 // one of the library's result codes, and never hangs.
 #include "tests/comm/CommTestSupport.h"
 
+#include "comm/ClsFrameCodec.h"
+#include "platform/serial/PtyPair.h"
+
+#include <atomic>
+#include <thread>
+
 using namespace commtest;
 
 namespace {
@@ -233,4 +239,61 @@ TEST_F(CommFaults, LeftoverOfAReportedExchangeIsNotTakenForTheNextAnswer) {
   EXPECT_EQ(sim_->GetCounters().faultsFired, 1);
   EXPECT_EQ(sim_->GetReceivedCount(0x02, 0x01), 2);
   EXPECT_EQ(sim_->GetCounters().checkReports, 0);  // no time-out came between
+}
+
+// A PBX frame whose length byte is 1 to 4 is shorter than any frame, yet it is one: it reaches
+// the frame checks, which refuse it as the answer awaited. The console asks again with its
+// length-error reports and ends with that answer's bad-length code after the retries, not with
+// "no answer in time" after a time-out per try. The PBX here is the test itself, after the
+// simulator did the logon on the same line.
+TEST_F(CommFaults, AFrameShorterThanAnyIsRefusedByTheFrameChecks) {
+  CPtyPair line;
+  ASSERT_EQ(line.Open(), ERROR_SUCCESS);
+  sim_ = std::make_unique<CPbxSim>(SPbxSimConfig{});
+  ASSERT_EQ(sim_->StartOnPort(line.Master()), PBXSIM_OK);
+  setenv("VRLM_COM9", line.SlavePath().c_str(), 1);
+  comm_ = std::make_unique<CClsCommunication>();
+  ASSERT_EQ(Connect(Rs232c()), 0);
+  sim_->Stop();
+
+  const CommFrame shortBlock{0x04, 0x02, 0x13, 0xE6};  // a show block's class and command, check right
+  ASSERT_TRUE(comm_->DemandShowData(win_.Handle(), {}, 0));
+  std::vector<CommFrame> received;
+  std::atomic<bool> ended{false};
+  std::thread pbx([&] {
+    ISerialPort& port = line.Master();
+    std::vector<BYTE> in;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ended && std::chrono::steady_clock::now() < until) {
+      BYTE b[256];
+      DWORD got = 0;
+      if (port.Read(b, sizeof b, &got, 100) == ERROR_SUCCESS) in.insert(in.end(), b, b + got);
+      while (!in.empty() && in[0] >= 1 && in.size() >= in[0]) {
+        const CommFrame f(in.begin(), in.begin() + in[0]);
+        in.erase(in.begin(), in.begin() + in[0]);
+        received.push_back(f);
+        DWORD written = 0;
+        if (f[1] == 0x02 && f[2] == 0x11) {
+          const CommFrame accepted = CClsFrameCodec::BuildFrame(0x02, 0x12, std::vector<BYTE>{0}.data(), 1);
+          port.Write(accepted.data(), static_cast<DWORD>(accepted.size()), &written, 1000);
+        }
+        port.Write(shortBlock.data(), static_cast<DWORD>(shortBlock.size()), &written, 1000);
+      }
+    }
+  });
+  int r = -1;
+  for (;;) {
+    SPosted p;
+    if (!win_.WaitFor(WM_COMM_SHOWDATA_ANSWER, p)) break;
+    std::vector<std::string> lines;
+    comm_->AnswerShowData(r, lines, static_cast<long>(p.lParam));
+    if (p.wParam != 0 || r != 0) break;
+  }
+  ended = true;
+  pbx.join();
+  EXPECT_EQ(r, 90);
+  // The show request, then one length-error report naming the show block per retry.
+  const CommFrame report = CClsFrameCodec::BuildLengthErr(0x02, 0x13);
+  ASSERT_EQ(received.size(), 4u);
+  for (std::size_t i = 1; i < received.size(); ++i) EXPECT_EQ(received[i], report) << i;
 }

@@ -8,7 +8,9 @@
 #include <mutex>
 
 namespace {
-std::mutex g_lock;
+// Recursive: the callback runs under it (a close waits for a callback in progress), and the
+// console answers from inside the callback, as it does on the real library's receive thread.
+std::recursive_mutex g_lock;
 VRQDNUSB_RECEIVE_CALLBACK g_callback = nullptr;
 int (*g_toPbx)(const unsigned char*, int) = nullptr;
 int g_handle = 0;
@@ -35,7 +37,7 @@ __attribute__((visibility("default"))) int VRQDNUSB_Open(const char* id, VRQDNUS
                                                          int* handle, void* pipeInfo, char* name) {
   if (name && std::strcmp(name, "VRQDNUSB_V11ONLY") == 0) return 1;
   if (!id || !callback || !handle) return 1;
-  std::lock_guard<std::mutex> lk(g_lock);
+  std::lock_guard<std::recursive_mutex> lk(g_lock);
   if (g_handle) return 3;
   if (pipeInfo) std::memset(pipeInfo, 0, 60);
   g_callback = callback;
@@ -49,7 +51,7 @@ __attribute__((visibility("default"))) int VRQDNUSB_Open(const char* id, VRQDNUS
 __attribute__((visibility("default"))) int VRQDNUSB_SendData(int handle, const unsigned char* data, int length) {
   int (*toPbx)(const unsigned char*, int) = nullptr;
   {
-    std::lock_guard<std::mutex> lk(g_lock);
+    std::lock_guard<std::recursive_mutex> lk(g_lock);
     if (handle < 1 || handle > 127) return 1;
     if (handle != g_handle) return 2;
     toPbx = g_toPbx;
@@ -62,7 +64,7 @@ __attribute__((visibility("default"))) int VRQDNUSB_SendData(int handle, const u
 
 __attribute__((visibility("default"))) int VRQDNUSB_Close(int handle) {
   if (handle < 1 || handle > 127) return 1;
-  std::lock_guard<std::mutex> lk(g_lock);
+  std::lock_guard<std::recursive_mutex> lk(g_lock);
   g_handle = 0;
   g_callback = nullptr;
   return 0;
@@ -70,13 +72,13 @@ __attribute__((visibility("default"))) int VRQDNUSB_Close(int handle) {
 
 // ---- Test hooks.
 __attribute__((visibility("default"))) void VrlmUsbStubConnect(int (*toPbx)(const unsigned char*, int)) {
-  std::lock_guard<std::mutex> lk(g_lock);
+  std::lock_guard<std::recursive_mutex> lk(g_lock);
   g_toPbx = toPbx;
 }
 
 // A message (or a receive error) of the device, delivered as the library's receive thread does.
 __attribute__((visibility("default"))) void VrlmUsbStubToHost(const unsigned char* data, int length, int error) {
-  std::lock_guard<std::mutex> lk(g_lock);
+  std::lock_guard<std::recursive_mutex> lk(g_lock);
   if (g_callback) g_callback(g_handle, data, length, error, 0);
 }
 

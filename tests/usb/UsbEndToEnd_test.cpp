@@ -224,7 +224,9 @@ TEST_F(UsbEndToEnd, PipeFaultsEndInTheDataOrACleanError) {
   SConnectInfo info = Rs232c();
   info.ConnectKind = 0;
   link_.reset();
-  for (EPbxSimUsbFault kind : {EPbxSimUsbFault::StallIn, EPbxSimUsbFault::StallOut, EPbxSimUsbFault::CorruptIn}) {
+  // HoldOut: the unit stops taking data at the nth write; the write ends by its time-out.
+  for (EPbxSimUsbFault kind : {EPbxSimUsbFault::StallIn, EPbxSimUsbFault::StallOut, EPbxSimUsbFault::CorruptIn,
+                               EPbxSimUsbFault::HoldOut}) {
     int failures = 0;
     for (int nth = 1;; ++nth) {
       // Each run with a library of its own: nothing of an earlier run reaches this one.

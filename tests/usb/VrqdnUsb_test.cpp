@@ -307,6 +307,9 @@ TEST_F(VrqdnUsb, AReadFailureEndsReceivingAndLaterSendsGiveEight) {
     ASSERT_EQ(a.PlugIn(), STATUS_SUCCESS);
     int handle = 0;
     ASSERT_EQ(VRQDNUSB_Open(kMainUnit, OnReceive, &handle, nullptr, nullptr), 0);
+    // The unplug meets the read in progress (which ends after the driver learnt of the removal);
+    // a read begun after the device left but before the driver knew would still see it working.
+    while (a.device->PendingTransfers() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (unplug) a.device->Unplug();
     else a.device->QueueIn(Bytes(10, 0));
     ASSERT_TRUE(g_cb.WaitFor([] { return !g_cb.errors.empty(); }));
@@ -331,4 +334,61 @@ TEST_F(VrqdnUsb, APacketSizeTheBatchCannotHoldIsNotSent) {
   EXPECT_EQ(VRQDNUSB_SendData(handle, m.data(), 10), 8);
   EXPECT_TRUE(a.device->OutBytes().empty());
   EXPECT_EQ(VRQDNUSB_Close(handle), 0);
+}
+
+// The pipes are told apart by their direction, whatever the endpoints' numbers and their order
+// in the descriptor: a message goes out on the OUT pipe and one comes back on the IN pipe.
+TEST_F(VrqdnUsb, PipesAreTakenByTheirDirection) {
+  struct {
+    const char* name;
+    bool inFirst;
+    std::uint8_t in, out;
+  } layouts[] = {
+      {"OUT 1 then IN 2", false, 0, 0},
+      {"IN 1 then OUT 2", true, 0, 0},
+      {"OUT 2 then IN 1", false, 1, 2},
+      {"IN 2 then OUT 1", true, 2, 1},
+  };
+  for (const auto& l : layouts) {
+    SPbxSimUsbConfig config;
+    config.inFirst = l.inFirst;
+    config.inEndpointNumber = l.in;
+    config.outEndpointNumber = l.out;
+    CPlugged a(config);
+    ASSERT_EQ(a.PlugIn(), STATUS_SUCCESS) << l.name;
+    int handle = 0;
+    ASSERT_EQ(VRQDNUSB_Open(kMainUnit, OnReceive, &handle, nullptr, nullptr), 0) << l.name;
+    const Bytes m = Message(100);
+    EXPECT_EQ(VRQDNUSB_SendData(handle, m.data(), static_cast<int>(m.size())), 0) << l.name;
+    Bytes expected;
+    for (const Bytes& s : Segments(m, 64)) expected.insert(expected.end(), s.begin(), s.end());
+    EXPECT_EQ(a.device->OutBytes(), expected) << l.name;
+    for (const Bytes& s : Segments(m, 64)) a.device->QueueIn(s);
+    ASSERT_TRUE(g_cb.WaitFor([] { return !g_cb.messages.empty(); })) << l.name;
+    EXPECT_EQ(g_cb.messages[0], m) << l.name;
+    EXPECT_EQ(VRQDNUSB_Close(handle), 0);
+    g_cb.Clear();
+  }
+}
+
+// A unit that stops taking data ends the write with an error instead of holding the send (and
+// with it the close) for ever; a close during such a write ends it at once.
+TEST_F(VrqdnUsb, AWriteTheUnitDoesNotTakeEndsWithItsError) {
+  CPlugged a;
+  ASSERT_EQ(a.PlugIn(), STATUS_SUCCESS);
+  int handle = 0;
+  ASSERT_EQ(VRQDNUSB_Open(kMainUnit, OnReceive, &handle, nullptr, nullptr), 0);
+  a.device->SetFault(EPbxSimUsbFault::HoldOut, 1);
+  const Bytes m = Message(10);
+  EXPECT_EQ(VRQDNUSB_SendData(handle, m.data(), 10), 8);  // the device still reports working
+  EXPECT_EQ(a.device->PendingTransfers(), 1);            // the read; the held write was cancelled
+
+  int sent = -1;
+  std::thread sender([&] { sent = VRQDNUSB_SendData(handle, m.data(), 10); });
+  while (a.device->PendingTransfers() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(VRQDNUSB_Close(handle), 0);
+  sender.join();
+  EXPECT_EQ(sent, 8);
+  EXPECT_EQ(SlotsInUse(), 0);
+  EXPECT_TRUE(a.device->OutBytes().empty());
 }

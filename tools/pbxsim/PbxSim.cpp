@@ -83,6 +83,7 @@ struct CPbxSim::SImpl : public WorkerThread {
   int lineBps = 0;       // the serving thread's copies of the settings that pace the line
   int answerDelayMs = 0;
   std::atomic<bool> aliveWanted{false};
+  std::atomic<bool> restartWanted{false};
   std::atomic<bool> dropWanted{false};
 
   std::mutex usbLock;
@@ -185,7 +186,8 @@ struct CPbxSim::SImpl : public WorkerThread {
     if (lineUp) {
       for (PbxSimBytes& frame : out.frames) chunks.push_back(SChunk{std::move(frame), true, readyUs});
     }
-    if (out.dropCarrier && useModem) {
+    // A restarting PBX drops its modem's call; other lines just go silent until it is back.
+    if ((out.dropCarrier || (out.linkDown && modem.Carrier())) && useModem) {
       SPbxSimModemOutput mout;
       modem.DropCarrier(mout);
       TakeModemOutput(mout, now, readyUs, chunks);
@@ -234,6 +236,7 @@ struct CPbxSim::SImpl : public WorkerThread {
     SPbxSimOutput out;
     core.OnTick(now, out);
     if (aliveWanted.exchange(false)) core.SendAliveCheck(out);
+    if (restartWanted.exchange(false)) core.BeginRestart(now, out);
     TakeCoreOutput(out, now, now, chunks);
   }
 
@@ -296,6 +299,10 @@ CPbxSim::CPbxSim(SPbxSimConfig config) : m_impl(std::make_unique<SImpl>()) {
 }
 
 CPbxSim::~CPbxSim() { Stop(); }
+
+std::vector<SPbxSimMemoryRegion> CPbxSim::DefaultMemoryRegions() {
+  return {{0x000000, 0x080000, true, true}, {0x100000, 0x080000, true, false}, {0x200000, 0x000100, false, true}};
+}
 
 std::string CPbxSim::DefaultLinesPath() {
   const std::string dir = PBXSIM_DATA_DIR;
@@ -386,9 +393,12 @@ int CPbxSim::UsbDeliver(const std::uint8_t* data, std::size_t length) {
     std::lock_guard<std::mutex> guard(m_impl->lock);
     if (m_impl->link != SImpl::ELink::Usb || !m_impl->IsRunning()) return PBXSIM_ERR_NOT_RUNNING;
   }
-  std::lock_guard<std::mutex> usb(m_impl->usbLock);
-  if (m_impl->usbQueue.size() >= kUsbQueueMax) return PBXSIM_ERR_LINK;
-  m_impl->usbQueue.emplace_back(data, data + length);
+  {
+    std::lock_guard<std::mutex> usb(m_impl->usbLock);
+    if (m_impl->usbQueue.size() >= kUsbQueueMax) return PBXSIM_ERR_LINK;
+    m_impl->usbQueue.emplace_back(data, data + length);
+  }
+  // After the lock is let go: the serving thread does not wake only to wait for it.
   m_impl->usbReady.notify_one();
   return PBXSIM_OK;
 }
@@ -516,6 +526,17 @@ void CPbxSim::ResetCounters() {
   std::lock_guard<std::mutex> guard(m_impl->lock);
   m_impl->core.ResetCounters();
   m_impl->modem.ResetCounts();
+}
+
+int CPbxSim::Restart() {
+  if (!m_impl->IsRunning()) return PBXSIM_ERR_NOT_RUNNING;
+  m_impl->restartWanted = true;
+  return PBXSIM_OK;
+}
+
+bool CPbxSim::IsRestarting() const {
+  std::lock_guard<std::mutex> guard(m_impl->lock);
+  return m_impl->core.Restarting() || m_impl->restartWanted;
 }
 
 int CPbxSim::SendAliveCheck() {

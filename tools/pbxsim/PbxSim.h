@@ -2,6 +2,15 @@
 // download, memory, trace, reset, model, alive check, error reports) over a pseudo-terminal, an
 // in-process virtual port, a Hayes modem front end on either, or an in-process USB unit.
 //
+// What the PBX does beyond answering: a reset (kind 0 normal, 1 to default) and a country setting
+// (command line 995) restart it: it answers, the link drops (a modem's carrier goes; every other
+// line goes silent), and after the restart time it waits for a wake and a logon again. Kind 1 and
+// the data clear 999A bring back the lines it started with, 999S, 999C, 999E, 999D, 999P and 999X
+// those of one area. A model setting changes the model of the version answer, a country setting
+// the model of its country. The logon password is the one stored by the last edit of program 002
+// that holds one (4 to 7 digits); a restore to default brings back the configured one. Memory
+// reads and writes go to a memory image whose regions say what may be read and written.
+//
 // Use in a test:
 //   SPbxSimConfig config;            // defaults: password "1234", kind 1, success kind 0, ...
 //   config.lines = {"103S/1/", "001S01/ABC/"};
@@ -70,6 +79,9 @@ enum class EPbxSimFault : std::uint8_t {
   // On the console's edit frames (02 01) on their way in: the PBX refuses the edit whole, stores
   // none of its lines and answers it with the status byte `value`.
   RefuseEdit,
+  // On the console's edit, reset, model-setting, memory and trace frames on their way in: the PBX
+  // refuses the request, does nothing of it and answers it with the status byte `value`.
+  RefuseRequest,
 };
 
 struct SPbxSimFault {
@@ -78,7 +90,15 @@ struct SPbxSimFault {
   std::uint8_t command = PBXSIM_ANY;
   int nth = 1;     // the first occurrence that it hits, counted from 1
   int times = 1;   // how many occurrences in a row it hits; 0: every one from the nth on
-  int value = 1;   // Refuse, RefuseEdit: the status byte to send
+  int value = 1;   // Refuse, RefuseEdit, RefuseRequest: the status byte to send
+};
+
+// One region of the PBX's memory image. Bytes never written read as the low byte of their address.
+struct SPbxSimMemoryRegion {
+  std::uint32_t start = 0;
+  std::uint32_t size = 0;  // bytes
+  bool readable = true;
+  bool writable = true;
 };
 
 struct SPbxSimConfig {
@@ -101,6 +121,9 @@ struct SPbxSimConfig {
   int modemGuardMs = 1000;        // silence after "+++" before the modem takes the escape
   bool modemEcho = false;         // the modem echoes command-mode input (E1); "ATE" switches it
   int partialFrameMs = 500;       // a frame begun and not completed in this time: bad length
+  int restartMs = 0;              // after a reset or a country setting the PBX is silent this long
+  // The memory image; empty: DefaultMemoryRegions(), the layout the console's memory map names.
+  std::vector<SPbxSimMemoryRegion> memoryRegions;
   std::vector<SPbxSimFault> faults;
 };
 
@@ -123,8 +146,14 @@ struct SPbxSimCounters {
   int memoryWrites = 0;
   int traces = 0;
   int traceBlocks = 0;
-  int resets = 0;
+  int resets = 0;            // resets answered with success
+  int restarts = 0;          // restarts completed (the PBX waits for a wake again)
   int modelSettings = 0;
+  int countrySettings = 0;   // country settings (995) taken
+  int ogmClears = 0;         // DISA message clears (599) taken
+  int voiceCardInits = 0;    // voice message card initialisations (808) taken
+  int dataClears = 0;        // data clear requests (999) taken
+  int memoryRefusals = 0;    // memory reads and writes refused for their region
   int aliveChecks = 0;       // alive checks sent
   int aliveAnswers = 0;      // alive answers received
   int lengthReports = 0;     // the console's F0 FD received
@@ -144,6 +173,10 @@ struct SPbxSimCounters {
   int lastDownloadParameter = -1;
   int lastResetKind = -1;
   int lastModel = -1;
+  int lastCountry = -1;      // the code of the last country setting (1 to 4)
+  // The areas of the last data clear request, as bits: 1 all, 2 System (999S), 4 CO (999C),
+  // 8 Extension (999E), 16 DSS console (999D), 32 the sixth area (999P), 64 speed dial (999X).
+  int lastDataClear = 0;
 };
 
 class CPbxSim {
@@ -156,11 +189,14 @@ class CPbxSim {
   // The fixture read when neither `lines` nor `linesPath` is given: data/system-lines.txt beside
   // the simulator's sources when present, else data/basic-lines.txt.
   static std::string DefaultLinesPath();
+  // The memory image of a PBX: RAM 0x000000-0x07FFFF read and write, program ROM
+  // 0x100000-0x17FFFF read only, control registers 0x200000-0x2000FF write only.
+  static std::vector<SPbxSimMemoryRegion> DefaultMemoryRegions();
 
   // Transports. The first start loads the PBX data (PBXSIM_ERR_FIXTURE when the file cannot be
   // read); later starts keep it, as a PBX keeps its data from call to call. Each start serves
   // until Stop. `modem`: a Hayes modem stands in front of the PBX (command mode first).
-  // Durations of the configuration (answer delay, guard, partial frame, alive interval) run on
+  // Durations of the configuration (answer delay, guard, partial frame, alive interval, restart) run on
   // the platform's scaled clock (VRLM_CLOCK_SCALE); the emulated line speed is real time.
   int StartOnPty(std::string& slavePath, bool modem = false);  // the device for the console
   // An open descriptor of a byte stream (terminal, socket); it is made non-blocking; the caller
@@ -206,6 +242,8 @@ class CPbxSim {
   void ResetCounters();
 
   // Unprompted events of the PBX.
+  int Restart();         // restarts now, as after a reset (the link drops; PBXSIM_ERR_NOT_RUNNING)
+  bool IsRestarting() const;
   int SendAliveCheck();  // sends F0 01 now
   int DropCarrier();     // modem: the carrier drops now ("NO CARRIER", back to command mode)
 

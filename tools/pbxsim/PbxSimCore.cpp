@@ -188,6 +188,49 @@ std::string TraceText(const PbxSimBytes& frame) {
 
 std::int64_t ScaledUs(int ms) { return ms <= 0 ? 0 : ScaledMicroseconds(static_cast<DWORD>(ms)); }
 
+// The value of a line: the text between its first and second "/".
+std::string ValueOf(const std::string& line) {
+  const std::size_t first = line.find('/');
+  if (first == std::string::npos) return std::string();
+  const std::size_t second = line.find('/', first + 1);
+  return line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+}
+
+// A system password as program 002 holds it: 4 to 7 digits.
+bool IsPassword(const std::string& text) {
+  return text.size() >= 4 && text.size() <= 7 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Country codes of program 995 and the model/country index each one sets.
+struct SCountry {
+  int code;
+  std::uint8_t model;
+};
+constexpr std::array<SCountry, 4> kCountries = {{{1, 9}, {2, 8}, {3, 11}, {4, 16}}};
+
+// The data clear letters of program 999 and their area bit; 'A' is the whole data.
+struct SClearArea {
+  char letter;
+  char area;  // CPbxSimLines::AreaOf, 0 for all
+  int bit;
+};
+constexpr std::array<SClearArea, 7> kClearAreas = {{{'A', 0, 1},
+                                                     {'S', 'S', 2},
+                                                     {'C', 'C', 4},
+                                                     {'E', 'E', 8},
+                                                     {'D', 'D', 16},
+                                                     {'P', 'P', 32},
+                                                     {'X', 'X', 64}}};
+
+const SClearArea* FindClearArea(const std::string& header) {
+  if (header.size() != 4 || header.compare(0, 3, "999") != 0) return nullptr;
+  for (const SClearArea& area : kClearAreas) {
+    if (area.letter == header[3]) return &area;
+  }
+  return nullptr;
+}
+
 bool IsCommandOnly(const std::string& header) {
   // Programs that are commands to the PBX rather than data (DISA message clear, voice card
   // initialise, and the like): taken, never stored.
@@ -203,15 +246,20 @@ bool IsCommandOnly(const std::string& header) {
 CPbxSimCore::CPbxSimCore(CPbxSimFaults& faults) : m_faults(faults) {}
 
 void CPbxSimCore::Configure(const SPbxSimConfig& config) {
+  // A password changed by an edit of program 002 stays until the configured one changes.
+  const bool newPassword = !m_configured || config.password != m_config.password;
   SPbxSimConfig copy = config;
   copy.lines.clear();
   copy.faults.clear();
   copy.traceData.clear();
+  if (copy.memoryRegions.empty()) copy.memoryRegions = CPbxSim::DefaultMemoryRegions();
   m_config = copy;
+  if (newPassword) m_password = config.password;
+  m_configured = true;
 }
 
 void CPbxSimCore::ResetLink() {
-  m_state = EState::Asleep;
+  if (m_state != EState::Restarting) m_state = EState::Asleep;
   m_buffer.clear();
   m_show.active = false;
   m_trace.active = false;
@@ -248,6 +296,11 @@ void CPbxSimCore::WriteMemory(std::uint32_t address, const std::uint8_t* data, s
 
 void CPbxSimCore::OnBytes(const std::uint8_t* data, std::size_t length, std::int64_t nowUs, SPbxSimOutput& out) {
   if (length == 0) return;
+  EndRestartWhenDue(nowUs, out);
+  if (m_state == EState::Restarting) {
+    ++m_counters.ignoredFrames;  // a restarting PBX hears nothing
+    return;
+  }
   m_buffer.insert(m_buffer.end(), data, data + length);
   m_lastByteUs = nowUs;
   while (!m_buffer.empty()) {
@@ -283,7 +336,30 @@ void CPbxSimCore::OnMessage(const std::uint8_t* data, std::size_t length, std::i
   TakeFrame(PbxSimBytes(data, data + length), nowUs, out);
 }
 
+void CPbxSimCore::BeginRestart(std::int64_t nowUs, SPbxSimOutput& out) {
+  ResetLink();
+  m_state = EState::Restarting;
+  m_restartUntilUs = nowUs + ScaledUs(m_config.restartMs);
+  out.linkDown = true;
+  VRLM_TRACE("pbxsim", "restart (%d ms)", m_config.restartMs);
+  EndRestartWhenDue(nowUs, out);
+}
+
+void CPbxSimCore::EndRestartWhenDue(std::int64_t nowUs, SPbxSimOutput& out) {
+  if (m_state != EState::Restarting || nowUs < m_restartUntilUs) return;
+  m_state = EState::Asleep;
+  m_buffer.clear();  // what came in while it was restarting is gone
+  ++m_counters.restarts;
+  out.linkUp = true;
+  VRLM_TRACE("pbxsim", "restarted");
+}
+
 void CPbxSimCore::OnTick(std::int64_t nowUs, SPbxSimOutput& out) {
+  EndRestartWhenDue(nowUs, out);
+  if (m_state == EState::Restarting) {
+    m_buffer.clear();
+    return;
+  }
   if (!m_buffer.empty() && nowUs - m_lastByteUs > ScaledUs(m_config.partialFrameMs)) {
     ++m_counters.badFrames;
     const std::uint8_t frameClass = m_buffer.size() > 1 ? m_buffer[1] : PBXSIM_ANY;
@@ -316,6 +392,12 @@ void CPbxSimCore::TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSi
   Record(frame);
   m_lastActivityUs = nowUs;
   m_activityKnown = true;
+  m_nowUs = nowUs;
+  EndRestartWhenDue(nowUs, out);
+  if (m_state == EState::Restarting) {
+    ++m_counters.ignoredFrames;  // a restarting PBX hears nothing
+    return;
+  }
   const bool wake = frame.size() == 2 && frame[0] == PBXSIM_WAKE_CLASS && frame[1] == PBXSIM_WAKE_COMMAND;
   const std::uint8_t frameClass = wake ? PBXSIM_WAKE_CLASS : (frame.size() > 1 ? frame[1] : PBXSIM_ANY);
   const std::uint8_t command = wake ? PBXSIM_WAKE_COMMAND : (frame.size() > 2 ? frame[2] : PBXSIM_ANY);
@@ -323,6 +405,7 @@ void CPbxSimCore::TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSi
   int refuseEdit = -1;
   const unsigned hits = m_faults.OnIncoming(frameClass, command, &refuseEdit);
   m_refuseEdit = (hits & PbxSimFaultBit(EPbxSimFault::RefuseEdit)) ? refuseEdit : -1;
+  m_refuseRequest = (hits & PbxSimFaultBit(EPbxSimFault::RefuseRequest)) ? refuseEdit : -1;
   if (hits & PbxSimFaultBit(EPbxSimFault::NoCarrier)) {
     out.dropCarrier = true;
     return;
@@ -439,8 +522,29 @@ void CPbxSimCore::SendAliveCheck(SPbxSimOutput& out) {
 
 // ---- requests ---------------------------------------------------------------------------------
 
+// A request refused whole by a RefuseRequest fault: answered with the fault's status, nothing done.
+bool CPbxSimCore::RefuseRequest(const PbxSimBytes& frame, SPbxSimOutput& out) {
+  const std::uint8_t status = static_cast<std::uint8_t>(m_refuseRequest);
+  switch (FindRequest(frame[1], frame[2])->what) {
+    case EReq::Edit: EmitFrame(0x02, 0x02, {status}, out); return true;
+    case EReq::Reset: EmitFrame(0x04, 0x02, {status}, out); return true;
+    case EReq::Model: EmitFrame(0x04, 0x04, {status}, out); return true;
+    case EReq::MemoryWrite: EmitFrame(0x05, 0x04, {status}, out); return true;
+    case EReq::Trace: EmitFrame(0x05, 0x06, {status}, out); return true;
+    case EReq::MemoryRead: {
+      PbxSimBytes answer(7, 0x00);  // status, address and length, no data
+      answer[0] = status;
+      std::copy(frame.begin() + 3, frame.begin() + 8, answer.begin() + 1);
+      EmitFrame(0x05, 0x02, answer, out);
+      return true;
+    }
+    default: return false;
+  }
+}
+
 void CPbxSimCore::Handle(const PbxSimBytes& frame, SPbxSimOutput& out) {
   const SRequestDesc* desc = FindRequest(frame[1], frame[2]);
+  if (m_refuseRequest >= 0 && RefuseRequest(frame, out)) return;
   switch (desc->what) {
     case EReq::Password:
       OnPassword(frame, out);
@@ -490,16 +594,10 @@ void CPbxSimCore::Handle(const PbxSimBytes& frame, SPbxSimOutput& out) {
       OnAcknowledge(m_show, frame, out);
       break;
     case EReq::Model:
-      ++m_counters.modelSettings;
-      m_counters.lastModel = frame[3];
-      m_config.model = frame[3];
-      EmitFrame(0x04, 0x04, {0x00}, out);
+      OnModel(frame, out);
       break;
     case EReq::Reset:
-      ++m_counters.resets;
-      m_counters.lastResetKind = frame[3];
-      if (frame[3] == 1 && !m_defaultLines.empty()) m_lines.Set(m_defaultLines);
-      EmitFrame(0x04, 0x02, {0x00}, out);
+      OnReset(frame, out);
       break;
     case EReq::MemoryRead:
       OnMemoryRead(frame, out);
@@ -539,7 +637,7 @@ void CPbxSimCore::OnWake(SPbxSimOutput& out) {
 
 void CPbxSimCore::OnPassword(const PbxSimBytes& frame, SPbxSimOutput& out) {
   const std::string given(frame.begin() + 4, frame.begin() + 4 + frame[3]);
-  const bool accepted = !m_config.password.empty() && given == m_config.password;
+  const bool accepted = !m_password.empty() && given == m_password;
   if (accepted) {
     m_state = EState::LoggedOn;
     ++m_counters.logons;
@@ -567,24 +665,117 @@ void CPbxSimCore::OnEdit(const PbxSimBytes& frame, SPbxSimOutput& out) {
       current += c;
     }
   }
-  // A request with a line that names no program is refused whole: nothing of it is stored.
+  // A request with a line that names no program, or a command the PBX does not take, is
+  // refused whole: nothing of it is stored or done.
   bool good = !lines.empty();
   std::size_t added = 0;
   for (const std::string& line : lines) {
     const std::string header = CPbxSimLines::HeaderOf(line);
     std::string known;
     good = good && !header.empty();
-    if (!header.empty() && !m_lines.Get(header, known)) ++added;
+    if (IsCommandOnly(header)) {
+      good = good && CommandLineValid(line);
+    } else if (!header.empty() && !m_lines.Get(header, known)) {
+      ++added;
+    }
   }
   good = good && m_lines.Size() + added <= kLinesMax;
+  bool restart = false;
   if (good) {
+    std::vector<std::string> commands;
     for (const std::string& line : lines) {
-      if (!IsCommandOnly(CPbxSimLines::HeaderOf(line))) m_lines.Put(line);
+      const std::string header = CPbxSimLines::HeaderOf(line);
+      if (IsCommandOnly(header)) {
+        commands.push_back(line);
+        continue;
+      }
+      m_lines.Put(line);
+      if (header == "002S" && IsPassword(ValueOf(line))) m_password = ValueOf(line);
     }
     ++m_counters.edits;
     m_counters.editLines += static_cast<int>(lines.size());
+    restart = ApplyCommandLines(commands);
   }
   EmitFrame(0x02, 0x02, {static_cast<std::uint8_t>(good ? 0 : 1)}, out);
+  if (restart) BeginRestart(m_nowUs, out);
+}
+
+bool CPbxSimCore::CommandLineValid(const std::string& line) {
+  const std::string header = CPbxSimLines::HeaderOf(line);
+  if (header == "599S" || header == "808S") return true;
+  if (header == "995S") {
+    const std::string value = ValueOf(line);
+    return std::any_of(kCountries.begin(), kCountries.end(),
+                       [&](const SCountry& c) { return value == std::to_string(c.code); });
+  }
+  return FindClearArea(header) != nullptr;
+}
+
+bool CPbxSimCore::ApplyCommandLines(const std::vector<std::string>& lines) {
+  bool restart = false;
+  bool clearSeen = false;
+  for (const std::string& line : lines) {
+    const std::string header = CPbxSimLines::HeaderOf(line);
+    if (header == "599S") {
+      ++m_counters.ogmClears;
+    } else if (header == "808S") {
+      ++m_counters.voiceCardInits;
+    } else if (header == "995S") {
+      const int code = std::stoi(ValueOf(line));
+      for (const SCountry& country : kCountries) {
+        if (country.code == code) m_config.model = country.model;
+      }
+      ++m_counters.countrySettings;
+      m_counters.lastCountry = code;
+      restart = true;
+    } else if (const SClearArea* area = FindClearArea(header)) {
+      if (!clearSeen) {
+        clearSeen = true;
+        ++m_counters.dataClears;
+        m_counters.lastDataClear = 0;
+      }
+      m_counters.lastDataClear |= area->bit;
+      if (area->area == 0) {
+        RestoreDefaults();
+      } else {
+        m_lines.RestoreArea(area->area, m_defaultLines);
+      }
+    }
+  }
+  return restart;
+}
+
+void CPbxSimCore::RestoreDefaults() {
+  if (!m_defaultLines.empty()) m_lines.Set(m_defaultLines);
+  m_password = m_config.password;
+}
+
+// Kinds 0 (normal) and 1 (to default) restart the PBX after the answer. Kind 16 is the reset
+// before a software download: the PBX answers and stays up for it. Other kinds are refused.
+void CPbxSimCore::OnReset(const PbxSimBytes& frame, SPbxSimOutput& out) {
+  const std::uint8_t kind = frame[3];
+  m_counters.lastResetKind = kind;
+  if (kind != 0 && kind != 1 && kind != 16) {
+    EmitFrame(0x04, 0x02, {0x01}, out);
+    return;
+  }
+  ++m_counters.resets;
+  if (kind == 1) RestoreDefaults();
+  EmitFrame(0x04, 0x02, {0x00}, out);
+  if (kind != 16) BeginRestart(m_nowUs, out);
+}
+
+// The model/country indexes are 0 to 26; another is refused.
+void CPbxSimCore::OnModel(const PbxSimBytes& frame, SPbxSimOutput& out) {
+  const std::uint8_t model = frame[3];
+  m_counters.lastModel = model;
+  if (model > 26) {
+    EmitFrame(0x04, 0x04, {0x01}, out);
+    return;
+  }
+  ++m_counters.modelSettings;
+  m_config.model = model;
+  EmitFrame(0x04, 0x04, {0x00}, out);
 }
 
 void CPbxSimCore::OnShow(const PbxSimBytes& frame, SPbxSimOutput& out) {
@@ -728,7 +919,9 @@ void CPbxSimCore::OnMemoryRead(const PbxSimBytes& frame, SPbxSimOutput& out) {
   const std::uint32_t address = Read32(frame, 3);
   const std::uint8_t length = frame[7];
   PbxSimBytes answer;
-  if (length == 0 || length > kMemoryMax) {
+  const bool allowed = length > 0 && length <= kMemoryMax && MemoryAllows(address, length, false);
+  if (length > 0 && length <= kMemoryMax && !allowed) ++m_counters.memoryRefusals;
+  if (!allowed) {
     // Refused; one byte of data keeps the answer above the least length the console takes.
     answer.push_back(0x01);
     Put32(answer, address);
@@ -748,6 +941,11 @@ void CPbxSimCore::OnMemoryRead(const PbxSimBytes& frame, SPbxSimOutput& out) {
 void CPbxSimCore::OnMemoryWrite(const PbxSimBytes& frame, SPbxSimOutput& out) {
   const std::uint32_t address = Read32(frame, 3);
   const std::size_t n = frame[7];
+  if (!MemoryAllows(address, n, true)) {
+    ++m_counters.memoryRefusals;
+    EmitFrame(0x05, 0x04, {0x01}, out);
+    return;
+  }
   if (m_memory.size() + n > kMemoryBytesMax) {
     EmitFrame(0x05, 0x04, {0x01}, out);
     return;
@@ -755,6 +953,21 @@ void CPbxSimCore::OnMemoryWrite(const PbxSimBytes& frame, SPbxSimOutput& out) {
   WriteMemory(address, frame.data() + 8, n);
   ++m_counters.memoryWrites;
   EmitFrame(0x05, 0x04, {0x00}, out);
+}
+
+// Every byte of the range must lie in a region that allows the access; regions may abut.
+bool CPbxSimCore::MemoryAllows(std::uint32_t address, std::size_t length, bool write) const {
+  std::uint64_t at = address;
+  const std::uint64_t end = at + length;
+  while (at < end) {
+    const SPbxSimMemoryRegion* holding = nullptr;
+    for (const SPbxSimMemoryRegion& region : m_config.memoryRegions) {
+      if (at >= region.start && at < static_cast<std::uint64_t>(region.start) + region.size) holding = &region;
+    }
+    if (holding == nullptr || !(write ? holding->writable : holding->readable)) return false;
+    at = std::min<std::uint64_t>(end, static_cast<std::uint64_t>(holding->start) + holding->size);
+  }
+  return true;
 }
 
 void CPbxSimCore::OnResend(const PbxSimBytes& frame, SPbxSimOutput& out) {

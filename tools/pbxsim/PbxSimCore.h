@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
 #include <vector>
 
 using PbxSimBytes = std::vector<std::uint8_t>;
@@ -18,6 +19,8 @@ using PbxSimBytes = std::vector<std::uint8_t>;
 struct SPbxSimOutput {
   std::vector<PbxSimBytes> frames;  // to the line, in order
   bool dropCarrier = false;         // modem: the carrier drops after the frames
+  bool linkDown = false;            // a restart began after the frames: the link drops
+  bool linkUp = false;              // the restart ended: the PBX waits for a wake
 };
 
 class CPbxSimCore {
@@ -40,7 +43,12 @@ class CPbxSimCore {
   void SendAliveCheck(SPbxSimOutput& out);
   bool AtFrameBoundary() const { return m_buffer.empty(); }
   // A new call or a lost line: the PBX waits for a wake again; partial input and block answers go.
+  // A restart under way goes on.
   void ResetLink();
+  // The PBX restarts: logged off, silent for the configured restart time, then waiting for a wake.
+  // What changes with the restart (data, model, versions) is changed by the caller before.
+  void BeginRestart(std::int64_t nowUs, SPbxSimOutput& out);
+  bool Restarting() const { return m_state == EState::Restarting; }
 
   PbxSimBytes ReadMemory(std::uint32_t address, std::size_t length) const;
   void WriteMemory(std::uint32_t address, const std::uint8_t* data, std::size_t length);
@@ -54,7 +62,7 @@ class CPbxSimCore {
   void ResetCounters();
 
  private:
-  enum class EState { Asleep, Woken, LoggedOn };
+  enum class EState { Asleep, Woken, LoggedOn, Restarting };
   struct SBlocks {  // a show or trace answer in blocks
     bool active = false;
     std::uint8_t command = 0;  // 0x13 show (class 2), 0x07 trace (class 5)
@@ -71,6 +79,7 @@ class CPbxSimCore {
   void TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSimOutput& out);
   void Record(const PbxSimBytes& frame);
   void Handle(const PbxSimBytes& frame, SPbxSimOutput& out);
+  bool RefuseRequest(const PbxSimBytes& frame, SPbxSimOutput& out);
   void Emit(PbxSimBytes frame, SPbxSimOutput& out);
   void EmitFrame(std::uint8_t frameClass, std::uint8_t command, const PbxSimBytes& params, SPbxSimOutput& out);
   void Report(std::uint8_t reportCommand, std::uint8_t frameClass, std::uint8_t command, SPbxSimOutput& out);
@@ -88,18 +97,32 @@ class CPbxSimCore {
   void OnMemoryRead(const PbxSimBytes& frame, SPbxSimOutput& out);
   void OnMemoryWrite(const PbxSimBytes& frame, SPbxSimOutput& out);
   void OnTrace(SPbxSimOutput& out);
+  void OnReset(const PbxSimBytes& frame, SPbxSimOutput& out);
+  void OnModel(const PbxSimBytes& frame, SPbxSimOutput& out);
   void OnResend(const PbxSimBytes& frame, SPbxSimOutput& out);
+  void EndRestartWhenDue(std::int64_t nowUs, SPbxSimOutput& out);
+  // The command programs of an edit (599, 808, 995, 999): whether each line is one the PBX takes,
+  // and what it does; Apply returns true when the PBX restarts after its answer.
+  static bool CommandLineValid(const std::string& line);
+  bool ApplyCommandLines(const std::vector<std::string>& lines);
+  void RestoreDefaults();
+  bool MemoryAllows(std::uint32_t address, std::size_t length, bool write) const;
 
   CPbxSimFaults& m_faults;
   SPbxSimConfig m_config;
   CPbxSimLines m_lines;
   std::vector<std::string> m_defaultLines;
   EState m_state = EState::Asleep;
+  std::int64_t m_nowUs = 0;           // the time of the frame in hand
+  std::int64_t m_restartUntilUs = 0;
+  std::string m_password;             // the logon password in force (program 002)
+  bool m_configured = false;
   PbxSimBytes m_buffer;           // reassembly of a byte-stream line
   std::int64_t m_lastByteUs = 0;
   std::int64_t m_lastActivityUs = 0;
   bool m_activityKnown = false;
   int m_refuseEdit = -1;          // status that a RefuseEdit fault gives the frame in hand; -1 none
+  int m_refuseRequest = -1;       // the same of a RefuseRequest fault
   SBlocks m_show;
   SBlocks m_trace;
   SDownload m_download;

@@ -13,6 +13,7 @@ EGroup GroupOf(EPbxSimFault kind) {
     case EPbxSimFault::ReportWithLeftover:
     case EPbxSimFault::NoCarrier:
     case EPbxSimFault::RefuseEdit:
+    case EPbxSimFault::RefuseRequest:
       return EGroup::Incoming;
     case EPbxSimFault::ModemError:
     case EPbxSimFault::ModemSilent:
@@ -68,7 +69,10 @@ unsigned CPbxSimFaults::OnIncoming(std::uint8_t frameClass, std::uint8_t command
     if (GroupOf(entry.fault.kind) != EGroup::Incoming || !Matches(entry.fault, frameClass, command)) continue;
     if (Count(entry)) {
       hits |= PbxSimFaultBit(entry.fault.kind);
-      if (entry.fault.kind == EPbxSimFault::RefuseEdit && refuseValue != nullptr) *refuseValue = entry.fault.value;
+      if ((entry.fault.kind == EPbxSimFault::RefuseEdit || entry.fault.kind == EPbxSimFault::RefuseRequest) &&
+          refuseValue != nullptr) {
+        *refuseValue = entry.fault.value;
+      }
     }
   }
   return hits;

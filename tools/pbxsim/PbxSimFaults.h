@@ -17,8 +17,8 @@ class CPbxSimFaults {
   // Each fault counts the occurrences that match its class and command (PBXSIM_ANY matches
   // every one) within its own group: the PBX's frames going out, the console's frames coming
   // in, the modem's command lines. The result is the set of the kinds that hit this occurrence;
-  // `refuseValue` takes the status byte of a Refuse (going out) or RefuseEdit (coming in) fault
-  // that hits.
+  // `refuseValue` takes the status byte of a Refuse (going out) or RefuseEdit or RefuseRequest
+  // (coming in) fault that hits.
   unsigned OnOutgoing(std::uint8_t frameClass, std::uint8_t command, int& refuseValue);
   unsigned OnIncoming(std::uint8_t frameClass, std::uint8_t command, int* refuseValue = nullptr);
   unsigned OnModemCommand(bool isDial);

@@ -49,6 +49,24 @@ bool Matches(const std::string& request, const std::string& header) {
 
 }  // namespace
 
+char CPbxSimLines::AreaOf(const std::string& header) {
+  const bool numbered = header.size() >= 4 && IsDigit(header[0]) && IsDigit(header[1]) && IsDigit(header[2]);
+  if (numbered) {
+    if (header.compare(0, 3, "001") == 0) return 'X';
+    switch (header[3]) {
+      case 'C': return 'C';
+      case 'E': return 'E';
+      case 'P': return 'P';
+      default: return 'S';
+    }
+  }
+  if (header.size() >= 2 && header[0] == 'D' && IsDigit(header[1])) return 'D';
+  if (header.size() >= 2 && header[0] == 'P' && IsDigit(header[1])) return 'E';
+  if (header.compare(0, 2, "PP") == 0) return 'E';
+  if (header.compare(0, 2, "SN") == 0) return header.find('E') != std::string::npos ? 'E' : 'S';
+  return 'S';
+}
+
 bool CPbxSimLines::RequestNames(const std::string& request, const std::string& header) {
   return !request.empty() && Matches(request, header);
 }
@@ -106,6 +124,34 @@ bool CPbxSimLines::Get(const std::string& header, std::string& line) const {
   if (found == m_index.end()) return false;
   line = m_lines[found->second];
   return true;
+}
+
+void CPbxSimLines::RestoreArea(char area, const std::vector<std::string>& defaults) {
+  std::unordered_map<std::string, std::string> wanted;
+  std::vector<std::string> order;
+  for (const std::string& line : defaults) {
+    const std::string header = HeaderOf(line);
+    if (header.empty() || AreaOf(header) != area) continue;
+    if (wanted.emplace(header, line).second) order.push_back(header);
+  }
+  std::vector<std::string> kept;
+  kept.reserve(m_lines.size());
+  for (const std::string& line : m_lines) {
+    const std::string header = HeaderOf(line);
+    if (AreaOf(header) != area) {
+      kept.push_back(line);
+      continue;
+    }
+    const auto found = wanted.find(header);
+    if (found == wanted.end()) continue;
+    kept.push_back(found->second);
+    wanted.erase(found);
+  }
+  for (const std::string& header : order) {
+    const auto found = wanted.find(header);
+    if (found != wanted.end()) kept.push_back(found->second);
+  }
+  Set(kept);
 }
 
 std::vector<std::string> CPbxSimLines::Answer(const std::string& showText) const {

@@ -10,6 +10,10 @@ class CPbxSimLines {
  public:
   // The text before the first "/" (empty when the line has none).
   static std::string HeaderOf(const std::string& line);
+  // The area of the system data that a header belongs to, as the data clear names them: 'X'
+  // system speed dial (001), 'D' DSS consoles (D..), 'E' extensions ("E" entries, flexible
+  // buttons P.., SN and PP groups), 'C' CO lines ("C" entries), 'P' the "P" entries, 'S' the rest.
+  static char AreaOf(const std::string& header);
   // Whether a request names a header: a "*" of the request stands for one or more digits
   // ("001S*" names 001S00 to 001S99, "P*BC*" names P01BC05) or for a "*" that the header itself
   // holds ("SN77*E*" names SN77*E01); any other character must be equal.
@@ -21,6 +25,9 @@ class CPbxSimLines {
   void Set(const std::vector<std::string>& lines);  // lines without a header are left out
   bool Put(const std::string& line);                // replaces by header, else appends
   bool Get(const std::string& header, std::string& line) const;
+  // The lines of one area (AreaOf) become those of `defaults`: each kept where it stands with its
+  // default value, dropped when the defaults lack it; default lines it lacked come at the end.
+  void RestoreArea(char area, const std::vector<std::string>& defaults);
   const std::vector<std::string>& All() const { return m_lines; }
   std::size_t Size() const { return m_lines.size(); }
 

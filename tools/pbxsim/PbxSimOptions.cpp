@@ -14,7 +14,7 @@ struct SFaultName {
   EPbxSimFault kind;
 };
 
-constexpr std::array<SFaultName, 16> kFaultNames = {{
+constexpr std::array<SFaultName, 17> kFaultNames = {{
     {"drop", EPbxSimFault::Drop},
     {"corrupt", EPbxSimFault::Corrupt},
     {"badcheck", EPbxSimFault::BadCheck},
@@ -31,6 +31,7 @@ constexpr std::array<SFaultName, 16> kFaultNames = {{
     {"modemsilent", EPbxSimFault::ModemSilent},
     {"dialnocarrier", EPbxSimFault::DialNoCarrier},
     {"refuseedit", EPbxSimFault::RefuseEdit},
+    {"refuserequest", EPbxSimFault::RefuseRequest},
 }};
 
 bool ToInt(const std::string& text, int base, long low, long high, int& value) {
@@ -53,7 +54,7 @@ std::string Field(const std::string& text, std::size_t& at) {
 
 enum class EOpt { Pty, Modem, Password, PasswordFile, Kind, Model, SuccessKind, WakeStatus, VersionText, VersionDetail,
                   BootVersion, BlockSize, AnswerDelay, LineSpeed, Fixture, AliveInterval, ConnectSpeed,
-                  Guard, Echo, Fault, Help };
+                  Guard, Echo, Restart, Fault, Help };
 
 struct SOption {
   const char* name;
@@ -62,7 +63,7 @@ struct SOption {
   const char* help;
 };
 
-constexpr std::array<SOption, 21> kOptions = {{
+constexpr std::array<SOption, 22> kOptions = {{
     {"--pty", EOpt::Pty, false, "serve on a new pseudo-terminal (the default); its path is the first line"},
     {"--modem", EOpt::Modem, false, "a Hayes modem stands in front of the PBX"},
     {"--password", EOpt::Password, true, "system password (default 1234; shows in process lists)"},
@@ -82,6 +83,7 @@ constexpr std::array<SOption, 21> kOptions = {{
     {"--connect-speed", EOpt::ConnectSpeed, true, "speed text after CONNECT (default 115200)"},
     {"--guard", EOpt::Guard, true, "modem escape guard time in ms (default 1000)"},
     {"--echo", EOpt::Echo, false, "the modem echoes commands"},
+    {"--restart-ms", EOpt::Restart, true, "ms the PBX takes to restart after a reset or country setting (default 0)"},
     {"--fault", EOpt::Fault, true, "KIND[:CC:DD][@N][xT][=V] (repeatable)"},
     {"--help", EOpt::Help, false, "this text"},
 }};
@@ -201,6 +203,7 @@ bool CPbxSimOptions::Parse(const std::vector<std::string>& args, std::string& er
       case EOpt::AliveInterval: good = ToInt(value, 10, 0, 3600000, config.aliveCheckIntervalMs); break;
       case EOpt::ConnectSpeed: good = !value.empty() && value.size() <= 40; config.modemConnectSpeed = value; break;
       case EOpt::Guard: good = ToInt(value, 10, 0, 60000, config.modemGuardMs); break;
+      case EOpt::Restart: good = ToInt(value, 10, 0, 600000, config.restartMs); break;
       case EOpt::Fault: {
         SPbxSimFault fault;
         if (!ParseFault(value, fault, error)) return false;

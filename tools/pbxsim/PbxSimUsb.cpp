@@ -11,6 +11,10 @@
 CPbxSimUsb::CPbxSimUsb(SPbxSimUsbConfig config) : config_(std::move(config)) {
   inEndpoint_ = config_.inFirst ? 0x81 : 0x82;
   outEndpoint_ = config_.inFirst ? 0x02 : 0x01;
+  if (config_.inEndpointNumber >= 1 && config_.inEndpointNumber <= 15) {
+    inEndpoint_ = static_cast<std::uint8_t>(0x80 | config_.inEndpointNumber);
+  }
+  if (config_.outEndpointNumber >= 1 && config_.outEndpointNumber <= 15) outEndpoint_ = config_.outEndpointNumber;
 }
 
 CPbxSimUsb::~CPbxSimUsb() = default;
@@ -43,12 +47,11 @@ void CPbxSimUsb::FromPbx(const std::uint8_t* data, std::size_t length) {
   const std::size_t count = UsbSegmentCount(length, p);
   std::vector<SUsbTransfer*> done;
   {
+    // The message's packets as one chunk: one IN transfer takes as many of them as it holds.
+    std::vector<std::uint8_t> packets(count * p);
+    for (std::size_t i = 0; i < count; ++i) UsbBuildSegment(data, length, p, i, packets.data() + i * p);
     std::lock_guard<std::mutex> lk(lock_);
-    for (std::size_t i = 0; i < count; ++i) {
-      std::vector<std::uint8_t> packet(p);
-      UsbBuildSegment(data, length, p, i, packet.data());
-      inData_.push_back(std::move(packet));
-    }
+    inData_.push_back(std::move(packets));
     done = MatchInLocked();
   }
   End(done);
@@ -88,7 +91,7 @@ std::vector<SUsbTransfer*> CPbxSimUsb::MatchInLocked() {
     t->status = USBD_STATUS_SUCCESS;
     chunk.erase(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
     if (chunk.empty()) inData_.pop_front();
-    transfers_.push_back({t->endpoint, t->length, t->actual});
+    if (!reassembler_) transfers_.push_back({t->endpoint, t->length, t->actual});
     done.push_back(t);
   }
   return done;
@@ -185,6 +188,12 @@ void CPbxSimUsb::Submit(SUsbTransfer* t) {
   bool stalled = false;
   {
     std::lock_guard<std::mutex> lk(lock_);
+    if (fault_ == EPbxSimUsbFault::HoldOut && ++faultCount_ >= faultNth_) {
+      // Never taken: the transfer waits until it is cancelled.
+      if (faultCount_ == faultNth_) ++faultsFired_;
+      silent_.push_back(t);
+      return;
+    }
     if (fault_ == EPbxSimUsbFault::StallOut && ++faultCount_ == faultNth_) {
       ++faultsFired_;
       transfers_.push_back({t->endpoint, t->length, 0});
@@ -200,9 +209,12 @@ void CPbxSimUsb::Submit(SUsbTransfer* t) {
   std::vector<int> errors;
   {
     std::lock_guard<std::mutex> lk(lock_);
-    outBytes_.insert(outBytes_.end(), t->buffer, t->buffer + t->length);
-    transfers_.push_back({t->endpoint, t->length, t->length});
-    if (reassembler_) {
+    if (!reassembler_) {
+      // Kept for the tests of a bare device only: bound to the PBX the record would grow for as
+      // long as the unit serves.
+      outBytes_.insert(outBytes_.end(), t->buffer, t->buffer + t->length);
+      transfers_.push_back({t->endpoint, t->length, t->length});
+    } else {
       outPartial_.insert(outPartial_.end(), t->buffer, t->buffer + t->length);
       const std::size_t p = config_.packetSize;
       std::size_t at = 0;

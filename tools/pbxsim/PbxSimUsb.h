@@ -5,6 +5,9 @@
 // Unbound it is a bare device for driver tests: OUT transfers are recorded and IN data is what
 // the test queues.
 //
+// Bound to a CPbxSim, each of the PBX's messages ends one IN transfer (as a device that ends a
+// transfer after each message): a read of several packets takes the whole message at once.
+//
 // Use:
 //   SPbxSimUsbConfig uc;                       // main unit ids, packet size 64, serial "0001"
 //   auto unit = std::make_shared<CPbxSimUsb>(uc);
@@ -41,6 +44,8 @@ struct SPbxSimUsbConfig {
   int extraEndpoints = 0;                // interrupt endpoints before the bulk ones (1 = EP 0x83)
   int extraInterfaceDescriptors = 0;     // alternate settings beyond bNumInterfaces
   bool inFirst = false;                  // endpoint 1 is the IN pipe (0x81) and 2 the OUT (0x02)
+  std::uint8_t inEndpointNumber = 0;     // 1..15: the IN endpoint's number instead (its place stays)
+  std::uint8_t outEndpointNumber = 0;    // 1..15: the OUT endpoint's number instead
   std::uint32_t portStatus = USBD_PORT_ENABLED | USBD_PORT_CONNECTED;
   std::string instance = "1";            // instance id among the devices plugged in
 };
@@ -51,6 +56,7 @@ enum class EPbxSimUsbFault : std::uint8_t {
   StallIn,    // the nth IN transfer ends with a stall (its data stays queued)
   StallOut,   // the nth OUT transfer ends with a stall (its data is not taken)
   CorruptIn,  // the nth IN transfer's first packet has its segment type changed
+  HoldOut,    // the unit stops answering: the nth OUT transfer and all after it are never taken
 };
 
 // One bulk transfer as the device saw it.
@@ -114,7 +120,7 @@ class CPbxSimUsb : public IUsbBusDevice, public std::enable_shared_from_this<CPb
   std::uint8_t outEndpoint_;
   mutable std::mutex lock_;
   std::deque<SUsbTransfer*> pendingIn_;
-  std::vector<SUsbTransfer*> silent_;  // control transfers never answered
+  std::vector<SUsbTransfer*> silent_;  // control transfers never answered, OUT transfers held
   std::deque<std::vector<std::uint8_t>> inData_;
   std::vector<std::uint8_t> outBytes_;
   std::vector<std::uint8_t> outPartial_;

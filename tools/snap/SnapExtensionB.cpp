@@ -14,19 +14,19 @@
 namespace {
 
 void FillPtItems(fwtest::FakeScreenHost& host) {
-  for (DWORD item : {kItemPtPassword, kItemPtIntercomAlert, kItemPtWaitingTone, kItemPtScreening, kItemPtRemoteLock})
+  for (DWORD item : {kItemExtPassword, kItemPtIntercomAlert, kItemPtWaitingTone, kItemPtScreening, kItemRemoteLock})
     host.store[item].assign(96, 0);
   host.store[kItemPtLineOut].assign(192, 0);
   host.store[kItemPtLineIn].assign(192, 0);
   host.store[kItemPtRinging].assign(768, 0);
-  FillSnapExampleJacks(host.store[kItemPtExtNumbers], host.store[kItemPtExtNames]);
+  FillSnapExampleJacks(host.store[kItemExtNumbers], host.store[kItemExtNames]);
   for (int j = 0; j < 8; ++j) {
     PutSnapNumber(host.store[kItemPtLineOut], 8 * j, j % 3);
     PutSnapNumber(host.store[kItemPtLineOut], 8 * j + 4, j % 3 == 2 ? 1 : 0);
-    PutSnapNumber(host.store[kItemPtRinging], 32 * j + 4 * (1 + j % 3), 1);
+    PutSnapNumber(host.store[kItemPtRinging], 32 * j + 4 * (j % 3), 1);
     PutSnapNumber(host.store[kItemPtWaitingTone], 4 * j, j % 3);
   }
-  std::memcpy(host.store[kItemPtPassword].data(), "1234", 4);
+  std::memcpy(host.store[kItemExtPassword].data(), "1234", 4);
 }
 
 CWnd* OpenPtPersonal(int tab) {

@@ -16,14 +16,14 @@ namespace {
 
 void FillFeatureItems(fwtest::FakeScreenHost& host) {
   for (DWORD item : {kItemFePickupDeny, kItemFeWaitIntercom, kItemFeWaitOutside, kItemFeDataSecurity,
-                     kItemFeRemoteLock, kItemFeBusyOverride, kItemFeLogin, kItemFePagingDeny, kItemFeRoomMonitor,
-                     kItemFeVoiceMail, kItemFeExtPassword, kItemFeGroups})
+                     kItemRemoteLock, kItemFeBusyOverride, kItemFeLogin, kItemFePagingDeny, kItemFeRoomMonitor,
+                     kItemFeVoiceMail, kItemExtPassword, kItemExtGroups})
     host.store[item].assign(96, 0);
   for (DWORD item : {kItemFeForward, kItemFeHotLine}) host.store[item].assign(864, 0);
   for (DWORD item : {kItemFeScreenPassword, kItemFeMessageLock}) host.store[item].assign(192, 0);
   host.store[kItemFeReminder].assign(288, 0);
-  FillSnapExampleJacks(host.store[kItemFeExtNumbers], host.store[kItemFeExtNames]);
-  host.store[kItemFeAccessNine].assign(4, 0);
+  FillSnapExampleJacks(host.store[kItemExtNumbers], host.store[kItemExtNames]);
+  host.store[kItemAccessNine].assign(4, 0);
   for (int j = 0; j < 8; ++j) {
     PutSnapNumber(host.store[kItemFeWaitIntercom], 4 * j, j % 2);
     PutSnapNumber(host.store[kItemFeVoiceMail], 4 * j, j % 3);

@@ -5,13 +5,14 @@
 #include "console/core/ClsTextTable.h"
 #include "console/core/CsvString.h"
 #include "console/core/ui/DlgMessageDialog.h"
+#include "console/screens/extension/ExtItems.h"
 #include "console/screens/extension/ViewExtDSS.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ClsScreenHost.h"
 #include "platform/ui/Controls.h"
 
 namespace {
 
-constexpr int kModelNoVmKeys = 14;
 constexpr int kAllKinds[] = {0, 2, 3, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16};
 constexpr UINT kKindTexts[] = {11006, 11017, 11018, 11010, 11007, 11008, 11009, 11014, 11015, 11012, 11013, 11016, 11011};
 
@@ -45,8 +46,7 @@ SOneTouchRefusal CheckOneTouch(std::string& text, bool keyDialog) {
 }
 
 CDlgExtDss::CDlgExtDss(CViewExtDSS& view, int key, CWnd* parent) : CDialog(kTemplateId, parent), m_view(view), m_key(key) {
-  CClsAppServices* app = CClsAppServices::Get();
-  const bool vm = !app || app->GetModel() != kModelNoVmKeys;
+  const bool vm = AppModel() != kModelWithoutVoiceMail;
   for (int kind : kAllKinds)
     if (vm || kind < 11 || kind > 15) m_kinds.push_back(kind);
 }
@@ -57,10 +57,11 @@ BOOL CDlgExtDss::OnInitDialog() {
   if (texts) SetWindowText(texts->FormatText(11002, m_key).c_str());
   for (auto [id, text] : {std::pair{1, 11019u}, {2, 11020u}, {9, 11021u}, {kPrompt, 11018u}})
     if (CWnd* w = GetDlgItem(id)) w->SetWindowText(AppText(text).c_str());
+  // Each entry carries its kind as its item data.
   if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kKindList))) {
     for (int kind : m_kinds) {
       for (std::size_t i = 0; i < std::size(kAllKinds); ++i)
-        if (kAllKinds[i] == kind) list->AddString(AppText(kKindTexts[i]).c_str());
+        if (kAllKinds[i] == kind) list->SetItemData(list->AddString(AppText(kKindTexts[i]).c_str()), static_cast<DWORD_PTR>(kind));
     }
   }
   if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kEdit))) edit->LimitText(24);
@@ -75,8 +76,8 @@ BOOL CDlgExtDss::OnInitDialog() {
 void CDlgExtDss::SelectKind(int kind) {
   if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kKindList))) {
     int at = 0;
-    for (std::size_t i = 0; i < m_kinds.size(); ++i)
-      if (m_kinds[i] == kind) at = static_cast<int>(i);
+    for (int i = 0; i < list->GetCount(); ++i)
+      if (static_cast<int>(list->GetItemData(i)) == kind) at = i;
     list->SetCurSel(at);
   }
   ShowForKind();
@@ -85,7 +86,7 @@ void CDlgExtDss::SelectKind(int kind) {
 int CDlgExtDss::ChosenKind() const {
   auto* list = dynamic_cast<CListBox*>(GetDlgItem(kKindList));
   const int sel = list ? list->GetCurSel() : -1;
-  return sel >= 0 && sel < static_cast<int>(m_kinds.size()) ? m_kinds[static_cast<std::size_t>(sel)] : 0;
+  return sel >= 0 ? static_cast<int>(list->GetItemData(sel)) : 0;
 }
 
 void CDlgExtDss::ShowForKind() {

@@ -1,20 +1,16 @@
 #include "console/screens/extension/DlgExtFeature.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <cstddef>
 
 #include "console/core/AppTexts.h"
-#include "console/core/ClsAppServices.h"
-#include "console/core/ClsTextTable.h"
 #include "console/core/EditMask.h"
-#include "console/core/ui/DlgMessageDialog.h"
-#include "console/shell/ClsScreenHost.h"
-#include "console/shell/ClsWindowManager.h"
-#include "platform/base/Clock.h"
+#include "console/shell/Time12.h"
 #include "platform/ui/Controls.h"
 
 namespace {
 
+using R = SExtFeatureRecord;
+using D = CDlgExtFeature;
 constexpr int kVoiceMessage = 725;
 
 // Captions of labels, groups, radio buttons, check boxes and buttons; the two destination
@@ -25,146 +21,107 @@ constexpr SCaption kCaptions[] = {
     {1093, 10770}, {1097, 10771}, {1098, 10772}, {1099, 10773}, {1104, 10774}, {1105, 10775},
     {1106, 10776}, {1107, 10777}, {1108, 10778}, {1085, 10762}, {1086, 10763}, {1087, 10764},
     {1088, 10765}, {1089, 10761}, {1090, 10767}, {1091, 10768}, {1092, 10766}, {IDOK, 10690},
-    {IDCANCEL, 10691}, {CDlgExtFeature::kHelpButton, 10692},
+    {IDCANCEL, 10691}, {D::kHelpButton, 10692},
 };
 
 constexpr SChoice kAmPmChoices[] = {{0, 10781}, {1, 10782}};
 constexpr SChoice kLoginChoices[] = {{0, 10783}, {1, 10784}};
 constexpr SChoice kVoiceMailChoices[] = {{0, 10785}, {1, 10786}, {2, 10787}};
 
-// The radio button of each forwarding mode 0 to 4 and of each reminder mode 0 to 2.
-constexpr int kModeButtons[] = {CDlgExtFeature::kForwardCancel, CDlgExtFeature::kForwardAll, CDlgExtFeature::kForwardBusy,
-                                CDlgExtFeature::kForwardCo, CDlgExtFeature::kDoNotDisturb};
-constexpr int kReminderButtons[] = {CDlgExtFeature::kReminderCancel, CDlgExtFeature::kOneTime, CDlgExtFeature::kDaily};
+// A check on only for 1 that keeps any other value until it is toggled.
+constexpr SScreenField Check(int control, std::size_t offset) {
+  return FlagField(kRecordItem, control, static_cast<int>(offset), static_cast<BYTE>(kFieldOnlyOne | kFieldKeepStored));
+}
+constexpr SScreenField Edit(int control, std::size_t offset, int width, UINT mask, BYTE options = kFieldNone) {
+  return {.item = kRecordItem, .offset = static_cast<int>(offset), .width = width, .codec = EFieldCodec::Text,
+          .control = control, .options = options, .editMask = mask};
+}
 
-// The simple check boxes and the record field each one edits.
-struct SCheck {
-  int control;
-  std::int32_t SExtFeatureRecord::*field;
+const SScreenField kFields[] = {
+    Check(D::kWaitOutside, offsetof(R, waitOutside)),
+    Check(D::kWaitIntercom, offsetof(R, waitIntercom)),
+    Check(D::kPickupDeny, offsetof(R, pickupDeny)),
+    Check(D::kDataSecurity, offsetof(R, dataSecurity)),
+    Check(D::kRemoteLock, offsetof(R, remoteLock)),
+    // Executive busy override is kept inverted: 0 allowed, shown on.
+    FlagField(kRecordItem, D::kBusyOverride, offsetof(R, busyOverride), static_cast<BYTE>(kFieldInverted | kFieldKeepStored)),
+    Check(D::kPagingDeny, offsetof(R, pagingDeny)),
+    Check(D::kRoomMonitor, offsetof(R, roomMonitor)),
+    Check(D::kLock, offsetof(R, lockFlag)),
+    Check(D::kHotLine, offsetof(R, hotFlag)),
+    ChoiceField(kRecordItem, D::kLogin, kLoginChoices, offsetof(R, login)),
+    ChoiceField(kRecordItem, D::kVoiceMail, kVoiceMailChoices, offsetof(R, voiceMail)),
+    Edit(D::kPassword, offsetof(R, password), 3, CEditMask::kDigits, kFieldMasked),
+    Edit(D::kLockCode, offsetof(R, lockCode), 4, CEditMask::kDigits, kFieldMasked),
+    Edit(D::kHotNumber, offsetof(R, hotNumber), 32, CEditMask::kDigits | CEditMask::kStar | CEditMask::kP),
+    // The CO number of forwarding mode 3 (the mode's controls show and collect it).
+    Edit(D::kCoNumber, offsetof(R, destination) + 2 * sizeof(R::destination[0]), 32, CEditMask::kDigits | CEditMask::kStar),
 };
-constexpr SCheck kChecks[] = {
-    {CDlgExtFeature::kWaitOutside, &SExtFeatureRecord::waitOutside},
-    {CDlgExtFeature::kWaitIntercom, &SExtFeatureRecord::waitIntercom},
-    {CDlgExtFeature::kPickupDeny, &SExtFeatureRecord::pickupDeny},
-    {CDlgExtFeature::kDataSecurity, &SExtFeatureRecord::dataSecurity},
-    {CDlgExtFeature::kRemoteLock, &SExtFeatureRecord::remoteLock},
+
+// Paging deny and room monitor: jacks 1 to 4 on PBX kind 2 (not model 22); the hot line: jacks
+// 1 to 4 on model 22; the screening password as paging deny, and never on model 14.
+constexpr DWORD kNotModel14 = kAllModels & ~Models({14});
+constexpr SRecordEnable kEnable[] = {
+    {D::kPagingDeny, EJackLimit::Kind2}, {D::kRoomMonitor, EJackLimit::Kind2}, {D::kPassword, EJackLimit::Kind2, kNotModel14},
+    {D::kHotLine, EJackLimit::Model22}, {D::kHotNumber, EJackLimit::Model22},
 };
+constexpr SLayoutRule kLayout[] = {{.control = 1128, .rule = ELayoutRule::Hide, .models = Models({14})},
+                                   {.control = D::kPassword, .rule = ELayoutRule::Hide, .models = Models({14})}};
+
+// The radio button of each forwarding mode 0 to 4 and of each reminder mode 0 to 2.
+constexpr int kModeButtons[] = {D::kForwardCancel, D::kForwardAll, D::kForwardBusy, D::kForwardCo, D::kDoNotDisturb};
+constexpr int kReminderButtons[] = {D::kReminderCancel, D::kOneTime, D::kDaily};
+
+int ComboNumber(const CWnd& dialog, int control) {
+  auto* list = dynamic_cast<CComboBox*>(dialog.GetDlgItem(control));
+  return list && list->GetCurSel() >= 0 ? list->GetCurSel() : 0;
+}
 
 }  // namespace
 
-CDlgExtFeature::CDlgExtFeature(CWnd* parent) : CDialog(kTemplate, parent) {
-  if (CClsAppServices* app = CClsAppServices::Get()) {
-    m_model = app->GetModel();
-    m_pbx = app->GetPbxType();
-  }
-}
+CDlgExtFeature::CDlgExtFeature(CWnd* parent)
+    : TRecordDialog({.templateId = kTemplate,
+                     .helpId = kHelpId,
+                     .moduleCode = kModuleCode,
+                     .helpButton = kHelpButton,
+                     .captions = kCaptions,
+                     .captionNamed = 10744,
+                     .captionUnnamed = 10745,
+                     .fields = kFields,
+                     .enable = kEnable,
+                     .layout = kLayout},
+                    parent) {}
 
-CDlgExtFeature::~CDlgExtFeature() = default;
+bool CDlgExtFeature::PasswordApplies() const { return Model() != 14 && IsEnabledForJack(kPassword); }
 
-bool CDlgExtFeature::PasswordApplies() const {
-  return m_model != 14 && (m_pbx != 2 || m_model == 22 || m_record.jack < 5);
-}
-bool CDlgExtFeature::HotLineApplies() const { return m_model != 22 || m_record.jack < 5; }
-bool CDlgExtFeature::PagingApplies() const { return m_pbx != 2 || m_model == 22 || m_record.jack < 5; }
-
-BOOL CDlgExtFeature::OnInitDialog() {
-  CDialog::OnInitDialog();
-  CClsTextTable* texts = AppTexts();
-  if (texts) {
-    const std::string name = m_record.Name();
-    SetWindowText(name.empty() ? texts->FormatText(10745, m_record.jack, m_record.extNumber)
-                               : texts->FormatText(10744, m_record.jack, name, m_record.extNumber));
-    m_font = std::make_unique<CFont>();
-    const LOGFONT lf = texts->GetMainFont();
-    m_font->CreateFontIndirect(&lf);
-    for (CWnd* child : GetChildren()) child->SetFont(m_font.get(), TRUE);
-    for (const SCaption& c : kCaptions) SetDlgItemText(c.control, texts->GetText(c.text).c_str());
-    const bool voiceMessage = m_pbx != 2 || m_model == 22;
-    SetDlgItemText(1118, texts->GetText(voiceMessage ? 10746 : 10748).c_str());
-    SetDlgItemText(1120, texts->GetText(voiceMessage ? 10747 : 10749).c_str());
-  }
-  if (auto* time = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTime))) time->SetFormat("hh:mm");
-  if (m_model == 14) {
-    for (int id : {1128, kPassword}) {
-      if (CWnd* c = GetDlgItem(id)) c->ShowWindow(SW_HIDE);
-    }
-  }
-
+void CDlgExtFeature::OnFilled() {
+  const bool voiceMessage = PbxType() != 2 || Model() == 22;
+  SetDlgItemText(1118, AppText(voiceMessage ? 10746 : 10748).c_str());
+  SetDlgItemText(1120, AppText(voiceMessage ? 10747 : 10749).c_str());
   // The destinations: jacks 1 to 8 by their numbers, and the voice message but on PBX kind 2.
   for (int j = 1; j <= 8; ++j) {
-    const int number = m_record.ExtNumberOf(j);
-    m_destNames.Add(texts ? texts->FormatText(10780, number) : std::to_string(number), j);
+    const int number = R().ExtNumberOf(j);
+    m_destNames.Add(AppFormat(10780, number), j);
     m_destNumbers.Add(std::to_string(number), j);
   }
-  if (m_pbx != 2) {
+  if (PbxType() != 2) {
     m_destNames.Add(AppText(10779), kVoiceMessage);
     m_destNumbers.Add(std::to_string(kVoiceMessage), kVoiceMessage);
   }
-
-  // Edits: the mask goes on before the limit.
-  struct SEdit {
-    CEditCtrlEx& edit;
-    int control;
-    UINT mask;
-    int limit;
-  } edits[] = {{m_coNumber, kCoNumber, CEditMask::kDigits | CEditMask::kStar, 32},
-               {m_password, kPassword, CEditMask::kDigits, 3},
-               {m_lockCode, kLockCode, CEditMask::kDigits, 4},
-               {m_hotNumber, kHotNumber, CEditMask::kDigits | CEditMask::kStar | CEditMask::kP, 32}};
-  for (SEdit& e : edits) {
-    if (!e.edit.SubclassDlgItem(static_cast<UINT>(e.control), this)) continue;
-    e.edit.SetMask(e.mask);
-    e.edit.LimitText(e.limit);
-  }
-  m_password.SetPasswordChar('*');
-  m_lockCode.SetPasswordChar('*');
-
-  // Forwarding.
-  const int mode = m_record.mode >= 0 && m_record.mode <= 4 ? m_record.mode : 0;
+  const int mode = R().mode >= 0 && R().mode <= 4 ? R().mode : 0;
   CheckRadioButton(kForwardAll, kForwardCancel, kModeButtons[mode]);
   ShowMode(mode);
-
-  // Timed reminder.
   if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(kAmPm))) {
     for (const SChoice& c : kAmPmChoices) list->AddString(AppText(c.text).c_str());
   }
-  const int reminder = m_record.reminderMode >= 0 && m_record.reminderMode <= 2 ? m_record.reminderMode : 0;
+  const int reminder = R().reminderMode >= 0 && R().reminderMode <= 2 ? R().reminderMode : 0;
   CheckRadioButton(kOneTime, kReminderCancel, kReminderButtons[reminder]);
   ShowReminder(reminder);
-
-  // The other settings.
-  for (const SCheck& c : kChecks) {
-    if (auto* b = dynamic_cast<CButton*>(GetDlgItem(c.control))) b->SetCheck(m_record.*c.field == 1 ? 1 : 0);
-  }
-  if (auto* b = dynamic_cast<CButton*>(GetDlgItem(kBusyOverride))) b->SetCheck(m_record.busyOverride == 0 ? 1 : 0);
-  m_password.SetWindowText(PasswordApplies() && m_record.passwordSet == 1 ? m_record.Password() : std::string());
-  m_password.EnableWindow(PasswordApplies() ? TRUE : FALSE);
-  for (auto [control, choices] : {std::pair{kLogin, std::span<const SChoice>(kLoginChoices)},
-                                  std::pair{kVoiceMail, std::span<const SChoice>(kVoiceMailChoices)}}) {
-    if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(control))) {
-      for (const SChoice& c : choices) list->AddString(AppText(c.text).c_str());
-    }
-  }
-  SelectNumber(kLogin, m_record.login);
-  SelectNumber(kVoiceMail, m_record.voiceMail);
-  if (auto* b = dynamic_cast<CButton*>(GetDlgItem(kLock))) b->SetCheck(m_record.lockFlag == 1 ? 1 : 0);
-  m_lockCode.SetWindowText(m_record.lockFlag == 1 ? m_record.LockCode() : std::string());
+  // A screening password shows while it is set, a lock code while its flag is.
+  if (CWnd* password = GetDlgItem(kPassword); password && R().passwordSet != 1) password->SetWindowText("");
+  if (CWnd* code = GetDlgItem(kLockCode); code && R().lockFlag != 1) code->SetWindowText("");
   ShowLock();
-  if (auto* b = dynamic_cast<CButton*>(GetDlgItem(kHotLine))) {
-    b->SetCheck(HotLineApplies() && m_record.hotFlag == 1 ? 1 : 0);
-    b->EnableWindow(HotLineApplies() ? TRUE : FALSE);
-  }
-  m_hotNumber.SetWindowText(HotLineApplies() ? m_record.HotNumber() : std::string());
   ShowHotLine();
-  for (auto [control, field] : {std::pair{kPagingDeny, &SExtFeatureRecord::pagingDeny},
-                                std::pair{kRoomMonitor, &SExtFeatureRecord::roomMonitor}}) {
-    if (auto* b = dynamic_cast<CButton*>(GetDlgItem(control))) {
-      b->SetCheck(PagingApplies() && m_record.*field == 1 ? 1 : 0);
-      b->EnableWindow(PagingApplies() ? TRUE : FALSE);
-    }
-  }
-  if (CClsScreenHost* host = CClsScreenHost::Get()) host->GetWindowManager().SetHelpId(kHelpId);
-  return TRUE;
 }
 
 // --- forwarding ---------------------------------------------------------------------------------
@@ -192,11 +149,11 @@ void CDlgExtFeature::ShowMode(int mode) {
       combo->EnableWindow(FALSE);
     }
   }
-  if (mode == 1) FillDestinations(kDestinationAll, m_record.Destination(1));
-  if (mode == 2) FillDestinations(kDestinationBusy, m_record.Destination(2));
-  if (m_coNumber.m_hWnd) {
-    m_coNumber.SetWindowText(mode == 3 ? m_record.Destination(3) : std::string());
-    m_coNumber.EnableWindow(mode == 3 ? TRUE : FALSE);
+  if (mode == 1) FillDestinations(kDestinationAll, R().Destination(1));
+  if (mode == 2) FillDestinations(kDestinationBusy, R().Destination(2));
+  if (CWnd* number = GetDlgItem(kCoNumber)) {
+    number->SetWindowText(mode == 3 ? R().Destination(3) : std::string());
+    number->EnableWindow(mode == 3 ? TRUE : FALSE);
   }
 }
 
@@ -214,38 +171,34 @@ std::string CDlgExtFeature::ChosenDestination(int list) const {
   combo->GetLBText(combo->GetCurSel(), name);
   int target = 0;
   if (!m_destNames.LookupByName(name, target)) return {};
-  return std::to_string(target == kVoiceMessage ? kVoiceMessage : m_record.ExtNumberOf(target));
+  const auto* r = reinterpret_cast<const SExtFeatureRecord*>(Record().Data());
+  return std::to_string(target == kVoiceMessage ? kVoiceMessage : r->ExtNumberOf(target));
 }
 
 // --- timed reminder -------------------------------------------------------------------------------
 std::string CDlgExtFeature::ShownReminderTime() const {
-  SYSTEMTIME st{};
-  if (auto* time = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTime))) time->GetTime(&st);
-  return MakeReminderTime(st.wHour, st.wMinute, ComboNumber(kAmPm) == 1);
+  auto* time = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTime));
+  return time ? FormatTime12(ReadTime12(*time, ComboNumber(*this, kAmPm))) : std::string();
 }
 
 void CDlgExtFeature::ShowReminder(int reminder) {
   // Leaving a mode whose time was shown: that time becomes the time of both modes.
   if (m_shownReminder != 0) {
     const std::string shown = ShownReminderTime();
-    m_record.SetReminderTime(1, shown);
-    m_record.SetReminderTime(2, shown);
+    R().SetReminderTime(1, shown);
+    R().SetReminderTime(2, shown);
   }
-  int hour = 0, minute = 0;
+  STime12 t;
   const bool timed = reminder == 1 || reminder == 2;
-  if (!timed || !ParseReminderTime(m_record.ReminderTime(reminder), hour, minute)) hour = minute = 0;
+  if (!timed || !ParseTime12(R().ReminderTime(reminder), t)) t = {};
   if (auto* time = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTime))) {
-    SYSTEMTIME st{};
-    GetLocalTime(&st);
-    st.wHour = static_cast<WORD>(hour);
-    st.wMinute = static_cast<WORD>(minute);
-    st.wSecond = 0;
-    st.wMilliseconds = 0;
-    time->SetTime(&st);
+    ShowTime12(*time, t.hour, t.minute);
     time->EnableWindow(timed ? TRUE : FALSE);
   }
-  SelectNumber(kAmPm, hour > 11 ? 1 : 0);
-  if (CWnd* list = GetDlgItem(kAmPm)) list->EnableWindow(timed ? TRUE : FALSE);
+  if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(kAmPm))) {
+    list->SetCurSel(t.halfDay);
+    list->EnableWindow(timed ? TRUE : FALSE);
+  }
   m_shownReminder = timed ? reminder : 0;
 }
 
@@ -259,143 +212,50 @@ int CDlgExtFeature::CheckedReminder() const {
 // --- lock code and hot line -----------------------------------------------------------------------
 void CDlgExtFeature::ShowLock() {
   const bool on = IsDlgButtonChecked(kLock) != 0;
-  if (!on) m_lockCode.SetWindowText("");
-  m_lockCode.EnableWindow(on ? TRUE : FALSE);
+  CWnd* code = GetDlgItem(kLockCode);
+  if (!code) return;
+  if (!on) code->SetWindowText("");
+  code->EnableWindow(on ? TRUE : FALSE);
 }
 
 void CDlgExtFeature::ShowHotLine() {
-  if (!HotLineApplies()) m_hotNumber.SetWindowText("");
-  m_hotNumber.EnableWindow(HotLineApplies() && IsDlgButtonChecked(kHotLine) ? TRUE : FALSE);
-}
-
-// --- lists ----------------------------------------------------------------------------------------
-int CDlgExtFeature::ComboNumber(int control) const {
-  auto* list = dynamic_cast<CComboBox*>(GetDlgItem(control));
-  const int sel = list ? list->GetCurSel() : -1;
-  return sel < 0 ? 0 : static_cast<int>(list->GetItemData(sel));
-}
-
-void CDlgExtFeature::SelectNumber(int control, int number) {
-  auto* list = dynamic_cast<CComboBox*>(GetDlgItem(control));
-  if (!list) return;
-  std::span<const SChoice> choices = control == kAmPm ? std::span<const SChoice>(kAmPmChoices)
-                                     : control == kLogin ? std::span<const SChoice>(kLoginChoices)
-                                                         : std::span<const SChoice>(kVoiceMailChoices);
-  int selected = -1;
-  for (int i = 0; i < list->GetCount() && i < static_cast<int>(choices.size()); ++i) {
-    list->SetItemData(i, static_cast<DWORD_PTR>(choices[static_cast<std::size_t>(i)].number));
-    if (choices[static_cast<std::size_t>(i)].number == number) selected = i;
-  }
-  list->SetCurSel(selected);
+  CWnd* number = GetDlgItem(kHotNumber);
+  if (!number) return;
+  if (!HotLineApplies()) number->SetWindowText("");
+  number->EnableWindow(HotLineApplies() && IsDlgButtonChecked(kHotLine) ? TRUE : FALSE);
 }
 
 // --- OK -------------------------------------------------------------------------------------------
-SExtFeatureRecord CDlgExtFeature::Collect() const {
-  SExtFeatureRecord r = m_record;
+void CDlgExtFeature::OnCollected() {
+  SExtFeatureRecord& r = R();
   r.mode = CheckedMode();
   if (r.mode == 1) r.SetDestination(1, ChosenDestination(kDestinationAll));
   if (r.mode == 2) r.SetDestination(2, ChosenDestination(kDestinationBusy));
-  if (r.mode == 3) r.SetDestination(3, m_coNumber.GetWindowTextString());
+  if (r.mode == 3) r.SetDestination(3, GetDlgItem(kCoNumber)->GetWindowTextString());
   r.reminderMode = CheckedReminder();
   if (r.reminderMode != 0) r.SetReminderTime(r.reminderMode, ShownReminderTime());
-  for (const SCheck& c : kChecks) r.*c.field = IsDlgButtonChecked(c.control) ? 1 : 0;
-  r.busyOverride = IsDlgButtonChecked(kBusyOverride) ? 0 : 1;
-  if (PasswordApplies()) {
-    const std::string password = m_password.GetWindowTextString();
-    r.passwordSet = password.empty() ? 0 : 1;
-    if (!password.empty()) r.SetPassword(password);
-  }
-  r.login = ComboNumber(kLogin);
-  r.voiceMail = ComboNumber(kVoiceMail);
-  r.lockFlag = IsDlgButtonChecked(kLock) ? 1 : 0;
-  if (r.lockFlag) r.SetLockCode(m_lockCode.GetWindowTextString());
-  if (HotLineApplies()) {
-    r.hotFlag = IsDlgButtonChecked(kHotLine) ? 1 : 0;
-    r.SetHotNumber(m_hotNumber.GetWindowTextString());
-  }
-  if (PagingApplies()) {
-    r.pagingDeny = IsDlgButtonChecked(kPagingDeny) ? 1 : 0;
-    r.roomMonitor = IsDlgButtonChecked(kRoomMonitor) ? 1 : 0;
-  }
-  return r;
+  // The password's set flag follows its text; a lock code only with its flag.
+  if (PasswordApplies()) r.passwordSet = r.Password().empty() ? 0 : 1;
 }
 
-int CDlgExtFeature::CheckRecord(const SExtFeatureRecord& r, UINT& text, int& focus) const {
-  // A destination forwarding its own calls, or the jack itself.
-  auto forwards = [&](const std::string& destination) {
-    for (int j = 1; j <= 8; ++j) {
-      if (destination.empty() || std::to_string(r.ExtNumberOf(j)) != destination) continue;
-      if (j == r.jack || r.forwarding[j - 1] == 1) return true;
-    }
-    return false;
-  };
-  if (r.mode == 1 && forwards(r.Destination(1))) {
-    text = 10741;
-    focus = kDestinationAll;
-    return 1;
+int CDlgExtFeature::ValidateRecord(UINT& text, BYTE& message, int& focus) {
+  const SExtFeatureRecord& r = R();
+  EFeatureCheck check = CheckFeatureForwarding(r, Model(), text);
+  if (check == EFeatureCheck::kNone) check = CheckFeatureCodes(r, PasswordApplies(), text);
+  switch (check) {
+    case EFeatureCheck::kNone: return 0;
+    case EFeatureCheck::kForwardLoop: focus = r.mode == 1 ? kDestinationAll : kDestinationBusy; break;
+    case EFeatureCheck::kLineAccess: focus = kCoNumber; break;
+    case EFeatureCheck::kPassword: focus = kPassword; break;
+    default: focus = kLockCode; break;
   }
-  if (r.mode == 2 && forwards(r.Destination(2))) {
-    text = 10741;
-    focus = kDestinationBusy;
-    return 1;
-  }
-  if (r.mode == 3 && !IsLineAccessNumber(r.Destination(3), m_model, r.accessNine != 0)) {
-    text = 10740;
-    focus = kCoNumber;
-    return 2;
-  }
-  if (PasswordApplies() && r.passwordSet == 1 && r.Password().size() != 3) {
-    text = 10246;
-    focus = kPassword;
-    return 3;
-  }
-  if (r.lockFlag == 1) {
-    const std::string code = r.LockCode();
-    focus = kLockCode;
-    if (code.size() != 4 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      text = 10246;
-      return 4;
-    }
-    const int value = std::stoi(code);
-    if (value < 4000 || value > 9999) {
-      text = 10245;
-      return 5;
-    }
-  }
-  return 0;
-}
-
-void CDlgExtFeature::OnOK() {
-  const SExtFeatureRecord r = Collect();
-  UINT text = 0;
-  int focus = 0;
-  if (const int check = CheckRecord(r, text, focus)) {
-    char code[9];
-    std::snprintf(code, sizeof code, "0120%02X%02X", kModuleCode, check);
-    CDlgMessageDialog box(this);
-    box.SetStyle(CDlgMessageDialog::kIconExclamation, 0, 0);
-    box.SetText(AppText(text));
-    box.SetCodedText(code);
-    box.DoModal();
-    if (CWnd* c = GetDlgItem(focus)) c->SetFocus();
-    return;
-  }
-  m_record = r;
-  EndDialog(IDOK);
-}
-
-BOOL CDlgExtFeature::OnHelpInfo(HELPINFO*) {
-  if (CClsScreenHost* host = CClsScreenHost::Get()) host->ShowHelp(kHelpId);
-  return TRUE;
+  message = static_cast<BYTE>(check);
+  return message;
 }
 
 BOOL CDlgExtFeature::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (HIWORD(wParam) == BN_CLICKED) {
-    if (id == kHelpButton) {
-      OnHelpInfo(nullptr);
-      return TRUE;
-    }
     for (int m = 0; m < 5; ++m) {
       if (id == kModeButtons[m]) {
         if (m != m_shownMode) ShowMode(m);  // the chosen mode's controls keep what they show
@@ -417,5 +277,5 @@ BOOL CDlgExtFeature::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
   }
-  return CDialog::OnCommand(wParam, lParam);
+  return TRecordDialog::OnCommand(wParam, lParam);
 }

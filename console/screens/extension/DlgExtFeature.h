@@ -1,18 +1,16 @@
 // The one-jack dialog of the extension feature screen: every feature of one extension jack. It
-// gets the jack's row as a record and hands back the edited record on OK, after its checks. The
-// screening password and the lock code are masked; settings the jack does not have are shown
-// empty and disabled and come back as they were.
+// gets the jack's row as a record and hands back the edited record on OK, after the checks it
+// shares with the screen. The screening password and the lock code are masked; settings the
+// jack does not have are shown empty and disabled and come back as they were.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "console/core/ClsNameNumberMap.h"
-#include "console/core/ui/EditCtrlEx.h"
 #include "console/screens/extension/ViewExtFeature.h"
-#include "platform/ui/Dialog.h"
+#include "console/shell/DlgRecordBase.h"
 
-class CDlgExtFeature : public CDialog {
+class CDlgExtFeature : public TRecordDialog<SExtFeatureRecord> {
  public:
   static constexpr UINT kTemplate = 160;
   static constexpr int kHelpId = 2003;
@@ -30,25 +28,21 @@ class CDlgExtFeature : public CDialog {
   static constexpr int kHelpButton = 1012;
 
   explicit CDlgExtFeature(CWnd* parent = nullptr);
-  ~CDlgExtFeature() override;
 
-  void SetRecord(const SExtFeatureRecord& record) { m_record = record; }
-  const SExtFeatureRecord& GetRecord() const { return m_record; }
-
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-  BOOL OnHelpInfo(HELPINFO* info) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   // Whether the jack has the password, the hot line, paging deny and room monitor.
   bool PasswordApplies() const;
-  bool HotLineApplies() const;
-  bool PagingApplies() const;
-  // The checks of OK on a collected record: 0 when it passes, else the failing check (1 to 5,
-  // with the code 01202A0n) and its text and the control to focus.
-  int CheckRecord(const SExtFeatureRecord& record, UINT& text, int& focus) const;
+  bool HotLineApplies() const { return IsEnabledForJack(kHotLine); }
+  bool PagingApplies() const { return IsEnabledForJack(kPagingDeny); }
+
+ protected:
+  void OnFilled() override;
+  void OnCollected() override;
+  int ValidateRecord(UINT& text, BYTE& message, int& focus) override;
 
  private:
+  SExtFeatureRecord& R() { return *reinterpret_cast<SExtFeatureRecord*>(RecordBytes().data()); }
   void ShowMode(int mode);
   void ShowReminder(int reminder);
   void ShowLock();
@@ -60,20 +54,9 @@ class CDlgExtFeature : public CDialog {
   // The number text of a destination list's choice (empty when nothing is chosen).
   std::string ChosenDestination(int list) const;
   void FillDestinations(int list, const std::string& destination);
-  SExtFeatureRecord Collect() const;
-  int ComboNumber(int control) const;
-  void SelectNumber(int control, int number);
 
-  SExtFeatureRecord m_record;
-  int m_model = 0;
-  int m_pbx = 0;
   int m_shownMode = -1;     // the forwarding mode whose controls are shown
   int m_shownReminder = 0;  // the reminder mode whose time the picker shows
   CClsNameNumberMap m_destNames;    // display name -> jack (725: the voice message)
   CClsNameNumberMap m_destNumbers;  // number text -> jack
-  CEditCtrlEx m_coNumber;
-  CEditCtrlEx m_password;
-  CEditCtrlEx m_lockCode;
-  CEditCtrlEx m_hotNumber;
-  std::unique_ptr<CFont> m_font;
 };

@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "console/core/AppTexts.h"
+#include "console/screens/extension/ExtItems.h"
+#include "console/shell/AppModel.h"
+#include "console/shell/ButtonKeys.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/CsvString.h"
 #include "console/core/TextFormat.h"
 #include "console/core/ui/DlgMessageDialog.h"
-#include "console/screens/extension/ExtFlexibleJacks.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 
 namespace {
 
-constexpr int kModelWithoutVm = 14;
 
 bool NamesNumber(int kind) { return kind == 0 || kind == 1; }
 bool NamesExtension(int kind) { return kind == 2 || kind == 16; }
@@ -51,8 +52,7 @@ END_MESSAGE_MAP()
 
 CDlgExtFlexibleCO::CDlgExtFlexibleCO(CWnd* parent) : CDialog(kTemplateId, parent) {
   // The model decides once, here, whether the voice mail kinds are offered.
-  const CClsAppServices* app = CClsAppServices::Get();
-  const bool withVm = !app || app->GetModel() != kModelWithoutVm;
+  const bool withVm = AppModel() != kModelWithoutVoiceMail;
   for (const SFlexKind& k : kFlexKinds)
     if (withVm || !k.notOnModel14) m_coKinds.Add(AppText(static_cast<UINT>(k.coEntry)), k.kind);
   for (int kind : kFlexMessageKinds) {
@@ -73,8 +73,8 @@ void CDlgExtFlexibleCO::SetRequest(const FlexAssignRequest& request) {
   m_secondExtensions.RemoveAll();
   m_jacks.RemoveAll();
   for (int jack = 1; jack <= kFlexListedJacks; ++jack) {
-    const int number = FlexJackExtNumber(m_request.extNumbers, jack);
-    const std::string name = FlexJackName(m_request.extNames, jack);
+    const int number = JackExtNumber(m_request.extNumbers, jack);
+    const std::string name = JackName(m_request.extNames, jack);
     const std::string entry = name.empty() ? AppFormat(10243, number) : FormatText("%s (%3d)", name, number);
     m_firstExtensions.Add(entry, number);
     m_secondExtensions.Add(entry, number);
@@ -253,20 +253,7 @@ void CDlgExtFlexibleCO::OnOK() {
 void CDlgExtFlexibleCO::OnHelpButton() { ShowHelp(IsMessageButton() ? kHelpIdMessage : kHelpIdCO); }
 
 BOOL CDlgExtFlexibleCO::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
-    if (msg->hwnd && msg->hwnd == m_ok.m_hWnd) {
-      OnOK();
-      return TRUE;
-    }
-    if (msg->hwnd && msg->hwnd == m_cancel.m_hWnd) {
-      OnCancel();
-      return TRUE;
-    }
-    if (msg->hwnd && msg->hwnd == m_help.m_hWnd) {
-      OnHelpButton();
-      return TRUE;
-    }
-  }
+  if (PressFocusedButton(*this, msg)) return TRUE;
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
     CWnd* target = CWnd::FromHandle(msg->hwnd);
     if (target && (target == this || IsChild(target))) OnHelpButton();

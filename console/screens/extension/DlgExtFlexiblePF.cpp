@@ -5,10 +5,10 @@
 #include <string>
 
 #include "console/core/AppTexts.h"
+#include "console/shell/ButtonKeys.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/screens/extension/DlgExtFlexibleCO.h"
-#include "console/screens/extension/ExtFlexibleJacks.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 
@@ -78,20 +78,7 @@ void CDlgExtFlexiblePF::OnHelpButton() {
 }
 
 BOOL CDlgExtFlexiblePF::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && msg->hwnd) {
-    if (msg->hwnd == m_ok.m_hWnd) {
-      OnOK();
-      return TRUE;
-    }
-    if (msg->hwnd == m_cancel.m_hWnd) {
-      OnCancel();
-      return TRUE;
-    }
-    if (msg->hwnd == m_help.m_hWnd) {
-      OnHelpButton();
-      return TRUE;
-    }
-  }
+  if (PressFocusedButton(*this, msg)) return TRUE;
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
     CWnd* target = CWnd::FromHandle(msg->hwnd);
     if (target && (target == this || IsChild(target))) OnHelpButton();

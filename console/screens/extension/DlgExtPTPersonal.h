@@ -5,11 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "console/core/ui/EditCtrlEx.h"
-#include "platform/ui/Dialog.h"
+#include "console/shell/DlgRecordBase.h"
 
 constexpr int kPtNameWidth = 10;
 
@@ -36,9 +34,10 @@ struct SExtPTPersonalRecord {
 };
 static_assert(sizeof(SExtPTPersonalRecord) == 176);
 
-class CDlgExtPTPersonal : public CDialog {
+class CDlgExtPTPersonal : public TRecordDialog<SExtPTPersonalRecord> {
  public:
   static constexpr UINT kTemplateId = 161;
+  static constexpr BYTE kModuleCode = 0x2F;
   static constexpr int kLineOut = 1083;
   static constexpr int kLineIn = 1084;
   static constexpr int kRing1 = 1085;
@@ -49,24 +48,8 @@ class CDlgExtPTPersonal : public CDialog {
   static constexpr int kHelpButton = 1012;
 
   explicit CDlgExtPTPersonal(CWnd* parent = nullptr);
-  ~CDlgExtPTPersonal() override;
-
-  void SetRecord(const SExtPTPersonalRecord& record);
-  const SExtPTPersonalRecord& GetRecord() const { return m_record; }
-
-  BOOL OnInitDialog() override;
-  void OnOK() override;
 
  protected:
-  void OnHelpButton();
-  DECLARE_MESSAGE_MAP()
-
- private:
-  // 0 valid, else the rule: 1 length, 2 another jack's password.
-  int CheckPassword(const std::string& password) const;
-  void Report(int rule);
-
-  SExtPTPersonalRecord m_record;
-  CEditCtrlEx m_passwordEdit;
-  std::unique_ptr<CFont> m_font;
+  // The password: empty or four digits (1), and none that another of jacks 1 to 8 has (2).
+  int ValidateRecord(UINT& text, BYTE& message, int& focus) override;
 };

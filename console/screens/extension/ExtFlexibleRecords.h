@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "console/shell/JackLabels.h"
 
 // One button of items 0x10010000 (CO), 0x10010001 (PF) and 0x10010002 (message): kind, then a
 // payload whose meaning depends on the kind (number 1-3, jack 1-8, or a dial string of up to 24
@@ -15,6 +18,8 @@ struct FlexButtonRecord {
 static_assert(sizeof(FlexButtonRecord) == 28);
 
 constexpr int kFlexDialMax = 24;
+// The jacks whose number and name the dialogs list: 1 to 8, also where the PBX has four.
+constexpr int kFlexListedJacks = 8;
 constexpr int kFlexNumbersBytes = 100;  // item 0x10000009
 constexpr int kFlexNamesBytes = 240;    // item 0x1000025C
 
@@ -105,4 +110,11 @@ constexpr const SFlexKind* FindFlexKind(int kind, bool messageButton = false) {
   for (const SFlexKind& k : kFlexKinds)
     if (k.kind == kind) return &k;
   return nullptr;
+}
+
+// A dial string field of a request: up to `width` characters, up to a zero byte.
+inline std::string FlexDialText(const char* field, std::size_t width) {
+  std::size_t n = 0;
+  while (n < width && field[n] != '\0') ++n;
+  return std::string(field, n);
 }

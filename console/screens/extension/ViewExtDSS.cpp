@@ -8,7 +8,8 @@
 #include "console/core/ClsTextTable.h"
 #include "console/screens/extension/DlgExtDss.h"
 #include "console/screens/extension/DlgExtDssCopy.h"
-#include "console/screens/extension/ViewExtMain.h"
+#include "console/screens/extension/ExtItems.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ScreenProtocol.h"
 #include "platform/ui/Controls.h"
 
@@ -18,15 +19,21 @@ namespace {
 
 using V = CViewExtDSS;
 
-constexpr int kModelNoVmKeys = 14;
 constexpr DWORD kItems[] = {V::kItemPort, V::kItemPaired, V::kItemKeys, V::kItemPfKeys,
                             kItemExtNumbers, kItemExtNames, V::kItemOperator};
 constexpr DWORD kSaveItems[] = {V::kItemPort, V::kItemPaired, V::kItemKeys, V::kItemPfKeys};
 constexpr DWORD kLabelItems[] = {V::kItemOperator, kItemExtNumbers, kItemExtNames};
 constexpr SCaption kCaptions[] = {{1077, 10971}, {1144, 10972}, {1146, 10973}};
 constexpr int kTabOrder[] = {1007, 1008, 1006, 1012, V::kConsoleList, V::kPortList, V::kPairedList, V::kTab};
-constexpr SLayoutRule kRules[] = {{.control = V::kPortList, .rule = ELayoutRule::Hide, .models = 1u << kModelNoVmKeys},
-                                  {.control = 1144, .rule = ELayoutRule::Hide, .models = 1u << kModelNoVmKeys}};
+// The key buttons show the keys' note, the PF buttons the PF keys' note.
+constexpr auto kButtonNotes = [] {
+  std::array<SNoteKey, V::kKeys + V::kPfKeys> keys{};
+  for (int k = 1; k <= V::kKeys; ++k) keys[static_cast<std::size_t>(k - 1)] = {V::KeyButton(k), V::kNoteKeys};
+  for (int k = 1; k <= V::kPfKeys; ++k) keys[static_cast<std::size_t>(V::kKeys + k - 1)] = {V::PfButton(k), V::kNotePfKeys};
+  return keys;
+}();
+constexpr SLayoutRule kRules[] = {{.control = V::kPortList, .rule = ELayoutRule::Hide, .models = 1u << kModelWithoutVoiceMail},
+                                  {.control = 1144, .rule = ELayoutRule::Hide, .models = 1u << kModelWithoutVoiceMail}};
 
 // Per key kind: its caption on the key button and whether its label names an extension.
 struct SKeyKind {
@@ -41,14 +48,14 @@ constexpr SKeyKind kKinds[] = {{2, 10999, true},   {6, 10992, true},   {7, 10989
 // What the copy dialog offers, in list order: each key of the other console, then each PF key;
 // its entry text (formatted with the key number) is followed by the caption and label of the
 // same key of the console shown, the assignment it would take.
-struct SCopyTarget {
+struct SKeyCopyTarget {
   DWORD item;
   int keys;
   UINT entry;
   std::string (V::*caption)(int) const;
   std::string (V::*label)(int) const;
 };
-constexpr SCopyTarget kCopyTargets[] = {{V::kItemKeys, V::kKeys, 11029, &V::KeyCaption, &V::KeyLabel},
+constexpr SKeyCopyTarget kCopyTargets[] = {{V::kItemKeys, V::kKeys, 11029, &V::KeyCaption, &V::KeyLabel},
                                         {V::kItemPfKeys, V::kPfKeys, 11030, &V::PfCaption, &V::PfLabel}};
 
 const SKeyKind* FindKind(int kind) {
@@ -70,34 +77,12 @@ CViewExtDSS::CViewExtDSS() : CViewFormBase(154) {
             .labelItems = kLabelItems,
             .captions = kCaptions,
             .tabOrder = kTabOrder,
+            .noteKeys = kButtonNotes,
             .layout = kRules,
             .siteLoad = 0x01,
             .siteSave = 0x02,
-            .siteReload = 0x03};
-}
-
-int CViewExtDSS::Jacks() const {
-  CClsAppServices* app = CClsAppServices::Get();
-  if (!app) return 8;
-  return app->GetPbxType() == 2 && app->GetModel() != 22 ? 4 : 8;
-}
-
-std::string CViewExtDSS::JackNumber(DWORD jack) const {
-  const CItemBuffer& items = ItemBuffer();
-  std::string number;
-  for (int i = 0; i < 4 && jack >= 1 && jack <= 8; ++i) {
-    const int at = 4 + 4 * static_cast<int>(jack - 1) + i;
-    if (!items.Contains(kItemExtNumbers, at, 1)) break;
-    const char c = static_cast<char>(items.Data()[items.OffsetOf(kItemExtNumbers) + at]);
-    if (c < '0' || c > '9') break;
-    number += c;
-  }
-  return number;
-}
-
-std::string CViewExtDSS::JackName(DWORD jack) const {
-  if (jack < 1 || jack > 8) return {};
-  return ItemBuffer().GetText(kItemExtNames, static_cast<int>(jack - 1) * kExtNameWidth, kExtNameWidth);
+            .siteReload = 0x03,
+            .checkOnlyChanged = TRUE};
 }
 
 int CViewExtDSS::KeyKind(int key) const { return static_cast<int>(ItemBuffer().GetNum(kItemKeys, KeyOffset(key))); }
@@ -126,8 +111,8 @@ std::string CViewExtDSS::ExtensionLabel(DWORD jack, int kind) const {
   const CClsTextTable* texts = AppTexts();
   if (!texts) return {};
   if (jack == 0) return texts->GetText(10982);
-  const std::string name = JackName(jack);
-  const std::string number = JackNumber(jack);
+  const std::string name = JackNameOf(jack);
+  const std::string number = jack <= 8 ? JackExtNumberText(ItemBuffer(), static_cast<int>(jack)) : std::string();
   if (!name.empty()) {
     char label[64];
     std::snprintf(label, sizeof label, "%s (%3d)", name.substr(0, kExtNameWidth).c_str(), std::atoi(number.c_str()));
@@ -208,7 +193,7 @@ void CViewExtDSS::FillPortLists() {
   const DWORD pair = items.GetNum(kItemPaired, 4 * m_console);
   const DWORD otherPort = items.GetNum(kItemPort, 4 * other);
   const DWORD otherPair = items.GetNum(kItemPaired, 4 * other);
-  const DWORD n = static_cast<DWORD>(Jacks());
+  const DWORD n = static_cast<DWORD>(OfferedJacks());
   ports->ResetContent();
   ports->SetItemData(ports->AddString(texts->GetText(10982).c_str()), 0);
   for (DWORD i = 2; i <= n; ++i) {
@@ -221,10 +206,10 @@ void CViewExtDSS::FillPortLists() {
     std::string text;
     if (i == 0)
       text = texts->GetText(10982);
-    else if (!JackName(i).empty())
-      text = texts->FormatText(10983, static_cast<int>(i), JackName(i), JackNumber(i));
+    else if (!JackNameOf(i).empty())
+      text = texts->FormatText(10983, static_cast<int>(i), JackNameOf(i), JackExtNumberText(ItemBuffer(), static_cast<int>(i)));
     else
-      text = texts->FormatText(10984, static_cast<int>(i), JackNumber(i));
+      text = texts->FormatText(10984, static_cast<int>(i), JackExtNumberText(ItemBuffer(), static_cast<int>(i)));
     paired->SetItemData(paired->AddString(text.c_str()), i);
   }
   auto select = [](CComboBox* list, DWORD value) {
@@ -313,26 +298,6 @@ BOOL CViewExtDSS::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CViewFormBase::OnCommand(wParam, lParam);
 }
 
-// A key or PF button that takes the focus shows its program's note line and is scrolled into
-// view; every other button is the base's.
-LRESULT CViewExtDSS::OnKeyButtonFocus(HWND button) {
-  CWnd* control = nullptr;
-  int key = 0;
-  for (int k = 1; k <= kKeys && !control; ++k)
-    if (m_keyButtons[k - 1].m_hWnd && m_keyButtons[k - 1].m_hWnd == button) control = &m_keyButtons[k - 1], key = kNoteKeys;
-  for (int k = 1; k <= kPfKeys && !control; ++k)
-    if (m_pfButtons[k - 1].m_hWnd && m_pfButtons[k - 1].m_hWnd == button) control = &m_pfButtons[k - 1], key = kNotePfKeys;
-  if (!control) return CViewFormBase::WindowProc(WM_BUTTON_SETFOCUS, static_cast<WPARAM>(button), 0);
-  SetNoteLine(key);
-  ScrollWindowIntoView(control);
-  return 0;
-}
-
-LRESULT CViewExtDSS::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_BUTTON_SETFOCUS) return OnKeyButtonFocus(static_cast<HWND>(wParam));
-  return CViewFormBase::WindowProc(message, wParam, lParam);
-}
-
 BOOL CViewExtDSS::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr && hdr->idFrom == static_cast<UINT_PTR>(kTab) && hdr->code == TCN_SELCHANGE) {
@@ -390,7 +355,7 @@ std::vector<std::string> CViewExtDSS::CopyEntries() const {
   std::vector<std::string> entries;
   const CClsTextTable* texts = AppTexts();
   if (!texts) return entries;
-  for (const SCopyTarget& t : kCopyTargets) {
+  for (const SKeyCopyTarget& t : kCopyTargets) {
     for (int k = 1; k <= t.keys; ++k) {
       std::string entry = texts->FormatText(t.entry, k);
       const std::string caption = (this->*t.caption)(k);
@@ -407,7 +372,7 @@ void CViewExtDSS::CopyKeys(const std::vector<int>& entries) {
   CItemBuffer& items = ItemBuffer();
   const int other = 1 - m_console;
   int first = 0;  // the entry index of the target's key 1
-  for (const SCopyTarget& t : kCopyTargets) {
+  for (const SKeyCopyTarget& t : kCopyTargets) {
     std::vector<BYTE> block = items.Block(t.item);
     if (block.size() == static_cast<std::size_t>(2 * t.keys * kRecord)) {
       for (int entry : entries) {

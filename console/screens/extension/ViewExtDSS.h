@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/shell/JackLabels.h"
 #include "console/shell/ViewFormBase.h"
 
 class CViewExtDSS : public CViewFormBase {
@@ -34,15 +35,14 @@ class CViewExtDSS : public CViewFormBase {
   static constexpr COLORREF kColourComplete = 0x00FF00;
   static constexpr COLORREF kColourNotStored = 0x0000FF;
 
-  static int KeyButton(int key) { return key <= 16 ? 1078 + 2 * (key - 1) : 1174 + 2 * (key - 17); }
-  static int PfButton(int key) { return key == 1 ? 1111 : 1112 + 2 * (key - 2); }
-  static int PfText(int key) { return key == 1 ? 1110 : 1113 + 2 * (key - 2); }
+  static constexpr int KeyButton(int key) { return key <= 16 ? 1078 + 2 * (key - 1) : 1174 + 2 * (key - 17); }
+  static constexpr int PfButton(int key) { return key == 1 ? 1111 : 1112 + 2 * (key - 2); }
+  static constexpr int PfText(int key) { return key == 1 ? 1110 : 1113 + 2 * (key - 2); }
 
   CViewExtDSS();
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   int Console() const { return m_console; }
   void ShowConsole(int console);
@@ -62,8 +62,8 @@ class CViewExtDSS : public CViewFormBase {
   const CIconButton& KeyButtonOf(int key) const { return m_keyButtons[key - 1]; }
   const CIconButton& PfButtonOf(int key) const { return m_pfButtons[key - 1]; }
   std::string ExtensionLabel(DWORD jack, int kind) const;
-  std::string JackNameOf(DWORD jack) const { return JackName(jack); }
-  int JackNumberOf(DWORD jack) const { return std::atoi(JackNumber(jack).c_str()); }
+  std::string JackNameOf(DWORD jack) const { return jack <= 8 ? JackName(ItemBuffer(), static_cast<int>(jack)) : std::string(); }
+  int JackNumberOf(DWORD jack) const { return jack <= 8 ? JackExtNumber(ItemBuffer(), static_cast<int>(jack)) : 0; }
   // The key dialog of a key (1 to 32) and the PF dialog of a PF key (1 to 16), as their buttons open them.
   void OpenKeyDialog(int key);
   void OpenPfDialog(int key);
@@ -84,13 +84,9 @@ class CViewExtDSS : public CViewFormBase {
  private:
   int KeyOffset(int key) const { return (m_console * kKeys + key - 1) * kRecord; }
   int PfOffset(int key) const { return (m_console * kPfKeys + key - 1) * kRecord; }
-  int Jacks() const;
-  std::string JackNumber(DWORD jack) const;
-  std::string JackName(DWORD jack) const;
   void FillPortLists();
   void ShowKeys();
   void OnListChanged(int list);
-  LRESULT OnKeyButtonFocus(HWND button);
 
   CIconButton m_keyButtons[kKeys];
   CIconButton m_pfButtons[kPfKeys];

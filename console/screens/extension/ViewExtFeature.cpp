@@ -2,6 +2,8 @@
 
 #include "console/core/AppTexts.h"
 #include "console/screens/extension/DlgExtFeature.h"
+#include "console/shell/AppModel.h"
+#include "console/shell/Time12.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,17 +27,16 @@ namespace {
 
 constexpr UINT kTextNotApplicable = 10256;
 constexpr int kSavedItems = 15;
-constexpr int kGridFrameWidth = 6;
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 constexpr int kVoiceMessage = 725;
 
 constexpr DWORD kItems[] = {kItemFeForward,      kItemFePickupDeny,  kItemFeWaitIntercom,   kItemFeWaitOutside,
-                            kItemFeDataSecurity, kItemFeRemoteLock,  kItemFeBusyOverride,   kItemFeScreenPassword,
+                            kItemFeDataSecurity, kItemRemoteLock,    kItemFeBusyOverride,   kItemFeScreenPassword,
                             kItemFeLogin,        kItemFeMessageLock, kItemFePagingDeny,     kItemFeHotLine,
-                            kItemFeRoomMonitor,  kItemFeReminder,    kItemFeVoiceMail,      kItemFeExtPassword,
-                            kItemFeGroups,       kItemFeExtNumbers,  kItemFeExtNames,       kItemFeAccessNine};
-constexpr DWORD kLabelItems[] = {kItemFeExtNumbers, kItemFeExtNames};
-constexpr DWORD kSharedItems[] = {kItemFeDataSecurity, kItemFeRemoteLock};
+                            kItemFeRoomMonitor,  kItemFeReminder,    kItemFeVoiceMail,      kItemExtPassword,
+                            kItemExtGroups,      kItemExtNumbers,    kItemExtNames,         kItemAccessNine};
+constexpr DWORD kLabelItems[] = {kItemExtNumbers, kItemExtNames};
+constexpr DWORD kSharedItems[] = {kItemFeDataSecurity, kItemRemoteLock};
 constexpr UINT kTabTexts[] = {10695, 10695, 10695};  // "Feature %d"
 
 constexpr SChoice kModeChoices[] = {{0, 10723}, {1, 10724}, {2, 10725}, {3, 10726}, {4, 10727}};
@@ -45,18 +46,84 @@ constexpr SChoice kVoiceMailChoices[] = {{0, 10737}, {1, 10738}, {2, 10739}};
 
 // Grid columns of the values the screen keeps outside the declared fields.
 constexpr int kColMode = 2, kColDestination = 3;                     // grid 1
-constexpr int kColRemoteLock = 3, kColBusy = 4, kColLogin = 5, kColLockFlag = 6, kColLockCode = 7,
-              kColPassword = 10;                                     // grid 2
-constexpr int kColHotFlag = 2, kColHotNumber = 3, kColReminder = 4, kColAmPm = 5, kColTime = 6;  // grid 3
+constexpr int kColRemoteLock = 3, kColLogin = 5, kColLockFlag = 6, kColLockCode = 7, kColPassword = 10;  // grid 2
+constexpr int kColHotFlag = 2, kColReminder = 4, kColAmPm = 5, kColTime = 6;  // grid 3
 
-int AppModel() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetModel() : 0;
+// A check shows on only for 1 and keeps any other stored value until it is toggled.
+constexpr SScreenField Check(DWORD item, int offset = 0) {
+  return FlagField(item, 0, offset, static_cast<BYTE>(kFieldOnlyOne | kFieldKeepStored));
 }
-int AppPbxType() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetPbxType() : 0;
+// A choice shows `fallback` for a stored value it does not offer, and keeps that value.
+constexpr SScreenField Choice(DWORD item, std::span<const SChoice> choices, int fallback = kNoFallback) {
+  SScreenField f = ChoiceField(item, 0, choices);
+  f.fallback = fallback;
+  return f;
 }
+constexpr SScreenField Code(DWORD item, int offset, int width) {
+  return {.item = item, .offset = offset, .width = width, .codec = EFieldCodec::Text, .options = kFieldMasked};
+}
+constexpr DWORD kNotModel14 = kAllModels & ~Models({14});
+
+const SJackColumnSpec kColumns[] = {
+    {.grid = 1, .column = kColMode, .width = 95, .fieldId = 101, .field = Choice(kItemFeForward, kModeChoices, 0), .stride = 36},
+    {.grid = 1, .column = kColDestination, .width = 250, .fieldId = 102, .noteKey = 101},  // the screen's own
+    {.grid = 1, .column = 4, .width = 65, .fieldId = 103, .header = 10701, .field = Check(kItemFePickupDeny)},
+    {.grid = 1, .column = 5, .width = 65, .fieldId = 104, .field = Check(kItemFeWaitIntercom)},
+    {.grid = 1, .column = 6, .width = 65, .fieldId = 105, .field = Check(kItemFeWaitOutside)},
+    {.grid = 2, .column = 2, .width = 65, .fieldId = 106, .header = 10705, .field = Check(kItemFeDataSecurity)},
+    {.grid = 2, .column = kColRemoteLock, .width = 65, .fieldId = 107, .header = 10706, .field = Check(kItemRemoteLock)},
+    // Executive busy override is stored inverted: 0 allowed, shown on.
+    {.grid = 2, .column = 4, .width = 65, .fieldId = 108, .header = 10707,
+     .field = FlagField(kItemFeBusyOverride, 0, 0, static_cast<BYTE>(kFieldInverted | kFieldKeepStored))},
+    {.grid = 2, .column = kColLogin, .width = 65, .fieldId = 110, .header = 10709, .field = Choice(kItemFeLogin, kLoginChoices)},
+    {.grid = 2, .column = kColLockFlag, .width = 45, .fieldId = 111, .field = Check(kItemFeMessageLock), .stride = 8},
+    {.grid = 2, .column = kColLockCode, .width = 60, .fieldId = 112, .field = Code(kItemFeMessageLock, 4, 4), .stride = 8,
+     .filter = 0x001, .maxLength = 4, .noValue = TRUE, .noteKey = 111},
+    {.grid = 2, .column = 8, .width = 65, .fieldId = 113, .header = 10713, .limit = EJackLimit::Kind2, .field = Check(kItemFePagingDeny)},
+    {.grid = 2, .column = 9, .width = 65, .fieldId = 114, .header = 10717, .limit = EJackLimit::Kind2, .field = Check(kItemFeRoomMonitor)},
+    {.grid = 2, .column = kColPassword, .width = 65, .fieldId = 109, .header = 10708, .limit = EJackLimit::Kind2,
+     .models = kNotModel14, .field = Code(kItemFeScreenPassword, 4, 3), .stride = 8, .filter = 0x001, .maxLength = 3,
+     .noValue = TRUE},
+    {.grid = 3, .column = kColHotFlag, .width = 35, .fieldId = 115, .limit = EJackLimit::Model22, .field = Check(kItemFeHotLine),
+     .stride = 36},
+    {.grid = 3, .column = 3, .width = 250, .fieldId = 116, .limit = EJackLimit::Model22,
+     .field = TextField(kItemFeHotLine, 0, 4, 32), .stride = 36, .filter = 0x025, .maxLength = 32, .noteKey = 115},
+    {.grid = 3, .column = kColReminder, .width = 75, .fieldId = 117, .field = Choice(kItemFeReminder, kReminderChoices), .stride = 12},
+    {.grid = 3, .column = kColAmPm, .width = 45, .fieldId = 118, .kind = EGridCell::Combo, .noteKey = 117},
+    {.grid = 3, .column = kColTime, .width = 60, .fieldId = 119, .kind = EGridCell::Time, .noteKey = 117},
+    {.grid = 3, .column = 7, .width = 110, .fieldId = 120, .header = 10721, .field = Choice(kItemFeVoiceMail, kVoiceMailChoices, 2)},
+};
+
+// Group headers over the grouped columns, and the headers below them.
+constexpr SJackHeader kHeaders[] = {
+    {1, 0, 2, 1, 3, 10698}, {1, 2, 2, 2, 2, 10699}, {1, 2, 3, 2, 3, 10700}, {1, 0, 5, 0, 6, 10702},
+    {1, 1, 5, 2, 5, 10703}, {1, 1, 6, 2, 6, 10704}, {2, 0, 6, 1, 7, 10710}, {2, 2, 6, 2, 6, 10711},
+    {2, 2, 7, 2, 7, 10712}, {3, 0, 2, 1, 3, 10714}, {3, 2, 2, 2, 2, 10715}, {3, 2, 3, 2, 3, 10716},
+    {3, 0, 4, 1, 6, 10718}, {3, 2, 4, 2, 4, 10719}, {3, 2, 5, 2, 6, 10720},
+};
+// A field the screen does not show (the password on model 14, an id past the last): its tab.
+constexpr SFieldTab kFieldTabs[] = {{INT_MIN, 105, 0}, {106, 114, 1}, {115, INT_MAX, 2}};
+// The hot line's number follows its flag.
+constexpr SCellSwitch kSwitches[] = {{103, kColHotFlag, 3}};
+
+constexpr SJackTableShape kShape = {.screenId = CViewExtFeature::kScreenId,
+                                    .grids = 3,
+                                    .fixedRows = CViewExtFeature::kFirstJackRow,
+                                    .left = 10,
+                                    .top = 72,
+                                    .bottom = 72 + 3 * 17 + 8 * 19 + 24,
+                                    .rowHeight = 19,
+                                    .headerHeight = 19,
+                                    .jackHeader = 10696,
+                                    .extHeader = 10697,
+                                    .namedText = 10722,
+                                    .tableIdPerGrid = TRUE,
+                                    .widthsByGrid = FALSE,
+                                    .headerFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK,
+                                    .columns = kColumns,
+                                    .headers = kHeaders,
+                                    .tabs = kFieldTabs};
+
 std::string FixedText(const std::int32_t* fields, std::size_t width) {
   const char* bytes = reinterpret_cast<const char*>(fields);
   return std::string(bytes, strnlen(bytes, width));
@@ -103,104 +170,52 @@ bool IsLineAccessNumber(const std::string& number, int model, bool accessNine) {
          number.rfind("83", 0) == 0;
 }
 
-bool ParseReminderTime(const std::string& text, int& hour24, int& minute) {
-  if (text.size() != 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-  const int hour = (text[0] - '0') * 10 + (text[1] - '0');
-  minute = (text[2] - '0') * 10 + (text[3] - '0');
-  if (hour < 1 || hour > 12 || minute > 59 || text[4] > '1') return false;
-  hour24 = text[4] == '1' ? (hour < 12 ? hour + 12 : hour) : (hour == 12 ? 0 : hour);
-  return true;
+EFeatureCheck CheckFeatureForwarding(const SExtFeatureRecord& r, int model, UINT& text) {
+  // A destination that forwards its own calls, or the jack itself.
+  auto forwards = [&](const std::string& destination) {
+    for (int j = 1; j <= 8; ++j) {
+      if (destination.empty() || std::to_string(r.ExtNumberOf(j)) != destination) continue;
+      if (j == r.jack || r.forwarding[j - 1] == 1) return true;
+    }
+    return false;
+  };
+  if ((r.mode == 1 || r.mode == 2) && forwards(r.Destination(r.mode))) {
+    text = 10741;
+    return EFeatureCheck::kForwardLoop;
+  }
+  if (r.mode == 3 && !IsLineAccessNumber(r.Destination(3), model, r.accessNine != 0)) {
+    text = 10740;
+    return EFeatureCheck::kLineAccess;
+  }
+  return EFeatureCheck::kNone;
 }
 
-std::string MakeReminderTime(int hour24, int minute, bool pm) {
-  int hour = ((hour24 % 12) + 12) % 12;
-  if (hour == 0) hour = 12;
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d%02d%c", hour, std::clamp(minute, 0, 59), pm ? '1' : '0');
-  return buf;
+EFeatureCheck CheckFeatureCodes(const SExtFeatureRecord& r, bool passwordApplies, UINT& text) {
+  const std::size_t password = r.Password().size();
+  if (passwordApplies && r.passwordSet == 1 && password != 0 && password != 3) {
+    text = 10246;
+    return EFeatureCheck::kPassword;
+  }
+  if (r.lockFlag == 1) {
+    const std::string code = r.LockCode();
+    if (code.size() != 4 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      text = 10246;
+      return EFeatureCheck::kLockLength;
+    }
+    const int value = std::atoi(code.c_str());
+    if (value < 4000 || value > 9999) {
+      text = 10245;
+      return EFeatureCheck::kLockValue;
+    }
+  }
+  return EFeatureCheck::kNone;
 }
 
 CViewExtFeature::CViewExtFeature() : CViewFormBase(kTemplate), m_model(AppModel()), m_pbx(AppPbxType()) {
-  BuildTables();
-}
-
-void CViewExtFeature::BuildTables() {
   // Paging deny, room monitor and the password: 4 jacks on PBX kind 2 (not model 22); the hot
   // line: 4 jacks on model 22.
-  m_kindLimit = m_pbx == 2 && m_model != 22 ? 4 : kJacks;
-  m_hotLimit = m_model == 22 ? 4 : kJacks;
-  const SGridColumn jack{.header = 10696, .width = 35, .kind = EGridCell::Fixed};
-  const SGridColumn ext{.header = 10697, .width = 165, .kind = EGridCell::Fixed};
-  const auto check = [](UINT header, int width) { return SGridColumn{.header = header, .width = width, .kind = EGridCell::Check}; };
-  const auto combo = [](UINT header, int width) { return SGridColumn{.header = header, .width = width, .kind = EGridCell::Combo}; };
-  // The destination cell changes its kind with the mode (a choice, a CO number or nothing).
-  m_columns[0] = {jack, ext, combo(10699, 95), {.header = 10700, .width = 250},
-                  check(10701, 65), check(10703, 65), check(10704, 65)};
-  m_columns[1] = {jack, ext, check(10705, 65), check(10706, 65), check(10707, 65), combo(10709, 65), check(10711, 45),
-                  {.header = 10712, .width = 60, .filter = kFilterDigits, .maxLength = 4, .noValue = TRUE},
-                  check(10713, 65), check(10717, 65)};
-  if (HasPassword())
-    m_columns[1].push_back({.header = 10708, .width = 65, .filter = kFilterDigits, .maxLength = 3, .noValue = TRUE});
-  m_columns[2] = {jack, ext, check(10715, 35),
-                  {.header = 10716, .width = 250, .filter = kFilterDigits | kFilterStar | kFilterP, .maxLength = 32},
-                  combo(10719, 75), combo(10720, 45), {.header = 0, .width = 60, .kind = EGridCell::Time},
-                  combo(10721, 110)};
-  // Header rows: group headers over the grouped columns, the others merged over all three rows.
-  m_merges[0] = {{0, 0, 2, 0}, {0, 1, 2, 1}, {0, 2, 1, 3}, {0, 4, 2, 4}, {0, 5, 0, 6}, {1, 5, 2, 5}, {1, 6, 2, 6}};
-  for (int c = 0; c < static_cast<int>(m_columns[1].size()); ++c) {
-    if (c != 6 && c != 7) m_merges[1].push_back({0, c, 2, c});
-  }
-  m_merges[1].push_back({0, 6, 1, 7});
-  m_merges[2] = {{0, 0, 2, 0}, {0, 1, 2, 1}, {0, 2, 1, 3}, {0, 4, 1, 6}, {2, 5, 2, 6}, {0, 7, 2, 7}};
-
-  for (int g = 0; g < 3; ++g) {
-    int width = kGridFrameWidth;
-    for (const SGridColumn& c : m_columns[static_cast<std::size_t>(g)]) width += c.width;
-    m_gridSpecs.push_back({.control = 101 + g,
-                           .rect = {10, 72, width + 10, 72 + 3 * 17 + kJacks * 19 + 24},
-                           .rows = kFirstJackRow + kJacks,
-                           .fixedRows = kFirstJackRow,
-                           .fixedColumns = 2,
-                           .rowHeight = 19,
-                           .columns = m_columns[static_cast<std::size_t>(g)],
-                           .rowLabelBase = 0,
-                           .merges = m_merges[static_cast<std::size_t>(g)],
-                           .copyMode = TRUE,
-                           .tableId = kScreenId + g * 1000});
-  }
-  auto field = [&](DWORD item, int offset, int stride, EFieldCodec codec, int grid, int column, int rows,
-                   std::span<const SChoice> choices = {}, int width = 4, BYTE options = kFieldNone) {
-    m_fields.push_back({.item = item, .offset = offset, .width = width, .codec = codec, .control = grid,
-                        .column = column, .firstRow = kFirstJackRow, .rows = rows, .stride = stride,
-                        .options = options, .choices = choices});
-  };
-  field(kItemFeForward, 0, 36, EFieldCodec::Choice, 101, kColMode, kJacks, kModeChoices);
-  field(kItemFePickupDeny, 0, 4, EFieldCodec::Flag, 101, 4, kJacks);
-  field(kItemFeWaitIntercom, 0, 4, EFieldCodec::Flag, 101, 5, kJacks);
-  field(kItemFeWaitOutside, 0, 4, EFieldCodec::Flag, 101, 6, kJacks);
-  field(kItemFeDataSecurity, 0, 4, EFieldCodec::Flag, 102, 2, kJacks);
-  field(kItemFeRemoteLock, 0, 4, EFieldCodec::Flag, 102, kColRemoteLock, kJacks);
-  field(kItemFeLogin, 0, 4, EFieldCodec::Choice, 102, kColLogin, kJacks, kLoginChoices);
-  field(kItemFeMessageLock, 0, 8, EFieldCodec::Flag, 102, kColLockFlag, kJacks);
-  field(kItemFeMessageLock, 4, 8, EFieldCodec::Text, 102, kColLockCode, kJacks, {}, 4, kFieldMasked);
-  field(kItemFePagingDeny, 0, 4, EFieldCodec::Flag, 102, 8, m_kindLimit);
-  field(kItemFeRoomMonitor, 0, 4, EFieldCodec::Flag, 102, 9, m_kindLimit);
-  if (HasPassword())
-    field(kItemFeScreenPassword, 4, 8, EFieldCodec::Text, 102, kColPassword, m_kindLimit, {}, 3, kFieldMasked);
-  field(kItemFeHotLine, 0, 36, EFieldCodec::Flag, 103, kColHotFlag, m_hotLimit);
-  field(kItemFeHotLine, 4, 36, EFieldCodec::Text, 103, kColHotNumber, m_hotLimit, {}, 32);
-  field(kItemFeReminder, 0, 12, EFieldCodec::Choice, 103, kColReminder, kJacks, kReminderChoices);
-  field(kItemFeVoiceMail, 0, 4, EFieldCodec::Choice, 103, 7, kJacks, kVoiceMailChoices);
-
-  // Field ids: 101 to 105 on tab 1, 106 to 114 on tab 2, 115 to 120 on tab 3.
-  const int fieldColumns[][3] = {{101, 101, 2}, {102, 101, 3}, {103, 101, 4}, {104, 101, 5}, {105, 101, 6},
-                                 {106, 102, 2}, {107, 102, 3}, {108, 102, 4}, {110, 102, 5}, {111, 102, 6},
-                                 {112, 102, 7}, {113, 102, 8}, {114, 102, 9}, {109, 102, 10}, {115, 103, 2},
-                                 {116, 103, 3}, {117, 103, 4}, {118, 103, 5}, {119, 103, 6}, {120, 103, 7}};
-  for (const auto& t : fieldColumns) {
-    if (t[0] == 109 && !HasPassword()) continue;
-    m_targets.push_back({.id = t[0], .control = t[1], .row = kFirstJackRow, .column = t[2]});
-  }
+  m_kindLimit = JackLimit(EJackLimit::Kind2, m_model, m_pbx);
+  m_hotLimit = JackLimit(EJackLimit::Model22, m_model, m_pbx);
   m_spec = {.screenId = kScreenId,
             .moduleCode = 0xA4,
             .templateId = kTemplate,
@@ -209,32 +224,21 @@ void CViewExtFeature::BuildTables() {
             .saveItems = std::span<const DWORD>(kItems, kSavedItems),
             .labelItems = kLabelItems,
             .sharedItems = kSharedItems,
-            .fields = m_fields,
-            .grids = m_gridSpecs,
-            .focusTargets = m_targets,
             .siteLoad = 0x07,
             .siteSave = 0x08,
             .siteReload = 0x09,
             .invalidInputMessage = 0x06,
             .tabControl = kTabControl,
-            .tabTexts = kTabTexts};
+            .tabTexts = kTabTexts,
+            .checkOnlyChanged = TRUE,
+            .cellSwitches = kSwitches};
+  m_table.Build(kShape, m_spec);
 }
 
 // --- life -----------------------------------------------------------------------------------------
-int CViewExtFeature::ExtNumber(int jack) const {
-  const CItemBuffer& items = ItemBuffer();
-  const std::string text = items.GetText(kItemFeExtNumbers, 4 + 4 * (jack - 1), 4);
-  int number = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    number = number * 10 + (c - '0');
-  }
-  return number;
-}
-
 int CViewExtFeature::JackOfNumber(const std::string& text) const {
   for (int j = 1; j <= kJacks; ++j) {
-    if (!text.empty() && std::to_string(ExtNumber(j)) == text) return j;
+    if (!text.empty() && std::to_string(JackExtNumber(ItemBuffer(), j)) == text) return j;
   }
   return 0;
 }
@@ -281,8 +285,8 @@ void CViewExtFeature::BuildDestinationMaps() {
   m_destNumbers.RemoveAll();
   CClsTextTable* texts = AppTexts();
   for (int j = 1; j <= kJacks; ++j) {
-    m_destNames.Add(texts ? texts->FormatText(10729, ExtNumber(j)) : std::to_string(ExtNumber(j)), j);
-    m_destNumbers.Add(std::to_string(ExtNumber(j)), j);
+    m_destNames.Add(texts ? texts->FormatText(10729, JackExtNumber(ItemBuffer(), j)) : std::to_string(JackExtNumber(ItemBuffer(), j)), j);
+    m_destNumbers.Add(std::to_string(JackExtNumber(ItemBuffer(), j)), j);
   }
   if (m_pbx != 2) {
     m_destNames.Add(AppText(10728), kVoiceMessage);
@@ -327,7 +331,7 @@ std::string CViewExtFeature::DestinationOfCell(int jack) const {
   // The number text of the chosen name; a cell showing no destination name means jack 1.
   int target = 1;
   if (!m_destNames.LookupByName(g1->GetItemText(row, kColDestination), target)) target = 1;
-  return std::to_string(target == kVoiceMessage ? kVoiceMessage : ExtNumber(target));
+  return std::to_string(target == kVoiceMessage ? kVoiceMessage : JackExtNumber(ItemBuffer(), target));
 }
 
 std::string CViewExtFeature::ReminderOfCells(int jack) const {
@@ -336,7 +340,9 @@ std::string CViewExtFeature::ReminderOfCells(int jack) const {
   const int row = kFirstJackRow + jack - 1;
   const auto* time = dynamic_cast<const CGridCellDateTime*>(g3->GetCell(row, kColTime));
   if (!time) return {};
-  return MakeReminderTime(time->GetTime().wHour, time->GetTime().wMinute, g3->GetItemText(row, kColAmPm) == AppText(10736));
+  STime12 t = Time12Of(time->GetTime().wHour, time->GetTime().wMinute);
+  t.halfDay = g3->GetItemText(row, kColAmPm) == AppText(10736) ? 1 : 0;
+  return FormatTime12(t);
 }
 
 void CViewExtFeature::ShowDestination(int jack, const std::optional<std::string>& given) {
@@ -412,14 +418,15 @@ void CViewExtFeature::ShowReminder(int jack, const std::optional<std::string>& g
     text = ReminderOfCells(jack);  // the cells keep what the user set
   else
     text = ItemBuffer().GetText(kItemFeReminder, 12 * (jack - 1) + 4, 8);
-  int hour = 0, minute = 0;
-  if (!ParseReminderTime(text, hour, minute)) hour = minute = 0;
+  // The cell keeps the hour on the 12-hour clock; its AM/PM is the choice beside it.
+  STime12 time;
+  if (!ParseTime12(text, time)) time = {};
   g3->SetCellType<CGridCellCombo>(row, kColAmPm);
   if (auto* c = dynamic_cast<CGridCellCombo*>(g3->GetCell(row, kColAmPm))) {
     c->SetStyle(CBS_DROPDOWNLIST);
     c->SetOptions({texts->GetText(10735), texts->GetText(10736)});
   }
-  g3->SetItemText(row, kColAmPm, texts->GetText(hour > 11 ? 10736 : 10735));
+  g3->SetItemText(row, kColAmPm, texts->GetText(time.halfDay == 1 ? 10736 : 10735));
   g3->SetItemState(row, kColAmPm, 0);
   g3->SetItemFormat(row, kColAmPm, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   g3->SetCellType<CGridCellDateTime>(row, kColTime);
@@ -427,8 +434,8 @@ void CViewExtFeature::ShowReminder(int jack, const std::optional<std::string>& g
     t->SetStyle(DTS_TIMEFORMAT);
     SYSTEMTIME st{};
     GetLocalTime(&st);
-    st.wHour = static_cast<WORD>(hour);
-    st.wMinute = static_cast<WORD>(minute);
+    st.wHour = static_cast<WORD>(time.hour);
+    st.wMinute = static_cast<WORD>(time.minute);
     st.wSecond = 0;
     st.wMilliseconds = 0;
     t->SetTime(st);
@@ -438,22 +445,14 @@ void CViewExtFeature::ShowReminder(int jack, const std::optional<std::string>& g
 }
 
 void CViewExtFeature::OnFilled() {
-  CClsTextTable* texts = AppTexts();
-  if (!texts) return;
   const CItemBuffer& items = ItemBuffer();
   CGridCtrlEx* g2 = GetGrid(102);
   BuildDestinationMaps();
   for (int j = 1; j <= kJacks; ++j) {
-    const int row = kFirstJackRow + j - 1;
     const int i = j - 1;
-    // Executive busy override is stored inverted: 0 allowed, shown on.
-    if (g2) {
-      if (auto* c = dynamic_cast<CGridCellCheck*>(g2->GetCell(row, kColBusy)))
-        c->SetCheck(items.GetNum(kItemFeBusyOverride, 4 * i) == 0 ? 1 : 0);
-      // A screening password shows only while it is set.
-      if (HasPassword() && j <= m_kindLimit && items.GetNum(kItemFeScreenPassword, 8 * i) != 1)
-        g2->SetCellValue(row, kColPassword, "");
-    }
+    // A screening password shows only while it is set.
+    if (g2 && HasPassword() && j <= m_kindLimit && items.GetNum(kItemFeScreenPassword, 8 * i) != 1)
+      g2->SetCellValue(m_table.RowOfJack(j), kColPassword, "");
     // The cells that follow their switch, from the stored values.
     const DWORD mode = items.GetNum(kItemFeForward, 36 * i);
     ShowDestination(j, mode >= 1 && mode <= 3 ? std::optional<std::string>(items.GetText(kItemFeForward, 36 * i + 4, 32))
@@ -461,50 +460,6 @@ void CViewExtFeature::OnFilled() {
     ShowReminder(j, items.GetText(kItemFeReminder, 12 * i + 4, 8));
     ShowDependent(j);
   }
-  // Settings a jack does not have.
-  for (const SScreenField& f : m_fields) {
-    if (f.rows >= kJacks) continue;
-    CGridCtrlEx* grid = GetGrid(f.control);
-    if (!grid) continue;
-    for (int row = kFirstJackRow + f.rows; row < kFirstJackRow + kJacks; ++row) {
-      grid->SetCellType<CGridCell>(row, f.column);
-      grid->SetItemText(row, f.column, texts->GetText(kTextNotApplicable));
-      grid->SetItemFormat(row, f.column, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-      grid->SetItemState(row, f.column, GVIS_READONLY);
-      grid->SetItemFgColour(row, f.column, CLR_DEFAULT);
-    }
-    grid->SetNoValueCells(kFirstJackRow + f.rows, f.column, kFirstJackRow + kJacks - 1, f.column, TRUE);
-  }
-  // Group headers in the top rows.
-  if (CGridCtrlEx* g1 = GetGrid(101)) {
-    g1->SetItemText(0, 2, texts->GetText(10698));
-    g1->SetItemText(2, 2, texts->GetText(10699));
-    g1->SetItemText(2, 3, texts->GetText(10700));
-    g1->SetItemText(0, 5, texts->GetText(10702));
-    g1->SetItemText(1, 5, texts->GetText(10703));
-    g1->SetItemText(1, 6, texts->GetText(10704));
-  }
-  if (g2) {
-    g2->SetItemText(0, 6, texts->GetText(10710));
-    g2->SetItemText(2, 6, texts->GetText(10711));
-    g2->SetItemText(2, 7, texts->GetText(10712));
-  }
-  if (CGridCtrlEx* g3 = GetGrid(103)) {
-    g3->SetItemText(0, 2, texts->GetText(10714));
-    g3->SetItemText(2, 2, texts->GetText(10715));
-    g3->SetItemText(2, 3, texts->GetText(10716));
-    g3->SetItemText(0, 4, texts->GetText(10718));
-    g3->SetItemText(2, 4, texts->GetText(10719));
-    g3->SetItemText(2, 5, texts->GetText(10720));
-  }
-  for (int g = 101; g <= 103; ++g) {
-    if (CGridCtrlEx* grid = GetGrid(g)) {
-      for (int r = 0; r < kFirstJackRow; ++r)
-        for (int c = 2; c < grid->GetColumnCount(); ++c) grid->SetItemFormat(r, c, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
-    }
-  }
-  for (int g = 101; g <= 103; ++g) FitHeaderRows(g);
-  LabelRows();
   for (const auto& g : Grids()) g->Refresh();
 }
 
@@ -524,49 +479,16 @@ void CViewExtFeature::ShowDependent(int jack) {
     g2->SetItemState(row, kColLockCode, on ? 0 : GVIS_READONLY);
     g2->SetItemFormat(row, kColLockCode, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
-  if (CGridCtrlEx* g3 = GetGrid(103)) {
-    if (jack <= m_hotLimit) {
-      auto* c = dynamic_cast<CGridCellCheck*>(g3->GetCell(row, kColHotFlag));
-      const bool on = c && c->IsChecked();
-      g3->SetItemState(row, kColHotNumber, on ? 0 : GVIS_READONLY);
-      g3->SetItemFgColour(row, kColHotNumber, on ? CLR_DEFAULT : kGrey);
-    }
-  }
-}
-
-void CViewExtFeature::LabelRows() {
-  CClsTextTable* texts = AppTexts();
-  if (!texts) return;
-  for (int j = 1; j <= kJacks; ++j) {
-    const int number = ExtNumber(j);
-    const std::string name = ItemBuffer().GetText(kItemFeExtNames, 10 * (j - 1), 10);
-    const std::string jack = texts->FormatText(10240, j);
-    const std::string ext = name.empty() ? texts->FormatText(10243, number) : texts->FormatText(10722, name, number);
-    for (int g = 101; g <= 103; ++g) {
-      if (CGridCtrlEx* grid = GetGrid(g)) {
-        const int row = kFirstJackRow + j - 1;
-        grid->SetItemText(row, 0, jack);
-        grid->SetItemText(row, 1, ext);
-        grid->SetItemFormat(row, 0, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-        grid->SetItemFormat(row, 1, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-      }
-    }
-  }
 }
 
 void CViewExtFeature::OnCollected() {
   CItemBuffer& items = ItemBuffer();
   const CItemBuffer& loaded = LoadedItemBuffer();
-  CGridCtrlEx* g2 = GetGrid(102);
   for (int j = 1; j <= kJacks; ++j) {
     const int i = j - 1;
-    const int row = kFirstJackRow + i;
-    // The destination of the mode; none for cancel and do not disturb.
-    items.SetText(kItemFeForward, 36 * i + 4, 32, DestinationOfCell(j));
-    if (g2) {
-      auto* c = dynamic_cast<CGridCellCheck*>(g2->GetCell(row, kColBusy));
-      items.SetNum(kItemFeBusyOverride, 4 * i, c && c->IsChecked() ? 0 : 1);
-    }
+    // The destination of the mode; none for cancel and do not disturb (a stored mode the list
+    // does not offer keeps its destination as it is).
+    if (items.GetNum(kItemFeForward, 36 * i) <= 4) items.SetText(kItemFeForward, 36 * i + 4, 32, DestinationOfCell(j));
     // A lock code only with its flag; without it the stored code stays as loaded.
     if (items.GetNum(kItemFeMessageLock, 8 * i) != 1)
       items.SetText(kItemFeMessageLock, 8 * i + 4, 4, loaded.GetText(kItemFeMessageLock, 8 * i + 4, 4));
@@ -583,15 +505,20 @@ void CViewExtFeature::OnCollected() {
 
 // --- one jack's row ---------------------------------------------------------------------------------
 SExtFeatureRecord CViewExtFeature::CollectRow(int jack) {
+  if (jack < 1 || jack > kJacks) return {};
+  CollectControls();
+  return RecordOf(jack);
+}
+
+SExtFeatureRecord CViewExtFeature::RecordOf(int jack) const {
   SExtFeatureRecord r;
   if (jack < 1 || jack > kJacks) return r;
-  CollectControls();
   const CItemBuffer& items = ItemBuffer();
   const int i = jack - 1;
   auto num = [&](DWORD item, int offset) { return static_cast<std::int32_t>(items.GetNum(item, offset)); };
   r.jack = jack;
-  r.extNumber = ExtNumber(jack);
-  r.SetName(items.GetText(kItemFeExtNames, 10 * i, 10));
+  r.extNumber = JackExtNumber(items, jack);
+  r.SetName(JackName(items, jack));
   r.mode = num(kItemFeForward, 36 * i);
   r.SetDestination(r.mode, items.GetText(kItemFeForward, 36 * i + 4, 32));
   for (int k = 0; k < kJacks; ++k) r.forwarding[k] = num(kItemFeForward, 36 * k) != 0 ? 1 : 0;
@@ -599,7 +526,7 @@ SExtFeatureRecord CViewExtFeature::CollectRow(int jack) {
   r.waitIntercom = num(kItemFeWaitIntercom, 4 * i);
   r.waitOutside = num(kItemFeWaitOutside, 4 * i);
   r.dataSecurity = num(kItemFeDataSecurity, 4 * i);
-  r.remoteLock = num(kItemFeRemoteLock, 4 * i);
+  r.remoteLock = num(kItemRemoteLock, 4 * i);
   r.busyOverride = num(kItemFeBusyOverride, 4 * i);
   if (HasPassword() && jack <= m_kindLimit) {
     r.passwordSet = num(kItemFeScreenPassword, 8 * i) == 1 ? 1 : 0;
@@ -619,8 +546,8 @@ SExtFeatureRecord CViewExtFeature::CollectRow(int jack) {
   r.reminderMode = num(kItemFeReminder, 12 * i);
   r.SetReminderTime(r.reminderMode, items.GetText(kItemFeReminder, 12 * i + 4, 8));
   r.voiceMail = num(kItemFeVoiceMail, 4 * i);
-  std::memcpy(r.extNumbers, items.Data() + items.OffsetOf(kItemFeExtNumbers), std::min<std::size_t>(sizeof r.extNumbers, 100));
-  r.accessNine = num(kItemFeAccessNine, 0);
+  std::memcpy(r.extNumbers, items.Data() + items.OffsetOf(kItemExtNumbers), std::min<std::size_t>(sizeof r.extNumbers, 100));
+  r.accessNine = num(kItemAccessNine, 0);
   return r;
 }
 
@@ -636,7 +563,7 @@ void CViewExtFeature::PutRow(const SExtFeatureRecord& r) {
   put(kItemFeWaitIntercom, 4 * i, r.waitIntercom);
   put(kItemFeWaitOutside, 4 * i, r.waitOutside);
   put(kItemFeDataSecurity, 4 * i, r.dataSecurity);
-  put(kItemFeRemoteLock, 4 * i, r.remoteLock);
+  put(kItemRemoteLock, 4 * i, r.remoteLock);
   put(kItemFeBusyOverride, 4 * i, r.busyOverride);
   if (HasPassword() && r.jack <= m_kindLimit) {
     put(kItemFeScreenPassword, 8 * i, r.passwordSet ? 1 : 0);
@@ -667,11 +594,6 @@ bool CViewExtFeature::EditJack(int jack) {
   return true;
 }
 
-bool CViewExtFeature::EditRowOfLabel(CGridCtrlEx& grid, int row) {
-  (void)grid;
-  return EditJack(row - kFirstJackRow + 1);
-}
-
 // --- checks -------------------------------------------------------------------------------------------
 int CViewExtFeature::ValidateScreenData(int& failedControl) {
   const CItemBuffer& items = ItemBuffer();
@@ -680,39 +602,26 @@ int CViewExtFeature::ValidateScreenData(int& failedControl) {
   auto fail = [&](int tab, int jack, int column, UINT text, BYTE code, bool open = false) {
     m_failure = {text, code, open};
     failedControl = 101 + tab;
-    SetFailedCell(kFirstJackRow + jack - 1, column);
+    SetFailedCell(m_table.RowOfJack(jack), column);
     return static_cast<int>(code);
   };
-  const bool accessNine = items.GetNum(kItemFeAccessNine, 0) != 0;
   for (int j = 1; j <= kJacks; ++j) {
     const int i = j - 1;
-    const DWORD mode = items.GetNum(kItemFeForward, 36 * i);
-    const std::string dest = items.GetText(kItemFeForward, 36 * i + 4, 32);
-    if (mode == 1 || mode == 2) {
-      const int k = JackOfNumber(dest);
-      if (k >= 1 && items.GetNum(kItemFeForward, 36 * (k - 1)) != 0) return fail(0, j, kColDestination, 10741, 0x01);
-    }
-    if (mode == 3 && !IsLineAccessNumber(dest, m_model, accessNine)) return fail(0, j, kColDestination, 10740, 0x02);
-    if (items.GetNum(kItemFeRemoteLock, 4 * i) == 1 && loaded.GetNum(kItemFeRemoteLock, 4 * i) != 1 &&
-        items.GetText(kItemFeExtPassword, 4 * i, 4).empty())
+    const SExtFeatureRecord r = RecordOf(j);
+    UINT text = 0;
+    if (const EFeatureCheck c = CheckFeatureForwarding(r, m_model, text); c != EFeatureCheck::kNone)
+      return fail(0, j, kColDestination, text, static_cast<BYTE>(c));
+    if (items.GetNum(kItemRemoteLock, 4 * i) == 1 && loaded.GetNum(kItemRemoteLock, 4 * i) != 1 &&
+        items.GetText(kItemExtPassword, 4 * i, 4).empty())
       return fail(1, j, kColRemoteLock, 10742, 0x12, true);
-    if (HasPassword() && j <= m_kindLimit && items.GetNum(kItemFeScreenPassword, 8 * i) == 1) {
-      const std::size_t n = items.GetText(kItemFeScreenPassword, 8 * i + 4, 3).size();
-      if (n != 0 && n != 3) return fail(1, j, kColPassword, 10246, 0x03);
-    }
-    if (items.GetNum(kItemFeMessageLock, 8 * i) == 1) {
-      const std::string code = items.GetText(kItemFeMessageLock, 8 * i + 4, 4);
-      if (code.size() != 4 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return fail(1, j, kColLockCode, 10246, 0x04);
-      const int value = std::atoi(code.c_str());
-      if (value < 4000 || value > 9999) return fail(1, j, kColLockCode, 10245, 0x05);
-    }
+    if (const EFeatureCheck c = CheckFeatureCodes(r, HasPassword() && j <= m_kindLimit, text); c != EFeatureCheck::kNone)
+      return fail(1, j, c == EFeatureCheck::kPassword ? kColPassword : kColLockCode, text, static_cast<BYTE>(c));
   }
   for (int group = 1; group <= 8; ++group) {
     int first = 0;
     bool loggedIn = false;
     for (int j = 1; j <= kJacks; ++j) {
-      if (static_cast<int>(items.GetNum(kItemFeGroups, 4 * (j - 1))) != group) continue;
+      if (static_cast<int>(items.GetNum(kItemExtGroups, 4 * (j - 1))) != group) continue;
       if (first == 0) first = j;
       loggedIn = loggedIn || items.GetNum(kItemFeLogin, 4 * (j - 1)) == 0;
     }
@@ -740,7 +649,7 @@ void CViewExtFeature::OnItemChange(const SItemChange& change) {
   if (patches.empty()) return;
   CollectControls();  // the user's edits stay
   for (const SItemPatchEntry& p : patches) {
-    if (p.itemId != kItemFeDataSecurity && p.itemId != kItemFeGroups) continue;
+    if (p.itemId != kItemFeDataSecurity && p.itemId != kItemExtGroups) continue;
     for (int i = 0; i < kJacks; ++i) {
       const std::int32_t v = p.first[static_cast<std::size_t>(i)];
       if (v >= 0) SetLoadedNum(p.itemId, 4 * i, static_cast<DWORD>(v));
@@ -771,29 +680,14 @@ void CViewExtFeature::OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int co
     const int jack = row - kFirstJackRow + 1;
     if (g == 101 && col == kColMode) ShowDestination(jack);
     if (g == 103 && col == kColReminder) ShowReminder(jack);
-    if ((g == 102 && col == kColLockFlag) || (g == 103 && col == kColHotFlag)) ShowDependent(jack);
+    if (g == 102 && col == kColLockFlag) ShowDependent(jack);
   }
   grid.RedrawWindow();
 }
 
-// --- fields -----------------------------------------------------------------------------------------
-int CViewExtFeature::FocusRequestedControl(int asked, bool atLoad) {
-  const int fieldId = asked == 0 ? 101 : asked;
-  const bool known = std::any_of(m_targets.begin(), m_targets.end(), [&](const SFocusTarget& t) { return t.id == fieldId; });
-  if (known) {
-    FocusControl(fieldId);
-    if (CGridCtrlEx* grid = GetGrid(101 + CurrentTab())) grid->SetFocus();
-  } else {
-    // A field the screen does not show (the password on model 14, an id past the last): its tab.
-    const int tab = fieldId <= 105 ? 0 : fieldId <= 114 ? 1 : 2;
-    if (tab != CurrentTab()) SelectTab(tab);
-  }
-  return RequestedNote(asked, atLoad);
-}
-
 LRESULT CViewExtFeature::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const DWORD item = static_cast<DWORD>(wParam);
-  if (message == WM_SCREEN_ITEMCHANGED && (item == kItemFeExtNumbers || item == kItemFeExtNames)) {
+  if (message == WM_SCREEN_ITEMCHANGED && (item == kItemExtNumbers || item == kItemExtNames)) {
     // A forwarding destination stays on its jack and is shown under the jack's new number (either
     // label item re-reads both).
     CollectControls();
@@ -807,12 +701,12 @@ LRESULT CViewExtFeature::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     const LRESULT result = CViewFormBase::WindowProc(message, wParam, lParam);
     for (int i = 0; i < kJacks; ++i) {
-      if (targets[0][i] > 0) ItemBuffer().SetText(kItemFeForward, 36 * i + 4, 32, std::to_string(ExtNumber(targets[0][i])));
+      if (targets[0][i] > 0) ItemBuffer().SetText(kItemFeForward, 36 * i + 4, 32, std::to_string(JackExtNumber(ItemBuffer(), targets[0][i])));
     }
     for (int i = 0; i < kJacks; ++i) {
       if (targets[1][i] <= 0) continue;
       const std::string edited = ItemBuffer().GetText(kItemFeForward, 36 * i + 4, 32);
-      SetLoadedText(kItemFeForward, 36 * i + 4, 32, std::to_string(ExtNumber(targets[1][i])));
+      SetLoadedText(kItemFeForward, 36 * i + 4, 32, std::to_string(JackExtNumber(ItemBuffer(), targets[1][i])));
       ItemBuffer().SetText(kItemFeForward, 36 * i + 4, 32, edited);
     }
     FillControls();
@@ -834,19 +728,6 @@ BOOL CViewExtFeature::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
       m_copied.destination = DestinationOfCell(jack);
       m_copied.reminderTime = ReminderOfCells(jack);
     }
-  }
-  if (grid && hdr->code == GVN_SELCHANGED) {
-    const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
-    if (gv->iRow < 0 || gv->iColumn < 0) return TRUE;
-    int note = 0;
-    for (const SFocusTarget& t : m_targets) {
-      if (t.control == grid->GetDlgCtrlID() && t.column == gv->iColumn) note = t.id;
-    }
-    if (note == 102 || note == 112 || note == 116 || note == 118) --note;
-    if (note == 119) note = 117;
-    SetNoteLine(note);
-    ScrollCellIntoView(*grid, gv->iRow, gv->iColumn);
-    return TRUE;
   }
   return CViewFormBase::OnNotify(wParam, lParam, result);
 }

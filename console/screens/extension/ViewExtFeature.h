@@ -11,28 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "console/screens/extension/ExtItems.h"
+#include "console/shell/JackTable.h"
 #include "console/shell/ViewFormBase.h"
-
-constexpr DWORD kItemFeForward = 0x10030001;
-constexpr DWORD kItemFePickupDeny = 0x10030004;
-constexpr DWORD kItemFeWaitIntercom = 0x10030007;
-constexpr DWORD kItemFeWaitOutside = 0x10030006;
-constexpr DWORD kItemFeDataSecurity = 0x10030005;
-constexpr DWORD kItemFeRemoteLock = 0x10030011;
-constexpr DWORD kItemFeBusyOverride = 0x10030008;
-constexpr DWORD kItemFeScreenPassword = 0x10030012;
-constexpr DWORD kItemFeLogin = 0x1003000B;
-constexpr DWORD kItemFeMessageLock = 0x10030000;
-constexpr DWORD kItemFePagingDeny = 0x10030009;
-constexpr DWORD kItemFeHotLine = 0x1003000F;
-constexpr DWORD kItemFeRoomMonitor = 0x1003000A;
-constexpr DWORD kItemFeReminder = 0x10030010;
-constexpr DWORD kItemFeVoiceMail = 0x10030003;
-constexpr DWORD kItemFeExtPassword = 0x10040006;
-constexpr DWORD kItemFeGroups = 0x10000258;
-constexpr DWORD kItemFeExtNumbers = 0x10000009;
-constexpr DWORD kItemFeExtNames = 0x1000025C;
-constexpr DWORD kItemFeAccessNine = 0x10000079;
 
 // One jack's features, exchanged with the one-jack feature dialog: 97 signed 32-bit fields; a
 // text spans whole fields and is zero-padded.
@@ -86,10 +67,15 @@ static_assert(sizeof(SExtFeatureRecord) == 97 * 4);
 // The line access digits a CO forwarding number may begin with: "0" ("1" on model 13, "9" with
 // the nine flag), or 81, 82, 83.
 bool IsLineAccessNumber(const std::string& number, int model, bool accessNine);
-// A reminder time text hhmmP as a 24-hour time (false when it is no such text), and back from the
-// 12-hour clock's hour and minute with the PM flag.
-bool ParseReminderTime(const std::string& text, int& hour24, int& minute);
-std::string MakeReminderTime(int hour24, int minute, bool pm);
+
+// The checks of one jack's features that the screen and its dialog share (the failing check's
+// number is the NN of their message codes): 1 a forwarding destination that forwards itself (or
+// the jack itself), 2 a CO forwarding number without a line access digit; 3 a set screening
+// password of another length than 3 (where the jack has it), 4 a lock code that is not four
+// digits, 5 one below 4000. 0 when the record passes; the text of the refusal with it.
+enum class EFeatureCheck { kNone = 0, kForwardLoop = 1, kLineAccess = 2, kPassword = 3, kLockLength = 4, kLockValue = 5 };
+EFeatureCheck CheckFeatureForwarding(const SExtFeatureRecord& record, int model, UINT& text);
+EFeatureCheck CheckFeatureCodes(const SExtFeatureRecord& record, bool passwordApplies, UINT& text);
 
 class CViewExtFeature : public CViewFormBase {
  public:
@@ -125,15 +111,12 @@ class CViewExtFeature : public CViewFormBase {
   void ReportInvalidData(int rule) override;
   void OnItemChange(const SItemChange& change) override;
   void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) override;
-  // Selects the tab of a field id and focuses the cell of jack 1 in its column (0 means 101); a
-  // field the screen does not show selects only its tab.
-  int FocusRequestedControl(int fieldId, bool atLoad) override;
-  bool EditRowOfLabel(CGridCtrlEx& grid, int row) override;
+  bool EditRowOfLabel(CGridCtrlEx& grid, int row) override { return EditJack(m_table.JackOfRow(row)); }
 
  private:
-  void BuildTables();
-  void LabelRows();
   void OnScreenBuilt() override;
+  // A jack's record from the buffer as collected.
+  SExtFeatureRecord RecordOf(int jack) const;
   void ShowDependent(int jack);
   // Grid 1 column 3 by the jack's mode: a destination choice, a number, or nothing. `given` is the
   // destination as stored (number text, or the CO number); without one the cell keeps what it
@@ -147,7 +130,6 @@ class CViewExtFeature : public CViewFormBase {
   std::string ReminderOfCells(int jack) const;
   int ModeOfRow(int jack) const;
   int ReminderModeOfRow(int jack) const;
-  int ExtNumber(int jack) const;
   int JackOfNumber(const std::string& text) const;
 
   struct SFailure {
@@ -169,11 +151,7 @@ class CViewExtFeature : public CViewFormBase {
     std::string destination;
     std::string reminderTime;
   } m_copied;
-  std::array<std::vector<SGridColumn>, 3> m_columns;
-  std::array<std::vector<SCellMerge>, 3> m_merges;
-  std::vector<SGridSpec> m_gridSpecs;
-  std::vector<SScreenField> m_fields;
-  std::vector<SFocusTarget> m_targets;
+  CJackTable m_table;
   SScreenSpec m_spec;
 
   DECLARE_DYNCREATE(CViewExtFeature)

@@ -5,15 +5,15 @@
 
 #include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
-#include "console/core/ClsItemIdList.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
 #include "console/screens/extension/DlgExtFlexibleCO.h"
 #include "console/screens/extension/DlgExtFlexibleCopy.h"
 #include "console/screens/extension/DlgExtFlexiblePF.h"
-#include "console/screens/extension/ExtFlexibleJacks.h"
-#include "console/screens/extension/ViewExtMain.h"
+#include "console/screens/extension/ExtItems.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ClsScreenHost.h"
+#include "console/shell/JackLabels.h"
 #include "console/shell/ScreenProtocol.h"
 #include "platform/ui/Controls.h"
 
@@ -23,7 +23,6 @@ namespace {
 
 using V = CViewExtFlexible;
 
-constexpr int kModelWithoutVm = 14;
 constexpr UINT kHeadingText = 10851;
 constexpr DWORD kItems[] = {V::kItemCo, V::kItemPf, V::kItemMessage, kItemExtNumbers, kItemExtNames};
 constexpr DWORD kSaveItems[] = {V::kItemCo, V::kItemPf, V::kItemMessage};
@@ -39,12 +38,22 @@ constexpr SFocusTarget kFocusTargets[] = {{.id = kNoteCo, .control = 1027},
                                           {.id = kNotePf, .control = 1039},
                                           {.id = kNoteMessage, .control = V::kMessageButton},
                                           {.id = kNotePf2, .control = 1039}};
+// The buttons' notes: a CO button 101, a PF button 102, the message button 103; Copy and the jack
+// list empty the note line.
+constexpr auto kNoteKeys = [] {
+  std::array<SNoteKey, 2 * V::kButtons + 3> keys{};
+  for (int b = 1; b <= V::kButtons; ++b) {
+    keys[static_cast<std::size_t>(b - 1)] = {V::CoButton(b), kNoteCo};
+    keys[static_cast<std::size_t>(V::kButtons + b - 1)] = {V::PfButton(b), kNotePf};
+  }
+  keys[2 * V::kButtons] = {V::kMessageButton, kNoteMessage};
+  keys[2 * V::kButtons + 1] = {V::kCopy, 0};
+  keys[2 * V::kButtons + 2] = {V::kJackCombo, 0};
+  return keys;
+}();
+constexpr DWORD kLabelItems[] = {kItemExtNumbers, kItemExtNames};
 constexpr int kCoDetailLabels[V::kButtons] = {1045, 1044, 1043, 1042, 1011, 1010, 1009, 1005, 1004, 1003, 1002, 1001};
 
-int Model() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetModel() : 0;
-}
 
 // What the payload of a kind holds on a button of this sort (a PF button knows kind 3 only).
 FlexPayload PayloadOf(V::EButton button, int kind) {
@@ -67,21 +76,18 @@ CViewExtFlexible::CViewExtFlexible() : CViewFormBase(143) {
             .picture = 1041,
             .items = kItems,
             .saveItems = kSaveItems,
+            .labelItems = kLabelItems,
             .captions = kCaptions,
             .tabOrder = kTabOrder,
             .focusTargets = kFocusTargets,
+            .noteKeys = kNoteKeys,
             .siteLoad = 0x01,
             .siteSave = 0x02,
-            .siteReload = 0x03};
+            .siteReload = 0x03,
+            .records = {.control = kJackCombo, .jackNamed = 10867, .jackUnnamed = 10868}};
 }
 
 CViewExtFlexible::~CViewExtFlexible() = default;
-
-int CViewExtFlexible::Jacks() const {
-  CClsAppServices* app = CClsAppServices::Get();
-  if (!app) return 8;
-  return app->GetPbxType() == 2 && app->GetModel() != 22 ? 4 : 8;
-}
 
 CIconButton* CViewExtFlexible::ButtonOf(EButton kind, int b) {
   if (kind == EButton::Message) return &m_messageButton;
@@ -111,7 +117,7 @@ bool CViewExtFlexible::KindOffered(EButton button, int kind) const {
       return std::find(std::begin(kFlexMessageKinds), std::end(kFlexMessageKinds), kind) != std::end(kFlexMessageKinds);
     case EButton::Co: {
       const SFlexKind* k = FindFlexKind(kind);
-      return k && !(k->notOnModel14 && Model() == kModelWithoutVm);
+      return k && !(k->notOnModel14 && AppModel() == kModelWithoutVoiceMail);
     }
   }
   return false;
@@ -150,7 +156,7 @@ void CViewExtFlexible::WriteRecord(DWORD item, int offset, EButton button, const
 }
 
 void CViewExtFlexible::ShowJackFromBuffer() {
-  const int jack = m_jack + 1;
+  const int jack = CurrentRecord() + 1;
   for (int b = 1; b <= kButtons; ++b) {
     ShowButton(EButton::Co, b, ReadRecord(kItemCo, RecordOffset(jack, b)), true);
     ShowButton(EButton::Pf, b, ReadRecord(kItemPf, RecordOffset(jack, b)), true);
@@ -160,7 +166,7 @@ void CViewExtFlexible::ShowJackFromBuffer() {
 
 void CViewExtFlexible::CollectJack() {
   if (ItemBuffer().Size() == 0) return;
-  const int jack = m_jack + 1;
+  const int jack = CurrentRecord() + 1;
   for (int b = 1; b <= kButtons; ++b) {
     WriteRecord(kItemCo, RecordOffset(jack, b), EButton::Co, m_co[b - 1]);
     WriteRecord(kItemPf, RecordOffset(jack, b), EButton::Pf, m_pf[b - 1]);
@@ -170,11 +176,8 @@ void CViewExtFlexible::CollectJack() {
 
 // --- showing -----------------------------------------------------------------------------------
 std::string CViewExtFlexible::ExtensionText(const CClsNameNumberMap& map, int jack) const {
-  std::uint8_t numbers[kFlexNumbersBytes] = {};
-  const std::vector<BYTE> block = ItemBuffer().Block(kItemExtNumbers);
-  std::copy_n(block.begin(), std::min(block.size(), sizeof numbers), numbers);
   std::string name;
-  map.LookupByNumber(FlexJackExtNumber(numbers, jack), name);
+  map.LookupByNumber(JackExtNumber(ItemBuffer(), jack), name);
   return name;
 }
 
@@ -246,37 +249,11 @@ void CViewExtFlexible::BuildMaps() {
     m_firstNumbers.Add(AppFormat(10856, n), n);
     m_secondNumbers.Add(AppFormat(10857, n), n);
   }
-  std::uint8_t numbers[kFlexNumbersBytes] = {};
-  std::uint8_t names[kFlexNamesBytes] = {};
-  const std::vector<BYTE> n = ItemBuffer().Block(kItemExtNumbers);
-  const std::vector<BYTE> m = ItemBuffer().Block(kItemExtNames);
-  std::copy_n(n.begin(), std::min(n.size(), sizeof numbers), numbers);
-  std::copy_n(m.begin(), std::min(m.size(), sizeof names), names);
   for (int jack = 1; jack <= kFlexListedJacks; ++jack) {
-    const int number = FlexJackExtNumber(numbers, jack);
-    const std::string name = FlexJackName(names, jack);
-    m_firstExtensions.Add(name.empty() ? AppFormat(10859, number) : AppFormat(10858, name, number), number);
-    m_secondExtensions.Add(name.empty() ? AppFormat(10861, number) : AppFormat(10860, name, number), number);
+    const int number = JackExtNumber(ItemBuffer(), jack);
+    m_firstExtensions.Add(JackLabel(10858, 10859, ItemBuffer(), jack), number);
+    m_secondExtensions.Add(JackLabel(10860, 10861, ItemBuffer(), jack), number);
   }
-}
-
-void CViewExtFlexible::FillJackCombo() {
-  auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kJackCombo));
-  if (!combo) return;
-  std::uint8_t numbers[kFlexNumbersBytes] = {};
-  std::uint8_t names[kFlexNamesBytes] = {};
-  const std::vector<BYTE> n = ItemBuffer().Block(kItemExtNumbers);
-  const std::vector<BYTE> m = ItemBuffer().Block(kItemExtNames);
-  std::copy_n(n.begin(), std::min(n.size(), sizeof numbers), numbers);
-  std::copy_n(m.begin(), std::min(m.size(), sizeof names), names);
-  combo->ResetContent();
-  for (int jack = 1; jack <= Jacks(); ++jack) {
-    const int number = FlexJackExtNumber(numbers, jack);
-    const std::string name = FlexJackName(names, jack);
-    combo->AddString((name.empty() ? AppFormat(10868, jack, number) : AppFormat(10867, jack, name, number)).c_str());
-  }
-  m_jack = std::clamp(m_jack, 0, Jacks() - 1);
-  combo->SetCurSel(m_jack);
 }
 
 // --- the life's hooks --------------------------------------------------------------------------
@@ -298,43 +275,14 @@ void CViewExtFlexible::OnScreenBuilt() {
 void CViewExtFlexible::OnFilled() {
   ApplyOwnTexts();
   BuildMaps();
-  FillJackCombo();
   ShowJackFromBuffer();
 }
 
 void CViewExtFlexible::OnCollecting() { CollectJack(); }
 
-void CViewExtFlexible::SelectJack(int jack) {
-  CollectJack();
-  m_jack = std::clamp(jack, 0, Jacks() - 1);
-  if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kJackCombo))) combo->SetCurSel(m_jack);
-  ShowJackFromBuffer();
-}
-
-// The extension numbers changed on another screen: numbers and names are read again into both
-// buffers (the screen's changed state stays), and the shown CO and message buttons keep their
-// assignments, relabelled. The PF buttons show no extensions.
-void CViewExtFlexible::OnNumbersChanged() {
-  CClsScreenHost* host = CClsScreenHost::Get();
-  if (!host || ItemBuffer().Size() == 0) return;
-  const DWORD labels[] = {kItemExtNumbers, kItemExtNames};
-  CItemBuffer fresh;
-  if (!fresh.Layout(labels, [host](DWORD id) { return host->GetItemSize(id); })) return;
-  CClsItemIdList ids;
-  for (DWORD id : labels) ids.AddTail(id);
-  const int result = host->ReadItems(ids, fresh.Data(), FALSE);
-  if (result == -1) {
-    int code = 0, place = 0;
-    host->TakeLastError(code, place);
-    host->PostCommError(code, ErrorSiteCode(m_spec.siteReload));
-    return;
-  }
-  if (result != 1) return;
-  for (DWORD id : labels) SetLoadedBlock(id, fresh.Block(id));
-  BuildMaps();
-  FillJackCombo();
-  for (int b = 1; b <= kButtons; ++b) ShowButton(EButton::Co, b, SShown(m_co[b - 1]), false);
-  ShowButton(EButton::Message, 0, SShown(m_message), false);
+int CViewExtFlexible::FocusRequestedControl(int id, bool) {
+  FocusControl(id);
+  return kKeepNoteLine;
 }
 
 // --- the buttons -------------------------------------------------------------------------------
@@ -383,7 +331,7 @@ void CViewExtFlexible::OpenPfButton(int b) {
 // target jack, in the item buffer only; OK or Apply writes it.
 void CViewExtFlexible::CopyButtons() {
   CollectJack();
-  const int jack = m_jack + 1;
+  const int jack = CurrentRecord() + 1;
   FlexCopyRequest request;
   auto entryOf = [&](DWORD item, int offset, EButton button) {
     const SShown r = ReadRecord(item, offset);
@@ -404,19 +352,15 @@ void CViewExtFlexible::CopyButtons() {
   const std::vector<BYTE> names = ItemBuffer().Block(kItemExtNames);
   std::copy_n(numbers.begin(), std::min(numbers.size(), sizeof request.extNumbers), request.extNumbers);
   std::copy_n(names.begin(), std::min(names.size(), sizeof request.extNames), request.extNames);
-  request.sourceExtNumber = FlexJackExtNumber(request.extNumbers, jack);
+  request.sourceExtNumber = JackExtNumber(request.extNumbers, jack);
   std::memcpy(request.sourceName, request.extNames + 10 * (jack - 1), 10);
 
   std::vector<int> targets;
   if (RunCopyDialog(request, targets) == IDOK) {
     CItemBuffer& items = ItemBuffer();
-    auto copyRecord = [&](DWORD item, int from, int to) {
-      if (!items.Contains(item, from, kRecord) || !items.Contains(item, to, kRecord)) return;
-      BYTE* base = items.Data() + items.OffsetOf(item);
-      std::memmove(base + to, base + from, kRecord);
-    };
+    auto copyRecord = [&](DWORD item, int from, int to) { items.CopyRecord(item, from, to, kRecord); };
     for (int target : targets) {
-      if (target < 0 || target >= Jacks() || target == m_jack) continue;
+      if (target < 0 || target >= Jacks() || target == CurrentRecord()) continue;
       for (int b = 1; b <= kButtons; ++b) {
         if (request.co[b - 1].selected == 1) copyRecord(kItemCo, RecordOffset(jack, b), RecordOffset(target + 1, b));
         if (request.pf[b - 1].selected == 1) copyRecord(kItemPf, RecordOffset(jack, b), RecordOffset(target + 1, b));
@@ -458,80 +402,16 @@ INT_PTR CViewExtFlexible::RunCopyDialog(FlexCopyRequest& request, std::vector<in
 }
 
 // --- messages ----------------------------------------------------------------------------------
-void CViewExtFlexible::FocusByKey(int id) {
-  int control = kJackCombo;
-  if (id == kNoteCo) control = CoButton(1);
-  if (id == kNotePf || id == kNotePf2) control = PfButton(1);
-  if (id == kNoteMessage) control = kMessageButton;
-  if (CWnd* w = GetDlgItem(control)) w->SetFocus();
-}
-
-LRESULT CViewExtFlexible::OnOwnButtonFocus(HWND button) {
-  int key = -1;
-  CWnd* control = nullptr;
-  for (int b = 1; b <= kButtons && key < 0; ++b) {
-    if (m_coButtons[b - 1].m_hWnd == button) key = kNoteCo, control = &m_coButtons[b - 1];
-    if (m_pfButtons[b - 1].m_hWnd == button) key = kNotePf, control = &m_pfButtons[b - 1];
-  }
-  if (key < 0 && m_messageButton.m_hWnd == button) key = kNoteMessage, control = &m_messageButton;
-  if (key < 0 && m_copyButton.m_hWnd == button) key = 0, control = &m_copyButton;
-  if (key < 0) return CViewFormBase::WindowProc(WM_BUTTON_SETFOCUS, static_cast<WPARAM>(button), 0);
-  SetNoteLine(key);
-  ScrollWindowIntoView(control);
-  return 0;
-}
-
 LRESULT CViewExtFlexible::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_SCREEN_ITEMCHANGED:
-      // Only the extension numbers concern this screen; a name change alone waits for them.
-      if (static_cast<DWORD>(wParam) == kItemExtNumbers && IsWindowEnabled()) OnNumbersChanged();
-      return 0;
-    case WM_SCREEN_RELOADTEXTS: {
-      // New texts and lists; the shown assignments, edits included, come back in them.
-      CViewFormBase::WindowProc(message, wParam, lParam);
-      ApplyOwnTexts();
-      BuildMaps();
-      FillJackCombo();
-      for (int b = 1; b <= kButtons; ++b) {
-        ShowButton(EButton::Co, b, SShown(m_co[b - 1]), false);
-        ShowButton(EButton::Pf, b, SShown(m_pf[b - 1]), false);
-      }
-      ShowButton(EButton::Message, 0, SShown(m_message), false);
-      RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-      return 0;
-    }
-    case WM_SCREEN_ACTIVATE: {
-      ActivateOwnFrame();
-      int id = static_cast<int>(static_cast<LPARAM>(wParam));
-      if (id == -1) {
-        if (CClsScreenHost* host = CClsScreenHost::Get()) id = host->GetScreenManager().GetPendingControlId();
-      }
-      FocusByKey(id);
-      return 0;
-    }
-    case WM_BUTTON_SETFOCUS:
-      return OnOwnButtonFocus(static_cast<HWND>(wParam));
-    default:
-      return CViewFormBase::WindowProc(message, wParam, lParam);
-  }
+  // Only the extension numbers concern this screen (they bring the names with them); a name
+  // change alone waits for them.
+  if (message == WM_SCREEN_ITEMCHANGED && static_cast<DWORD>(wParam) != kItemExtNumbers) return 0;
+  return CViewFormBase::WindowProc(message, wParam, lParam);
 }
 
 BOOL CViewExtFlexible::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
-  if (id == kJackCombo) {
-    if (code == CBN_SELCHANGE) {
-      if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kJackCombo)); combo && combo->GetCurSel() >= 0)
-        SelectJack(combo->GetCurSel());
-      return TRUE;
-    }
-    if (code == CBN_SETFOCUS) {
-      SetNoteLine(0);
-      ScrollWindowIntoView(GetDlgItem(kJackCombo));
-      return TRUE;
-    }
-  }
   if (code == BN_CLICKED) {
     if (id >= CoButton(kButtons) && id <= CoButton(1)) {
       OpenCoButton(1028 - id);
@@ -551,28 +431,4 @@ BOOL CViewExtFlexible::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   }
   return CViewFormBase::OnCommand(wParam, lParam);
-}
-
-BOOL CViewExtFlexible::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && msg->hwnd != 0) {
-    for (int b = 1; b <= kButtons; ++b) {
-      if (msg->hwnd == m_coButtons[b - 1].m_hWnd) {
-        OpenCoButton(b);
-        return TRUE;
-      }
-      if (msg->hwnd == m_pfButtons[b - 1].m_hWnd) {
-        OpenPfButton(b);
-        return TRUE;
-      }
-    }
-    if (msg->hwnd == m_messageButton.m_hWnd) {
-      OpenMessageButton();
-      return TRUE;
-    }
-    if (msg->hwnd == m_copyButton.m_hWnd) {
-      CopyButtons();
-      return TRUE;
-    }
-  }
-  return CViewFormBase::PreTranslateMessage(msg);
 }

@@ -30,8 +30,8 @@ class CViewExtFlexible : public CViewFormBase {
   static constexpr UINT kButtonCursor = 144;
 
   // Controls of CO button b and PF button Fb (1 to 12; 1 is the lowest).
-  static int CoButton(int b) { return 1028 - b; }
-  static int PfButton(int b) { return 1040 - b; }
+  static constexpr int CoButton(int b) { return 1028 - b; }
+  static constexpr int PfButton(int b) { return 1040 - b; }
   static int CoNumberLabel(int b) { return 32911 - b; }
   static int PfNumberLabel(int b) { return 32923 - b; }
   static int CoDetailLabel(int b);
@@ -51,13 +51,13 @@ class CViewExtFlexible : public CViewFormBase {
   ~CViewExtFlexible() override;
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  BOOL PreTranslateMessage(MSG* msg) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  // The jack shown (0 for jack 1) and the number of jacks offered (4 or 8).
-  int CurrentJack() const { return m_jack; }
-  int Jacks() const;
-  void SelectJack(int jack);
+  // The jack shown (0 for jack 1: the record of the screen's record selector) and the number of
+  // jacks offered (4 or 8).
+  int CurrentJack() const { return CurrentRecord(); }
+  int Jacks() const { return RecordCount(); }
+  void SelectJack(int jack) { SelectRecord(jack); }
   // Button b (1 to 12; 0 the message button for EButton::Message) as shown.
   const SShown& Shown(EButton kind, int b) const;
   // Shows an assignment on a button: the caption of its kind, the detail label, the colours.
@@ -78,6 +78,9 @@ class CViewExtFlexible : public CViewFormBase {
   void OnScreenBuilt() override;
   void OnFilled() override;
   void OnCollecting() override;
+  // The program list's keys focus their buttons (101 CO button 1, 102 and 104 F1, 103 the
+  // message button; any other the jack list); the note line stays.
+  int FocusRequestedControl(int id, bool atLoad) override;
 
  private:
   int RecordOffset(int jack, int b) const { return ((jack - 1) * kButtons + (b - 1)) * kRecord; }
@@ -91,18 +94,13 @@ class CViewExtFlexible : public CViewFormBase {
   void ShowJackFromBuffer();
   void CollectJack();
   void BuildMaps();
-  void FillJackCombo();
   void ApplyOwnTexts();
   std::string DetailOf(EButton kind, const SShown& value) const;
   std::string ExtensionText(const CClsNameNumberMap& map, int jack) const;
   bool KindOffered(EButton kind, int value) const;
   void FillRequest(FlexAssignRequest& request, int b);
-  void OnNumbersChanged();
-  void FocusByKey(int id);
-  LRESULT OnOwnButtonFocus(HWND button);
 
   SScreenSpec m_spec;
-  int m_jack = 0;
   SShown m_co[kButtons];
   SShown m_pf[kButtons];
   SShown m_message;

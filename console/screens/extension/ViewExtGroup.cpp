@@ -4,13 +4,11 @@
 #include <cstdio>
 
 #include "console/core/AppTexts.h"
-#include "console/core/ClsAppServices.h"
-#include "console/core/ClsTextTable.h"
-#include "console/screens/extension/ViewExtMain.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 #include "console/shell/ItemPatch.h"
-#include "console/shell/ScreenProtocol.h"
+#include "console/shell/JackLabels.h"
 
 IMPLEMENT_DYNCREATE(CViewExtGroup, CViewFormBase)
 
@@ -18,8 +16,8 @@ namespace {
 
 constexpr int kGroups = 8;
 constexpr int kModelNoPickup = 1;
-constexpr COLORREF kGrey = 0xC0C0C0;
-constexpr UINT kKindTexts[] = {11063, 11064};
+// A nonzero hunting kind shows the second kind (and is written so).
+constexpr SChoice kKinds[] = {{0, 11063}, {1, 11064}};
 
 constexpr DWORD kItems[] = {CViewExtGroup::kItemGroups, kItemExtNumbers, kItemExtNames, CViewExtGroup::kItemHunting,
                             CViewExtGroup::kItemHuntingKind, CViewExtGroup::kItemPickup};
@@ -29,77 +27,82 @@ constexpr SCellMerge kGroupMerges[] = {{0, 0, 1, 0}, {0, 1, 0, 2}, {0, 3, 1, 3}}
 constexpr SCellMerge kGroupMergesNoPickup[] = {{0, 0, 1, 0}, {0, 1, 0, 2}};
 constexpr int kTabOrder[] = {1007, 1008, 1006, 1012, CViewExtGroup::kJackGrid, CViewExtGroup::kGroupGrid};
 constexpr SCaption kCaptions[] = {{1157, 11054}};
+// The kind cell is a list while its group's hunting is on, a grey plain cell otherwise.
+constexpr SCellSwitch kSwitches[] = {{CViewExtGroup::kGroupGrid, 1, 2}};
 
-int Model() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetModel() : 0;
+constexpr int kJackGrid = CViewExtGroup::kJackGrid;
+constexpr int kGroupGrid = CViewExtGroup::kGroupGrid;
+constexpr SGridColumn kJackColumns[] = {{.header = 11055, .width = 63, .kind = EGridCell::Fixed},
+                                        {.header = 11056, .width = 165, .kind = EGridCell::Fixed},
+                                        {.header = 11057, .width = 90}};  // a list of the group numbers, made when filled
+// The groups' grid has a note per column: 110 hunting, 111 kind, 112 pickup (the last column,
+// which the model without pickup lacks).
+constexpr SGridColumn kGroupColumns[] = {{.header = 11057, .width = 55, .kind = EGridCell::Fixed, .noteKey = kNoNote},
+                                         {.header = 11059, .width = 110, .kind = EGridCell::Check, .noteKey = 110},
+                                         {.width = 75, .kind = EGridCell::Combo, .noteKey = 111},
+                                         {.header = 11062, .width = 88, .kind = EGridCell::Check, .noteKey = 112}};
+constexpr SGridSpec kJackGridSpec = {.control = kJackGrid, .rect = {10, 70, 334, 245}, .rows = 9, .fixedRows = 1,
+                                     .fixedColumns = 2, .rowHeight = 19, .columns = kJackColumns, .rowLabelBase = 0,
+                                     .copyMode = TRUE, .tableId = CViewExtGroup::kScreenId, .noteKey = 100};
+constexpr SGridSpec GroupGrid(bool pickup) {
+  return {.control = kGroupGrid, .rect = {20, 274, pickup ? 354 : 266, 466}, .rows = 10, .fixedRows = 2,
+          .fixedColumns = 1, .rowHeight = 19, .columns = std::span(kGroupColumns).first(pickup ? 4 : 3),
+          .rowLabelBase = 0, .merges = pickup ? std::span<const SCellMerge>(kGroupMerges) : std::span<const SCellMerge>(kGroupMergesNoPickup),
+          .copyMode = TRUE, .tableId = CViewExtGroup::kScreenId};
 }
+constexpr SGridSpec kGridsWithPickup[] = {kJackGridSpec, GroupGrid(true)};
+constexpr SGridSpec kGridsWithoutPickup[] = {kJackGridSpec, GroupGrid(false)};
+
+constexpr SScreenField KindField() {
+  SScreenField f = InGrid(WithOptions(ChoiceField(CViewExtGroup::kItemHuntingKind, 0, kKinds), kFieldWriteShown), kGroupGrid, 2, 2, kGroups, 4);
+  f.fallback = 1;
+  return f;
+}
+// The group of each jack is shown as its number; a hunting or pickup value other than 1 is off;
+// the pickup field last (the model without pickup has none).
+constexpr SScreenField kFields[] = {
+    InGrid(NumberField(CViewExtGroup::kItemGroups, 0), kJackGrid, 2, 1, kJacks, 4),
+    InGrid(FlagField(CViewExtGroup::kItemHunting, 0, 0, kFieldOnlyOne), kGroupGrid, 1, 2, kGroups, 4),
+    KindField(),
+    InGrid(FlagField(CViewExtGroup::kItemPickup, 0, 0, kFieldOnlyOne), kGroupGrid, 3, 2, kGroups, 4),
+};
+constexpr SFocusTarget kTargets[] = {{.id = 100, .control = kJackGrid, .row = 1, .column = 2},
+                                     {.id = 110, .control = kGroupGrid, .row = 2, .column = 1},
+                                     {.id = 111, .control = kGroupGrid, .row = 2, .column = 2},
+                                     {.id = 112, .control = kGroupGrid, .row = 2, .column = 3}};
+// The screen writes only the items it owns, never the numbers and names it shows.
+constexpr DWORD kSaveItems[] = {CViewExtGroup::kItemGroups, CViewExtGroup::kItemHunting, CViewExtGroup::kItemHuntingKind,
+                                CViewExtGroup::kItemPickup};
+
+constexpr SScreenSpec Spec(bool pickup) {
+  return {.screenId = CViewExtGroup::kScreenId,
+          .moduleCode = 0x8C,
+          .templateId = 211,
+          .designSize = {482, 506},
+          .items = kItems,
+          .saveItems = kSaveItems,
+          .labelItems = kLabelItems,
+          .sharedItems = kShared,
+          .fields = std::span(kFields).first(pickup ? 4 : 3),
+          .grids = pickup ? std::span<const SGridSpec>(kGridsWithPickup) : std::span<const SGridSpec>(kGridsWithoutPickup),
+          .captions = kCaptions,
+          .tabOrder = kTabOrder,
+          .focusTargets = std::span(kTargets).first(pickup ? 4 : 3),
+          .siteLoad = 0x02,
+          .siteSave = 0x03,
+          .siteReload = 0x04,
+          .invalidInputMessage = 0x01,
+          .cellSwitches = kSwitches};
+}
+constexpr SScreenSpec kSpecWithPickup = Spec(true);
+constexpr SScreenSpec kSpecWithoutPickup = Spec(false);
 
 }  // namespace
 
-CViewExtGroup::CViewExtGroup() : CViewFormBase(211), m_model(Model()) {
-  const bool pickup = m_model != kModelNoPickup;
-  m_jackColumns = {{.header = 11055, .width = 63, .kind = EGridCell::Fixed},
-                   {.header = 11056, .width = 165, .kind = EGridCell::Fixed},
-                   {.header = 11057, .width = 90}};  // a list of the group numbers, made when filled
-  m_groupColumns = {{.header = 11057, .width = 55, .kind = EGridCell::Fixed},
-                    {.header = 11059, .width = 110, .kind = EGridCell::Check},
-                    {.width = 75, .kind = EGridCell::Combo}};
-  if (pickup) m_groupColumns.push_back({.header = 11062, .width = 88, .kind = EGridCell::Check});
-  m_grids.push_back({.control = kJackGrid,
-                     .rect = {10, 70, 334, 245},
-                     .rows = 9,
-                     .fixedRows = 1,
-                     .fixedColumns = 2,
-                     .rowHeight = 19,
-                     .columns = m_jackColumns,
-                     .rowLabelBase = 0,
-                     .copyMode = TRUE,
-                     .tableId = kScreenId,
-                     .noteKey = 100});
-  m_grids.push_back({.control = kGroupGrid,
-                     .rect = {20, 274, pickup ? 354 : 266, 466},
-                     .rows = 10,
-                     .fixedRows = 2,
-                     .fixedColumns = 1,
-                     .rowHeight = 19,
-                     .columns = m_groupColumns,
-                     .rowLabelBase = 0,
-                     .merges = pickup ? std::span<const SCellMerge>(kGroupMerges) : std::span<const SCellMerge>(kGroupMergesNoPickup),
-                     .copyMode = TRUE,
-                     .tableId = kScreenId});
-  // The group of each jack is shown as its number; the kind column is the screen's own (its
-  // cell changes kind with the hunting box).
-  m_fields.push_back({.item = kItemGroups, .codec = EFieldCodec::Num32, .control = kJackGrid, .column = 2,
-                      .firstRow = 1, .rows = kJacks, .stride = 4});
-  m_fields.push_back({.item = kItemHunting, .codec = EFieldCodec::Flag, .control = kGroupGrid, .column = 1,
-                      .firstRow = 2, .rows = kGroups, .stride = 4});
-  if (pickup)
-    m_fields.push_back({.item = kItemPickup, .codec = EFieldCodec::Flag, .control = kGroupGrid, .column = 3,
-                        .firstRow = 2, .rows = kGroups, .stride = 4});
-  m_targets = {{.id = 100, .control = kJackGrid, .row = 1, .column = 2},
-               {.id = 110, .control = kGroupGrid, .row = 2, .column = 1},
-               {.id = 111, .control = kGroupGrid, .row = 2, .column = 2}};
-  if (pickup) m_targets.push_back({.id = 112, .control = kGroupGrid, .row = 2, .column = 3});
-  // The screen writes only the items it owns, never the numbers and names it shows.
-  m_saveItems = {kItemGroups, kItemHunting, kItemHuntingKind, kItemPickup};
-  m_spec = {.screenId = kScreenId,
-            .moduleCode = 0x8C,
-            .templateId = 211,
-            .designSize = {482, 506},
-            .items = kItems,
-            .saveItems = m_saveItems,
-            .labelItems = kLabelItems,
-            .sharedItems = kShared,
-            .fields = m_fields,
-            .grids = m_grids,
-            .captions = kCaptions,
-            .tabOrder = kTabOrder,
-            .focusTargets = m_targets,
-            .siteLoad = 0x02,
-            .siteSave = 0x03,
-            .siteReload = 0x04,
-            .invalidInputMessage = 0x01};
+CViewExtGroup::CViewExtGroup() : CViewFormBase(211), m_model(AppModel()) {}
+
+const SScreenSpec* CViewExtGroup::GetScreenSpec() const {
+  return m_model == kModelNoPickup ? &kSpecWithoutPickup : &kSpecWithPickup;
 }
 
 void CViewExtGroup::OnInitialUpdate() {
@@ -116,12 +119,9 @@ void CViewExtGroup::OnInitialUpdate() {
                   (g.bottom - g.top) + margin.bottom + margin.right);
 }
 
-// The kinds by the names the cells show (taken at each fill, so that a new language reads the
-// cells through the names they still show).
-std::string CViewExtGroup::KindText(int kind) const { return m_kindNames[kind != 0 ? 1 : 0]; }
-
 int CViewExtGroup::FocusRequestedControl(int fieldId, bool atLoad) {
-  const bool own = std::any_of(m_targets.begin(), m_targets.end(), [&](const SFocusTarget& t) { return t.id == fieldId; });
+  const auto& targets = GetScreenSpec()->focusTargets;
+  const bool own = std::any_of(targets.begin(), targets.end(), [&](const SFocusTarget& t) { return t.id == fieldId; });
   if (own || fieldId == 0) {
     FocusControl(fieldId);
     return RequestedNote(fieldId, atLoad);
@@ -133,18 +133,16 @@ int CViewExtGroup::FocusRequestedControl(int fieldId, bool atLoad) {
 }
 
 void CViewExtGroup::OnFilled() {
-  const CClsTextTable* texts = AppTexts();
   CGridCtrlEx* jacks = GetGrid(kJackGrid);
   CGridCtrlEx* groups = GetGrid(kGroupGrid);
-  if (!texts || !jacks || !groups) return;
-  for (int k = 0; k < 2; ++k) m_kindNames[static_cast<std::size_t>(k)] = texts->GetText(kKindTexts[k]);
+  if (!jacks || !groups) return;
   CClsScreenHost* host = CClsScreenHost::Get();
   const int header = host ? host->GetWindowManager().Scale(17) : 17;
   jacks->SetRowHeight(0, header);
   groups->SetRowHeight(0, header);
   groups->SetRowHeight(1, header);
-  groups->SetItemText(1, 1, texts->GetText(11060));
-  groups->SetItemText(1, 2, texts->GetText(11061));
+  groups->SetItemText(1, 1, AppText(11060));
+  groups->SetItemText(1, 2, AppText(11061));
   // Headers (a merged one over the two hunting columns) and the row numbers stand centred.
   constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   for (CGridCtrlEx* grid : {jacks, groups}) {
@@ -154,12 +152,14 @@ void CViewExtGroup::OnFilled() {
       }
     }
   }
+  // The group of a jack is its number, chosen from the group list.
   std::vector<std::string> names;
-  for (int g = 1; g <= kGroups; ++g) names.push_back(texts->FormatText(10241, g));
+  for (int g = 1; g <= kGroups; ++g) names.push_back(AppFormat(10241, g));
   for (int j = 1; j <= kJacks; ++j) {
     char label[8];
     std::snprintf(label, sizeof label, "%02d", j);
     jacks->SetItemText(j, 0, label);
+    jacks->SetItemText(j, 1, JackLabel(11058, 10243, ItemBuffer(), j));
     if (!dynamic_cast<CGridCellCombo*>(jacks->GetCell(j, 2))) {
       const std::string shown = jacks->GetItemText(j, 2);
       jacks->SetCellType<CGridCellCombo>(j, 2);
@@ -168,59 +168,9 @@ void CViewExtGroup::OnFilled() {
     }
     if (auto* combo = dynamic_cast<CGridCellCombo*>(jacks->GetCell(j, 2))) combo->SetOptions(names);
   }
-  for (int g = 1; g <= kGroups; ++g) {
-    groups->SetItemText(g + 1, 0, std::to_string(g));
-    groups->SetItemText(g + 1, 2, KindText(static_cast<int>(ItemBuffer().GetNum(kItemHuntingKind, 4 * (g - 1)))));
-    // A hunting value other than 1 is off.
-    if (auto* check = dynamic_cast<CGridCellCheck*>(groups->GetCell(g + 1, 1)))
-      check->SetCheck(ItemBuffer().GetNum(kItemHunting, 4 * (g - 1)) == 1 ? 1 : 0);
-    if (auto* check = m_model != kModelNoPickup ? dynamic_cast<CGridCellCheck*>(groups->GetCell(g + 1, 3)) : nullptr)
-      check->SetCheck(ItemBuffer().GetNum(kItemPickup, 4 * (g - 1)) == 1 ? 1 : 0);
-    ShowKindCell(g);
-  }
-  LabelRows();
+  for (int g = 1; g <= kGroups; ++g) groups->SetItemText(g + 1, 0, std::to_string(g));
   jacks->Refresh();
   groups->Refresh();
-}
-
-void CViewExtGroup::LabelRows() {
-  const CClsTextTable* texts = AppTexts();
-  CGridCtrlEx* jacks = GetGrid(kJackGrid);
-  if (!texts || !jacks) return;
-  const CItemBuffer& items = ItemBuffer();
-  for (int j = 1; j <= kJacks; ++j) {
-    int number = 0;
-    for (int i = 0; i < 4; ++i) {
-      const int at = 4 + 4 * (j - 1) + i;
-      if (!items.Contains(kItemExtNumbers, at, 1)) break;
-      const char c = static_cast<char>(items.Data()[items.OffsetOf(kItemExtNumbers) + at]);
-      if (c < '0' || c > '9') break;
-      number = number * 10 + (c - '0');
-    }
-    const std::string name = items.GetText(kItemExtNames, (j - 1) * kExtNameWidth, kExtNameWidth);
-    jacks->SetItemText(j, 1, name.empty() ? texts->FormatText(10243, number) : texts->FormatText(11058, name, number));
-  }
-}
-
-void CViewExtGroup::ShowKindCell(int group) {
-  CGridCtrlEx* groups = GetGrid(kGroupGrid);
-  if (!groups) return;
-  const int row = group + 1;
-  auto* check = dynamic_cast<CGridCellCheck*>(groups->GetCell(row, 1));
-  const bool on = check && check->IsChecked();
-  const std::string text = groups->GetItemText(row, 2);
-  const bool isCombo = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2)) != nullptr;
-  if (on && !isCombo) {
-    groups->SetCellType<CGridCellCombo>(row, 2);
-    if (auto* combo = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2))) combo->SetStyle(CBS_DROPDOWNLIST);
-  } else if (!on && isCombo) {
-    groups->SetCellType<CGridCell>(row, 2);
-  }
-  if (auto* combo = dynamic_cast<CGridCellCombo*>(groups->GetCell(row, 2))) combo->SetOptions({KindText(0), KindText(1)});
-  groups->SetItemText(row, 2, text);
-  groups->SetItemState(row, 2, on ? 0 : GVIS_READONLY);
-  groups->SetItemFgColour(row, 2, on ? CLR_DEFAULT : kGrey);
-  groups->RedrawWindow();
 }
 
 void CViewExtGroup::OnScreenBuilt() {
@@ -230,22 +180,13 @@ void CViewExtGroup::OnScreenBuilt() {
 }
 
 void CViewExtGroup::OnCollecting() {
+  // A kind text that is no kind (of the names the cells show: field 2) counts as the first kind;
+  // the other groups are collected all the same.
   CGridCtrlEx* groups = GetGrid(kGroupGrid);
-  if (!groups) return;
-  // The kind shown, on or greyed; a text that is no kind counts as the first kind, and the
-  // other groups are collected all the same.
-  for (int g = 1; g <= kGroups; ++g) {
-    const std::string text = groups->GetItemText(g + 1, 2);
-    ItemBuffer().SetNum(kItemHuntingKind, 4 * (g - 1), text == KindText(1) ? 1 : 0);
-  }
-}
-
-void CViewExtGroup::OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) {
-  if (grid.GetDlgCtrlID() != kGroupGrid) return;
-  if (code == GVN_ROWPASTED) {
-    for (int g = 1; g <= kGroups; ++g) ShowKindCell(g);
-  } else if (code == GVN_ENDLABELEDIT && col == 1 && row >= 2) {
-    ShowKindCell(row - 1);
+  const CClsNameNumberMap* kinds = Binder().ChoiceMap(2);
+  int kind = 0;
+  for (int g = 1; g <= kGroups && groups && kinds; ++g) {
+    if (!kinds->LookupByName(groups->GetItemText(g + 1, 2), kind)) ItemBuffer().SetNum(kItemHuntingKind, 4 * (g - 1), 0);
   }
 }
 
@@ -264,20 +205,4 @@ void CViewExtGroup::OnItemChange(const SItemChange& change) {
     }
   }
   FillControls();
-}
-
-BOOL CViewExtGroup::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  // The groups' grid has a note per column: 110 hunting, 111 kind, 112 pickup.
-  if (hdr && hdr->idFrom == static_cast<UINT_PTR>(kGroupGrid) && hdr->code == GVN_SELCHANGED) {
-    const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
-    CGridCtrlEx* grid = GetGrid(kGroupGrid);
-    if (grid && gv->iRow >= 0 && gv->iColumn >= 0) {
-      SetNoteLine(gv->iColumn >= 1 ? 109 + gv->iColumn : 0);
-      ScrollCellIntoView(*grid, gv->iRow, gv->iColumn);
-    }
-    if (result) *result = 0;
-    return TRUE;
-  }
-  return CViewFormBase::OnNotify(wParam, lParam, result);
 }

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "console/screens/extension/ExtItems.h"
 #include "console/shell/ViewFormBase.h"
 
 class CViewExtGroup : public CViewFormBase {
  public:
   static constexpr int kScreenId = 206;
-  static constexpr DWORD kItemGroups = 0x10000258;
+  static constexpr DWORD kItemGroups = kItemExtGroups;
   static constexpr DWORD kItemHunting = 0x10000064;
   static constexpr DWORD kItemHuntingKind = 0x10000065;
   static constexpr DWORD kItemPickup = 0x1000007F;
@@ -21,12 +22,12 @@ class CViewExtGroup : public CViewFormBase {
   static constexpr int kGroupGrid = 103;
 
   CViewExtGroup();
-  const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
+  // Its declaration by the model (one model has no call pickup).
+  const SScreenSpec* GetScreenSpec() const override;
   void OnInitialUpdate() override;
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   // Column 2 of a group's row: the kind list while hunting is on, a grey plain cell otherwise.
-  void ShowKindCell(int group);
+  void ShowKindCell(int group) { ShowCellSwitches(GetGrid(kGroupGrid), group + 1); }
 
  protected:
   // 100, 110 to 112: their cells; 112 on a model without pickup only empties the note line;
@@ -36,21 +37,9 @@ class CViewExtGroup : public CViewFormBase {
   void OnFilled() override;
   void OnCollecting() override;
   void OnItemChange(const SItemChange& change) override;
-  void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) override;
 
  private:
-  void LabelRows();
-  std::string KindText(int kind) const;
-
   int m_model = 0;
-  std::array<std::string, 2> m_kindNames;
-  std::vector<SGridColumn> m_jackColumns;
-  std::vector<SGridColumn> m_groupColumns;
-  std::vector<SGridSpec> m_grids;
-  std::vector<SScreenField> m_fields;
-  std::vector<SFocusTarget> m_targets;
-  std::vector<DWORD> m_saveItems;
-  SScreenSpec m_spec;
 
   DECLARE_DYNCREATE(CViewExtGroup)
 };

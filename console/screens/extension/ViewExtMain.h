@@ -9,16 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/screens/extension/ExtColumnMap.h"
+#include "console/screens/extension/ExtItems.h"
+#include "console/shell/JackTable.h"
 #include "console/shell/ViewFormBase.h"
-
-// The per-extension items of the screen, in the order of its item list and of the settings in
-// SExtMainRecord.
-constexpr int kExtMainSettings = 17;
-extern const DWORD kExtMainSettingItems[kExtMainSettings];
-constexpr DWORD kItemExtNumbers = 0x10000009;
-constexpr DWORD kItemExtNames = 0x1000025C;
-constexpr int kExtNameWidth = 10;
 
 // One jack's row, exchanged with the one-extension dialog: 22 signed 32-bit fields.
 struct SExtMainRecord {
@@ -46,48 +39,26 @@ class CViewExtMain : public CViewFormBase {
 
   CViewExtMain();
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   // The column table of grid 1 to 3.
-  const CGridColumnMap& ColumnMap(int grid) const { return m_maps[static_cast<std::size_t>(grid - 1)]; }
+  const CGridColumnMap& ColumnMap(int grid) const { return m_table.ColumnMap(grid); }
   // A jack's row from the cells (settings the row lacks as stored) / back into the cells.
-  SExtMainRecord CollectRow(int jack) const;
+  SExtMainRecord CollectRow(int jack);
   void PutRow(const SExtMainRecord& record);
   // The one-extension dialog for a jack (run modally; its record back into the row on OK);
   // false for no jack of the screen.
   bool EditJack(int jack);
 
  protected:
-  // Selects the tab of a field id and the cell of jack 1 in its column (0 means 101); a field
-  // the model lacks leaves tab and focus as they are, ids above the last select the last tab.
+  // The LCD language of a model without it still selects its tab, with the jack's label.
   int FocusRequestedControl(int fieldId, bool atLoad) override;
-  bool EditRowOfLabel(CGridCtrlEx& grid, int row) override;
-  void OnFilled() override;
+  bool EditRowOfLabel(CGridCtrlEx& grid, int row) override { return EditJack(m_table.JackOfRow(row)); }
 
  private:
-  struct SSetting {
-    int grid = 0;    // 1 to 3; 0 when the model lacks it
-    int column = 0;
-    int limit = kJacks;
-  };
-  void BuildTables();
-  void LabelRows();
-  const std::vector<SChoice>& ChoicesOf(int setting) const;
-  std::string ChoiceName(int setting, int number) const;
-  int ChoiceNumber(int setting, const std::string& name) const;
-
-  int m_model = 0;
-  int m_pbx = 0;
-  std::array<CGridColumnMap, 3> m_maps;
-  std::array<SSetting, kExtMainSettings> m_settings{};
-  std::array<std::vector<SGridColumn>, 3> m_columns;
-  std::array<std::vector<SCellMerge>, 3> m_merges;
-  std::vector<SGridSpec> m_gridSpecs;
+  std::vector<SJackColumnSpec> m_columns;
   std::vector<SChoice> m_lcdChoices;
-  std::vector<SScreenField> m_fields;
-  std::vector<SFocusTarget> m_targets;
+  CJackTable m_table;
   SScreenSpec m_spec;
-  bool m_limitsShown = false;
 
   DECLARE_DYNCREATE(CViewExtMain)
 };

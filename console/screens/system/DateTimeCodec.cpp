@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/shell/Time12.h"
+
 namespace {
 
 int TwoDigits(const BYTE* p) {
@@ -43,8 +45,7 @@ SClockValue DecodeClock(const BYTE* bytes) {
 
 std::array<BYTE, 12> EncodeClock(int year, int month, int day, int hour24, int minute, int halfDay, BYTE keep) {
   char text[16];
-  int hour = hour24 % 12;
-  if (hour == 0) hour = 12;
+  const int hour = Time12Of(hour24, minute).hour;
   std::snprintf(text, sizeof text, "%02d%02d%02d%d%02d%02d", ((year % 100) + 100) % 100, month % 100, day % 100,
                 DayOfWeek(year, month, day), hour, minute % 100);
   std::array<BYTE, 12> out{};

@@ -1,5 +1,6 @@
 #include "console/screens/system/DlgSysTimeService.h"
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
@@ -28,11 +29,6 @@ bool IsCheckColumn(int col) { return col >= 1 && col <= 12 && (col - 1) % 3 == 0
 
 constexpr COLORREF kGrey = 0xC0C0C0;
 constexpr int kHelpId = 2001;
-
-std::string TextOf(UINT number) {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetTextTable().GetText(number) : std::string();
-}
 
 int Scaled(int n) {
   CClsScreenHost* host = CClsScreenHost::Get();
@@ -65,7 +61,7 @@ class CTimeServiceGrid : public CGridCtrlEx {
       case 0:
         return digit == 2 && (value == "ON" || value == "OFF") ? TRUE : FALSE;
       case 1:
-        return (digit == 1 || digit == 3) && (value == TextOf(10345) || value == TextOf(10346)) ? TRUE : FALSE;
+        return (digit == 1 || digit == 3) && (value == AppText(10345) || value == AppText(10346)) ? TRUE : FALSE;
       default:
         return digit == 4 ? CGridCtrlEx::PasteValueFits(row, col, code, value) : FALSE;
     }
@@ -118,11 +114,11 @@ BOOL CDlgSysTimeService::OnInitDialog() {
   constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   for (const Merge& m : kHeaders) {
     m_grid->MergeCells(m.r1, m.c1, m.r2, m.c2);
-    m_grid->SetItemText(m.r1, m.c1, TextOf(m.text));
+    m_grid->SetItemText(m.r1, m.c1, AppText(m.text));
     m_grid->SetItemFormat(m.r1, m.c1, kCentred);
   }
   for (int d = 0; d < kServiceDays; ++d) {
-    m_grid->SetItemText(2 + d, 0, TextOf(10364 + d));
+    m_grid->SetItemText(2 + d, 0, AppText(10364 + d));
     m_grid->SetItemFormat(2 + d, 0, kCentred);
   }
   for (int d = 0; d < kServiceDays && m_table; ++d) {
@@ -131,7 +127,7 @@ BOOL CDlgSysTimeService::OnInitDialog() {
       const int row = 2 + d;
       m_grid->SetCellType(row, 1 + 3 * k, &CGridCellCheck::CreateObject);
       if (auto* check = dynamic_cast<CGridCellCheck*>(m_grid->GetCell(row, 1 + 3 * k))) check->SetCheck(t.set ? 1 : 0);
-      m_grid->SetItemText(row, 2 + 3 * k, TextOf(t.hour >= 12 ? 10346 : 10345));
+      m_grid->SetItemText(row, 2 + 3 * k, AppText(t.hour >= 12 ? 10346 : 10345));
       m_grid->SetCellType(row, 3 + 3 * k, &CGridCellDateTime::CreateObject);
       if (auto* time = dynamic_cast<CGridCellDateTime*>(m_grid->GetCell(row, 3 + 3 * k))) {
         time->SetStyle(DTS_TIMEFORMAT);
@@ -140,10 +136,10 @@ BOOL CDlgSysTimeService::OnInitDialog() {
       ApplyPointState(d, k);
     }
   }
-  SetWindowText(TextOf(10354));
-  if (CWnd* w = GetDlgItem(IDOK)) w->SetWindowText(TextOf(10355));
-  if (CWnd* w = GetDlgItem(IDCANCEL)) w->SetWindowText(TextOf(10356));
-  if (CWnd* w = GetDlgItem(9)) w->SetWindowText(TextOf(10357));
+  SetWindowText(AppText(10354));
+  if (CWnd* w = GetDlgItem(IDOK)) w->SetWindowText(AppText(10355));
+  if (CWnd* w = GetDlgItem(IDCANCEL)) w->SetWindowText(AppText(10356));
+  if (CWnd* w = GetDlgItem(9)) w->SetWindowText(AppText(10357));
   if (CClsAppServices* app = CClsAppServices::Get()) {
     LOGFONT lf = app->GetTextTable().GetMainFont();
     m_font = std::make_unique<CFont>();
@@ -169,7 +165,7 @@ void CDlgSysTimeService::ApplyPointState(int day, int point) {
   if (set) {
     m_grid->SetCellType(row, half, &CGridCellCombo::CreateObject);
     if (auto* combo = dynamic_cast<CGridCellCombo*>(m_grid->GetCell(row, half))) {
-      combo->SetOptions({TextOf(10345), TextOf(10346)});
+      combo->SetOptions({AppText(10345), AppText(10346)});
       combo->SetStyle(CBS_DROPDOWNLIST);
     }
   } else {
@@ -258,7 +254,7 @@ void CDlgSysTimeService::OnHelpButton() {
 
 void CDlgSysTimeService::OnOK() {
   if (m_table) {
-    const std::string before = TextOf(10345);
+    const std::string before = AppText(10345);
     for (int d = 0; d < kServiceDays; ++d) {
       const int row = 2 + d;
       for (int k = 0; k < 4; ++k) {

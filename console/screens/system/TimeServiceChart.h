@@ -1,11 +1,12 @@
 // The time service's weekly switch table: its item form (7 day records of four 5-byte switch
-// fields "hhmma", 12-hour clock, a = 0 before noon, 1 from noon on; 5 zero bytes when not set)
-// and the week chart drawn from it, as a pure function from the table to filled rectangles.
+// fields "hhmma", the 12-hour clock of Time12.h; 5 zero bytes when not set) and the periods of
+// the week chart (BandChart.h) it gives, as a pure function from the table to filled rectangles.
 #pragma once
 
 #include <array>
 #include <vector>
 
+#include "console/shell/BandChart.h"
 #include "platform/base/Types.h"
 
 enum ESwitchPoint : int { kDayStart = 0, kNightStart = 1, kLunchStart = 2, kLunchEnd = 3 };
@@ -36,16 +37,7 @@ void EncodeSwitchTable(const STimeServiceTable& table, BYTE* item);
 
 // Kinds of a painted period.
 enum EChartPeriod : int { kChartDay = 1, kChartNight = 2, kChartLunch = 3 };
-struct SChartBand {
-  int type;
-  RECT rect;  // right and bottom edges excluded
-  bool operator==(const SChartBand& o) const {
-    return type == o.type && rect.left == o.rect.left && rect.top == o.rect.top && rect.right == o.rect.right &&
-           rect.bottom == o.rect.bottom;
-  }
-};
 
 // The bands of the week chart in the chart rectangle, in painting order (the day and night
-// periods first, the lunch periods over them). Row height (bottom - top) / 7, column width
-// (right - left) / 24; the x of h:m is left + h * width + m * width / 60.
+// periods first, the lunch periods over them).
 std::vector<SChartBand> ChartBands(const STimeServiceTable& table, const RECT& chart);

@@ -1,6 +1,7 @@
 // The code table screens of the System group.
 #include "console/screens/system/ViewSysCodeTables.h"
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
@@ -27,7 +28,5 @@ int CViewSysAccountCodes::ValidateScreenData(int& failedControl) {
 }
 
 void CViewSysAccountCodes::ReportInvalidData(int) {
-  CClsAppServices* app = CClsAppServices::Get();
-  const std::string text = app ? app->GetTextTable().GetText(kTextAccountCodeLength) : std::string();
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, text, MessageCode(kMessageAccountCodeLength));
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, AppText(kTextAccountCodeLength), MessageCode(kMessageAccountCodeLength));
 }

@@ -1,9 +1,12 @@
 #include "console/screens/system/ViewSysDateTime.h"
 
+#include <algorithm>
+
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/screens/system/DateTimeCodec.h"
 #include "console/shell/ScreenProtocol.h"
+#include "console/shell/Time12.h"
 #include "platform/ui/Controls.h"
 
 IMPLEMENT_DYNCREATE(CViewSysDateTime, CViewFormBase)
@@ -39,6 +42,9 @@ constexpr SScreenSpec kSpec = {
     .siteSave = kSiteOk,
     .siteReload = 0x01,
     .ignoreItemChanges = TRUE,
+    .siteSaveOk = kSiteOk,
+    .siteSaveApply = kSiteApply,
+    .siteSaveCancel = kSiteCancel,
 };
 
 SYSTEMTIME MakeTime(int year, int month, int day, int hour, int minute, int second) {
@@ -77,9 +83,7 @@ void CViewSysDateTime::OnInitialUpdate() {
     date->EnableWindow(FALSE);
   }
   if (auto* time = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTimePicker))) {
-    time->SetFormat("hh:mm");
-    const SYSTEMTIME first = MakeTime(2000, 1, 1, 0, 0, 0);
-    time->SetTime(&first);
+    ShowTime12(*time, 12, 0);
     time->EnableWindow(FALSE);
   }
   if (CWnd* combo = GetDlgItem(kHalfDay)) combo->EnableWindow(FALSE);
@@ -93,11 +97,14 @@ void CViewSysDateTime::OnFilled() {
   if (at < 0 || items.SizeOf(kItemClock) < 12) return;
   const SClockValue v = DecodeClock(items.Data() + at);
   const SYSTEMTIME t = MakeTime(v.year, v.month, v.day, v.hour, v.minute, 0);
-  for (int id : {kDatePicker, kTimePicker}) {
-    if (auto* picker = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(id))) {
-      picker->SetTime(&t);
-      picker->EnableWindow(TRUE);
-    }
+  if (auto* date = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kDatePicker))) {
+    date->SetTime(&t);
+    date->EnableWindow(TRUE);
+  }
+  // The stored hour is on the 12-hour clock; the half of the day is the list's.
+  if (auto* time = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTimePicker))) {
+    ShowTime12(*time, std::clamp(v.hour, 1, 12), v.minute);
+    time->EnableWindow(TRUE);
   }
   if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kHalfDay))) {
     combo->SetCurSel(v.halfDay >= 0 && v.halfDay < combo->GetCount() ? v.halfDay : -1);
@@ -112,28 +119,13 @@ void CViewSysDateTime::OnCollecting() {
   auto* time = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTimePicker));
   auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kHalfDay));
   if (at < 0 || items.SizeOf(kItemClock) < 12 || !date || !time || !combo) return;
-  SYSTEMTIME d, t;
+  SYSTEMTIME d;
   date->GetTime(&d);
-  time->GetTime(&t);
+  const STime12 t = ReadTime12(*time, combo->GetCurSel());
   // No half-day entry chosen keeps the stored digit.
   const std::array<BYTE, 12> bytes =
-      EncodeClock(d.wYear, d.wMonth, d.wDay, t.wHour, t.wMinute, combo->GetCurSel(), items.Data()[at + 11]);
+      EncodeClock(d.wYear, d.wMonth, d.wDay, Hour24(t), t.minute, combo->GetCurSel(), items.Data()[at + 11]);
   std::copy(bytes.begin(), bytes.end(), items.Data() + at);
-}
-
-void CViewSysDateTime::OnOK() {
-  m_spec.siteSave = kSiteOk;
-  CViewFormBase::OnOK();
-}
-
-void CViewSysDateTime::OnApply() {
-  m_spec.siteSave = kSiteApply;
-  CViewFormBase::OnApply();
-}
-
-void CViewSysDateTime::OnCancel() {
-  m_spec.siteSave = kSiteCancel;
-  CViewFormBase::OnCancel();
 }
 
 int CViewSysDateTime::FocusRequestedControl(int, bool) {

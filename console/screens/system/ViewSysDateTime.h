@@ -11,9 +11,6 @@ class CViewSysDateTime : public CViewFormBase {
   CViewSysDateTime();
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
   void OnInitialUpdate() override;
-  void OnOK() override;
-  void OnApply() override;
-  void OnCancel() override;
 
  protected:
   void OnFilled() override;
@@ -23,7 +20,7 @@ class CViewSysDateTime : public CViewFormBase {
 
  private:
   void FillHalfDayList();
-  SScreenSpec m_spec;  // the save site follows the button that saves
+  SScreenSpec m_spec;
 
   DECLARE_MESSAGE_MAP()
   DECLARE_DYNCREATE(CViewSysDateTime)

@@ -5,7 +5,8 @@
 
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
-#include "console/screens/system/ScreenLayout.h"
+#include "console/shell/AppModel.h"
+#include "console/shell/Time12.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ScreenProtocol.h"
 #include "platform/ui/Controls.h"
@@ -39,11 +40,9 @@ constexpr auto kBreakRatio = ChoiceRange<2>(10592);
 constexpr auto kHalfDays = ChoiceRange<2>(10594);
 
 constexpr SScreenField Choice(DWORD item, int control, std::span<const SChoice> choices) {
-  return {.item = item, .codec = EFieldCodec::Choice, .control = control, .choices = choices};
+  return ChoiceField(item, control, choices);
 }
-constexpr SScreenField Flag(DWORD item, int control, int offset = 0) {
-  return {.item = item, .offset = offset, .codec = EFieldCodec::Flag, .control = control};
-}
+constexpr SScreenField Flag(DWORD item, int control, int offset = 0) { return FlagField(item, control, offset); }
 
 constexpr SScreenField kFields[] = {
     Choice(0x10000073, 1041, kRinging),    Choice(0x10000080, 1042, kRingback),
@@ -91,12 +90,19 @@ constexpr std::span<const int> kSltRows[] = {kRowSlt1, kRowSlt2};
 constexpr std::span<const int> kDssRows[] = {kRowDss1, kRowDss2, kRowDss3};
 constexpr std::span<const int> kCoRows[] = {kRowCo1, kRowCo2, kRowCo3, kRowCo4, kRowCo5};
 constexpr std::span<const int> kPtRows[] = {kRowPt1, kRowPt2, kRowPt3, kRowPt4};
-constexpr SRowList kGroups[] = {kSltRows, kDssRows, kCoRows, kPtRows};
-
+// Model 1 has fewer settings, model 14 no lamp settings: the rows of a group close up.
 constexpr int kModelCompact = 1;
 constexpr int kModelNoLamp = 14;
-constexpr int kHiddenCompact[] = {1088, 1045, 1095, 1097, 1048, 1100, 1101};
-constexpr int kHiddenNoLamp[] = {1085, 1094, 1097, 1048};
+constexpr DWORD kCompact = 1u << kModelCompact;
+constexpr DWORD kNoLamp = 1u << kModelNoLamp;
+constexpr SLayoutRule kLayout[] = {
+    {.control = 1088, .rule = ELayoutRule::Hide, .models = kCompact}, {.control = 1045, .rule = ELayoutRule::Hide, .models = kCompact},
+    {.control = 1095, .rule = ELayoutRule::Hide, .models = kCompact}, {.control = 1097, .rule = ELayoutRule::Hide, .models = kCompact | kNoLamp},
+    {.control = 1048, .rule = ELayoutRule::Hide, .models = kCompact | kNoLamp}, {.control = 1100, .rule = ELayoutRule::Hide, .models = kCompact},
+    {.control = 1101, .rule = ELayoutRule::Hide, .models = kCompact}, {.control = 1085, .rule = ELayoutRule::Hide, .models = kNoLamp},
+    {.control = 1094, .rule = ELayoutRule::Hide, .models = kNoLamp},
+};
+constexpr SRowGroup kGroups[] = {{.rows = kSltRows}, {.rows = kDssRows}, {.rows = kCoRows}, {.rows = kPtRows}};
 constexpr int kBusyOutControls[] = {kBusyOutCheck, kHalfDay, kTimePicker, kBusyOutGroup};
 
 // The two DTMF receivers are one program, and so are the busy-out half of the day and time.
@@ -110,16 +116,25 @@ constexpr SScreenSpec kSpec = {
     .captions = kCaptions,
     .tabOrder = kTabOrder,
     .noteKeys = kNoteKeys,
+    .layout = kLayout,
     .siteLoad = 0x01,
     .siteSave = 0x02,
     .siteReload = 0x01,
     .ignoreItemChanges = TRUE,
+    .rowGroups = kGroups,
 };
 
 int TwoDigits(const BYTE* p) {
   int value = 0;
   for (int i = 0; i < 2; ++i) value = value * 10 + ((p[i] >= '0' && p[i] <= '9') ? p[i] - '0' : 0);
   return value;
+}
+
+// The picker's time as the half-day list beside it completes it.
+STime12 Shown(CWnd& view) {
+  auto* picker = dynamic_cast<CDateTimeCtrl*>(view.GetDlgItem(kTimePicker));
+  auto* combo = dynamic_cast<CComboBox*>(view.GetDlgItem(kHalfDay));
+  return picker ? ReadTime12(*picker, combo ? combo->GetCurSel() : 0) : STime12{};
 }
 
 }  // namespace
@@ -142,10 +157,8 @@ CViewSysDetail::CViewSysDetail() : CViewFormBase(177), m_spec(kSpec) {
 }
 
 std::array<BYTE, 5> CViewSysDetail::EncodeBusyOutTime(int hour24, int minute, int halfDay) {
-  int hour = hour24 % 12;
-  if (hour == 0) hour = 12;
   char text[8];
-  std::snprintf(text, sizeof text, "%02d%02d%d", hour, minute % 100, std::clamp(halfDay, 0, 9));
+  std::snprintf(text, sizeof text, "%02d%02d%d", Time12Of(hour24, 0).hour, minute % 100, std::clamp(halfDay, 0, 9));
   return {static_cast<BYTE>(text[0]), static_cast<BYTE>(text[1]), static_cast<BYTE>(text[2]),
           static_cast<BYTE>(text[3]), static_cast<BYTE>(text[4])};
 }
@@ -153,12 +166,7 @@ std::array<BYTE, 5> CViewSysDetail::EncodeBusyOutTime(int hour24, int minute, in
 void CViewSysDetail::OnInitialUpdate() {
   if (m_busyOut) {
     if (auto* picker = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTimePicker))) {
-      picker->SetFormat("hh:mm");
-      SYSTEMTIME t;
-      t.wYear = 2000;
-      t.wMonth = 1;
-      t.wDay = 1;
-      picker->SetTime(&t);
+      ShowTime12(*picker, 12, 0);
       picker->EnableWindow(FALSE);
     }
     FillHalfDayList();
@@ -167,7 +175,12 @@ void CViewSysDetail::OnInitialUpdate() {
       combo->EnableWindow(FALSE);
     }
   } else {
-    HideControls(*this, kBusyOutControls);
+    for (int id : kBusyOutControls) {
+      if (CWnd* c = GetDlgItem(id)) {
+        c->ShowWindow(SW_HIDE);
+        c->EnableWindow(FALSE);
+      }
+    }
   }
   CViewFormBase::OnInitialUpdate();
 }
@@ -204,56 +217,32 @@ void CViewSysDetail::OnFilled() {
     const int at = b.OffsetOf(kItemBusyOutTime);
     if (at >= 0 && b.SizeOf(kItemBusyOutTime) >= 5) {
       const BYTE* p = b.Data() + at;
-      m_shownHour = std::min(TwoDigits(p), 23);
-      m_shownMinute = std::min(TwoDigits(p + 2), 59);
-      m_shownHalf = (p[4] >= '0' && p[4] <= '9') ? p[4] - '0' : -1;
-      if (auto* picker = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTimePicker))) {
-        SYSTEMTIME t;
-        t.wYear = 2000;
-        t.wMonth = 1;
-        t.wDay = 1;
-        t.wHour = static_cast<WORD>(m_shownHour);
-        t.wMinute = static_cast<WORD>(m_shownMinute);
-        picker->SetTime(&t);
-        picker->GetTime(&t);
-        m_shownHour = t.wHour;
-        m_shownMinute = t.wMinute;
-      }
-      if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kHalfDay))) {
-        combo->SetCurSel(m_shownHalf >= 0 && m_shownHalf < combo->GetCount() ? m_shownHalf : -1);
-        m_shownHalf = combo->GetCurSel();
-      }
+      const int half = (p[4] >= '0' && p[4] <= '9') ? p[4] - '0' : -1;
+      if (auto* picker = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTimePicker)))
+        ShowTime12(*picker, std::clamp(TwoDigits(p), 1, 12), std::min(TwoDigits(p + 2), 59));
+      if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kHalfDay)))
+        combo->SetCurSel(half >= 0 && half < combo->GetCount() ? half : -1);
+      m_shown = Shown(*this);
+      m_shownHalf = half >= 0 && half < 2 ? half : -1;
     }
     EnableBusyOutTime();
   }
-  if (m_built) return;
-  m_built = true;
-  const int model = CClsAppServices::Get() ? CClsAppServices::Get()->GetModel() : 0;
-  std::span<const int> hidden;
-  if (model == kModelCompact) hidden = kHiddenCompact;
-  if (model == kModelNoLamp) hidden = kHiddenNoLamp;
-  if (hidden.empty()) return;
-  HideControls(*this, hidden);
-  for (SRowList group : kGroups) CloseUpRows(*this, group, hidden);
 }
 
 void CViewSysDetail::OnCollecting() {
   if (!m_busyOut) return;
-  auto* picker = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTimePicker));
   auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kHalfDay));
   CItemBuffer& b = ItemBuffer();
   const int at = b.OffsetOf(kItemBusyOutTime);
-  if (!picker || !combo || at < 0 || b.SizeOf(kItemBusyOutTime) < 5) return;
-  SYSTEMTIME t;
-  picker->GetTime(&t);
+  if (!combo || at < 0 || b.SizeOf(kItemBusyOutTime) < 5) return;
+  const STime12 t = Shown(*this);
   const int half = combo->GetCurSel();
   // The time is written only when the user changed the picker or the half of the day.
-  if (t.wHour == m_shownHour && t.wMinute == m_shownMinute && half == m_shownHalf) return;
+  if (t.hour == m_shown.hour && t.minute == m_shown.minute && half == m_shownHalf) return;
   BYTE* p = b.Data() + at;
-  const BYTE keptHalf = p[4];
-  const std::array<BYTE, 5> bytes = EncodeBusyOutTime(t.wHour, t.wMinute, half < 0 ? 0 : half);
-  std::copy(bytes.begin(), bytes.end(), p);
-  if (half < 0) p[4] = keptHalf;
+  const std::string text = FormatTime12(t);
+  std::copy(text.begin(), text.begin() + 4, p);
+  if (half >= 0) p[4] = static_cast<BYTE>('0' + half);
 }
 
 BOOL CViewSysDetail::OnCommand(WPARAM wParam, LPARAM lParam) {

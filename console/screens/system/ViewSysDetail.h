@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "console/shell/Time12.h"
 #include "console/shell/ViewFormBase.h"
 
 class CViewSysDetail : public CViewFormBase {
@@ -34,9 +35,7 @@ class CViewSysDetail : public CViewFormBase {
   std::vector<SScreenField> m_fields;
   SScreenSpec m_spec;
   bool m_busyOut = false;
-  bool m_built = false;
-  int m_shownHour = 0;
-  int m_shownMinute = 0;
+  STime12 m_shown;       // the busy-out time as shown when filled
   int m_shownHalf = 0;
 
   DECLARE_MESSAGE_MAP()

@@ -5,6 +5,7 @@
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ScreenProtocol.h"
 #include "platform/ui/Controls.h"
@@ -127,7 +128,7 @@ std::string CViewSysMain::WithNumber(const std::string& text, int number) {
 }
 
 CViewSysMain::CViewSysMain() : CViewFormBase(184), m_spec(kSpec) {
-  if (CClsAppServices* app = CClsAppServices::Get()) m_model = app->GetModel();
+  m_model = AppModel();
 }
 
 void CViewSysMain::FillLists() {
@@ -252,7 +253,9 @@ int CViewSysMain::ValidateScreenData(int& failedControl) {
 }
 
 void CViewSysMain::ReportInvalidData(int) {
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, TextOf(10246), MessageCode(m_message));
+  // Apply 01, Cancel's Yes 02, OK 03.
+  const BYTE message = CurrentFlow() == EFlow::Ok ? 0x03 : CurrentFlow() == EFlow::Cancel ? 0x02 : 0x01;
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, TextOf(10246), MessageCode(message));
   SetNoteLine(kPassword);
 }
 
@@ -300,32 +303,6 @@ void CViewSysMain::OnSaved(const CItemBuffer& previous) {
     host->GetScreenManager().BroadcastItemChanged(kItemOperator, 0);
   }
   m_transition = 0;
-}
-
-void CViewSysMain::OnOK() {
-  m_message = 0x03;
-  CViewFormBase::OnOK();
-}
-
-void CViewSysMain::OnApply() {
-  m_message = 0x01;
-  CViewFormBase::OnApply();
-}
-
-void CViewSysMain::OnCancel() {
-  m_message = 0x02;
-  // A refused password counts as a change: the question comes, and Yes shows the refusal.
-  CollectControls();
-  if (!IsChanged() && !m_passwordShort) {
-    StartClose();
-    return;
-  }
-  const int answer = ShowMessage(CDlgMessageDialog::kIconQuestion, 3, 0, TextOf(10244), "");
-  if (answer == IDYES) {
-    if (CheckAndSave()) StartClose();
-  } else if (answer == IDNO) {
-    StartClose();
-  }
 }
 
 std::string CViewSysMain::NoteText(int noteKey) {

@@ -37,9 +37,6 @@ class CViewSysMain : public CViewFormBase {
   CViewSysMain();
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
   void OnInitialUpdate() override;
-  void OnOK() override;
-  void OnApply() override;
-  void OnCancel() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   int VoiceMailMode() const { return m_mode; }
   const SItemPatchRecord& PatchRecord() const { return m_record; }
@@ -53,6 +50,8 @@ class CViewSysMain : public CViewFormBase {
   void OnCollecting() override;
   int ValidateScreenData(int& failedControl) override;
   void ReportInvalidData(int rule) override;
+  // A refused password counts as a change: Cancel asks, and Yes shows the refusal.
+  bool InputRefused() const override { return m_passwordShort; }
   void PrepareSave() override;
   void OnSaved(const CItemBuffer& previous) override;
   LRESULT OnReloadTexts(WPARAM wParam, LPARAM lParam);
@@ -68,7 +67,6 @@ class CViewSysMain : public CViewFormBase {
   int m_noteMode = -1;  // the mode a focused radio button stands for while its note is shown
   int m_transition = 0;
   bool m_passwordShort = false;
-  BYTE m_message = 0x01;  // Apply 01, Cancel's Yes 02, OK 03
   SItemPatchRecord m_record;
 
   DECLARE_MESSAGE_MAP()

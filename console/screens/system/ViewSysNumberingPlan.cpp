@@ -9,6 +9,7 @@
 #include "console/core/ClsTextTable.h"
 #include "console/core/CsvString.h"
 #include "console/core/ui/DlgMessageDialog.h"
+#include "console/shell/AppModel.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 #include "platform/grid/GridCellCombo.h"
@@ -85,7 +86,7 @@ constexpr SScreenField kJackFields[] = {
      .column = 1, .firstRow = 1, .rows = View::kShownJacks, .stride = 4},
     {.item = View::kItemNames, .offset = 0, .width = 10, .codec = EFieldCodec::Text, .control = kGridJacks,
      .column = 2, .firstRow = 1, .rows = View::kShownJacks, .stride = 10},
-    {.item = View::kItemSecondPlan, .offset = 0, .width = 10, .codec = EFieldCodec::Text, .control = kGridSecond,
+    {.item = View::kItemSecondPlan, .offset = 0, .width = 10, .codec = EFieldCodec::DialString, .control = kGridSecond,
      .column = 1, .firstRow = 0, .rows = View::kSecondPlanEntries, .stride = 12},
     {.item = View::kItemSecondNames, .offset = 0, .width = 10, .codec = EFieldCodec::Text, .control = kGridJacks,
      .column = 3, .firstRow = 1, .rows = View::kShownJacks, .stride = 10},
@@ -99,6 +100,10 @@ constexpr SScreenField kFieldsNarrow13[] = {kJackFields[0], kJackFields[1], kJac
                                             OperatorField(kOperatorModel13)};
 constexpr SScreenField kFieldsWide[] = {kJackFields[0], kJackFields[1], kJackFields[2], kJackFields[3],
                                         OperatorField(kOperator)};
+// A second-plan entry that cannot be cleaned (field 2 of every list) refuses the save: Apply 02
+// and 03, Cancel-Yes 04 and 05, OK 06 and 07 (a bad first character, a bracket left open).
+constexpr SFieldRule kRules[] = {{.rule = ERule::DialString, .field = 2, .text = 10250, .text2 = 10249, .onOk = 0x06,
+                                  .onApply = 0x02, .onCancel = 0x04}};
 
 // Jacks 9 to 24 and the reserved bytes of the second plan are not compared; nor are second names
 // on the models without them.
@@ -157,8 +162,7 @@ constexpr SPlace kPlaces[] = {
 }  // namespace
 
 CViewSysNumberingPlan::CViewSysNumberingPlan() : CViewFormBase(142) {
-  CClsAppServices* app = CClsAppServices::Get();
-  m_model = app ? app->GetModel() : 0;
+  m_model = AppModel();
   m_secondNames = m_model == 2 || m_model == 23;
   m_spec = SScreenSpec{
       .screenId = 103,
@@ -182,6 +186,7 @@ CViewSysNumberingPlan::CViewSysNumberingPlan() : CViewFormBase(142) {
       .siteReload = 0x09,
       .invalidInputMessage = 0x08,
       .ignoreItemChanges = TRUE,
+      .rules = kRules,
   };
   // The plans' ranges, from the install folder's file of that fixed name only.
   const std::string path = DefaultPlanPath();
@@ -232,8 +237,11 @@ int CViewSysNumberingPlan::SelectedPlan() const {
   return static_cast<int>(ItemBuffer().GetNum(kItemNumbers, 0));
 }
 
+// A stored plan that is none of the three shows plan 1 (and is kept until one is chosen).
+int CViewSysNumberingPlan::ShownPlan(int plan) { return plan >= 1 && plan <= 3 ? plan : 1; }
+
 void CViewSysNumberingPlan::ShowPlan(int plan) {
-  if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kPlanCombo))) combo->SetCurSel(ClampPlan(plan) - 1);
+  if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kPlanCombo))) combo->SetCurSel(ShownPlan(plan) - 1);
   CGridCtrlEx* second = GetGrid(kGridSecond);
   const bool enabled = plan == 2 || plan == 3;
   if (second) {
@@ -330,7 +338,7 @@ void CViewSysNumberingPlan::OnPlanChange() {
   const int stored = SelectedPlan();
   const int answer = ShowMessage(CDlgMessageDialog::kIconQuestion, 4, 0, AppText(10329) + AppText(10330), "");
   if (answer != IDYES || chosen < 1) {
-    combo->SetCurSel(ClampPlan(stored) - 1);
+    combo->SetCurSel(ShownPlan(stored) - 1);
     return;
   }
   ItemBuffer().SetNum(kItemNumbers, 0, static_cast<DWORD>(chosen));
@@ -402,46 +410,17 @@ void CViewSysNumberingPlan::OnSaved(const CItemBuffer& previous) {
   host->GetScreenManager().BroadcastItemChanged(change);
 }
 
-int CViewSysNumberingPlan::ValidateScreenData(int& failedControl) {
-  CGridCtrlEx* grid = GetGrid(kGridSecond);
-  for (int k = 0; k < kSecondPlanEntries; ++k) {
-    std::string text = ItemBuffer().GetText(kItemSecondPlan, 12 * k, 10);
-    const int flags = NormalizeDialString(text, 10);
-    if (flags & (kDialBadFirst | kDialBracketOpen)) {
-      failedControl = kGridSecond;
-      SetFailedCell(k, 1);
-      if (grid) grid->Refresh();
-      return (flags & kDialBadFirst) ? kBadFirst : kBracketOpen;
-    }
-    ItemBuffer().SetText(kItemSecondPlan, 12 * k, 10, text);
-    if (grid) grid->SetItemText(k, 1, text);
-  }
-  if (grid) grid->Refresh();
-  return 0;
-}
-
-void CViewSysNumberingPlan::ReportInvalidData(int rule) {
-  // Apply 2 and 3, Cancel-Yes 4 and 5, OK 6 and 7 (bad first, bracket open).
-  const BYTE base = m_where == EWhere::Apply ? 0x02 : m_where == EWhere::Cancel ? 0x04 : 0x06;
-  const bool badFirst = rule == kBadFirst;
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, AppText(badFirst ? 10250 : 10249),
-              MessageCode(static_cast<BYTE>(base + (badFirst ? 0 : 1))));
-}
-
 void CViewSysNumberingPlan::OnOK() {
-  m_where = EWhere::Ok;
   ClearCopyMarks();
   CViewFormBase::OnOK();
 }
 
 void CViewSysNumberingPlan::OnApply() {
-  m_where = EWhere::Apply;
   ClearCopyMarks();
   CViewFormBase::OnApply();
 }
 
 void CViewSysNumberingPlan::OnCancel() {
-  m_where = EWhere::Cancel;
   ClearCopyMarks();
   CViewFormBase::OnCancel();
 }

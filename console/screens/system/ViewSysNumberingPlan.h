@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screens/system/DefaultPlans.h"
+#include "console/core/DefaultPlans.h"
 #include "console/shell/ViewFormBase.h"
 
 class CViewSysNumberingPlan : public CViewFormBase {
@@ -42,16 +42,14 @@ class CViewSysNumberingPlan : public CViewFormBase {
   void OnFilled() override;
   void OnCollected() override;
   void OnSaved(const CItemBuffer& previous) override;
-  int ValidateScreenData(int& failedControl) override;
-  void ReportInvalidData(int rule) override;
   void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) override;
   int FocusRequestedControl(int id, bool atLoad) override;
   void OnPlanChange();
   void OnOperatorChange();
 
  private:
-  enum class EWhere { Apply, Ok, Cancel };
   void PlaceControls();
+  static int ShownPlan(int plan);
   void FillPlanCombo();
   void ShowPlan(int plan);
   void SetNumberLists();
@@ -65,7 +63,6 @@ class CViewSysNumberingPlan : public CViewFormBase {
   int m_planFileResult = 0;
   std::array<std::vector<std::string>, kShownJacks> m_offered;
   std::array<std::string, kShownJacks> m_shownNumber;  // each number cell's number before an edit
-  EWhere m_where = EWhere::Apply;
   bool m_operatorPicked = false;  // an entry of the operator list was chosen since the load
 
   DECLARE_MESSAGE_MAP()

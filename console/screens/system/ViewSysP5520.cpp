@@ -40,11 +40,15 @@ constexpr SGridSpec kGrids[] = {{
     .restoreColumnWidths = FALSE,
     .noteKey = 100,
 }};
+// The strings are cleaned when collected; one that starts with "-" or a bracket, or leaves a
+// bracket open, refuses the save: Apply 01 and 02, OK 03 and 04, Cancel-Yes 05 and 06.
 constexpr SScreenField kFields[] = {
-    {.item = CViewSysP5520::kItem, .offset = 0, .width = CViewSysP5520::kEntrySize, .codec = EFieldCodec::Text,
+    {.item = CViewSysP5520::kItem, .offset = 0, .width = CViewSysP5520::kEntrySize, .codec = EFieldCodec::DialString,
      .control = kGrid, .column = kDialColumn, .firstRow = 1, .rows = CViewSysP5520::kEntries,
      .stride = CViewSysP5520::kEntrySize},
 };
+constexpr SFieldRule kRules[] = {{.rule = ERule::DialString, .field = 0, .text = kTextBadFirst, .text2 = kTextBracketOpen,
+                                  .onOk = 0x03, .onApply = 0x01, .onCancel = 0x05}};
 constexpr SScreenSpec kSpec = {
     .screenId = 110,
     .moduleCode = 0x9B,
@@ -58,26 +62,12 @@ constexpr SScreenSpec kSpec = {
     .siteReload = 0x08,
     .invalidInputMessage = 0x07,
     .activateFocusesFirst = TRUE,
+    .rules = kRules,
 };
 
 }  // namespace
 
 const SScreenSpec* CViewSysP5520::GetScreenSpec() const { return &kSpec; }
-
-void CViewSysP5520::OnOK() {
-  m_where = EWhere::Ok;
-  CViewFormBase::OnOK();
-}
-
-void CViewSysP5520::OnApply() {
-  m_where = EWhere::Apply;
-  CViewFormBase::OnApply();
-}
-
-void CViewSysP5520::OnCancel() {
-  m_where = EWhere::Cancel;
-  CViewFormBase::OnCancel();
-}
 
 void CViewSysP5520::OnFilled() {
   CGridCtrlEx* grid = GetGrid(kGrid);
@@ -87,31 +77,4 @@ void CViewSysP5520::OnFilled() {
     grid->SetItemText(row, 0, texts->FormatText(kTextRowNumber, row));
     grid->SetItemText(row, 1, row < kEntries ? texts->FormatText(kTextKeyLabel, row) : texts->GetText(kTextLastLabel));
   }
-}
-
-int CViewSysP5520::ValidateScreenData(int& failedControl) {
-  CGridCtrlEx* grid = GetGrid(kGrid);
-  for (int k = 0; k < kEntries; ++k) {
-    std::string text = ItemBuffer().GetText(kItem, k * kEntrySize, kEntrySize);
-    const int flags = NormalizeDialString(text, kEntrySize);
-    if (flags & (kDialBadFirst | kDialBracketOpen)) {
-      failedControl = kGrid;
-      SetFailedCell(k + 1, kDialColumn);
-      if (grid) grid->Refresh();
-      return (flags & kDialBadFirst) ? kBadFirst : kBracketOpen;
-    }
-    ItemBuffer().SetText(kItem, k * kEntrySize, kEntrySize, text);
-    if (grid) grid->SetItemText(k + 1, kDialColumn, text);
-  }
-  if (grid) grid->Refresh();
-  return 0;
-}
-
-void CViewSysP5520::ReportInvalidData(int rule) {
-  // Message numbers: Apply 1 and 2, OK 3 and 4, Cancel-Yes 5 and 6 (bad first, bracket open).
-  const BYTE base = m_where == EWhere::Apply ? 0x01 : m_where == EWhere::Ok ? 0x03 : 0x05;
-  const bool badFirst = rule == kBadFirst;
-  CClsTextTable* texts = AppTexts();
-  const std::string text = texts ? texts->GetText(badFirst ? kTextBadFirst : kTextBracketOpen) : std::string();
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, text, MessageCode(static_cast<BYTE>(base + (badFirst ? 0 : 1))));
 }

@@ -11,23 +11,12 @@ class CViewSysP5520 : public CViewFormBase {
   static constexpr DWORD kItem = 0x1000000D;
   static constexpr int kEntries = 9;
   static constexpr int kEntrySize = 24;
-  // Failure kinds of the check.
-  static constexpr int kBadFirst = 4;
-  static constexpr int kBracketOpen = 8;
-
   CViewSysP5520() : CViewFormBase(141) {}
   const SScreenSpec* GetScreenSpec() const override;
-  void OnOK() override;
-  void OnApply() override;
-  void OnCancel() override;
 
  protected:
-  int ValidateScreenData(int& failedControl) override;
-  void ReportInvalidData(int rule) override;
   void OnFilled() override;
 
  private:
-  enum class EWhere { Apply, Ok, Cancel };
-  EWhere m_where = EWhere::Apply;
   DECLARE_DYNCREATE(CViewSysP5520)
 };

@@ -1,9 +1,10 @@
 #include "console/screens/system/ViewSysSMDR.h"
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
 #include "console/core/ui/DlgMessageDialog.h"
-#include "console/screens/system/ScreenLayout.h"
+#include "console/shell/AppModel.h"
 #include "platform/ui/Controls.h"
 
 IMPLEMENT_DYNCREATE(CViewSysSMDR, CViewFormBase)
@@ -37,7 +38,12 @@ constexpr SChoice kAccount[] = {{0, 10511}, {1, 10512}};
 constexpr SChoice kHotel[] = {{0, 10526}, {1, 10527}};
 
 constexpr SScreenField Choice(DWORD item, int offset, int control, std::span<const SChoice> choices) {
-  return {.item = item, .offset = offset, .codec = EFieldCodec::Choice, .control = control, .choices = choices};
+  return ChoiceField(item, control, choices, offset);
+}
+constexpr SScreenField PageNumber(int offset, int control, int low, int high) {
+  SScreenField f = ClampedField(CViewSysSMDR::kItemPage, control, low, high, offset);
+  f.editLimit = 3;
+  return f;
 }
 
 const SScreenField kFields[] = {
@@ -46,14 +52,14 @@ const SScreenField kFields[] = {
     Choice(CViewSysSMDR::kItemPort, 8, kWordLength, kWordLengths),
     Choice(CViewSysSMDR::kItemPort, 12, kStopBit, kStopBits),
     Choice(CViewSysSMDR::kItemPort, 16, 1103, kBaudRates),
-    {.item = kItemSecret, .codec = EFieldCodec::Flag, .control = 1114},
-    {.item = CViewSysSMDR::kItemPage, .offset = 0, .codec = EFieldCodec::Num32, .control = kPageLength},
-    {.item = CViewSysSMDR::kItemPage, .offset = 4, .codec = EFieldCodec::Num32, .control = kSkip},
+    FlagField(kItemSecret, 1114),
+    PageNumber(0, kPageLength, 4, 99),
+    PageNumber(4, kSkip, 0, 95),
     Choice(kItemPrinted, 0, 1111, kOutgoing),
     Choice(kItemPrinted, 4, 1113, kIncoming),
     Choice(kItemAccount, 0, 1050, kAccount),
     Choice(CViewSysSMDR::kItemLanguage, 0, kLanguage, {}),  // the model's languages
-    {.item = kItemCallLog, .codec = EFieldCodec::Flag, .control = 1089},
+    FlagField(kItemCallLog, 1089),
     Choice(kItemHotel, 0, 1082, kHotel),
 };
 
@@ -100,16 +106,11 @@ std::vector<SChoice> LanguagesOf(int model) {
   }
 }
 
-int Model() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetModel() : 0;
-}
-
 }  // namespace
 
 CViewSysSMDR::CViewSysSMDR()
     : CViewFormBase(176),
-      m_languages(LanguagesOf(Model())),
+      m_languages(LanguagesOf(AppModel())),
       m_fields(std::begin(kFields), std::end(kFields)),
       m_spec(kSpec) {
   for (SScreenField& f : m_fields) {
@@ -125,13 +126,9 @@ int CViewSysSMDR::CheckSettings(int wordLength, int parity, int stopBit, int pag
   return 0;
 }
 
-void CViewSysSMDR::OnInitialUpdate() {
+void CViewSysSMDR::OnScreenBuilt() {
   if (auto* s = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(1096))) s->SetRange32(4, 99);
   if (auto* s = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(1100))) s->SetRange32(0, 95);
-  for (int edit : {kPageLength, kSkip}) {
-    if (auto* e = dynamic_cast<CEdit*>(GetDlgItem(edit))) e->LimitText(3);
-  }
-  CViewFormBase::OnInitialUpdate();
 }
 
 bool CViewSysSMDR::AcceptLoadedItems() {
@@ -139,23 +136,8 @@ bool CViewSysSMDR::AcceptLoadedItems() {
   for (const SChoice& c : m_languages) {
     if (static_cast<DWORD>(c.number) == code) return true;
   }
-  CClsAppServices* app = CClsAppServices::Get();
-  ShowMessage(CDlgMessageDialog::kIconStop, 0, 0, app ? app->GetTextTable().GetText(13012) : "", MessageCode(0x12));
+  ShowMessage(CDlgMessageDialog::kIconStop, 0, 0, AppText(13012), MessageCode(0x12));
   return false;
-}
-
-void CViewSysSMDR::OnFilled() { m_loading = false; }
-
-BOOL CViewSysSMDR::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam);
-  if (HIWORD(wParam) == EN_CHANGE && !m_loading && (id == kPageLength || id == kSkip)) {
-    if (id == kPageLength)
-      ClampNumberField(*this, id, 4, 99);
-    else
-      ClampNumberField(*this, id, 0, 95);
-    return TRUE;
-  }
-  return CViewFormBase::OnCommand(wParam, lParam);
 }
 
 int CViewSysSMDR::ValidateScreenData(int& failedControl) {
@@ -169,23 +151,12 @@ int CViewSysSMDR::ValidateScreenData(int& failedControl) {
 }
 
 void CViewSysSMDR::ReportInvalidData(int rule) {
-  CClsAppServices* app = CClsAppServices::Get();
   const UINT text = rule == 1 ? 10251 : 10247;
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, app ? app->GetTextTable().GetText(text) : "",
-              MessageCode(static_cast<BYTE>(m_firstMessage + rule - 1)));
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, AppText(text),
+              MessageCode(static_cast<BYTE>(FirstMessage() + rule - 1)));
 }
 
-void CViewSysSMDR::OnOK() {
-  m_firstMessage = 0x01;
-  CViewFormBase::OnOK();
-}
-
-void CViewSysSMDR::OnCancel() {
-  m_firstMessage = 0x04;
-  CViewFormBase::OnCancel();
-}
-
-void CViewSysSMDR::OnApply() {
-  m_firstMessage = 0x07;
-  CViewFormBase::OnApply();
+// The first check message of the flow: OK 01, Cancel 04, Apply 07.
+BYTE CViewSysSMDR::FirstMessage() const {
+  return CurrentFlow() == EFlow::Cancel ? 0x04 : CurrentFlow() == EFlow::Apply ? 0x07 : 0x01;
 }

@@ -15,11 +15,6 @@ class CViewSysSMDR : public CViewFormBase {
 
   CViewSysSMDR();
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
-  void OnInitialUpdate() override;
-  void OnOK() override;
-  void OnApply() override;
-  void OnCancel() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   // The rule a port and page setting breaks: 0 none, 1 word length with parity and stop bit,
   // 2 page length below 4, 3 fewer than 4 lines between page length and skip perforation.
@@ -27,7 +22,7 @@ class CViewSysSMDR : public CViewFormBase {
 
  protected:
   bool AcceptLoadedItems() override;
-  void OnFilled() override;
+  void OnScreenBuilt() override;
   int ValidateScreenData(int& failedControl) override;
   void ReportInvalidData(int rule) override;
 
@@ -35,8 +30,7 @@ class CViewSysSMDR : public CViewFormBase {
   std::vector<SChoice> m_languages;
   std::vector<SScreenField> m_fields;
   SScreenSpec m_spec;
-  BYTE m_firstMessage = 0x01;  // the button's first check message: OK 01, Cancel 04, Apply 07
-  bool m_loading = true;
+  BYTE FirstMessage() const;
 
   DECLARE_DYNCREATE(CViewSysSMDR)
 };

@@ -2,10 +2,14 @@
 
 #include <cstring>
 
+#include "console/core/AppTexts.h"
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsRegistry.h"
 #include "console/core/ClsTextTable.h"
 #include "console/screens/system/DlgSysTimeService.h"
+#include "console/shell/AppModel.h"
+#include "console/shell/BandChart.h"
+#include "console/shell/ButtonKeys.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 #include "console/shell/ScreenProtocol.h"
@@ -63,37 +67,7 @@ constexpr SScreenSpec kSpec = {
     .siteReload = 0x01,
 };
 
-std::string TextOf(UINT number) {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetTextTable().GetText(number) : std::string();
-}
-
-int ModelIndex() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetModel() : 0;
-}
-
 }  // namespace
-
-// The week chart's own window over the chart rectangle: the view's form canvas holds the
-// controls, so the chart paints in a child of its own, through the view's OnDraw.
-class CWeekChart : public CStatic {
- public:
-  explicit CWeekChart(CViewSysTimeService& view) : m_view(view) {}
-  LRESULT OnPaint(WPARAM, LPARAM) {
-    CPaintDC dc(this);
-    m_view.OnDraw(&dc);
-    return 0;
-  }
-
- private:
-  CViewSysTimeService& m_view;
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CWeekChart, CStatic)
-  ON_MESSAGE(WM_PAINT, &CWeekChart::OnPaint)
-END_MESSAGE_MAP()
 
 CViewSysTimeService::CViewSysTimeService() : CViewFormBase(155) { LoadColors(); }
 
@@ -141,8 +115,9 @@ void CViewSysTimeService::OnScreenBuilt() {
     return RECT{a.left + s.left, a.top + s.top, a.left + s.right, a.top + s.bottom};
   };
   m_chart = place(102, 42, 684, 181);
-  m_chartWindow = std::make_unique<CWeekChart>(*this);
+  m_chartWindow = std::make_unique<CBandChart>();
   m_chartWindow->Create("", WS_CHILD | WS_VISIBLE, m_chart, this, IDC_STATIC);
+  UpdateChart();
   // The hour columns are as wide as the chart's, so that each hour stands over its column
   // (a wider header would run past its rectangle and off the chart when scaled).
   const int colWidth = (m_chart.right - m_chart.left) / 24;
@@ -184,9 +159,9 @@ void CViewSysTimeService::OnScreenBuilt() {
 void CViewSysTimeService::SetHeaderTexts() {
   if (!m_hourHeader || !m_dayHeader) return;
   constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-  m_hourHeader->SetItemText(0, 0, TextOf(10344));
-  m_hourHeader->SetItemText(0, 1, TextOf(10345));
-  m_hourHeader->SetItemText(0, 13, TextOf(10346));
+  m_hourHeader->SetItemText(0, 0, AppText(10344));
+  m_hourHeader->SetItemText(0, 1, AppText(10345));
+  m_hourHeader->SetItemText(0, 13, AppText(10346));
   for (int c = 1; c <= 24; ++c) {
     const int h = (c - 1) % 12;
     m_hourHeader->SetItemText(1, c, std::to_string(h == 0 ? 12 : h));
@@ -194,7 +169,7 @@ void CViewSysTimeService::SetHeaderTexts() {
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 25; ++c) m_hourHeader->SetItemFormat(r, c, kCentred);
   for (int d = 0; d < 7; ++d) {
-    m_dayHeader->SetItemText(d, 0, TextOf(10347 + d));
+    m_dayHeader->SetItemText(d, 0, AppText(10347 + d));
     m_dayHeader->SetItemFormat(d, 0, kCentred);
   }
 }
@@ -219,7 +194,7 @@ void CViewSysTimeService::FillModeList() {
   if (!combo) return;
   const int selected = combo->GetCurSel();
   combo->ResetContent();
-  for (UINT t : {10335u, 10336u, 10337u}) combo->AddString(TextOf(t).c_str());
+  for (UINT t : {10335u, 10336u, 10337u}) combo->AddString(AppText(t).c_str());
   combo->SetCurSel(selected);
 }
 
@@ -230,7 +205,7 @@ int CViewSysTimeService::SelectedMode() const {
 
 void CViewSysTimeService::OnFilled() {
   const CItemBuffer& items = ItemBuffer();
-  m_model = ModelIndex();
+  m_model = AppModel();
   const int at = items.OffsetOf(kItemSwitchTable);
   if (at >= 0 && items.SizeOf(kItemSwitchTable) >= kSwitchTableSize) m_table = DecodeSwitchTable(items.Data() + at);
   for (int k = 0; k < 4; ++k)
@@ -294,7 +269,7 @@ void CViewSysTimeService::SwitchMode(bool automatic) {
     ShowSwatches(false);
   }
   m_firstSwitch = false;
-  if (m_chartWindow && m_chartWindow->m_hWnd) m_chartWindow->Invalidate();
+  UpdateChart();
 }
 
 void CViewSysTimeService::OnManual() {
@@ -328,19 +303,21 @@ void CViewSysTimeService::OnColorButton(UINT id) {
     m_colorButtons[i].SetFaceColor(TRUE, m_colors[i]);
   }
   Invalidate();
-  if (m_chartWindow && m_chartWindow->m_hWnd) m_chartWindow->Invalidate();
+  UpdateChart();
 }
 
 void CViewSysTimeService::OnTimeSetting() {
   // Points that are not set show their default time in the dialog.
-  m_model = ModelIndex();
+  m_model = AppModel();
   for (int k = 0; k < 4; ++k)
     for (SSwitchTime& t : m_table.points[k])
       if (!t.set) t = DefaultTime(k, m_model);
   CDlgSysTimeService dialog(this);
   dialog.SetTable(&m_table);
-  if (RunModalDialog(dialog, CDlgSysTimeService::kHelpId) == IDOK)
+  if (RunModalDialog(dialog, CDlgSysTimeService::kHelpId) == IDOK) {
+    UpdateChart();
     RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
 }
 
 void CViewSysTimeService::OnOK() {
@@ -363,32 +340,10 @@ std::vector<SChartBand> CViewSysTimeService::PaintedBands() const {
   return ChartBands(m_table, m_chart);
 }
 
-void CViewSysTimeService::OnDraw(CDC* dc) {
-  if (!dc || m_chart.right <= m_chart.left) return;
-  // The chart window's own coordinates: the chart rectangle moved to (0, 0).
-  const RECT local{0, 0, m_chart.right - m_chart.left, m_chart.bottom - m_chart.top};
-  const int rowHeight = local.bottom / 7;
-  const int colWidth = local.right / 24;
-  if (m_mode != 0)
-    for (const SChartBand& band : ChartBands(m_table, local)) dc->FillSolidRect(&band.rect, m_colors[band.type - 1]);
-  const int left = 0, top = 0;
-  const int right = left + 24 * colWidth, bottom = top + 7 * rowHeight;
-  dc->MoveTo(left, top);
-  dc->LineTo(left, bottom);
-  dc->LineTo(right, bottom);
-  dc->LineTo(right, top);
-  dc->LineTo(left, top);
-  CPen pen(PS_SOLID, 1, 0xCBC9C7);
-  CPen* old = dc->SelectObject(&pen);
-  for (int k = 0; k < 24; ++k) {
-    dc->MoveTo(left + k * colWidth, top);
-    dc->LineTo(left + k * colWidth, bottom);
-  }
-  for (int k = 0; k < 7; ++k) {
-    dc->MoveTo(left, top + k * rowHeight);
-    dc->LineTo(right, top + k * rowHeight);
-  }
-  dc->SelectObject(old);
+void CViewSysTimeService::UpdateChart() {
+  if (!m_chartWindow || !m_chartWindow->m_hWnd) return;
+  m_chartWindow->SetColors({m_colors[0], m_colors[1], m_colors[2]});
+  m_chartWindow->SetBands(m_mode == 0 ? std::vector<SChartBand>{} : ChartBands(m_table, m_chartWindow->Area()));
 }
 
 // --- focus, notes and keys --------------------------------------------------------------------------
@@ -458,15 +413,9 @@ LRESULT CViewSysTimeService::OnScroll(WPARAM wParam, LPARAM) {
 
 BOOL CViewSysTimeService::PreTranslateMessage(MSG* msg) {
   if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return CViewFormBase::PreTranslateMessage(msg);
-  // Enter is the view's, whatever holds the focus.
-  switch (const int id = ControlHolding(msg->hwnd)) {
-    case IDC_SCREEN_OK: OnOK(); break;
-    case IDC_SCREEN_CANCEL: OnCancel(); break;
-    case IDC_SCREEN_APPLY: OnApply(); break;
-    case IDC_SCREEN_HELP: OnHelp(); break;
-    case kTimeSetting: case 1083: case 1084: case kLunchButton:
-      if (CWnd* button = GetDlgItem(id); button && button->IsWindowEnabled()) SendMessage(WM_COMMAND, static_cast<WPARAM>(id));
-      break;
+  // Enter is the view's, whatever holds the focus: a button runs, the mode controls run OK.
+  if (PressFocusedButton(*this, msg)) return TRUE;
+  switch (ControlHolding(msg->hwnd)) {
     case kManual: case kAutomatic: case kModeList: OnOK(); break;
     default: break;
   }

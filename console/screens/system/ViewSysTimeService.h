@@ -11,7 +11,7 @@
 #include "console/shell/ViewFormBase.h"
 
 class CGridCtrlEx;
-class CWeekChart;
+class CBandChart;
 
 class CViewSysTimeService : public CViewFormBase {
  public:
@@ -23,12 +23,13 @@ class CViewSysTimeService : public CViewFormBase {
   CViewSysTimeService();
   ~CViewSysTimeService() override;
   const SScreenSpec* GetScreenSpec() const override;
-  // The week chart, in the chart window's coordinates.
-  void OnDraw(CDC* dc) override;
 
   STimeServiceTable& Table() { return m_table; }
   COLORREF Color(int type) const { return m_colors[type - 1]; }
-  void SetColor(int type, COLORREF color) { m_colors[type - 1] = color; }
+  void SetColor(int type, COLORREF color) {
+    m_colors[type - 1] = color;
+    UpdateChart();
+  }
   // The chart rectangle in view pixels.
   RECT ChartRect() const { return m_chart; }
   // The periods painted now (empty in Manual).
@@ -56,6 +57,8 @@ class CViewSysTimeService : public CViewFormBase {
 
  private:
   void SwitchMode(bool automatic);
+  // The chart window paints the periods of the table in Automatic, in the mode colours.
+  void UpdateChart();
   int SelectedMode() const;  // the list entry + 1, 0 without a selection
   void FillModeList();
   void SetHeaderTexts();
@@ -80,7 +83,7 @@ class CViewSysTimeService : public CViewFormBase {
   RECT m_chart{};
   std::unique_ptr<CGridCtrlEx> m_hourHeader;
   std::unique_ptr<CGridCtrlEx> m_dayHeader;
-  std::unique_ptr<CWeekChart> m_chartWindow;
+  std::unique_ptr<CBandChart> m_chartWindow;
   CIconButton m_colorButtons[3];
   CIconButton m_timeSetting;
   CButtonEX m_radios[2];

@@ -5,7 +5,8 @@
 
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
-#include "console/screens/system/ScreenLayout.h"
+#include "console/shell/AppModel.h"
+#include "console/shell/ScreenLayout.h"
 #include "platform/ui/Controls.h"
 
 IMPLEMENT_DYNCREATE(CViewSysTimers, CViewFormBase)
@@ -41,27 +42,30 @@ constexpr auto kInterdigit = ChoiceRange<4>(10460);
 constexpr auto kDtmfTime = ChoiceRange<2>(10464);
 constexpr auto kBellOff = ChoiceRange<3>(10466);
 
-constexpr SScreenField Choice(DWORD item, int control, std::span<const SChoice> choices) {
-  return {.item = item, .codec = EFieldCodec::Choice, .control = control, .choices = choices};
+// The two durations are numbers of 1 to 32, corrected while they are typed.
+constexpr SScreenField Duration(DWORD item, int control) {
+  SScreenField f = ClampedField(item, control, 1, 32);
+  f.editLimit = 2;
+  return f;
 }
 
 const SScreenField kFields[] = {
-    Choice(0x10000071, 1082, kRepeat),
-    Choice(0x10000072, 1083, kInterval),
-    Choice(0x1000008D, 1093, kCalling),
-    Choice(0x100000C8, 1096, kHoldRecall),
-    Choice(0x100000C9, 1094, kTransferRecall),
-    Choice(0x100000CA, 1095, kForwardStart),
-    Choice(0x100000CB, 1084, kPickupStart),
-    Choice(0x100000CF, 1164, kFlash),
-    Choice(0x100000CC, 1169, kCountStart),
-    {.item = 0x100000D4, .codec = EFieldCodec::Num32, .control = kCoDuration},
-    {.item = 0x100000CD, .codec = EFieldCodec::Num32, .control = kCoToCoDuration},
-    Choice(0x100000CE, kDialStart, kDialStartEntries),
-    Choice(0x100000D3, 1184, kNoDial),
-    Choice(0x100000D0, 1185, kInterdigit),
-    Choice(0x100000D2, 1186, kDtmfTime),
-    Choice(0x100000D5, 1188, kBellOff),
+    ChoiceField(0x10000071, 1082, kRepeat),
+    ChoiceField(0x10000072, 1083, kInterval),
+    ChoiceField(0x1000008D, 1093, kCalling),
+    ChoiceField(0x100000C8, 1096, kHoldRecall),
+    ChoiceField(0x100000C9, 1094, kTransferRecall),
+    ChoiceField(0x100000CA, 1095, kForwardStart),
+    ChoiceField(0x100000CB, 1084, kPickupStart),
+    ChoiceField(0x100000CF, 1164, kFlash),
+    ChoiceField(0x100000CC, 1169, kCountStart),
+    Duration(0x100000D4, kCoDuration),
+    Duration(0x100000CD, kCoToCoDuration),
+    ChoiceField(0x100000CE, kDialStart, kDialStartEntries),
+    ChoiceField(0x100000D3, 1184, kNoDial),
+    ChoiceField(0x100000D0, 1185, kInterdigit),
+    ChoiceField(0x100000D2, 1186, kDtmfTime),
+    ChoiceField(0x100000D5, 1188, kBellOff),
 };
 
 constexpr SCaption kCaptions[] = {
@@ -92,18 +96,39 @@ constexpr auto kNoteKeys = [] {
 }();
 constexpr int kFirstKey = 101;
 
-constexpr DWORD kAllModels = (1u << 27) - 1;
+// Model 1 has fewer timers; model 14 shows the calling time but not the dialing start time. The
+// rows below the ones hidden take their places.
+constexpr DWORD kCompact = 1u << kModelCompact;
+constexpr DWORD kCalling14 = 1u << kModelCalling;
+constexpr DWORD kBoth = kCompact | kCalling14;
 constexpr SLayoutRule kLayout[] = {
-    {.control = 1155, .rule = ELayoutRule::Hide, .models = kAllModels & ~(1u << kModelCalling)},
-    {.control = 1093, .rule = ELayoutRule::Hide, .models = kAllModels & ~(1u << kModelCalling)},
+    {.control = 1155, .rule = ELayoutRule::Hide, .models = kAllModels & ~kCalling14},
+    {.control = 1093, .rule = ELayoutRule::Hide, .models = kAllModels & ~kCalling14},
+    {.control = 1162, .rule = ELayoutRule::Hide, .models = kCompact},
+    {.control = 1163, .rule = ELayoutRule::Hide, .models = kCompact},
+    {.control = 1164, .rule = ELayoutRule::Hide, .models = kCompact},
+    {.control = 1167, .rule = ELayoutRule::Hide, .models = kBoth},
+    {.control = 1100, .rule = ELayoutRule::Hide, .models = kBoth},
+    {.control = 1172, .rule = ELayoutRule::Hide, .models = kBoth},
+    {.control = 1182, .rule = ELayoutRule::Hide, .models = kCompact},
+    {.control = 1186, .rule = ELayoutRule::Hide, .models = kCompact},
+    {.control = 1187, .rule = ELayoutRule::Hide, .models = kCompact},
+    {.control = 1189, .rule = ELayoutRule::Hide, .models = kCompact},
+    {.control = 1188, .rule = ELayoutRule::Hide, .models = kCompact},
+    {.control = 1137, .rule = ELayoutRule::Hide, .models = kCalling14},
+    {.control = 1183, .rule = ELayoutRule::Hide, .models = kCalling14},
+    // The CO to CO duration row into the place of the CO duration row.
+    {.control = 1168, .rule = ELayoutRule::MoveInto, .models = kBoth, .place = 1167},
+    {.control = 1101, .rule = ELayoutRule::MoveInto, .models = kBoth, .place = 1100},
+    {.control = 1177, .rule = ELayoutRule::MoveInto, .models = kBoth, .place = 1172},
+    // Model 14: the dialing rows up by one.
+    {.control = 1180, .rule = ELayoutRule::MoveInto, .models = kCalling14, .place = 1137},
+    {.control = 1184, .rule = ELayoutRule::MoveInto, .models = kCalling14, .place = 1183},
+    {.control = 1181, .rule = ELayoutRule::MoveInto, .models = kCalling14, .place = 1180},
+    {.control = 1185, .rule = ELayoutRule::MoveInto, .models = kCalling14, .place = 1184},
+    {.control = 1182, .rule = ELayoutRule::MoveInto, .models = kCalling14, .place = 1181},
+    {.control = 1186, .rule = ELayoutRule::MoveInto, .models = kCalling14, .place = 1185},
 };
-
-constexpr int kHiddenCompact[] = {1162, 1163, 1164, 1167, 1100, 1172, 1182, 1186, 1187, 1189, 1188};
-constexpr int kHiddenCalling[] = {1167, 1100, 1172, 1137, 1183};
-// The CO to CO duration row into the place of the CO duration row.
-constexpr SPlaceMove kMovesCompact[] = {{1168, 1167}, {1101, 1100}, {1177, 1172}};
-constexpr SPlaceMove kMovesCalling[] = {{1168, 1167}, {1101, 1100}, {1177, 1172}, {1180, 1137}, {1184, 1183},
-                                        {1181, 1180}, {1185, 1184}, {1182, 1181}, {1186, 1185}};
 
 constexpr SScreenSpec kSpec = {
     .screenId = 106,
@@ -122,16 +147,12 @@ constexpr SScreenSpec kSpec = {
     .ignoreItemChanges = TRUE,
 };
 
-int Model() {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app ? app->GetModel() : 0;
-}
 
 }  // namespace
 
 CViewSysTimers::CViewSysTimers()
     : CViewFormBase(193), m_fields(std::begin(kFields), std::end(kFields)), m_spec(kSpec) {
-  if (Model() == kModelDialText) {
+  if (AppModel() == kModelDialText) {
     for (SScreenField& f : m_fields) {
       if (f.control == kDialStart) f.choices = kDialStartEntriesModel8;
     }
@@ -143,29 +164,9 @@ std::string CViewSysTimers::CorrectDurationText(const std::string& typed) {
   return ClampNumberText(typed, 1, 32);
 }
 
-void CViewSysTimers::OnInitialUpdate() {
+void CViewSysTimers::OnScreenBuilt() {
   for (int spin : {1172, 1177}) {
     if (auto* s = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(spin))) s->SetRange32(1, 32);
-  }
-  for (int edit : {kCoDuration, kCoToCoDuration}) {
-    if (auto* e = dynamic_cast<CEdit*>(GetDlgItem(edit))) {
-      e->LimitText(2);
-      e->SetWindowText("");
-    }
-  }
-  CViewFormBase::OnInitialUpdate();
-}
-
-void CViewSysTimers::OnFilled() {
-  if (!m_loading) return;
-  m_loading = false;
-  const int model = Model();
-  if (model == kModelCompact) {
-    HideControls(*this, kHiddenCompact);
-    MoveIntoPlaces(*this, kMovesCompact);
-  } else if (model == kModelCalling) {
-    HideControls(*this, kHiddenCalling);
-    MoveIntoPlaces(*this, kMovesCalling);
   }
 }
 
@@ -175,13 +176,4 @@ int CViewSysTimers::FocusRequestedControl(int id, bool) {
   const int key = known ? id : kFirstKey;
   FocusControl(key);
   return key;
-}
-
-BOOL CViewSysTimers::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam);
-  if (HIWORD(wParam) == EN_CHANGE && !m_loading && (id == kCoDuration || id == kCoToCoDuration)) {
-    ClampNumberField(*this, id, 1, 32);
-    return TRUE;
-  }
-  return CViewFormBase::OnCommand(wParam, lParam);
 }

@@ -10,20 +10,17 @@ class CViewSysTimers : public CViewFormBase {
  public:
   CViewSysTimers();
   const SScreenSpec* GetScreenSpec() const override { return &m_spec; }
-  void OnInitialUpdate() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   // The text a number field shows for what was typed: 1 to 32, anything else corrected.
   static std::string CorrectDurationText(const std::string& typed);
 
  protected:
-  void OnFilled() override;
+  void OnScreenBuilt() override;
   int FocusRequestedControl(int id, bool atLoad) override;
 
  private:
   std::vector<SScreenField> m_fields;
   SScreenSpec m_spec;
-  bool m_loading = true;
 
   DECLARE_DYNCREATE(CViewSysTimers)
 };

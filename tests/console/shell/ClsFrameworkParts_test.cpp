@@ -5,6 +5,8 @@
 #include "console/core/ClsSystemData.h"
 #include "console/core/FakeDataStoreHost.h"
 #include "console/core/StoreTestEnv.h"
+#include "console/core/ui/DlgMessageDialog.h"
+#include "console/shell/ClsModalStack.h"
 #include "tests/console/shell/FrameworkTestSupport.h"
 
 using namespace fwtest;
@@ -110,6 +112,43 @@ TEST_F(FrameworkParts, KeepsDialogsAndTheMainFramesPlacementInTheScreenFiles) {
   EXPECT_EQ(back.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
   EXPECT_EQ(back.rcNormalPosition.right, 810);
   EXPECT_FALSE(parts_->ReadPlacement(2, back));
+}
+
+TEST_F(FrameworkParts, ACommunicationFailureEndsNestedDialogsOfOneScreenInnermostFirst) {
+  UseDataManager();
+  ASSERT_EQ(parts_->OpenScreen(kTestScreenId, -1), 1);
+  Pump();
+  auto* v = dynamic_cast<CViewTestScreen*>(CWnd::FromHandle(parts_->GetWindowManager().FindScreen(kTestScreenId)));
+  ASSERT_NE(v, nullptr);
+  CDlgMessageDialog outer(v), inner(v);
+  for (CDlgMessageDialog* d : {&outer, &inner}) d->SetStyle(0, 0, 0);
+  std::vector<std::string> ended;
+  int depth = 0;
+  INT_PTR innerResult = 0;
+  QObject guard;
+  // Whatever is still open after the failure is ended here, so that a fault fails and never hangs.
+  auto rescue = [&] {
+    if (inner.m_hWnd) inner.EndDialog(IDOK);
+    if (outer.m_hWnd) outer.EndDialog(IDOK);
+  };
+  QTimer::singleShot(30, &guard, [&] {
+    QTimer::singleShot(30, &guard, [&] {
+      depth = CClsModalStack::Instance().Depth();
+      parts_->EndRegisteredDialogs(FALSE);
+      QTimer::singleShot(1000, &guard, rescue);
+    });
+    innerResult = v->RunModalDialog(inner, 4002);  // a dialog the first one opens, of the same screen
+    ended.push_back("inner");
+  });
+  const INT_PTR outerResult = v->RunModalDialog(outer, 4001);
+  ended.push_back("outer");
+  EXPECT_EQ(depth, 2);
+  EXPECT_EQ(innerResult, IDCANCEL);
+  EXPECT_EQ(outerResult, IDCANCEL);
+  EXPECT_EQ(ended, (std::vector<std::string>{"inner", "outer"}));
+  EXPECT_EQ(CClsModalStack::Instance().Depth(), 0);
+  EXPECT_EQ(parts_->GetRegisteredDialogCount(), 0);
+  EXPECT_EQ(parts_->GetWindowManager().GetHelpId(), kTestScreenId) << "the screen's help is current again";
 }
 
 }  // namespace

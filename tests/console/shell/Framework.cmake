@@ -6,7 +6,7 @@ if(TARGET vrlm_framework)
   target_include_directories(vrlm_framework_testsupport PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(vrlm_framework_testsupport PUBLIC vrlm_framework GTest::gtest)
   vrlm_warnings(vrlm_framework_testsupport)
-  foreach(stem ClsWindowManager_test ScreenParts_test ViewFormBase_test GridCtrlEx_test)
+  foreach(stem ClsWindowManager_test ScreenParts_test ViewFormBase_test GridCtrlEx_test ScreenShowcase_test)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.cpp)
       vrlm_test(NAME shell_${stem} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.cpp
         LIBS vrlm_framework_testsupport GUI)

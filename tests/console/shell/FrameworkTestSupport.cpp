@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QThread>
+#include <QWidget>
 
 #include <fstream>
 
@@ -72,6 +75,29 @@ bool ScreenFixture::WaitFor(const std::function<bool()>& cond) {
     QThread::msleep(5);
   }
   return cond();
+}
+
+void ScreenFixture::TypeKeys(CWnd& control, const std::string& keys) {
+  QWidget* w = control.GetWidget();
+  if (!w) return;
+  control.SetFocus();
+  auto send = [w](int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &release);
+    QCoreApplication::processEvents();
+  };
+  // A picker takes typed digits into its selected section, from the first one on; an edit from
+  // its start.
+  if (auto* picker = qobject_cast<QDateTimeEdit*>(w))
+    picker->setSelectedSection(picker->sectionAt(0));
+  else
+    send(Qt::Key_Home, QString());
+  for (char c : keys) {
+    const QChar q = QLatin1Char(c);
+    send(q.isLetter() ? Qt::Key_A + (q.toUpper().unicode() - 'A') : static_cast<int>(q.unicode()), QString(q));
+  }
 }
 
 CViewTestScreen* ScreenFixture::Open(int screenId, int controlId) {

@@ -40,6 +40,10 @@ class ScreenFixture : public ::testing::Test {
   // Loads the console's language file with some texts replaced (a change of language).
   void LoadLanguageWith(const std::vector<std::pair<UINT, std::string>>& changed);
 
+  // Keys typed into a control as the keyboard sends them, each character in turn: a date or time
+  // picker takes them from its first section on, an edit from its start.
+  static void TypeKeys(CWnd& control, const std::string& keys);
+
   FakeAppServices app_;
   std::unique_ptr<CWinApp> winApp_;
   std::unique_ptr<FakeScreenHost> host_;

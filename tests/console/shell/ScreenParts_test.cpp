@@ -1,10 +1,11 @@
-// The parts of a screen that need no window: typed fields of the item buffer and the grid
-// cells' input filter.
+// The parts of a screen that need no window: typed fields of the item buffer, the grid cells'
+// input filter and the 12-hour time codec.
 #include <gtest/gtest.h>
 
 #include "console/core/PbxCharConvert.h"
 #include "console/shell/GridInputFilter.h"
 #include "console/shell/ItemBuffer.h"
+#include "console/shell/Time12.h"
 
 namespace {
 
@@ -116,6 +117,41 @@ TEST(GridInputFilter, WithoutBitsThePbxTableDecidesAndRefusedFirstKeysBecomeBlan
                {13, 0x001, 13}, {'q', 0, 'q'}};
   for (const Case& c : cases) EXPECT_EQ(FilterFirstChar(c.c, c.flags, 0, '.'), c.typed) << c.c;
   EXPECT_EQ(FilterCellChar('.', 0x041, "1.5", 3, '.'), 0) << "one decimal separator";
+}
+
+TEST(Time12, TextsOfTheTwelveHourClockAndTheDayHours) {
+  struct Case {
+    const char* text;
+    bool valid;
+    STime12 time;
+  } cases[] = {
+      {"12000", true, {12, 0, 0}},  {"12001", true, {12, 0, 1}}, {"0930", true, {9, 30, 0}},
+      {"11591", true, {11, 59, 1}}, {"0000", false, {}},         {"1300", false, {}},
+      {"0960", false, {}},          {"09302", false, {}},        {"093", false, {}},
+      {"9:30", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    STime12 t{7, 7, 1};
+    EXPECT_EQ(ParseTime12(c.text, t), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(t, c.time);
+      if (std::string(c.text).size() == 5) {
+        EXPECT_EQ(FormatTime12(t), c.text) << "back as read";
+      }
+    } else {
+      EXPECT_EQ(t, (STime12{7, 7, 1})) << "a text that does not read leaves the time alone";
+    }
+  }
+  // Every hour of the day and back: 0:00 is 12 AM, 12:00 is 12 PM.
+  for (int h = 0; h < 24; ++h) {
+    SCOPED_TRACE(h);
+    const STime12 t = Time12Of(h, 5);
+    EXPECT_GE(t.hour, 1);
+    EXPECT_LE(t.hour, 12);
+    EXPECT_EQ(t.halfDay, h >= 12 ? 1 : 0);
+    EXPECT_EQ(Hour24(t), h);
+  }
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 #include <cstring>
 
 #include "console/core/ClsTextTable.h"
+#include "console/shell/DlgCopyTo.h"
 #include "console/shell/GridInputFilter.h"
+#include "console/core/AppTexts.h"
+#include "console/core/CsvString.h"
 
 namespace fwtest {
 
 IMPLEMENT_DYNCREATE(CTestScreenDoc, CDocument)
 IMPLEMENT_DYNCREATE(CViewTestScreen, CViewFormBase)
 IMPLEMENT_DYNCREATE(CViewBrokenScreen, CViewTestScreen)
+IMPLEMENT_DYNCREATE(CViewShowcaseScreen, CViewFormBase)
 
 namespace {
 
@@ -127,6 +131,136 @@ int CViewTestScreen::ValidateScreenData(int& failedControl) {
 }
 
 const SScreenSpec* CViewBrokenScreen::GetScreenSpec() const { return &kBrokenSpec; }
+
+// --- the showcase screen ------------------------------------------------------------------------------
+namespace {
+
+constexpr DWORD kShowcaseItems[] = {kItemRecords, kItemAmounts, kItemTable};
+constexpr int kRecordBytes = 16;
+
+constexpr SGridColumn kTableColumns[] = {
+    {.width = 30, .kind = EGridCell::Fixed},
+    {.header = TextNo(10540), .width = 90, .maxLength = 8},
+    {.header = TextNo(10266), .width = 60, .filter = kFilterDigits, .maxLength = 4},
+};
+constexpr SGridSpec kShowcaseGrids[] = {
+    {.control = 100, .rect = {10, 90, 260, 230}, .rows = kTableRows + 1, .columns = kTableColumns},
+};
+
+constexpr SScreenField kShowcaseFields[] = {
+    PerRecord(NumberField(kItemRecords, 1202, 0), kRecordBytes),
+    PerRecord(FlagField(kItemRecords, 1203, 4, kFieldOnlyOne | kFieldKeepStored), kRecordBytes),
+    PerRecord(FlagField(kItemRecords, 1204, 8, kFieldKeepStored), kRecordBytes),
+    PerRecord({.item = kItemRecords, .offset = 12, .width = 4, .codec = EFieldCodec::Padded, .control = 1205, .fill = 'x'},
+              kRecordBytes),
+    {.item = kItemAmounts, .offset = 0, .codec = EFieldCodec::Decimal, .control = 1206, .places = 2},
+    {.item = kItemAmounts, .offset = 4, .codec = EFieldCodec::NumOrNone, .control = 1207},
+    InGrid(TextField(kItemTable, 100, 0, 8), 100, 1, 1, kTableRows, 16),
+    InGrid(TextField(kItemTable, 100, 8, 4), 100, 2, 1, kTableRows, 16),
+};
+
+// The number of every record lies within 1 to 20: codes 11, 12 and 13 on OK, Apply and Cancel-Yes.
+constexpr SFieldRule kShowcaseRules[] = {
+    {.rule = ERule::Range, .field = 0, .low = 1, .high = 20, .text = 10262, .onOk = 0x11, .onApply = 0x12, .onCancel = 0x13},
+};
+
+constexpr SScreenSpec kShowcaseSpec = {
+    .screenId = kShowcaseScreenId,
+    .moduleCode = kModule,
+    .templateId = 9810,
+    .designSize = {480, 300},
+    .items = kShowcaseItems,
+    .fields = kShowcaseFields,
+    .grids = kShowcaseGrids,
+    .rules = kShowcaseRules,
+    .records = {.control = 1201, .count = kRecordCount, .entryText = 10290},
+};
+
+// The copy: the record copied (one), then the records it goes to.
+constexpr SCopyToShape kShowcaseCopy = {.templateId = kShowcaseCopyTemplate, .prompt = 1301, .targetList = 1302,
+                                      .firstList = 1302, .back = 1303, .next = 1304, .firstPrompt = 10929,
+                                      .targetPrompt = 10930, .okText = 11048, .cancelText = 11049,
+                                      .backText = 10963, .nextText = 10964};
+
+constexpr SCsvFileSpec kShowcaseFile = {.folderValue = "ShowcasePathName", .filterText = 11288, .importOpen = 0x01209531,
+                                      .importRead = 0x01209532, .exportOpen = 0x01209541, .exportWrite = 0x01209542,
+                                      .noSpace = 0x01209533};
+
+}  // namespace
+
+CViewShowcaseScreen::CViewShowcaseScreen() : CViewFormBase(kShowcaseSpec.templateId), m_file(*this, kShowcaseFile) {}
+
+const SScreenSpec* CViewShowcaseScreen::GetScreenSpec() const { return &kShowcaseSpec; }
+
+bool CViewShowcaseScreen::ConfirmSave() {
+  if (refuseCommit) RefuseCommit();
+  return true;
+}
+
+void CViewShowcaseScreen::CopyRecords() {
+  CollectControls();
+  CDlgCopyTo dialog(kShowcaseCopy, this);
+  std::vector<std::string> entries;
+  for (int r = 1; r <= kRecordCount; ++r) entries.push_back(AppFormat(10290, r));
+  dialog.SetFirstEntries(entries);
+  dialog.SetTargetsOf([](const std::vector<int>& chosen) {
+    std::vector<SCopyTarget> targets;
+    for (int r = 0; r < kRecordCount; ++r)
+      if (chosen.empty() || r != chosen.front()) targets.push_back({AppFormat(10290, r + 1), r});
+    return targets;
+  });
+  if (RunModalDialog(dialog, kShowcaseScreenId) != IDOK || dialog.ChosenEntries().empty()) return;
+  const int from = dialog.ChosenEntries().front();
+  for (int to : dialog.ChosenTargets()) ItemBuffer().CopyRecord(kItemRecords, from * kRecordBytes, to * kRecordBytes, kRecordBytes);
+  FillControls();
+}
+
+bool CViewShowcaseScreen::ExportTable(const std::string& path) {
+  CGridCtrlEx* grid = GetGrid(100);
+  if (!grid) return false;
+  std::vector<std::vector<std::string>> lines = {{"' " + AppText(10540)}, {"' " + AppText(10290), AppText(10540), AppText(10266)}};
+  for (int r = 1; r <= kTableRows; ++r) lines.push_back({std::to_string(r), grid->GetItemText(r, 1), grid->GetItemText(r, 2)});
+  return m_file.Export(path, lines);
+}
+
+bool CViewShowcaseScreen::ImportTable(const std::string& path) {
+  CGridCtrlEx* grid = GetGrid(100);
+  if (!grid) return false;
+  std::vector<bool> taken(kTableRows + 1, false);
+  return m_file.Import(path, [&](const SCsvLine& line, CCsvImport& in) {
+    int row = 0;
+    if (!ParseDigits(line.Field(0), row) || row < 1 || row > kTableRows || taken[static_cast<std::size_t>(row)])
+      return in.Refuse(line);
+    taken[static_cast<std::size_t>(row)] = true;
+    in.PutCell(*grid, row, 1, line.Field(1), line, 2, {});
+    in.PutCell(*grid, row, 2, line.Field(2), line, 3, {});
+  });
+}
+
+void AddShowcaseItems(std::map<DWORD, std::vector<BYTE>>& store) {
+  std::vector<BYTE>& records = store[kItemRecords];
+  records.assign(kRecordCount * kRecordBytes, 0);
+  for (int r = 0; r < kRecordCount; ++r) {
+    records[static_cast<std::size_t>(r * kRecordBytes)] = static_cast<BYTE>(r + 1);
+    records[static_cast<std::size_t>(r * kRecordBytes + 4)] = 1;
+    records[static_cast<std::size_t>(r * kRecordBytes + 8)] = 2;
+    records[static_cast<std::size_t>(r * kRecordBytes + 12)] = '7';
+    std::memset(records.data() + r * kRecordBytes + 13, 'x', 3);
+  }
+  std::vector<BYTE>& amounts = store[kItemAmounts];
+  amounts.assign(8, 0);
+  amounts[0] = 1050 & 0xFF;
+  amounts[1] = 1050 >> 8;
+  std::memset(amounts.data() + 4, 0xFF, 4);
+  std::vector<BYTE>& table = store[kItemTable];
+  table.assign(kTableRows * 16, 0);
+  for (int r = 0; r < kTableRows; ++r) {
+    const std::string name = "Row " + std::to_string(r + 1);
+    const std::string code = std::to_string(100 + r + 1);
+    std::memcpy(table.data() + 16 * r, name.data(), name.size());
+    std::memcpy(table.data() + 16 * r + 8, code.data(), code.size());
+  }
+}
 
 // --- the host -----------------------------------------------------------------------------------
 FakeScreenHost::FakeScreenHost(unsigned int dpi) : windows(dpi) {

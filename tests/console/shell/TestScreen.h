@@ -14,6 +14,7 @@
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsScreenManager.h"
 #include "console/shell/ClsWindowManager.h"
+#include "console/shell/CsvTable.h"
 #include "console/shell/ScreenProtocol.h"
 #include "console/shell/ViewFormBase.h"
 
@@ -62,6 +63,46 @@ class CViewBrokenScreen : public CViewTestScreen {
   const SScreenSpec* GetScreenSpec() const override;
   DECLARE_DYNCREATE(CViewBrokenScreen)
 };
+
+// The framework's showcase screen (template 9810), declarations only besides its buttons' work:
+// a record selector over three records of 16 bytes (a number 1 to 20 under a range rule with
+// codes per flow, a flag shown on only when its word is 1, and one shown on for any word but 0,
+// both keeping their stored word until the user changes the box, a code padded with 'x' to
+// four bytes), an amount of two decimal places and a number whose empty text means "not set",
+// and a grid of five named codes that its table file exports and imports. Its items are not in the fake host's store: a test puts them there (AddShowcaseItems).
+constexpr DWORD kItemRecords = 0x10000110;  // 3 records of 16 bytes
+constexpr DWORD kItemAmounts = 0x10000111;  // amount (2 places), number or -1
+constexpr DWORD kItemTable = 0x10000112;    // 5 rows of 16 bytes: a name of 8 bytes, 4 code digits
+constexpr int kShowcaseScreenId = 109;
+constexpr int kRecordCount = 3;
+constexpr int kTableRows = 5;
+constexpr UINT kShowcaseCopyTemplate = 9811;
+
+class CViewShowcaseScreen : public CViewFormBase {
+ public:
+  CViewShowcaseScreen();
+  const SScreenSpec* GetScreenSpec() const override;
+  // Copy of one record onto others, through the two-step copy-to dialog.
+  void CopyRecords();
+  // The table file: heading lines, then one line per row (its number, name and code).
+  bool ExportTable(const std::string& path);
+  // Lines name their row (1 to 5) in the first field; a row named twice, or no row, is refused.
+  bool ImportTable(const std::string& path);
+  const std::vector<SCsvProblem>& ImportProblems() const { return m_file.LastProblems(); }
+  // ConfirmSave then refuses the commit (the save goes on): a screen that warns before it saves.
+  bool refuseCommit = false;
+
+ protected:
+  bool ConfirmSave() override;
+
+ private:
+  CCsvTable m_file;
+  DECLARE_DYNCREATE(CViewShowcaseScreen)
+};
+
+// The showcase screen's items with example values: record r holds number r + 1, flags 1 and 2,
+// code "7"; amount 10.50 and number -1; rows "Row r" with code 100 + r.
+void AddShowcaseItems(std::map<DWORD, std::vector<BYTE>>& store);
 
 class FakeScreenHost : public CClsScreenHost {
  public:

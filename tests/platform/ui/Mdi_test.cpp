@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -242,6 +244,48 @@ TEST(MdiSubclassedClient, DestroyingTheFrameDestroysEveryChildFrame) {
     EXPECT_EQ(destroyed, 3) << handBack;
     for (HWND h : frames) EXPECT_EQ(CWnd::FromHandle(h), nullptr) << handBack;
   }
+}
+
+// A window that is gone is not reached through its widgets, which live on until the event loop
+// deletes them: a grab of such a widget (a harness without an event loop) resizes and shows it,
+// and the frame's layout is not run for a frame object that may be deleted.
+template <class Frame>
+class LayoutCountingFrame : public Frame {
+ public:
+  int layouts = 0;
+  void RecalcLayout(BOOL notify = TRUE) override {
+    ++layouts;
+    Frame::RecalcLayout(notify);
+  }
+  void PostNcDestroy() override {}  // kept, so that a call after the destroy is counted, not a crash
+};
+
+TEST(DestroyedWindow, ItsWidgetsNoLongerReachTheFrame) {
+  EnsureUi();
+  auto* main = new CMDIFrameWnd;
+  ASSERT_TRUE(main->LoadFrame(9400));
+  LayoutCountingFrame<CFrameWnd> frame;
+  ASSERT_TRUE(frame.LoadFrame(9400));
+  LayoutCountingFrame<CMDIChildWnd> child;
+  ASSERT_TRUE(child.LoadFrame(9400, WS_CHILD | WS_OVERLAPPEDWINDOW, main));
+  struct {
+    const char* name;
+    CFrameWnd* wnd;
+    int* layouts;
+  } cases[] = {{"frame", &frame, &frame.layouts}, {"MDI child", &child, &child.layouts}};
+  for (const auto& c : cases) {
+    c.wnd->ShowWindow(SW_SHOW);
+    QPointer<QMainWindow> widget = c.wnd->GetMainWindow();
+    ASSERT_TRUE(widget) << c.name;
+    c.wnd->DestroyWindow();
+    *c.layouts = 0;
+    ASSERT_TRUE(widget) << c.name;  // deleted by the event loop only
+    widget->centralWidget()->resize(widget->centralWidget()->width() + 20, widget->centralWidget()->height() + 20);
+    widget->grab();
+    EXPECT_EQ(*c.layouts, 0) << c.name;
+  }
+  main->DestroyWindow();
+  QApplication::processEvents();
 }
 
 }  // namespace

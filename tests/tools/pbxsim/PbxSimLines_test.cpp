@@ -41,6 +41,20 @@ TEST(PbxSimLinesTest, StoreKeepsOneLinePerHeaderInOrder) {
   EXPECT_TRUE(lines.Answer("999S\r").empty());
 }
 
+TEST(PbxSimLinesTest, AreasOfTheDataClearAndTheirRestore) {
+  const std::pair<const char*, char> cases[] = {
+      {"001S07", 'X'}, {"002S", 'S'},   {"103S", 'S'},     {"003D1", 'S'},    {"400C1", 'C'},   {"913C2", 'C'},
+      {"600E01", 'E'}, {"700P1", 'P'},  {"P01BC01", 'E'},  {"P24BM01", 'E'},  {"PP7E01", 'E'},  {"PP#1E01", 'E'},
+      {"SN77*E01", 'E'}, {"SN719S", 'S'}, {"D01BD01", 'D'}, {"D02BF16", 'D'}, {"", 'S'},
+  };
+  for (const auto& [header, area] : cases) EXPECT_EQ(CPbxSimLines::AreaOf(header), area) << header;
+
+  CPbxSimLines lines;
+  lines.Set({"400C1/9/", "103S/9/", "400C2/9/", "400C9/9/"});
+  lines.RestoreArea('C', {"400C1/1/", "103S/3/", "400C2/2/", "400C3/3/"});
+  EXPECT_EQ(lines.All(), (std::vector<std::string>{"400C1/1/", "103S/9/", "400C2/2/", "400C3/3/"}));
+}
+
 TEST(PbxSimLinesTest, ShippedFixturesLoadWithUniqueHeaders) {
   const std::string defaultPath = CPbxSim::DefaultLinesPath();
   const std::string dir = defaultPath.substr(0, defaultPath.rfind('/') + 1);

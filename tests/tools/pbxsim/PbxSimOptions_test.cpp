@@ -24,6 +24,7 @@ TEST(PbxSimOptionsTest, FaultTexts) {
       {"wrongkind:05", true, EPbxSimFault::WrongBlockKind, 0x05, 0xFF, 1, 1, 1},
       {"dialnocarrier@2", true, EPbxSimFault::DialNoCarrier, 0xFF, 0xFF, 2, 1, 1},
       {"refuseedit:02:01x0=2", true, EPbxSimFault::RefuseEdit, 0x02, 0x01, 1, 0, 2},
+      {"refuserequest:04:01=1", true, EPbxSimFault::RefuseRequest, 0x04, 0x01, 1, 1, 1},
       {"explode", false, EPbxSimFault::Drop, 0, 0, 0, 0, 0},
       {"drop:1G:00", false, EPbxSimFault::Drop, 0, 0, 0, 0, 0},
       {"drop@0", false, EPbxSimFault::Drop, 0, 0, 0, 0, 0},
@@ -50,7 +51,8 @@ TEST(PbxSimOptionsTest, CommandLine) {
   CPbxSimOptions options;
   std::string error;
   ASSERT_TRUE(options.Parse({"--pty", "--modem", "--password", "4321", "--kind", "2", "--success-kind", "1",
-                             "--block-size", "60", "--line-speed", "960", "--fault", "drop:03:02"},
+                             "--block-size", "60", "--line-speed", "960", "--restart-ms", "2500", "--fault",
+                             "drop:03:02"},
                             error))
       << error;
   EXPECT_TRUE(options.modem);
@@ -59,6 +61,7 @@ TEST(PbxSimOptionsTest, CommandLine) {
   EXPECT_EQ(options.config.successKind, 1);
   EXPECT_EQ(options.config.blockSize, 60);
   EXPECT_EQ(options.config.lineBytesPerSecond, 960);
+  EXPECT_EQ(options.config.restartMs, 2500);
   ASSERT_EQ(options.config.faults.size(), 1u);
 
   const TempFolder temp("vrlm-pbxsim");
@@ -70,7 +73,8 @@ TEST(PbxSimOptionsTest, CommandLine) {
   std::remove(file.c_str());
 
   const std::vector<std::vector<std::string>> bad = {{"--password-file", file},
-      {"--block-size", "126"}, {"--password", "12345678"}, {"--success-kind", "3"}, {"--kind"}, {"--bogus"}};
+      {"--block-size", "126"}, {"--password", "12345678"}, {"--success-kind", "3"}, {"--kind"}, {"--bogus"},
+      {"--restart-ms", "-1"}};
   for (const auto& args : bad) {
     CPbxSimOptions refused;
     EXPECT_FALSE(refused.Parse(args, error)) << args[0];

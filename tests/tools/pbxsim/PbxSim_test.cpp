@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <algorithm>
 
 namespace {
 
@@ -232,14 +234,14 @@ TEST_F(PbxSimTest, ShowRepeatsARefusedOrReportedBlockAndStopsWhenAsked) {
 TEST_F(PbxSimTest, EditReplacesTheLineOfTheSameHeader) {
   Start(Config());
   LogOn();
-  ASSERT_TRUE(peer->Send(TextFrame(0x01, 0x02, "001S01/New name/\r500S/2/\r999S//\r")));
+  ASSERT_TRUE(peer->Send(TextFrame(0x01, 0x02, "001S01/New name/\r500S/2/\r599S//\r")));
   EXPECT_EQ(peer->Expect(0x02, 0x02), (MakeFrame(0x02, 0x02, {0x00})));
   std::string line;
   ASSERT_TRUE(sim->GetLine("001S01", line));
   EXPECT_EQ(line, "001S01/New name/");
   ASSERT_TRUE(sim->GetLine("500S", line));
   EXPECT_EQ(line, "500S/2/");
-  EXPECT_FALSE(sim->GetLine("999S", line)) << "a command program is not stored";
+  EXPECT_FALSE(sim->GetLine("599S", line)) << "a command program is not stored";
   EXPECT_EQ(sim->GetLines().size(), kLines.size() + 1);
   EXPECT_EQ(sim->GetCounters().lastEditParameter, 2);
 
@@ -290,39 +292,206 @@ TEST_F(PbxSimTest, DownloadTakesTheBlocksAndChecksTheSum) {
   EXPECT_EQ(peer->Expect(0x01, 0x04), (MakeFrame(0x01, 0x04, {0x01, 0x02, 0x00})));
 }
 
-TEST_F(PbxSimTest, MemoryTraceResetAndModelSetting) {
+TEST_F(PbxSimTest, MemoryImageTakesWhatItsRegionsAllow) {
   Start(Config());
   LogOn();
-  ASSERT_TRUE(peer->Send(MakeFrame(0x05, 0x03, Cat(Le32(0x12345678), {4, 0xDE, 0xAD, 0xBE, 0xEF}))));
+  ASSERT_TRUE(peer->Send(MakeFrame(0x05, 0x03, Cat(Le32(0x012345), {4, 0xDE, 0xAD, 0xBE, 0xEF}))));
   EXPECT_EQ(peer->Expect(0x05, 0x04), (MakeFrame(0x05, 0x04, {0x00})));
-  ASSERT_TRUE(peer->Send(MakeFrame(0x05, 0x01, Cat(Le32(0x12345677), {6}))));
+  ASSERT_TRUE(peer->Send(MakeFrame(0x05, 0x01, Cat(Le32(0x012344), {6}))));
   EXPECT_EQ(peer->Expect(0x05, 0x02),
-            MakeFrame(0x05, 0x02, Cat(Cat({0x00}, Le32(0x12345677)), {6, 0x77, 0xDE, 0xAD, 0xBE, 0xEF, 0x7C})));
-  ASSERT_TRUE(peer->Send(MakeFrame(0x05, 0x01, Cat(Le32(0), {97}))));
-  EXPECT_EQ(peer->Expect(0x05, 0x02)[3], 0x01);
-  EXPECT_EQ(sim->ReadMemory(0x12345678, 2), (Bytes{0xDE, 0xAD}));
+            MakeFrame(0x05, 0x02, Cat(Cat({0x00}, Le32(0x012344)), {6, 0x44, 0xDE, 0xAD, 0xBE, 0xEF, 0x49})));
+  EXPECT_EQ(sim->ReadMemory(0x012345, 2), (Bytes{0xDE, 0xAD}));
+
+  // Refused, each with status 1: too long, program memory written, registers read, a range
+  // that leaves the RAM, memory that is not there.
+  const std::vector<Bytes> refused = {
+      MakeFrame(0x05, 0x01, Cat(Le32(0), {97})),
+      MakeFrame(0x05, 0x03, Cat(Le32(0x100010), {1, 0x55})),
+      MakeFrame(0x05, 0x01, Cat(Le32(0x200000), {1})),
+      MakeFrame(0x05, 0x01, Cat(Le32(0x07FFF0), {32})),
+      MakeFrame(0x05, 0x03, Cat(Le32(0x900000), {1, 0x55})),
+  };
+  for (const Bytes& frame : refused) {
+    ASSERT_TRUE(peer->Send(frame));
+    const Bytes answer = peer->Expect(0x05, frame[2] == 0x01 ? 0x02 : 0x04);
+    ASSERT_GT(answer.size(), 4u);
+    EXPECT_EQ(answer[3], 0x01) << static_cast<int>(frame[2]);
+  }
+  // Program memory reads, registers take writes.
+  ASSERT_TRUE(peer->Send(MakeFrame(0x05, 0x01, Cat(Le32(0x17FFFF), {1}))));
+  EXPECT_EQ(peer->Expect(0x05, 0x02)[3], 0x00);
+  ASSERT_TRUE(peer->Send(MakeFrame(0x05, 0x03, Cat(Le32(0x2000FF), {1, 0x55}))));
+  EXPECT_EQ(peer->Expect(0x05, 0x04)[3], 0x00);
+  EXPECT_EQ(sim->GetCounters().memoryRefusals, 4);
+  EXPECT_EQ(sim->ReadMemory(0x100010, 1), (Bytes{0x10}));
 
   ASSERT_TRUE(peer->SendFrame(0x05, 0x05));
   EXPECT_EQ(peer->Expect(0x05, 0x06), (MakeFrame(0x05, 0x06, {0x00})));
   int blocks = 0;
   EXPECT_EQ(CollectBlocks(0x05, 0x07, 0x08, &blocks), sim->GetTraceData());
   EXPECT_EQ(blocks, 3);  // 300 bytes in blocks of 120
+}
 
-  ASSERT_TRUE(peer->Send(TextFrame(0x01, 0x00, "103S/8/\r")));
-  peer->Expect(0x02, 0x02);
-  ASSERT_TRUE(peer->SendFrame(0x04, 0x01, {0x01}));  // reset to default: the lines come back
-  EXPECT_EQ(peer->Expect(0x04, 0x02), (MakeFrame(0x04, 0x02, {0x00})));
+// A reset is answered, then the PBX restarts: it hears nothing for the restart time and then
+// waits for a wake and a logon. Kind 1 restores the data it started with; kind 16 (before a
+// download) keeps it up; an unknown kind is refused.
+TEST_F(PbxSimTest, ResetsRestartThePbxAndKindOneRestoresItsData) {
+  SPbxSimConfig config = Config();
+  config.restartMs = 1000;
+  Start(config);
+  struct {
+    std::uint8_t kind;
+    std::uint8_t status;
+    bool restarts;
+    const char* line103;
+  } cases[] = {{0, 0x00, true, "103S/8/"}, {1, 0x00, true, "103S/3/"}, {16, 0x00, false, "103S/8/"},
+               {5, 0x01, false, "103S/8/"}};
+  for (const auto& c : cases) {
+    LogOn();
+    ASSERT_TRUE(peer->Send(TextFrame(0x01, 0x00, "103S/8/\r")));
+    peer->Expect(0x02, 0x02);
+    const int restarts = sim->GetCounters().restarts;
+    ASSERT_TRUE(peer->SendFrame(0x04, 0x01, {c.kind}));
+    EXPECT_EQ(peer->Expect(0x04, 0x02), (MakeFrame(0x04, 0x02, {c.status}))) << int{c.kind};
+    std::string line;
+    ASSERT_TRUE(sim->GetLine("103S", line));
+    EXPECT_EQ(line, c.line103) << int{c.kind};
+    EXPECT_EQ(sim->IsRestarting(), c.restarts) << int{c.kind};
+    if (c.restarts) {
+      ASSERT_TRUE(peer->Wake());  // still restarting: no answer
+      EXPECT_TRUE(peer->Expect(0x00, 0x00, 100).empty());
+      for (int i = 0; i < 500 && sim->IsRestarting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_FALSE(sim->IsRestarting());
+      EXPECT_EQ(sim->GetCounters().restarts, restarts + 1);
+      ASSERT_TRUE(peer->SendFrame(0x03, 0x01));  // logged off by the restart: not answered
+      EXPECT_TRUE(peer->Expect(0x03, 0x02, 100).empty());
+    } else {
+      ASSERT_TRUE(peer->SendFrame(0x03, 0x01));  // still logged on
+      EXPECT_FALSE(peer->Expect(0x03, 0x02).empty()) << int{c.kind};
+    }
+  }
+  EXPECT_EQ(sim->GetCounters().lastResetKind, 5);
+  EXPECT_EQ(sim->GetCounters().resets, 3);
+}
+
+// The command programs act when their edit is answered: the clears bring back the lines of their
+// area as the PBX started with them, a country setting sets its model and restarts the PBX, and a
+// command the PBX does not take refuses the whole edit.
+TEST_F(PbxSimTest, CommandProgramsClearTheirAreasAndSetTheCountry) {
+  SPbxSimConfig config = Config();
+  config.lines = {"001S00/Reception/", "103S/3/", "400C1/2/", "600E01/5/", "P01BC01/1,2/", "D01BD01/7/",
+                  "700P1/4/"};
+  Start(config);
+  LogOn();
+  const std::vector<std::string> changed = {"001S00/Other/", "103S/9/", "400C1/9/", "600E01/9/",
+                                            "P01BC01/9,9/", "D01BD01/9/", "700P1/9/"};
+  struct {
+    const char* request;
+    std::vector<std::string> restored;  // headers back at their start value
+    int bits;
+  } cases[] = {{"999C//\r", {"400C1"}, 4},
+               {"999S//\r999D//\r", {"103S", "D01BD01"}, 2 | 16},
+               {"999E//\r", {"600E01", "P01BC01"}, 8},
+               {"999X//\r999P//\r", {"001S00", "700P1"}, 64 | 32},
+               {"999A//\r", {"001S00", "103S", "400C1", "600E01", "P01BC01", "D01BD01", "700P1"}, 1}};
+  for (const auto& c : cases) {
+    sim->SetLines(config.lines);  // what a restore brings back
+    for (const std::string& line : changed) sim->SetLine(line);
+    ASSERT_TRUE(peer->Send(TextFrame(0x01, 0x00, c.request)));
+    EXPECT_EQ(peer->Expect(0x02, 0x02)[3], 0x00) << c.request;
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+      const std::string header = changed[i].substr(0, changed[i].find('/'));
+      const bool restored = std::find(c.restored.begin(), c.restored.end(), header) != c.restored.end();
+      std::string line;
+      ASSERT_TRUE(sim->GetLine(header, line));
+      EXPECT_EQ(line, restored ? config.lines[i] : changed[i]) << c.request;
+    }
+    EXPECT_EQ(sim->GetCounters().lastDataClear, c.bits) << c.request;
+  }
+  EXPECT_EQ(sim->GetCounters().dataClears, 5);
+
+  // Refused whole: the data line beside the unknown command is not stored.
+  for (const char* request : {"999Q//\r103S/4/\r", "995S/7/\r"}) {
+    ASSERT_TRUE(peer->Send(TextFrame(0x01, 0x00, request)));
+    EXPECT_EQ(peer->Expect(0x02, 0x02)[3], 0x01) << request;
+  }
   std::string line;
   ASSERT_TRUE(sim->GetLine("103S", line));
   EXPECT_EQ(line, "103S/3/");
 
-  ASSERT_TRUE(peer->SendFrame(0x04, 0x03, {0x07}));
-  EXPECT_EQ(peer->Expect(0x04, 0x04), (MakeFrame(0x04, 0x04, {0x00})));
+  ASSERT_TRUE(peer->Send(TextFrame(0x01, 0x00, "599S//\r808S//\r")));
+  EXPECT_EQ(peer->Expect(0x02, 0x02)[3], 0x00);
+  ASSERT_TRUE(peer->Send(TextFrame(0x01, 0x00, "995S/2/\r")));
+  EXPECT_EQ(peer->Expect(0x02, 0x02)[3], 0x00);
+  EXPECT_TRUE(peer->Expect(0x02, 0x02, 100).empty());
+  LogOn();  // the country setting restarted the PBX
   ASSERT_TRUE(peer->SendFrame(0x03, 0x01));
-  EXPECT_EQ(peer->Expect(0x03, 0x02)[4], 0x07);
+  EXPECT_EQ(peer->Expect(0x03, 0x02)[4], 8);
+  ASSERT_TRUE(peer->SendFrame(0x04, 0x03, {0x07}));  // a model setting changes it without a restart
+  EXPECT_EQ(peer->Expect(0x04, 0x04), (MakeFrame(0x04, 0x04, {0x00})));
+  ASSERT_TRUE(peer->SendFrame(0x04, 0x03, {27}));  // no such model
+  EXPECT_EQ(peer->Expect(0x04, 0x04), (MakeFrame(0x04, 0x04, {0x01})));
+  ASSERT_TRUE(peer->SendFrame(0x03, 0x01));
+  EXPECT_EQ(peer->Expect(0x03, 0x02)[4], 7);
   const SPbxSimCounters counters = sim->GetCounters();
-  EXPECT_EQ(counters.lastResetKind, 1);
-  EXPECT_EQ(counters.lastModel, 7);
+  EXPECT_EQ(counters.ogmClears, 1);
+  EXPECT_EQ(counters.voiceCardInits, 1);
+  EXPECT_EQ(counters.countrySettings, 1);
+  EXPECT_EQ(counters.lastCountry, 2);
+  EXPECT_EQ(counters.restarts, 1);
+  EXPECT_EQ(counters.modelSettings, 1);
+  EXPECT_EQ(counters.lastModel, 27);
+}
+
+// A refused request is answered with the fault's status and changes nothing.
+TEST_F(PbxSimTest, ARefusedRequestDoesNothingOfIt) {
+  SPbxSimConfig config = Config();
+  config.faults = {{EPbxSimFault::RefuseRequest, PBXSIM_ANY, PBXSIM_ANY, 3, 0, 7}};  // from the third frame on
+  Start(config);
+  LogOn();  // wake and password
+  const std::vector<std::pair<Bytes, std::uint8_t>> requests = {
+      {MakeFrame(0x04, 0x01, {0x01}), 0x02},
+      {MakeFrame(0x04, 0x03, {0x05}), 0x04},
+      {MakeFrame(0x05, 0x03, Cat(Le32(0x100), {1, 0x55})), 0x04},
+      {MakeFrame(0x05, 0x01, Cat(Le32(0x100), {1})), 0x02},
+      {TextFrame(0x01, 0x00, "103S/9/\r"), 0x02},
+  };
+  for (const auto& [frame, answer] : requests) {
+    ASSERT_TRUE(peer->Send(frame));
+    const Bytes got = peer->Expect(frame[1], answer);
+    ASSERT_GT(got.size(), 4u) << int{frame[2]};
+    EXPECT_EQ(got[3], 7) << int{frame[2]};
+  }
+  std::string line;
+  ASSERT_TRUE(sim->GetLine("103S", line));
+  EXPECT_EQ(line, "103S/3/");
+  EXPECT_EQ(sim->ReadMemory(0x100, 1), (Bytes{0x00}));
+  const SPbxSimCounters counters = sim->GetCounters();
+  EXPECT_EQ(counters.resets + counters.modelSettings + counters.memoryWrites + counters.edits, 0);
+  EXPECT_FALSE(sim->IsRestarting());
+}
+
+// The logon password is the one program 002 holds once an edit stored one; a restore to
+// default brings back the configured one.
+TEST_F(PbxSimTest, TheLogonPasswordFollowsProgram002) {
+  Start(Config());
+  LogOn();
+  ASSERT_TRUE(peer->Send(TextFrame(0x01, 0x00, "002S/Fax/\r")));  // no password: kept
+  peer->Expect(0x02, 0x02);
+  ASSERT_TRUE(peer->Send(TextFrame(0x01, 0x00, "002S/56789/\r")));
+  peer->Expect(0x02, 0x02);
+  auto logOn = [&](const char* password) {
+    peer->Wake();
+    peer->Expect(0x00, 0x00);
+    peer->Send(PasswordFrame(password));
+    const Bytes answer = peer->Expect(0x00, 0x02);
+    return answer.size() == 5 && answer[3] == 0x00;
+  };
+  EXPECT_FALSE(logOn("1234"));
+  EXPECT_TRUE(logOn("56789"));
+  ASSERT_TRUE(peer->SendFrame(0x04, 0x01, {0x01}));
+  peer->Expect(0x04, 0x02);
+  EXPECT_TRUE(logOn("1234"));
 }
 
 TEST_F(PbxSimTest, BadConsoleFramesAreReportedAndReportsGetTheLastFrameAgain) {
@@ -574,6 +743,21 @@ TEST_F(PbxSimModemTest, ModemFaultsAnswerErrorSilenceOrNoCarrier) {
   EXPECT_EQ(peer.ReceiveText(), "NO CARRIER");
   EXPECT_FALSE(Carrier());
   EXPECT_EQ(sim->GetCounters().faultsFired, 4);
+}
+
+TEST_F(PbxSimModemTest, AResetDropsTheCallAfterItsAnswer) {
+  EXPECT_EQ(Command("ATD"), "CONNECT 9600");
+  ASSERT_TRUE(peer.Wake());
+  EXPECT_FALSE(peer.Expect(0x00, 0x00).empty());
+  ASSERT_TRUE(peer.Send(PasswordFrame("1234")));
+  EXPECT_EQ(peer.Expect(0x00, 0x02)[3], 0x00);
+  ASSERT_TRUE(peer.SendFrame(0x04, 0x01, {0x00}));
+  EXPECT_EQ(peer.Expect(0x04, 0x02), (MakeFrame(0x04, 0x02, {0x00})));
+  EXPECT_EQ(peer.ReceiveText(), "NO CARRIER");
+  EXPECT_FALSE(Carrier());
+  EXPECT_EQ(Command("ATD"), "CONNECT 9600");  // after the restart a new call reaches it
+  ASSERT_TRUE(peer.Wake());
+  EXPECT_FALSE(peer.Expect(0x00, 0x00).empty());
 }
 
 TEST_F(PbxSimModemTest, ConsoleDroppingDtrHangsUp) {

@@ -54,9 +54,9 @@ class BroadcastChains : public fwtest::ScreenFixture {
     Item(Plan::kItemSecondPlan, 120);
     // The extension screens' own items.
     for (DWORD item : kExtMainSettingItems) Item(item, 96);
-    for (DWORD item : {kItemFePickupDeny, kItemFeWaitIntercom, kItemFeWaitOutside, kItemFeDataSecurity, kItemFeRemoteLock,
+    for (DWORD item : {kItemFePickupDeny, kItemFeWaitIntercom, kItemFeWaitOutside, kItemFeDataSecurity, kItemRemoteLock,
                        kItemFeBusyOverride, kItemFeLogin, kItemFePagingDeny, kItemFeRoomMonitor, kItemFeVoiceMail,
-                       kItemFeExtPassword, kItemPtIntercomAlert, kItemPtWaitingTone, kItemPtScreening})
+                       kItemExtPassword, kItemPtIntercomAlert, kItemPtWaitingTone, kItemPtScreening})
       Item(item, 96);
     for (DWORD item : {kItemFeForward, kItemFeHotLine}) Item(item, 864);
     for (DWORD item : {kItemFeScreenPassword, kItemFeMessageLock, kItemPtLineOut, kItemPtLineIn}) Item(item, 192);
@@ -144,13 +144,13 @@ TEST_F(BroadcastChains, SavedNamesAndNumbersRelabelTheExtensionScreensWithoutCha
 }
 
 TEST_F(BroadcastChains, ARemoteLockSavedOnTheFeatureScreenSurvivesASaveOfThePersonalScreen) {
-  std::memcpy(host_->store[kItemFeExtPassword].data() + 8, "2468", 4);  // jack 3 has a password
+  std::memcpy(host_->store[kItemExtPassword].data() + 8, "2468", 4);  // jack 3 has a password
   auto* feature = OpenView<CViewExtFeature>(CViewExtFeature::kScreenId);
   auto* personal = OpenView<CViewExtPTPersonal>(CViewExtPTPersonal::kScreenId);
   ASSERT_TRUE(feature && personal);
   dynamic_cast<CGridCellCheck*>(feature->GetGrid(102)->GetCell(kRow1 + 2, 3))->SetCheck(1);
   Apply(feature);
-  ASSERT_EQ(Num(kItemFeRemoteLock, 8), 1);
+  ASSERT_EQ(Num(kItemRemoteLock, 8), 1);
   EXPECT_TRUE(Unchanged(personal)) << "the lock read into both of its buffers";
   // The personal screen saves an edit of its own: jack 1's intercom alert.
   personal->GetGrid(102)->SetCellValue(CViewExtPTPersonal::kFirstJackRow, 3,
@@ -159,7 +159,7 @@ TEST_F(BroadcastChains, ARemoteLockSavedOnTheFeatureScreenSurvivesASaveOfThePers
   Apply(personal);
   ASSERT_EQ(host_->writes, writes + 1);
   EXPECT_EQ(Num(kItemPtIntercomAlert, 0), kPtIntercomChoices[1].number);
-  EXPECT_EQ(Num(kItemFeRemoteLock, 8), 1) << "the feature screen's lock is kept";
+  EXPECT_EQ(Num(kItemRemoteLock, 8), 1) << "the feature screen's lock is kept";
   EXPECT_TRUE(Unchanged(feature));
 }
 
@@ -187,9 +187,9 @@ TEST_F(BroadcastChains, ThePortsChangeOfTheSystemMainScreenPatchesGroupsAndHunti
   EXPECT_FALSE(dynamic_cast<CGridCellCheck*>(groups->GetCell(2, 1))->IsChecked());
   EXPECT_TRUE(Unchanged(group));
   // The feature screen: the groups reached both of its buffers; its log-in check sees them.
-  EXPECT_EQ(feature->ItemBuffer().GetNum(kItemFeGroups, 8), 8u);
-  EXPECT_EQ(feature->LoadedItemBuffer().GetNum(kItemFeGroups, 12), 8u);
-  EXPECT_EQ(feature->ItemBuffer().GetNum(kItemFeGroups, 4), 1u);
+  EXPECT_EQ(feature->ItemBuffer().GetNum(kItemExtGroups, 8), 8u);
+  EXPECT_EQ(feature->LoadedItemBuffer().GetNum(kItemExtGroups, 12), 8u);
+  EXPECT_EQ(feature->ItemBuffer().GetNum(kItemExtGroups, 4), 1u);
   const std::string text = AnswerBox(1007, [&] { Apply(feature); });
   EXPECT_NE(text.find("(0120A416H)"), std::string::npos) << text;
   EXPECT_EQ(feature->GetGrid(102)->GetFocusCell().row, kRow1 + 2) << "group 8's first member";

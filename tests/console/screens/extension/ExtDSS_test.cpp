@@ -265,6 +265,31 @@ TEST_F(ExtDssScreen, KeyDialogOffersKindsPerModel) {
   }
 }
 
+TEST_F(ExtDssScreen, TheKindListCarriesEachKindAsItsItemData) {
+  SetKey(0, 2, 2, 5);
+  V* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  CDlgExtDss d(*v, 2);
+  ASSERT_TRUE(d.Create(CDlgExtDss::kTemplateId, host_->main));
+  auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CDlgExtDss::kKindList));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetCount(), static_cast<int>(d.Kinds().size()));
+  for (int i = 0; i < list->GetCount(); ++i)
+    EXPECT_EQ(list->GetItemData(i), static_cast<DWORD_PTR>(d.Kinds()[static_cast<std::size_t>(i)])) << "entry " << i;
+  d.DestroyWindow();
+  host_->screens.CloseAllScreens(TRUE);
+  Pump();
+}
+
+TEST_F(ExtDssScreen, AnUnchangedApplyRunsNoCheckAndWritesNothing) {
+  SetKey(1, 9, 8, 0);  // console 2 holds a key the operator check refuses
+  V* v = Open(0, 1);
+  ASSERT_NE(v, nullptr);
+  const std::string box = AnswerBox(1007, [&] { v->SendMessage(WM_COMMAND, 1006); Pump(); });
+  EXPECT_EQ(box, "") << "no 00218A04";
+  EXPECT_EQ(host_->writes, 0);
+}
+
 TEST_F(ExtDssScreen, KeyDialogStoresTheChosenKind) {
   struct Case {
     int kind, jackSel;

@@ -131,20 +131,23 @@ TEST_F(FeatureDialog, ControlsFollowTheirButtonsAndOkHandsBackTheEdits) {
   Choose(d.get(), CDlgExtFeature::kDestinationAll, "Voice Message");
   Click(d.get(), CDlgExtFeature::kForwardAll);
   EXPECT_EQ(Chosen(d.get(), CDlgExtFeature::kDestinationAll), "Voice Message");
-  // The reminder: leaving a mode carries its time to both; cancel shows 00:00 disabled.
+  // The reminder: leaving a mode carries its time to both; cancel shows 12:00 (AM) disabled. The
+  // picker holds the hour on the 12-hour clock, the list beside it the half of the day.
   auto* time = dynamic_cast<CDateTimeCtrl*>(d->GetDlgItem(CDlgExtFeature::kTime));
   SYSTEMTIME t{};
   time->GetTime(&t);
-  EXPECT_EQ(t.wHour, 19);
+  EXPECT_EQ(t.wHour, 7);
   EXPECT_EQ(t.wMinute, 30);
+  EXPECT_EQ(Chosen(d.get(), CDlgExtFeature::kAmPm), "PM");
   Click(d.get(), CDlgExtFeature::kReminderCancel);
   EXPECT_FALSE(Enabled(d.get(), CDlgExtFeature::kTime));
   EXPECT_FALSE(Enabled(d.get(), CDlgExtFeature::kAmPm));
   time->GetTime(&t);
-  EXPECT_EQ(t.wHour * 100 + t.wMinute, 0);
+  EXPECT_EQ(t.wHour * 100 + t.wMinute, 1200);
   Click(d.get(), CDlgExtFeature::kDaily);
   time->GetTime(&t);
-  EXPECT_EQ(t.wHour * 100 + t.wMinute, 1930);
+  EXPECT_EQ(t.wHour * 100 + t.wMinute, 730);
+  EXPECT_EQ(Chosen(d.get(), CDlgExtFeature::kAmPm), "PM");
   Choose(d.get(), CDlgExtFeature::kAmPm, "AM");
   // The lock code opens with its check box and empties when it is cleared.
   Click(d.get(), CDlgExtFeature::kLock);

@@ -19,21 +19,21 @@ class FeatureScreen : public fwtest::ScreenFixture {
   void SetUp() override {
     fwtest::ScreenFixture::SetUp();
     for (DWORD item : {kItemFePickupDeny, kItemFeWaitIntercom, kItemFeWaitOutside, kItemFeDataSecurity,
-                       kItemFeRemoteLock, kItemFeBusyOverride, kItemFeLogin, kItemFePagingDeny, kItemFeRoomMonitor,
-                       kItemFeVoiceMail, kItemFeExtPassword, kItemFeGroups})
+                       kItemRemoteLock, kItemFeBusyOverride, kItemFeLogin, kItemFePagingDeny, kItemFeRoomMonitor,
+                       kItemFeVoiceMail, kItemExtPassword, kItemExtGroups})
       host_->store[item].assign(96, 0);
     for (DWORD item : {kItemFeForward, kItemFeHotLine}) host_->store[item].assign(864, 0);
     for (DWORD item : {kItemFeScreenPassword, kItemFeMessageLock}) host_->store[item].assign(192, 0);
     host_->store[kItemFeReminder].assign(288, 0);
-    host_->store[kItemFeExtNumbers].assign(100, 0);
-    host_->store[kItemFeExtNames].assign(240, 0);
-    host_->store[kItemFeAccessNine].assign(4, 0);
+    host_->store[kItemExtNumbers].assign(100, 0);
+    host_->store[kItemExtNames].assign(240, 0);
+    host_->store[kItemAccessNine].assign(4, 0);
     for (int j = 0; j < 8; ++j) {
       const std::string number = std::to_string(101 + j);
-      std::memcpy(host_->store[kItemFeExtNumbers].data() + 4 + 4 * j, number.data(), 3);
-      Set(kItemFeGroups, 4 * j, 0);
+      std::memcpy(host_->store[kItemExtNumbers].data() + 4 + 4 * j, number.data(), 3);
+      Set(kItemExtGroups, 4 * j, 0);
     }
-    std::memcpy(host_->store[kItemFeExtNames].data(), "Reception", 9);
+    std::memcpy(host_->store[kItemExtNames].data(), "Reception", 9);
     // Jack 2 holds a lock code it does not use, jack 3 a set screening password.
     std::memcpy(host_->store[kItemFeMessageLock].data() + 8 + 4, "5555", 4);
     Set(kItemFeScreenPassword, 16, 1);
@@ -168,6 +168,27 @@ TEST_F(FeatureScreen, ApplyWritesTheEditsInTheirEncodingAndKeepsWhatItDoesNotSho
   EXPECT_EQ(host_->writes, 1) << "nothing changed: nothing written";
 }
 
+TEST_F(FeatureScreen, StoredValuesNoCellOffersShowTheirNamedChoiceAndAreKept) {
+  Set(kItemFePickupDeny, 0, 2);  // jack 1: a check of value 2
+  Set(kItemFeForward, 36, 7);    // jack 2: forwarding mode 7
+  Set(kItemFeVoiceMail, 8, 5);   // jack 3: voice mail 5
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(dynamic_cast<CGridCellCheck*>(G(v, 101)->GetCell(kRow1, 4))->IsChecked()) << "only 1 shows on";
+  EXPECT_EQ(G(v, 101)->GetItemText(kRow1 + 1, 2), Text(10723)) << "a mode outside the list shows mode 0";
+  EXPECT_EQ(G(v, 103)->GetItemText(kRow1 + 2, 7), Text(10739)) << "voice mail outside the list shows its last entry";
+  std::vector<int> list;
+  EXPECT_EQ(host_->screens.QueryScreensChanged(list, 0), 0) << "shown so, nothing changed";
+  Check(G(v, 102), kRow1 + 3, 2, 1);  // an unrelated edit: jack 4's data security
+  Apply(v);
+  Pump();
+  EXPECT_EQ(host_->writes, 1);
+  EXPECT_EQ(Get(kItemFeDataSecurity, 12), 1);
+  EXPECT_EQ(Get(kItemFePickupDeny, 0), 2);
+  EXPECT_EQ(Get(kItemFeForward, 36), 7);
+  EXPECT_EQ(Get(kItemFeVoiceMail, 8), 5);
+}
+
 TEST_F(FeatureScreen, ChecksRefuseWithTheirCodesAndFocusTheCell) {
   struct Case {
     const char* what;
@@ -189,7 +210,7 @@ TEST_F(FeatureScreen, ChecksRefuseWithTheirCodesAndFocusTheCell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Set(kItemFeAccessNine, 0, c.accessNine ? 1 : 0);
+    Set(kItemAccessNine, 0, c.accessNine ? 1 : 0);
     CViewExtFeature* v = Open(8, 1);
     ASSERT_NE(v, nullptr);
     const int writes = host_->writes;
@@ -217,8 +238,8 @@ TEST_F(FeatureScreen, ChecksRefuseWithTheirCodesAndFocusTheCell) {
 }
 
 TEST_F(FeatureScreen, ARemoteLockWithoutPasswordOpensThePersonalScreenAndGroupsNeedALogIn) {
-  Set(kItemFeRemoteLock, 4, 1);  // jack 2 already locked: passes
-  std::memcpy(host_->store[kItemFeExtPassword].data() + 8, "2468", 4);
+  Set(kItemRemoteLock, 4, 1);  // jack 2 already locked: passes
+  std::memcpy(host_->store[kItemExtPassword].data() + 8, "2468", 4);
   CViewExtFeature* v = Open(8, 1);
   ASSERT_NE(v, nullptr);
   Check(G(v, 102), kRow1 + 2, 3, 1);  // jack 3 has a password: passes
@@ -230,14 +251,14 @@ TEST_F(FeatureScreen, ARemoteLockWithoutPasswordOpensThePersonalScreenAndGroupsN
   EXPECT_EQ(host_->screens.GetPendingControlId(), 111);
   Check(G(v, 102), kRow1 + 3, 3, 0);
   // Both members of group 2 logged out: refused at the first member.
-  Set(kItemFeGroups, 4 * 4, 2);
-  Set(kItemFeGroups, 4 * 6, 2);
+  Set(kItemExtGroups, 4 * 4, 2);
+  Set(kItemExtGroups, 4 * 6, 2);
   SItemChange change;
   change.itemId = 0x10000082;
   change.bytes.assign(4 + 68, 0);
   const std::int32_t one = 1;
   std::memcpy(change.bytes.data(), &one, 4);
-  const DWORD groups = kItemFeGroups;
+  const DWORD groups = kItemExtGroups;
   std::memcpy(change.bytes.data() + 4, &groups, 4);
   for (int i = 0; i < 8; ++i) {
     const std::int32_t value = i == 4 || i == 6 ? 2 : -1;
@@ -256,7 +277,7 @@ TEST_F(FeatureScreen, ARemoteLockWithoutPasswordOpensThePersonalScreenAndGroupsN
   text = AnswerBox(1007, [&] { Apply(v); Pump(); });
   EXPECT_EQ(text, "");
   EXPECT_EQ(host_->writes, 1);
-  EXPECT_EQ(Get(kItemFeRemoteLock, 8), 1);
+  EXPECT_EQ(Get(kItemRemoteLock, 8), 1);
 }
 
 TEST_F(FeatureScreen, ARowCopiesWithoutItsLockCodeAndARecordThatDoesNotFitIsRefused) {
@@ -323,8 +344,8 @@ TEST_F(FeatureScreen, DependentCellsFollowTheirSwitchAndKeepTheStoredValue) {
 TEST_F(FeatureScreen, BroadcastsRelabelAndPatchWithoutMarkingTheScreenChanged) {
   CViewExtFeature* v = Open(8, 1);
   ASSERT_NE(v, nullptr);
-  std::memcpy(host_->store[kItemFeExtNames].data() + 10, "Sales", 5);
-  host_->screens.BroadcastItemChanged(kItemFeExtNumbers, 0);
+  std::memcpy(host_->store[kItemExtNames].data() + 10, "Sales", 5);
+  host_->screens.BroadcastItemChanged(kItemExtNumbers, 0);
   Pump();
   for (int g = 101; g <= 103; ++g) EXPECT_EQ(G(v, g)->GetItemText(kRow1 + 1, 1), "Sales (102)");
   // Renumbered jacks: a forwarding destination stays on its jack.
@@ -333,13 +354,13 @@ TEST_F(FeatureScreen, BroadcastsRelabelAndPatchWithoutMarkingTheScreenChanged) {
   host_->screens.BroadcastItemChanged(kItemFeForward, 0);
   Pump();
   ASSERT_EQ(G(v, 101)->GetItemText(kRow1, 3), "Extension 104");
-  std::memcpy(host_->store[kItemFeExtNumbers].data() + 4 + 4 * 3, "204", 3);
-  host_->screens.BroadcastItemChanged(kItemFeExtNumbers, 0);
+  std::memcpy(host_->store[kItemExtNumbers].data() + 4 + 4 * 3, "204", 3);
+  host_->screens.BroadcastItemChanged(kItemExtNumbers, 0);
   Pump();
   EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 3), "Extension 204");
   // A change told as one of the names re-reads the numbers with them.
-  std::memcpy(host_->store[kItemFeExtNumbers].data() + 4 + 4 * 3, "304", 3);
-  host_->screens.BroadcastItemChanged(kItemFeExtNames, 0);
+  std::memcpy(host_->store[kItemExtNumbers].data() + 4 + 4 * 3, "304", 3);
+  host_->screens.BroadcastItemChanged(kItemExtNames, 0);
   Pump();
   EXPECT_EQ(G(v, 101)->GetItemText(kRow1, 3), "Extension 304");
   EXPECT_EQ(G(v, 101)->GetItemText(kRow1 + 3, 1), "304");
@@ -493,6 +514,36 @@ TEST_F(FeatureScreen, DoubleClickOnAJackLabelEditsThatJackInItsDialog) {
   EXPECT_EQ(Get(kItemFeForward, 72), 4) << "the other rows' edits stay";
   EXPECT_EQ(Str(kItemFeMessageLock, 28, 4), "4321");
   EXPECT_EQ(Get(kItemFeBusyOverride, 0), 1);
+}
+
+TEST_F(FeatureScreen, AReminderTimeCellRunsOnTheTwelveHourClockBesideItsHalfDay) {
+  Set(kItemFeReminder, 0, 1);  // jack 1: a reminder at 09:30 PM
+  std::memcpy(host_->store[kItemFeReminder].data() + 4, "09301", 5);
+  CViewExtFeature* v = Open(8, 1);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlEx* g = G(v, 103);
+  auto* cell = dynamic_cast<CGridCellDateTime*>(g->GetCell(kRow1, 6));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->GetTime().wHour, 9) << "9 beside PM";
+  g->SetFocusCell(kRow1, 6);
+  g->OnEditCell(kRow1, 6, POINT{}, VK_LBUTTON);
+  auto* editor = dynamic_cast<CDateTimeCtrl*>(g->GetInPlaceEditor());
+  ASSERT_NE(editor, nullptr);
+  SYSTEMTIME t;
+  for (const char* keys : {"2145", "0000"}) {
+    SCOPED_TRACE(keys);
+    TypeKeys(*editor, keys);
+    editor->GetTime(&t);
+    EXPECT_GE(t.wHour, 1);
+    EXPECT_LE(t.wHour, 12);
+  }
+  TypeKeys(*editor, "1145");
+  g->EndEditing();
+  Pump();
+  EXPECT_EQ(cell->GetTime().wHour, 11);
+  EXPECT_EQ(cell->GetTime().wMinute, 45);
+  Apply(v);
+  EXPECT_EQ(Str(kItemFeReminder, 4, 5), "11451") << "11:45 with the PM beside it";
 }
 
 TEST_F(FeatureScreen, APastedRowBringsItsDestinationAndReminderTime) {

@@ -16,21 +16,21 @@ class PtPersonalScreen : public fwtest::ScreenFixture {
  protected:
   void SetUp() override {
     fwtest::ScreenFixture::SetUp();
-    for (DWORD item : {kItemPtPassword, kItemPtIntercomAlert, kItemPtWaitingTone, kItemPtScreening, kItemPtRemoteLock})
+    for (DWORD item : {kItemExtPassword, kItemPtIntercomAlert, kItemPtWaitingTone, kItemPtScreening, kItemRemoteLock})
       host_->store[item].assign(96, 0);
     host_->store[kItemPtLineOut].assign(192, 0);
     host_->store[kItemPtLineIn].assign(192, 0);
     host_->store[kItemPtRinging].assign(768, 0);
-    host_->store[kItemPtExtNumbers].assign(100, 0);
-    host_->store[kItemPtExtNames].assign(240, 0);
+    host_->store[kItemExtNumbers].assign(100, 0);
+    host_->store[kItemExtNames].assign(240, 0);
     for (int j = 0; j < 8; ++j) {
       const std::string number = std::to_string(101 + j);
-      std::memcpy(host_->store[kItemPtExtNumbers].data() + 4 + 4 * j, number.data(), 3);
-      // The five ringing values the screen does not show are the PBX's own.
-      for (int v = 4; v < 8; ++v) Set(kItemPtRinging, 32 * j + 4 * v, 7);
+      std::memcpy(host_->store[kItemExtNumbers].data() + 4 + 4 * j, number.data(), 3);
+      // The five ringing values the screen does not show (CO n is value n - 1) are the PBX's own.
+      for (int v = 3; v < 8; ++v) Set(kItemPtRinging, 32 * j + 4 * v, 7);
     }
-    std::memcpy(host_->store[kItemPtExtNames].data(), "Reception", 9);
-    std::memcpy(host_->store[kItemPtPassword].data() + 4, "4321", 4);
+    std::memcpy(host_->store[kItemExtNames].data(), "Reception", 9);
+    std::memcpy(host_->store[kItemExtPassword].data() + 4, "4321", 4);
   }
   void Set(DWORD item, int offset, std::int32_t value) { std::memcpy(host_->store.at(item).data() + offset, &value, 4); }
   std::int32_t Get(DWORD item, int offset) {
@@ -78,6 +78,29 @@ TEST_F(PtPersonalScreen, GridsFollowModelAndKindWithTheJackLimits) {
   }
 }
 
+TEST_F(PtPersonalScreen, OutsideLineRingingOfCoNIsTheJacksValueNMinusOneOnScreenAndInItsDialog) {
+  // Jack 1 rings on CO 1 and CO 3; its fourth value (CO 4, not shown) is set too.
+  for (int value = 0; value < 8; ++value) Set(kItemPtRinging, 4 * value, value == 0 || value == 2 || value == 3 ? 1 : 0);
+  CViewExtPTPersonal* v = OpenPt(8, 1);
+  ASSERT_NE(v, nullptr);
+  auto on = [&](int col) { return dynamic_cast<CGridCellCheck*>(G(v, 101)->GetCell(kRow1, col))->IsChecked() != FALSE; };
+  EXPECT_TRUE(on(4)) << "CO 1";
+  EXPECT_FALSE(on(5)) << "CO 2";
+  EXPECT_TRUE(on(6)) << "CO 3";
+  const SExtPTPersonalRecord row = v->RecordOf(1);
+  EXPECT_EQ(row.ringing[0], 1);
+  EXPECT_EQ(row.ringing[1], 0);
+  EXPECT_EQ(row.ringing[2], 1);
+  dynamic_cast<CGridCellCheck*>(G(v, 101)->GetCell(kRow1, 4))->SetCheck(0);  // CO 1 off
+  dynamic_cast<CGridCellCheck*>(G(v, 101)->GetCell(kRow1, 5))->SetCheck(1);  // CO 2 on
+  Apply(v);
+  Pump();
+  EXPECT_EQ(Get(kItemPtRinging, 0), 0);
+  EXPECT_EQ(Get(kItemPtRinging, 4), 1);
+  EXPECT_EQ(Get(kItemPtRinging, 8), 1);
+  EXPECT_EQ(Get(kItemPtRinging, 12), 1) << "CO 4 is kept";
+}
+
 TEST_F(PtPersonalScreen, ApplyWritesTheEditsInTheirEncodingAndKeepsWhatItDoesNotShow) {
   Set(kItemPtLineIn, 0, 2);  // jack 1 incoming: CO 2, choice 3
   Set(kItemPtLineIn, 4, 2);
@@ -104,12 +127,12 @@ TEST_F(PtPersonalScreen, ApplyWritesTheEditsInTheirEncodingAndKeepsWhatItDoesNot
   EXPECT_EQ(Get(kItemPtIntercomAlert, 4 * 5), 1);
   EXPECT_EQ(Get(kItemPtWaitingTone, 4 * 3), 2);
   std::vector<BYTE> ringing = ringingBefore;
-  ringing[32 * 2 + 8] = 1;
-  EXPECT_EQ(host_->store[kItemPtRinging], ringing) << "one flag set, the other values as loaded";
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(host_->store[kItemPtPassword].data() + 28), 4), "5555");
+  ringing[32 * 2 + 4] = 1;
+  EXPECT_EQ(host_->store[kItemPtRinging], ringing) << "one flag set (CO 2: value 2), the other values as loaded";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(host_->store[kItemExtPassword].data() + 28), 4), "5555");
   const auto change = host_->screens.TakeItemChange(1);
   ASSERT_TRUE(change.has_value()) << "a password change is told to the other screens";
-  EXPECT_EQ(change->itemId, kItemPtPassword);
+  EXPECT_EQ(change->itemId, kItemExtPassword);
   // Nothing changed: nothing written.
   Apply(v);
   Pump();
@@ -154,8 +177,8 @@ TEST_F(PtPersonalScreen, PasswordsMustBeFourDigitsAndDifferent) {
 }
 
 TEST_F(PtPersonalScreen, APasswordChangeUnderRemoteLockAsksAndClearsTheLock) {
-  Set(kItemPtRemoteLock, 4 * 2, 1);   // jack 3 locked
-  Set(kItemPtRemoteLock, 4 * 10, 1);  // jack 11: not the screen's
+  Set(kItemRemoteLock, 4 * 2, 1);   // jack 3 locked
+  Set(kItemRemoteLock, 4 * 10, 1);  // jack 11: not the screen's
   CViewExtPTPersonal* v = OpenPt(8, 1);
   ASSERT_NE(v, nullptr);
   G(v, 102)->SetCellValue(kRow1 + 4, 2, "2468");
@@ -166,17 +189,17 @@ TEST_F(PtPersonalScreen, APasswordChangeUnderRemoteLockAsksAndClearsTheLock) {
   EXPECT_EQ(G(v, 102)->GetFocusCell().row, kRow1 + 4);
   text = AnswerBox(1007, [&] { Apply(v); Pump(); });  // Yes
   EXPECT_EQ(host_->writes, 1);
-  EXPECT_EQ(Get(kItemPtRemoteLock, 4 * 2), 0);
-  EXPECT_EQ(Get(kItemPtRemoteLock, 4 * 10), 1);
+  EXPECT_EQ(Get(kItemRemoteLock, 4 * 2), 0);
+  EXPECT_EQ(Get(kItemRemoteLock, 4 * 10), 1);
   // A change of another setting asks nothing.
-  Set(kItemPtRemoteLock, 0, 1);
-  host_->screens.BroadcastItemChanged(kItemPtRemoteLock, 0);
+  Set(kItemRemoteLock, 0, 1);
+  host_->screens.BroadcastItemChanged(kItemRemoteLock, 0);
   Pump();
   G(v, 102)->SetCellValue(kRow1, 3, Text(10811));
   text = AnswerBox(1007, [&] { Apply(v); Pump(); });
   EXPECT_EQ(text, "");
   EXPECT_EQ(host_->writes, 2);
-  EXPECT_EQ(Get(kItemPtRemoteLock, 0), 1);
+  EXPECT_EQ(Get(kItemRemoteLock, 0), 1);
 }
 
 TEST_F(PtPersonalScreen, TheLockAnotherScreenSavedIsNotWrittenBackStale) {
@@ -184,20 +207,20 @@ TEST_F(PtPersonalScreen, TheLockAnotherScreenSavedIsNotWrittenBackStale) {
   ASSERT_NE(v, nullptr);
   G(v, 102)->SetCellValue(kRow1, 3, Text(10811));  // an edit of this screen, not yet saved
   // The feature screen saves the lock of jack 2 and says so.
-  Set(kItemPtRemoteLock, 4, 1);
+  Set(kItemRemoteLock, 4, 1);
   SItemChange change;
-  change.itemId = kItemPtRemoteLock;
+  change.itemId = kItemRemoteLock;
   change.senderScreenId = 202;
   host_->screens.BroadcastItemChanged(change);
   Pump();
   EXPECT_EQ(G(v, 102)->GetCellValue(kRow1, 3), Text(10811)) << "the edit stays";
   Apply(v);
   Pump();
-  EXPECT_EQ(Get(kItemPtRemoteLock, 4), 1);
+  EXPECT_EQ(Get(kItemRemoteLock, 4), 1);
   EXPECT_EQ(Get(kItemPtIntercomAlert, 0), 1);
   // A name change relabels the rows without marking the screen changed.
-  std::memcpy(host_->store[kItemPtExtNames].data() + 10, "Sales", 5);
-  host_->screens.BroadcastItemChanged(kItemPtExtNumbers, 0);
+  std::memcpy(host_->store[kItemExtNames].data() + 10, "Sales", 5);
+  host_->screens.BroadcastItemChanged(kItemExtNumbers, 0);
   Pump();
   EXPECT_EQ(G(v, 101)->GetItemText(kRow1 + 1, 1), "Sales (102)");
   std::vector<int> list;
@@ -392,7 +415,7 @@ TEST_F(PtPersonalDialog, TheScreenHandsAJacksRowInAndPutsTheEditedRowBack) {
   Pump();
   EXPECT_EQ(Get(kItemPtLineOut, 8), 2);
   EXPECT_EQ(Get(kItemPtLineOut, 12), 2);
-  EXPECT_EQ(Get(kItemPtPassword, 4), 0);
+  EXPECT_EQ(Get(kItemExtPassword, 4), 0);
 }
 
 }  // namespace
@@ -419,12 +442,12 @@ TEST_F(PtPersonalScreen, ANewLanguageRelabelsAndKeepsEdits) {
   EXPECT_EQ(G(v, 102)->GetCellValue(kRow1 + 1, 2), "8642");
   Apply(v);
   Pump();
-  EXPECT_EQ(Get(kItemPtRinging, 8), 1);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(host_->store[kItemPtPassword].data() + 4), 4), "8642");
+  EXPECT_EQ(Get(kItemPtRinging, 4), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(host_->store[kItemExtPassword].data() + 4), 4), "8642");
 }
 
 TEST_F(PtPersonalScreen, StoredPasswordsAreCheckedOnlyWhenSomethingChanged) {
-  std::memcpy(host_->store[kItemPtPassword].data(), "4321", 4);  // jack 1 as jack 2
+  std::memcpy(host_->store[kItemExtPassword].data(), "4321", 4);  // jack 1 as jack 2
   CViewExtPTPersonal* v = OpenPt(8, 1);
   ASSERT_NE(v, nullptr);
   const std::string text = AnswerBox(1007, [&] { v->SendMessage(WM_COMMAND, 1007); Pump(); });

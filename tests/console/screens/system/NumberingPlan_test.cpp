@@ -68,6 +68,7 @@ class NumberingPlan : public ScreenFixture {
     });
   }
   std::string Text(UINT n) { return app_.GetTextTable().GetText(n); }
+  static void Apply(CWnd* v) { v->SendMessage(WM_COMMAND, 1006); }
 };
 
 TEST_F(NumberingPlan, LoadShowsThePlanJacksNamesSecondPlanAndRanges) {
@@ -96,6 +97,16 @@ TEST_F(NumberingPlan, LoadShowsThePlanJacksNamesSecondPlanAndRanges) {
   auto* operatorCombo = dynamic_cast<CComboBox*>(v->GetDlgItem(1078));
   EXPECT_EQ(operatorCombo->GetCurSel(), 1);
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+}
+
+TEST_F(NumberingPlan, AStoredPlanOutsideTheListShowsPlanOneAndIsKept) {
+  host_->store[View::kItemNumbers][0] = 5;
+  View* v = OpenPlan();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(PlanCombo(v)->GetCurSel(), 0) << "plan 1";
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1) << "shown so, nothing changed";
+  Apply(v);
+  EXPECT_EQ(host_->store[View::kItemNumbers][0], 5);
 }
 
 TEST_F(NumberingPlan, APlanChangeRenumbersEveryJackAndNoKeepsEverything) {

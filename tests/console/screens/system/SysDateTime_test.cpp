@@ -98,17 +98,44 @@ TEST_F(DateTimeScreen, LoadFillsThePickersAndApplyWritesTheDigits) {
   nd.wDay = 31;
   Picker(v, 1025)->SetTime(&nd);
   SYSTEMTIME nt = t;
-  nt.wHour = 0;
+  nt.wHour = 12;
   nt.wMinute = 30;
   Picker(v, 1026)->SetTime(&nt);
   Combo(v, 1082)->SetCurSel(0);
   Apply(v);
   EXPECT_EQ(host_->writes, 1);
-  EXPECT_EQ(Stored(), "261231412300") << "a Thursday, 00:30 as hour 12, the first half-day entry";
+  EXPECT_EQ(Stored(), "261231412300") << "a Thursday, 12:30 with the first half-day entry";
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1) << "saved: unchanged again";
 
   Combo(v, 1082)->SetCurSel(-1);
   EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1) << "no half-day entry keeps the stored digit";
+}
+
+TEST_F(DateTimeScreen, TheHourIsTypedOnTheTwelveHourClockBesideTheHalfDay) {
+  auto* v = OpenView<CViewSysDateTime>(101);
+  ASSERT_NE(v, nullptr);
+  CDateTimeCtrl* time = Picker(v, 1026);
+  struct Case {
+    const char* keys;
+    int hour, minute;  // -1: any hour of 1 to 12
+  } cases[] = {{"0930", 9, 30}, {"1205", 12, 5}, {"0100", 1, 0}, {"2130", -1, -1}, {"0000", -1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TypeKeys(*time, c.keys);
+    SYSTEMTIME t;
+    time->GetTime(&t);
+    if (c.hour >= 0) {
+      EXPECT_EQ(t.wHour, c.hour);
+      EXPECT_EQ(t.wMinute, c.minute);
+    } else {
+      EXPECT_GE(t.wHour, 1);
+      EXPECT_LE(t.wHour, 12) << "no hour beyond 12 beside the half-day list";
+    }
+  }
+  TypeKeys(*time, "0930");
+  Combo(v, 1082)->SetCurSel(1);
+  Apply(v);
+  EXPECT_EQ(Stored().substr(7), "09301") << "09:30 in the second half of the day";
 }
 
 TEST_F(DateTimeScreen, ALinkFaultReportsTheSiteOfTheButtonAndKeepsTheScreen) {

@@ -113,13 +113,30 @@ TEST_F(DetailScreen, BusyOutTimeDigitsAndItsSwitch) {
   EXPECT_TRUE(v->GetDlgItem(1322)->IsWindowEnabled());
   SYSTEMTIME t;
   Picker(v)->GetTime(&t);
-  t.wHour = 0;
+  t.wHour = 12;
   t.wMinute = 5;
   Picker(v)->SetTime(&t);
   Combo(v, 1317)->SetCurSel(0);
   Apply(v);
   EXPECT_EQ(BusyDigits(), "12050");
   EXPECT_EQ(host_->store[kBusyTime][5], 0xAA) << "bytes 5 to 7 are not written";
+}
+
+TEST_F(DetailScreen, TheBusyOutHourIsTypedOnTheTwelveHourClock) {
+  auto* v = OpenView<CViewSysDetail>(111);
+  ASSERT_NE(v, nullptr);
+  for (const char* keys : {"2130", "0000", "1900"}) {
+    SCOPED_TRACE(keys);
+    TypeKeys(*Picker(v), keys);
+    SYSTEMTIME t;
+    Picker(v)->GetTime(&t);
+    EXPECT_GE(t.wHour, 1);
+    EXPECT_LE(t.wHour, 12);
+  }
+  TypeKeys(*Picker(v), "1015");
+  Combo(v, 1317)->SetCurSel(0);
+  Apply(v);
+  EXPECT_EQ(BusyDigits(), "10150");
 }
 
 TEST_F(DetailScreen, WithoutBusyOutInTheDataVersionItsControlsAndItemsAreLeftOut) {
