@@ -366,13 +366,22 @@ TEST_F(MenuWalk, InstallerOfflineEveryCommandByKeys) {
 
 TEST_F(MenuWalk, InstallerEveryCommandByMouse) {
   Start("INSTALLER");
-  Restore(3, 1);
-  const std::set<UINT> ran = Walk(true, ScreenCommands(), [this] { Restore(3, 1); });
-  for (UINT id : kMenuCommands) {
-    if (id == ID_CMD_CONNECT) continue;  // offered idle only
-    EXPECT_TRUE(ran.count(id)) << id;
+  file_ = dir_ + "/site.vzd";
+  fs::copy_file(dir_ + "/data/Default.vzd", file_);
+  // Idle, a new file with two screens (the window commands arrange them), a file from disk.
+  struct SCase {
+    int mode;
+    int screens;
+  };
+  std::set<UINT> ran;
+  for (const SCase c : {SCase{2, 0}, SCase{3, 2}, SCase{4, 1}}) {
+    SCOPED_TRACE(c.mode);
+    Restore(c.mode, c.screens);
+    const std::set<UINT> walked = Walk(true, ScreenCommands(), [this, c] { Restore(c.mode, c.screens); });
+    ran.insert(walked.begin(), walked.end());
   }
-  EXPECT_TRUE(ran.count(ID_CMD_TILE_VERT));
+  for (UINT id : kMenuCommands) EXPECT_TRUE(ran.count(id)) << id;
+  for (UINT id : {ID_CMD_CASCADE, ID_CMD_TILE, ID_CMD_TILE_VERT}) EXPECT_TRUE(ran.count(id)) << id;
 }
 
 TEST_F(MenuWalk, EverySettingsMenuEntryOpensItsScreenOrSaysItIsNotThere) {

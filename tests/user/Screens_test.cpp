@@ -193,5 +193,33 @@ TEST_F(Screens, AnEditByKeyboardIsAppliedAndTheCloseQuestionKeepsOrDropsIt) {
   }
 }
 
+// One online session as an installer runs it: connect, open a screen (the PBX's data comes
+// over), edit the system password by keyboard, Apply (the change goes to the PBX), disconnect.
+TEST_F(Screens, AnOnlineSessionConnectsSendsAnEditAndDisconnects) {
+  StartSim();
+  sim_->SetLine("002S/5678/");
+  Start("INSTALLER");
+  Connect();
+  const SEntry main{102, "1.System", "2.Main", "", ""};
+  ASSERT_TRUE(OpenByMenu(main, true));
+  // The screen shows what the PBX holds.
+  EXPECT_GT(sim_->GetCounters().shows, 0);
+  ASSERT_NE(PasswordField(), nullptr);
+  EXPECT_EQ(PasswordField()->text().toStdString(), "5678");
+  ClickPasswordField();
+  Keys("ctrl+a");
+  Type("4321");
+  ASSERT_TRUE(WaitFor([&] { return PasswordField()->text() == "4321"; }, 5.0));
+  const int edits = sim_->GetCounters().edits;
+  Click(ScreenButton("Apply"));
+  std::string line;
+  EXPECT_TRUE(WaitFor([&] { return sim_->GetLine("002S", line) && line == "002S/4321/"; }, 30.0)) << line;
+  EXPECT_GT(sim_->GetCounters().edits, edits);
+  CloseScreensByCancel();
+  ASSERT_TRUE(Choose({"Connect", "Disconnect"}, false));
+  EXPECT_TRUE(WaitFor([&] { return App().GetMode() == 2 && sim_->GetCounters().disconnects == 1; }, 30.0))
+      << "mode " << App().GetMode() << " " << Shot("disconnect");
+}
+
 }  // namespace
 }  // namespace user
