@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <filesystem>
+
 #include "UserSession.h"
 #include "console/connect/DlgConnectBase.h"
 #include "console/shell/ChildFrm.h"
@@ -12,6 +14,8 @@
 
 namespace user {
 namespace {
+
+namespace fs = std::filesystem;
 
 class Screens : public CUserSession {
  protected:
@@ -219,6 +223,21 @@ TEST_F(Screens, AnOnlineSessionConnectsSendsAnEditAndDisconnects) {
   ASSERT_TRUE(Choose({"Connect", "Disconnect"}, false));
   EXPECT_TRUE(WaitFor([&] { return App().GetMode() == 2 && sim_->GetCounters().disconnects == 1; }, 30.0))
       << "mode " << App().GetMode() << " " << Shot("disconnect");
+}
+
+// A screen whose page is not installed: Help says so in a coded message, and starts nothing.
+TEST_F(Screens, HelpWithoutItsPageSaysSo) {
+  fs::remove(dir_ + "/data/Help/BRITISH/" + InstalledPage(102));
+  Start("INSTALLER");
+  ASSERT_TRUE(Choose({"File", "New"}, false));
+  ASSERT_TRUE(WaitFor([&] { return App().GetMode() == 3; }));
+  ASSERT_TRUE(OpenByMenu({102, "1.System", "2.Main", "", ""}, false));
+  const std::size_t before = modals_->Seen().size();
+  Click(ScreenButton("Help"));
+  ASSERT_TRUE(WaitFor([&] { return modals_->Seen().size() > before; }, 10.0)) << Shot("no-page");
+  EXPECT_EQ(modals_->Seen()[before].kind, "CDlgMessageDialog");
+  EXPECT_EQ(modals_->Seen()[before].text.rfind(T(13990), 0), 0u) << modals_->Seen()[before].text;
+  EXPECT_TRUE(HelpPages().empty());
 }
 
 }  // namespace
