@@ -4,7 +4,10 @@
 // runs does what it says: a dialog opens, a screen opens, a file closes, the mode changes.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
+#include <QStatusBar>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -409,6 +412,39 @@ TEST_F(MenuWalk, UserLevelShowsItsMenusAndRunsItsCommands) {
   Restore(3, 1);
   ran = Walk(false, ScreenCommands(), [this] { Restore(3, 1); });
   EXPECT_TRUE(ran.count(ID_CMD_CLOSE));
+}
+
+// The status bar keeps the state of the console while the pointer goes over the menus and the
+// toolbar: it says offline with the file's name before, during and after.
+TEST_F(MenuWalk, TheStatusBarKeepsItsTextOverMenusAndToolbar) {
+  Start("INSTALLER");
+  Restore(3, 0);
+  const std::string state = Frame().GetStatusBar().GetPaneText(0);
+  ASSERT_EQ(state.rfind(T(10191), 0), 0u) << state;
+  // What the user reads there: the pane's label, shown, with no message over it.
+  auto shown = [&] {
+    auto* bar = qobject_cast<QMainWindow*>(FrameWidget())->statusBar();
+    if (!bar->currentMessage().isEmpty()) return "message " + bar->currentMessage().toStdString();
+    for (QLabel* label : bar->findChildren<QLabel*>()) {
+      if (label->isVisible() && label->text().toStdString() == state) return state;
+    }
+    return std::string("(not shown)");
+  };
+  auto moveTo = [](QPoint at) { Xdo("mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y())); };
+  QMenu* menu = OpenTopByMouse(0);
+  ASSERT_NE(menu, nullptr);
+  for (QAction* item : Items(menu)) {
+    moveTo(menu->mapToGlobal(menu->actionGeometry(item).center()));
+    WaitFor([] { return false; }, 0.05);
+    EXPECT_EQ(shown(), state) << Plain(item->text());
+  }
+  Shot("menu-file-open");  // looked at: the menu over the main window
+  CloseMenus();
+  QWidget* tools = Frame().GetToolBar().GetWidget();
+  ASSERT_NE(tools, nullptr);
+  moveTo(tools->mapToGlobal(QPoint(12, tools->height() / 2)));
+  WaitFor([] { return false; }, 0.3);
+  EXPECT_EQ(shown(), state) << Shot("status-over-toolbar");
 }
 
 }  // namespace

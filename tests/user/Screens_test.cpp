@@ -153,6 +153,7 @@ TEST_F(Screens, AnEditByKeyboardIsAppliedAndTheCloseQuestionKeepsOrDropsIt) {
   ASSERT_TRUE(WaitFor([&] { return App().GetMode() == 3; }));
   const SEntry main{102, "1.System", "2.Main", "", ""};
   ASSERT_TRUE(OpenByMenu(main, false));
+  Shot("system-main-by-menu");  // looked at: a screen opened through the menu
   // The system password field has the focus: a new password typed in, then Apply.
   auto password = [&] {
     QLineEdit* edit = PasswordField();
