@@ -1057,8 +1057,21 @@ int CClsRequestMachine::Begin(Lock& lk, int step) {
   return 0;
 }
 
+bool CClsRequestMachine::WaitForHangUp(Lock& lk) {
+  // Bounded by the time-outs of its two steps, which end it whatever the modem does.
+  const ULONGLONG limit = GetTickCount64() + (StepTimeout(kStepMdmEscape) + StepTimeout(kStepMdmOnHook)) * 10ull + 1000;
+  while (m_requestRunning && m_requestWnd == 0 && (m_step == kStepMdmEscape || m_step == kStepMdmOnHook)) {
+    if (GetTickCount64() > limit) return false;
+    Settle(lk, 20);
+  }
+  return !m_requestRunning;
+}
+
 int CClsRequestMachine::DemandConnect(HWND wnd, const SConnectInfo& info, int initialiseOnly) {
   Lock lk(m_lock);
+  // The hang-up of the last connection may still run on the receive thread (a disconnect of a
+  // modem line returns before it ends): the connect waits for the line to be free.
+  if (m_requestRunning) WaitForHangUp(lk);
   if (m_requestRunning) {
     m_answerResult = COMM_ERR_COMMUNICATION;
     return 0;

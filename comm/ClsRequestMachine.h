@@ -139,6 +139,9 @@ class CClsRequestMachine : public IDeviceOwner {
   int StartModemDialogue(Lock& lk);
   int ModemStepDone(Lock& lk, int step);
   int HangUpDone(Lock& lk, int result);
+  // Waits, with the lock released, while the hang-up that a disconnect started runs; true when
+  // no request runs any more.
+  bool WaitForHangUp(Lock& lk);
   int BlockDone(Lock& lk, int step);
   void Notify(Lock& lk);
   void NotifyWith(Lock& lk, UINT message, WPARAM wParam, LPARAM lParam);

@@ -140,6 +140,12 @@ void CClsConnectSequence::Disconnect(HWND wnd) {
 }
 
 int CClsConnectSequence::Start(HWND wnd, const SConnectInfo& info, bool quiet) {
+  const int started = Send(wnd, info);
+  if (started != CONNECT_STARTED && !quiet) TellRefused();
+  return started;
+}
+
+int CClsConnectSequence::Send(HWND wnd, const SConnectInfo& info) {
   m_request = info;
   m_result = -1;
   m_version = SVersionInfo{};
@@ -147,11 +153,11 @@ int CClsConnectSequence::Start(HWND wnd, const SConnectInfo& info, bool quiet) {
   if (link.DemandConnect(wnd, m_request, 0) != 0) return CONNECT_STARTED;
   link.CommWinHandleClear();
   link.AnswerConnect(m_result, m_version);
-  if (!quiet) {
-    Tell(m_request.ConnectKind == 0 ? m_texts.refusedUsb : m_texts.refusedPort,
-         CodeOf(m_texts.refusedCode, m_result));
-  }
   return CONNECT_FAILED;
+}
+
+void CClsConnectSequence::TellRefused() {
+  Tell(m_request.ConnectKind == 0 ? m_texts.refusedUsb : m_texts.refusedPort, CodeOf(m_texts.refusedCode, m_result));
 }
 
 int CClsConnectSequence::OnAnswer(HWND wnd, bool quiet) {

@@ -61,6 +61,11 @@ class CClsConnectSequence {
   // Sends DemandConnect(wnd, info, 0). CONNECT_STARTED, or CONNECT_FAILED after the refusal
   // message (not shown when quiet).
   int Start(HWND wnd, const SConnectInfo& info, bool quiet = false);
+  // Start in two halves, for a dialog that waits on its request: Send tells nothing, and the
+  // dialog ends its wait (cursor, capture, its own timer) before TellRefused shows the message
+  // of a request refused at once, so that the user can answer it.
+  int Send(HWND wnd, const SConnectInfo& info);
+  void TellRefused();
   // The checks of a completed connection. quiet: a silent reconnect (a result outside 0..2
   // shows nothing and only clears the connection kind; refusals and the question still show).
   int OnAnswer(HWND wnd, bool quiet = false);

@@ -186,9 +186,12 @@ bool CDlgConnectBase::StartConnect() {
   SetCapture();
   m_requestRunning = true;
   EnableWindow(FALSE);
-  if (m_sequence.Start(m_hWnd, m_request) == CONNECT_STARTED) return true;
+  if (m_sequence.Send(m_hWnd, m_request) == CONNECT_STARTED) return true;
+  // Refused at once: the wait ends before the message, which the user could not answer under the
+  // dialog's capture and wait cursor (the connect dialog's timer stops with the request flag).
   EndRequest();
   EnableWindow(TRUE);
+  m_sequence.TellRefused();
   return false;
 }
 

@@ -50,6 +50,23 @@ TEST_F(CommEndToEnd, ConnectOverModemWithEachSuccessKindAndHangUp) {
   }
 }
 
+TEST_F(CommEndToEnd, AConnectRightAfterADisconnectWaitsForTheHangUpAndDialsAgain) {
+  StartSim({}, true);
+  ASSERT_EQ(Connect(Modem()), 0);
+  // The modem takes its time over the escape: the hang-up still runs when the connect comes.
+  SPbxSimConfig slow = sim_->GetConfig();
+  slow.modemGuardMs = 2000;
+  sim_->SetConfig(slow);
+  comm_->DemandDisConnect(win_.Handle(), 1);
+  EXPECT_EQ(Connect(Modem()), 0);
+  const SPbxSimCounters c = sim_->GetCounters();
+  EXPECT_EQ(c.escapes, 1);
+  EXPECT_GE(c.hangups, 1);
+  EXPECT_EQ(c.dials, 2);
+  EXPECT_EQ(c.logons, 2);
+  comm_->DemandDisConnect(win_.Handle(), 1);
+}
+
 TEST_F(CommEndToEnd, RefusedLogons) {
   struct {
     const char* name;

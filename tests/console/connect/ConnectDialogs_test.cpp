@@ -5,6 +5,8 @@
 #include "tests/comm/CommTestSupport.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,6 +31,7 @@
 #include "console/core/ClsSystemData.h"
 #include "console/core/FakeAppServices.h"
 #include "console/core/FakeDataStoreHost.h"
+#include "console/core/ui/DlgMessageDialog.h"
 #include "console/core/ui/UiTestSupport.h"
 #include "tests/console/connect/ConnectFakes.h"
 #include "tests/console/connect/TransferTestSupport.h"
@@ -251,6 +254,157 @@ TEST_F(ConnectDialogs, AWrongCodeOrPasswordKeepsTheDialogForAnotherTry) {
   EXPECT_EQ(host_.messages[0].code, "01213501");
   EXPECT_EQ(host_.level, 2);
   EXPECT_EQ(host_.mode, 2);
+}
+
+namespace {
+
+// The user's side of a connect dialog: text typed into the password edit, a click on a button,
+// both through the window system as a user makes them (a click goes where the mouse grab sends it).
+void TypePassword(CWnd& dialog, const std::string& text) {
+  QWidget* edit = dialog.GetDlgItem(CDlgConnectBase::kPassword)->GetWidget();
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, QString::fromStdString(text));
+}
+void ClickOn(CWnd& dialog, int id) { QTest::mouseClick(dialog.GetDlgItem(id)->GetWidget(), Qt::LeftButton); }
+
+// The modal dialog on top now (a dialog of the window layer), nullptr when none.
+template <class T>
+T* TopModal() {
+  return dynamic_cast<T*>(CWnd::FromWidget(QApplication::activeModalWidget()));
+}
+
+// How a connect attempt is refused before the right one goes out.
+enum class ERefusal { Password, NoAnswer, OtherKind, AtOnce };
+
+}  // namespace
+
+// After a refused connect the user tries again in the same dialog (or cancels it and opens it
+// again later); every refusal is told by a message the user can answer with a click, and the
+// next connect goes out to the PBX and connects.
+TEST_F(ConnectDialogs, AfterARefusalTheNextConnectGoesOutAndConnects) {
+  struct {
+    const char* name;
+    ERefusal refusal;
+    int refusals;
+    bool cancel;       // the dialog is cancelled after the refusals; a new one connects
+    const char* told;  // the code of each refusal's message
+  } cases[] = {
+      {"wrong password, then the right one", ERefusal::Password, 1, false, "00373402"},
+      {"wrong password twice, then the right one", ERefusal::Password, 2, false, "00373402"},
+      {"wrong password, Cancel, and a connect later", ERefusal::Password, 1, true, "00373402"},
+      {"no answer to the wake, then an answer", ERefusal::NoAnswer, 1, false, "00363405"},
+      {"a PBX of the other kind, then one of this kind", ERefusal::OtherKind, 1, false, "01213408"},
+      {"USB refused at once (no USB library), then the port", ERefusal::AtOnce, 1, false, "00C73401"},
+  };
+  // The answers that do not come are given up soon.
+  SetDword(kCommKey, "CommTimeOutRs232c", 1000);
+  SetDword(kCommKey, "CommTimeOutModem", 1000);
+  // Each message is the console's modal box, answered by a click on its button; what the user
+  // would meet there is noted: a wait cursor, or the mouse held by the dialog behind it.
+  std::vector<std::string> unanswerable;
+  host_.onMessage = [&](const SStoreMessage& m) {
+    CDlgMessageDialog box;
+    box.SetStyle(m.icon, m.buttons, m.defaultButton);
+    box.SetText(m.text);
+    QTimer click;
+    click.setSingleShot(true);
+    QObject::connect(&click, &QTimer::timeout, [&box, &unanswerable, code = m.code] {
+      if (CWnd::GetCapture() != nullptr) unanswerable.push_back(code + " under the dialog's capture");
+      if (QGuiApplication::overrideCursor() != nullptr) unanswerable.push_back(code + " under the wait cursor");
+      ClickOn(box, CDlgMessageDialog::kButtonFirst);
+    });
+    click.start(30);
+    QTimer late;
+    late.setSingleShot(true);
+    QObject::connect(&late, &QTimer::timeout, [&box, &unanswerable, code = m.code] {
+      unanswerable.push_back(code + " not closed by its button");
+      box.EndDialog(IDOK);
+    });
+    late.start(3000);
+    return static_cast<int>(box.DoModal());
+  };
+  for (bool modem : {false, true}) {
+    const int radio = modem ? CDlgConnectBase::kModem : CDlgConnectBase::kRs232c;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (modem ? " (modem)" : " (RS-232C)"));
+      Start({}, modem);
+      host_.mode = 2;
+      host_.pbxType = 1;
+      host_.connectionKind = 0;
+      host_.messages.clear();
+      unanswerable.clear();
+      // The refused attempt as the user makes it; the PBX's state for it.
+      auto refusedAttempt = [&](CDlgLoginPBX& dialog) {
+        host_.pbxType = c.refusal == ERefusal::OtherKind ? 2 : 1;
+        if (c.refusal == ERefusal::NoAnswer) {
+          SPbxSimFault silent;
+          silent.kind = EPbxSimFault::NoAnswer;
+          silent.times = 0;
+          sim_->SetFaults({silent});
+        }
+        ClickOn(dialog, c.refusal == ERefusal::AtOnce ? CDlgConnectBase::kUsb : radio);
+        TypePassword(dialog, c.refusal == ERefusal::Password ? "9999" : "1234");
+        ClickOn(dialog, IDOK);
+      };
+      auto rightAttempt = [&](CDlgLoginPBX& dialog) {
+        host_.pbxType = 1;
+        sim_->SetFaults({});
+        ClickOn(dialog, radio);
+        TypePassword(dialog, "1234");
+        ClickOn(dialog, IDOK);
+      };
+      CDlgLoginPBX connect;
+      connect.SetMode(1);
+      int attempts = 0;
+      bool last = false;
+      // The user's next step, each time the dialog is on top again with the refusal answered.
+      QTimer user;
+      QObject::connect(&user, &QTimer::timeout, [&] {
+        if (connect.IsRequestRunning() || TopModal<CDialog>() != &connect) return;
+        if (host_.messages.size() < static_cast<std::size_t>(attempts)) return;
+        if (last) {
+          // Told once more after the right attempt: it did not connect.
+          if (host_.messages.size() > static_cast<std::size_t>(c.refusals)) connect.EndDialog(-1);
+          return;
+        }
+        if (attempts < c.refusals) {
+          refusedAttempt(connect);
+          ++attempts;
+          return;
+        }
+        last = true;
+        if (c.cancel) {
+          ClickOn(connect, IDCANCEL);
+        } else {
+          rightAttempt(connect);
+        }
+      });
+      const INT_PTR result = RunModal(connect, [&] { user.start(10); });
+      user.stop();
+      std::vector<std::string> told;
+      for (const SStoreMessage& m : host_.messages) told.push_back(m.code);
+      EXPECT_EQ(told, std::vector<std::string>(static_cast<std::size_t>(c.refusals), c.told));
+      EXPECT_TRUE(unanswerable.empty()) << ::testing::PrintToString(unanswerable);
+      if (c.cancel) {
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(host_.mode, 2);
+        EXPECT_EQ(host_.connectionKind, 0);
+        CDlgLoginPBX later;
+        later.SetMode(1);
+        EXPECT_EQ(RunModal(later, [&] { rightAttempt(later); }), IDOK);
+      } else {
+        EXPECT_EQ(result, IDOK);
+      }
+      EXPECT_EQ(host_.mode, 5);
+      EXPECT_EQ(host_.connectionKind, modem ? 3 : 1);
+      EXPECT_EQ(sim_->GetCounters().logons, c.refusal == ERefusal::OtherKind ? 2 : 1);
+      comm_->DemandDisConnect(0, 1);
+      sim_->Stop();
+      comm_.reset();
+    }
+  }
 }
 
 TEST_F(ConnectDialogs, SilentReconnectAndDisconnect) {

@@ -83,7 +83,7 @@ struct SChoices {
   bool extensions = true;
   std::array<bool, 3> ring = {true, true, true};
   std::array<int, 3> positions = {0, 0, 0};
-  std::string password = "4321";
+  const char* password = "4321";
 };
 
 // The steps of a run that leaves every page as it comes, but for the choices given; `last`
