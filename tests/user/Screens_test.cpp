@@ -226,10 +226,17 @@ TEST_F(Screens, AnOnlineSessionConnectsSendsAnEditAndDisconnects) {
       << "mode " << App().GetMode() << " " << Shot("disconnect");
 }
 
-// A screen whose page is not installed: Help says so in a coded message, and starts nothing.
+// A window whose page is not installed: Help says so in a coded message, and starts nothing;
+// the logon dialog's, before the main window is there, and a screen's.
 TEST_F(Screens, HelpWithoutItsPageSaysSo) {
-  fs::remove(dir_ + "/data/Help/BRITISH/" + InstalledPage(102));
+  for (int id : {3001, 102}) fs::remove(dir_ + "/data/Help/BRITISH/" + InstalledPage(id));
+  modals_->SetPressHelp(true);
   Start("INSTALLER");
+  modals_->SetPressHelp(false);
+  ASSERT_GE(modals_->Seen().size(), 2u);
+  EXPECT_EQ(modals_->Seen()[0].kind, "CDlgMessageDialog");
+  EXPECT_EQ(modals_->Seen()[0].text.rfind(T(13990), 0), 0u) << modals_->Seen()[0].text;
+  EXPECT_EQ(modals_->Seen()[1].kind, "CDlgLogon");
   ASSERT_TRUE(Choose({"File", "New"}, false));
   ASSERT_TRUE(WaitFor([&] { return App().GetMode() == 3; }));
   ASSERT_TRUE(OpenByMenu({102, "1.System", "2.Main", "", ""}, false));

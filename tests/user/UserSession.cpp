@@ -334,6 +334,11 @@ void CModalWatch::Handle(QWidget* modal) {
 void CModalWatch::PressHelp(QWidget* modal, SModalSeen& seen) {
   QWidget* help = FindButton(modal, "Help");
   if (help == nullptr) return;
+  // Once a window: it comes back to the front when the box its Help opened closes.
+  for (const QPointer<QWidget>& w : m_helped) {
+    if (w == modal) return;
+  }
+  m_helped.emplace_back(modal);
   seen.hasHelp = true;
   const std::size_t before = HelpPagesShown(m_helpLog).size();
   const QPointer<QWidget> watched(modal);
@@ -343,7 +348,8 @@ void CModalWatch::PressHelp(QWidget* modal, SModalSeen& seen) {
   Click(help);
   // The page reaches the browser, or the console says that there is none (that box is
   // answered by the watch on its own).
-  WaitFor([&] { return HelpPagesShown(m_helpLog).size() > before; }, 10.0);
+  const std::size_t seen0 = m_seen.size();
+  WaitFor([&] { return HelpPagesShown(m_helpLog).size() > before || m_seen.size() > seen0; }, 10.0);
   const std::vector<std::string> pages = HelpPagesShown(m_helpLog);
   if (pages.size() > before) seen.helpPage = pages.back();
   if (watched.isNull()) return;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
@@ -91,6 +92,7 @@ class CModalWatch {
   void PressHelp(QWidget* modal, SModalSeen& seen);
   std::string m_helpLog;
   bool m_pressHelp = false;
+  std::vector<QPointer<QWidget>> m_helped;  // the windows whose Help was pressed
   std::vector<SModalSeen> m_seen;
   std::vector<SAct> m_acts;
   QWidget* m_current = nullptr;
