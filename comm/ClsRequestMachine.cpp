@@ -149,9 +149,13 @@ CClsRequestMachine::CClsRequestMachine() {
   m_sendThread = std::make_unique<CClsSendThread>(*this);
   m_recvThread = std::make_unique<CClsRecvThread>(*this);
   m_logThread = std::make_unique<CClsLogoutThread>(*this);
-  m_sendThread->Start();
-  m_recvThread->Start();
-  m_logThread->Start();
+  // Started side by side: each one's start is waited for once they all run.
+  m_sendThread->Launch();
+  m_recvThread->Launch();
+  m_logThread->Launch();
+  m_sendThread->WaitStarted();
+  m_recvThread->WaitStarted();
+  m_logThread->WaitStarted();
   g_instance.store(this);
 }
 

@@ -154,11 +154,6 @@ std::string CMainFrame::Text(UINT number) const { return App().GetText(number); 
 int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   if (cs != nullptr) cs->style &= ~FWS_ADDTOTITLE;
   if (CSZBMDIFrameWndSizeDock::OnCreate(cs) == -1) return -1;
-  if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
-                                                  CBRS_FLYBY | CBRS_SIZE_DYNAMIC) ||
-      !m_toolBar.LoadToolBar(IDR_MAINFRAME)) {
-    return -1;
-  }
   if (!m_status.Create(this)) return -1;
   static const UINT kPanes[] = {ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR};
   m_status.SetIndicators(kPanes, 3);
@@ -167,8 +162,28 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   m_status.SetPaneInfo(2, ID_SEPARATOR, SBPS_NORMAL, 150);
   SetWindowPos(&wndBottom, 0, 0, 1024, 740, SWP_NOMOVE);
   UpdateStatusBar(0);
+  App().GetCommunication().CommSetMainWnd(m_hWnd);
+  UpdateFonts();
+  // The end of the desktop session: refused while online, asked about offline.
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    const HWND self = m_hWnd;
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [self](QSessionManager& manager) {
+      auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandle(self));
+      if (frame != nullptr && !frame->OnQueryEndSession(manager.allowsInteraction())) manager.cancel();
+    });
+  }
+  return 0;
+}
+
+BOOL CMainFrame::CreateBars() {
+  if (m_toolBar.IsWindow()) return TRUE;
+  if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
+                                                  CBRS_FLYBY | CBRS_SIZE_DYNAMIC) ||
+      !m_toolBar.LoadToolBar(IDR_MAINFRAME)) {
+    return FALSE;
+  }
   if (ReadUserNumber("ToolBar", 1) == 0) ShowControlBar(&m_toolBar, FALSE, FALSE);
-  if (!m_sideBar.Create(this, IDD_SIDE_MENU_BAR, 0x1400 | CBRS_ALIGN_LEFT, 0xE810)) return -1;
+  if (!m_sideBar.Create(this, IDD_SIDE_MENU_BAR, 0x1400 | CBRS_ALIGN_LEFT, 0xE810)) return FALSE;
   EnableDocking(CBRS_ALIGN_ANY);
   m_sideBar.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
   RECT dock{0, 0, 165, 0};
@@ -182,18 +197,9 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   m_largeIcons = ReadUserNumber("Sysmenu Disp", 1) == 0 ? 0 : 1;
   if (m_largeIcons == 0) m_sideBar.GetOutBar().SetSmallIconView(TRUE);
   m_tabClient.Attach(this, 64);
-  App().GetCommunication().CommSetMainWnd(m_hWnd);
   CreateToolTips();
-  UpdateFonts();
-  // The end of the desktop session: refused while online, asked about offline.
-  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    const HWND self = m_hWnd;
-    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [self](QSessionManager& manager) {
-      auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandle(self));
-      if (frame != nullptr && !frame->OnQueryEndSession(manager.allowsInteraction())) manager.cancel();
-    });
-  }
-  return 0;
+  if (m_font) m_toolBar.SetFont(m_font.get());
+  return TRUE;
 }
 
 QWidget* CMainFrame::GetClientWidget() const {
@@ -233,7 +239,7 @@ void CMainFrame::UpdateFonts() {
   m_font = std::make_unique<CFont>();
   m_font->CreateFontIndirect(&App().GetTextTable().GetMainFont());
   m_status.SetFont(m_font.get());
-  m_toolBar.SetFont(m_font.get());
+  if (m_toolBar.IsWindow()) m_toolBar.SetFont(m_font.get());
 }
 
 SShellState CMainFrame::GetShellState() const {

@@ -21,6 +21,10 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
   ~CMainFrame() override;
 
   // --- bars and menus
+  // The toolbar, the side menu bar and the tab strip of open screens: made once logon is done,
+  // while the frame is still hidden, so that nothing of them delays the logon dialog (the
+  // frame's creation makes the status bar alone); FALSE when one cannot be made.
+  BOOL CreateBars();
   void InitSideBar();
   void RebuildMenuBar();
   void BuildSettingsMenu(CMenu* settings);

@@ -1,11 +1,13 @@
 // The application object: settings, modes, recent files and the start-up order.
 #include "console/shell/VRLMMainteConsoleApp.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "console/connect/DlgLogon.h"
 #include "console/core/ClsRegistry.h"
@@ -227,11 +229,21 @@ int CVRLMMainteConsoleApp::LoadProgrammerCodes() {
     const char* folder = level == 1 ? "INSTALLER" : "USER";
     const std::string file = m_dataPath + "/" + folder + "/PrgCode.ini";
     std::string stored;
-    std::ifstream in(file);
-    if (in) {
-      if (!std::getline(in, stored)) {
+    std::string held;  // the whole file, when there is one
+    bool opened = false;
+    {
+      std::ifstream in(file, std::ios::binary);
+      if (in) {
+        opened = true;
+        held.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+    }
+    if (opened) {
+      const std::size_t end = held.find('\n');
+      if (held.empty()) {
         if (level == 1) return 0;
-        stored.clear();  // an empty user file gives an empty user code
+      } else {
+        stored = held.substr(0, end);
       }
       if (!stored.empty() && stored.back() == '\r') stored.pop_back();
     } else if (!ReadText(HKEY_LOCAL_MACHINE, nullptr, level == 1 ? "DefaultInstallerPrgCode" : "DefaultUserPrgCode",
@@ -240,23 +252,45 @@ int CVRLMMainteConsoleApp::LoadProgrammerCodes() {
     }
     std::string plain;
     UnscrambleText(stored, plain);
-    SetProgrammerCode(level, plain);
+    // The file is written anew only when that changes it (its content or its owner-only access):
+    // a start that finds it as it would write it leaves it, and is spared a durable write.
+    if (opened && HoldsProgrammerCode(file, held, plain)) {
+      KeepProgrammerCode(level, plain);
+    } else {
+      SetProgrammerCode(level, plain);
+    }
   }
   return 1;
 }
 
-int CVRLMMainteConsoleApp::SetProgrammerCode(int level, const std::string& code) {
-  if (level == 1 && code.empty()) return 0;
-  if (level != 1 && level != 2) return 0;
+bool CVRLMMainteConsoleApp::KeepProgrammerCode(int level, const std::string& code) {
+  if (level == 1 && code.empty()) return false;
+  if (level != 1 && level != 2) return false;
   (level == 1 ? m_installerCode : m_userCode) = code;
+  return true;
+}
+
+std::string CVRLMMainteConsoleApp::ProgrammerCodeFileText(const std::string& code) {
+  std::string stored;
+  ScrambleText(code, stored);
+  return stored + "\n";
+}
+
+bool CVRLMMainteConsoleApp::HoldsProgrammerCode(const std::string& file, const std::string& held,
+                                                const std::string& code) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || (st.st_mode & 077) != 0) return false;
+  return held == ProgrammerCodeFileText(code);
+}
+
+int CVRLMMainteConsoleApp::SetProgrammerCode(int level, const std::string& code) {
+  if (!KeepProgrammerCode(level, code)) return 0;
   const std::string folder = m_dataPath + "/" + (level == 1 ? "INSTALLER" : "USER");
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  std::string stored;
-  ScrambleText(code, stored);
   // Replaced, never overwritten in place; readable by its owner only from its creation on.
   const std::string file = folder + "/PrgCode.ini";
-  const std::string text = stored + "\n";
+  const std::string text = ProgrammerCodeFileText(code);
   return ReplaceFile(file, text.data(), text.size(), FileAccess::kOwnerOnly) == ERROR_SUCCESS ? 1 : 0;
 }
 
@@ -646,7 +680,12 @@ BOOL CVRLMMainteConsoleApp::InitInstance() {
     m_pMainWnd = nullptr;
     return FALSE;
   }
-  CompleteStartUp();
+  if (!CompleteStartUp()) {
+    if (m_pMainWnd != nullptr) m_pMainWnd->DestroyWindow();
+    m_pMainWnd = nullptr;
+    m_exitStatus = 1;
+    return FALSE;
+  }
   return TRUE;
 }
 
@@ -667,9 +706,10 @@ BOOL CVRLMMainteConsoleApp::CreateMainFrame() {
   return TRUE;
 }
 
-void CVRLMMainteConsoleApp::CompleteStartUp() {
+BOOL CVRLMMainteConsoleApp::CompleteStartUp() {
   CMainFrame* frame = GetMainFrame();
-  if (frame == nullptr) return;
+  if (frame == nullptr) return FALSE;
+  if (!frame->CreateBars()) return FALSE;
   ApplyDataVersion(0);
   m_started = 1;
   frame->InitSideBar();
@@ -679,6 +719,7 @@ void CVRLMMainteConsoleApp::CompleteStartUp() {
   frame->UpdateWindow();
   m_versionText = StringResource(IDS_VERSION_TEXT, "3.000");
   SetMode(m_mode);
+  return TRUE;
 }
 
 int CVRLMMainteConsoleApp::RunLogon() {

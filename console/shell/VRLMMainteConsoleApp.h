@@ -42,9 +42,10 @@ class CVRLMMainteConsoleApp : public CWinApp {
 
   BOOL InitInstance() override;
   // The steps of start-up around the logon: the main frame made (hidden), and everything after
-  // a logon that ended with OK (the side bar filled, menus, title, placement, the mode applied).
+  // a logon that ended with OK (the frame's bars made and the side bar filled, menus, title,
+  // placement, the mode applied; FALSE when the bars cannot be made).
   BOOL CreateMainFrame();
-  void CompleteStartUp();
+  BOOL CompleteStartUp();
   int ExitInstance() override;
   CDocument* OpenDocumentFile(const char* pathName) override;
 
@@ -142,6 +143,12 @@ class CVRLMMainteConsoleApp : public CWinApp {
  private:
   int LoadSettings();
   int LoadProgrammerCodes();
+  // The code in memory (what SetProgrammerCode keeps before it writes the file); false when the
+  // level or the code is refused.
+  bool KeepProgrammerCode(int level, const std::string& code);
+  static std::string ProgrammerCodeFileText(const std::string& code);
+  // Whether the level's file, read as `held`, is what SetProgrammerCode would write for `code`.
+  static bool HoldsProgrammerCode(const std::string& file, const std::string& held, const std::string& code);
   int ReadRecentFiles(const char* levelKey, std::vector<std::string>& list);
   int WriteRecentFiles(int level);
   int RunLogon();

@@ -6,6 +6,12 @@ WorkerThread::WorkerThread() = default;
 WorkerThread::~WorkerThread() { Stop(); }
 
 BOOL WorkerThread::Start() {
+  if (!Launch()) return FALSE;
+  WaitStarted();
+  return TRUE;
+}
+
+BOOL WorkerThread::Launch() {
   if (thread_.joinable()) return FALSE;
   stop_ = false;
   stopEvent_.Reset();
@@ -17,8 +23,11 @@ BOOL WorkerThread::Start() {
     running_ = false;
     return FALSE;
   }
-  started_.Wait(INFINITE);
   return TRUE;
+}
+
+void WorkerThread::WaitStarted() {
+  if (thread_.joinable()) started_.Wait(INFINITE);
 }
 
 void WorkerThread::Main() {

@@ -5,7 +5,9 @@
 //   override OnThreadMessage (the message map's one handler) or Run (a loop of its own).
 // - Start: std::thread; returns only after the thread's queue exists, so PostThreadMessage to
 //   ThreadId() right after Start is never lost (the original needed a wait for that). There is
-//   no "create suspended"; start the thread when it should run.
+//   no "create suspended"; start the thread when it should run. Launch and WaitStarted are
+//   Start in two halves, so that several threads started together wait for each other's start
+//   once, side by side, not one after the other.
 // - Stop: never a kill. RequestStop sets the stop flag, signals StopEvent() and posts WM_QUIT;
 //   the default Run ends at WM_QUIT, a custom Run must watch StopRequested()/StopEvent().
 //   Join waits for the end and returns the exit code (Run's result). The destructor requests a
@@ -30,6 +32,8 @@ class WorkerThread {
   WorkerThread& operator=(const WorkerThread&) = delete;
 
   BOOL Start();                 // FALSE when already running or the thread could not start
+  BOOL Launch();                // Start without the wait for the thread's queue
+  void WaitStarted();           // that wait (at once when the thread was not launched)
   void RequestStop();           // from any thread, also from the worker itself
   DWORD Join();                 // waits for the end (not from the worker itself); exit code
   DWORD Stop() { RequestStop(); return Join(); }

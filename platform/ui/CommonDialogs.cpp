@@ -17,19 +17,27 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QLockFile>
 #include <QMimeData>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QSpinBox>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <map>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
 
 #include "platform/ui/App.h"
 #include "platform/ui/UiPrivate.h"
@@ -519,11 +527,81 @@ BOOL StartProgram(const std::string& program, const std::vector<std::string>& ar
 }
 
 // --- single instance ------------------------------------------------------------------------------------
+// The hand-over channel is a Unix stream socket of the user's runtime folder, served on the
+// user-interface thread through socket notifiers. One message a connection: a 4-byte length
+// (little-endian) and that many bytes, at most 64 KiB; the first instance answers "OK" once it
+// has the whole message. A connection that sends more than that, or ends early, is closed.
+namespace {
+constexpr quint32 kMaxHandOver = 65536;
+
+struct SHandOverClient {
+  int fd = -1;
+  std::unique_ptr<QSocketNotifier> notifier;
+  std::string received;
+};
+}  // namespace
+
 struct CSingleInstance::Impl {
   std::string name;
-  std::unique_ptr<QLockFile> lock;
-  std::unique_ptr<QLocalServer> server;
+  // The lock: an flock on the lock file, which the system lets go when the process ends in any
+  // way, so that no lock is ever left behind and none has to be judged stale (nor written
+  // durably, as a lock file whose content is the lock must be).
+  int lockFd = -1;
+  int listenFd = -1;
+  std::unique_ptr<QSocketNotifier> listener;
+  std::map<int, std::unique_ptr<SHandOverClient>> clients;
   std::function<void(const std::string&)> handler;
+
+  void Drop(int fd) {
+    auto it = clients.find(fd);
+    if (it == clients.end()) return;
+    it->second->notifier->setEnabled(false);
+    it->second->notifier.release()->deleteLater();  // may be the notifier now signalling
+    ::close(fd);
+    clients.erase(it);
+  }
+  void Accept() {
+    for (;;) {
+      const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (fd < 0) return;
+      auto client = std::make_unique<SHandOverClient>();
+      client->fd = fd;
+      client->notifier = std::make_unique<QSocketNotifier>(static_cast<qintptr>(fd), QSocketNotifier::Read);
+      QObject::connect(client->notifier.get(), &QSocketNotifier::activated, client->notifier.get(),
+                       [this, fd] { Read(fd); });
+      clients[fd] = std::move(client);
+    }
+  }
+  void Read(int fd) {
+    auto it = clients.find(fd);
+    if (it == clients.end()) return;
+    SHandOverClient& client = *it->second;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      if (n <= 0) {
+        Drop(fd);  // ended (or failed) before the whole message came
+        return;
+      }
+      client.received.append(buffer, static_cast<size_t>(n));
+      if (client.received.size() > 4 + kMaxHandOver) break;
+    }
+    if (client.received.size() < 4) return;
+    const auto* b = reinterpret_cast<const unsigned char*>(client.received.data());
+    const quint32 length = static_cast<quint32>(b[0]) | (static_cast<quint32>(b[1]) << 8) |
+                           (static_cast<quint32>(b[2]) << 16) | (static_cast<quint32>(b[3]) << 24);
+    if (length > kMaxHandOver || client.received.size() > 4 + static_cast<size_t>(length)) {
+      Drop(fd);
+      return;
+    }
+    if (client.received.size() < 4 + static_cast<size_t>(length)) return;
+    const std::string message = client.received.substr(4);
+    (void)::send(fd, "OK", 2, MSG_NOSIGNAL);
+    Drop(fd);
+    if (handler) handler(message);
+  }
 };
 
 namespace {
@@ -540,12 +618,39 @@ QString LockDir() {
   if (dir.isEmpty()) dir = QDir::tempPath();
   return dir;
 }
+// The socket address of a channel path; false when the path does not fit in one.
+bool ChannelAddress(const std::string& path, sockaddr_un& address) {
+  address = sockaddr_un{};
+  address.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return true;
+}
+// Waits until the socket can be read or written (`events`), at most until `deadline`.
+bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, events, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (r > 0) return true;
+    if (r < 0 && errno != EINTR) return false;
+  }
+}
 }  // namespace
 
 CSingleInstance::CSingleInstance(const std::string& name) : m_impl(std::make_unique<Impl>()) { m_impl->name = name; }
 
 CSingleInstance::~CSingleInstance() {
-  if (m_impl->server) m_impl->server->close();
+  while (!m_impl->clients.empty()) m_impl->Drop(m_impl->clients.begin()->first);
+  m_impl->listener.reset();
+  if (m_impl->listenFd >= 0) {
+    ::close(m_impl->listenFd);
+    ::unlink(ChannelName().c_str());  // still ours: the lock is held until below
+  }
+  // The lock file stays: removing it could let a start that opened it just now hold a lock of
+  // its own on a name that the next start creates anew.
+  if (m_impl->lockFd >= 0) ::close(m_impl->lockFd);
 }
 
 std::string CSingleInstance::LockPath() const {
@@ -559,65 +664,87 @@ std::string CSingleInstance::ChannelName() const {
 }
 
 BOOL CSingleInstance::Acquire() {
-  m_impl->lock = std::make_unique<QLockFile>(QString::fromStdString(LockPath()));
-  m_impl->lock->setStaleLockTime(0);
-  if (!m_impl->lock->tryLock(0)) {
-    m_impl->lock.reset();
+  if (m_impl->lockFd >= 0) return TRUE;
+  const int fd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return FALSE;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
     return FALSE;
   }
-  m_impl->server = std::make_unique<QLocalServer>();
-  m_impl->server->setSocketOptions(QLocalServer::UserAccessOption);
-  QString channel = QString::fromStdString(ChannelName());
-  QLocalServer::removeServer(channel);  // a channel left by a crashed first instance
-  m_impl->server->listen(channel);
+  m_impl->lockFd = fd;
+  // The channel: without it this is still the first instance, only later starts cannot hand
+  // their file over.
+  const std::string channel = ChannelName();
+  sockaddr_un address{};
+  if (!ChannelAddress(channel, address)) return TRUE;
+  const int listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (listenFd < 0) return TRUE;
+  ::unlink(channel.c_str());  // a channel left by a first instance that crashed
+  // The folder is the user's alone; the socket is made so as well before it listens.
+  if (::bind(listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::chmod(channel.c_str(), 0600) != 0 || ::listen(listenFd, 8) != 0) {
+    ::close(listenFd);
+    ::unlink(channel.c_str());
+    return TRUE;
+  }
+  m_impl->listenFd = listenFd;
+  m_impl->listener = std::make_unique<QSocketNotifier>(static_cast<qintptr>(listenFd), QSocketNotifier::Read);
   Impl* impl = m_impl.get();
-  QObject::connect(m_impl->server.get(), &QLocalServer::newConnection, m_impl->server.get(), [impl] {
-    while (QLocalSocket* s = impl->server->nextPendingConnection()) {
-      QObject::connect(s, &QLocalSocket::readyRead, s, [impl, s] {
-        QByteArray all = s->property("vrlmBuffer").toByteArray() + s->readAll();
-        // One message: a 4-byte length and that many bytes; anything longer than 64 KiB is refused.
-        if (all.size() >= 4) {
-          quint32 n = static_cast<quint32>(static_cast<unsigned char>(all[0])) | (static_cast<quint32>(static_cast<unsigned char>(all[1])) << 8) |
-                      (static_cast<quint32>(static_cast<unsigned char>(all[2])) << 16) | (static_cast<quint32>(static_cast<unsigned char>(all[3])) << 24);
-          if (n > 65536) {
-            s->disconnectFromServer();
-            return;
-          }
-          if (static_cast<quint32>(all.size()) >= 4 + n) {
-            QByteArray body = all.mid(4, static_cast<qsizetype>(n));
-            std::string message(body.constData(), static_cast<size_t>(body.size()));
-            s->write("OK", 2);
-            s->flush();
-            s->disconnectFromServer();
-            if (impl->handler) impl->handler(message);
-            return;
-          }
-        }
-        s->setProperty("vrlmBuffer", all);
-      });
-      QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-    }
-  });
+  QObject::connect(m_impl->listener.get(), &QSocketNotifier::activated, m_impl->listener.get(), [impl] { impl->Accept(); });
   return TRUE;
 }
 
 void CSingleInstance::SetHandOverHandler(std::function<void(const std::string&)> handler) { m_impl->handler = std::move(handler); }
 
 BOOL CSingleInstance::HandOver(const std::string& name, const std::string& message, int timeoutMs) {
-  if (message.size() > 65536) return FALSE;
+  if (message.size() > kMaxHandOver) return FALSE;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   CSingleInstance probe(name);
-  QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(probe.ChannelName()));
-  if (!socket.waitForConnected(timeoutMs)) return FALSE;
-  QByteArray data;
-  quint32 n = static_cast<quint32>(message.size());
-  data.append(static_cast<char>(n & 0xFF));
-  data.append(static_cast<char>((n >> 8) & 0xFF));
-  data.append(static_cast<char>((n >> 16) & 0xFF));
-  data.append(static_cast<char>((n >> 24) & 0xFF));
-  data.append(message.data(), static_cast<qsizetype>(message.size()));
-  socket.write(data);
-  if (!socket.waitForBytesWritten(timeoutMs)) return FALSE;
-  if (!socket.waitForReadyRead(timeoutMs)) return FALSE;
-  return socket.readAll().startsWith("OK") ? TRUE : FALSE;
+  sockaddr_un address{};
+  if (!ChannelAddress(probe.ChannelName(), address)) return FALSE;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return FALSE;
+  struct SClose {
+    int fd;
+    ~SClose() { ::close(fd); }
+  } closer{fd};
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (errno != EINPROGRESS && errno != EAGAIN) return FALSE;
+    if (!WaitFor(fd, POLLOUT, deadline)) return FALSE;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return FALSE;
+  }
+  std::string data;
+  const auto n = static_cast<quint32>(message.size());
+  for (int shift = 0; shift < 32; shift += 8) data.push_back(static_cast<char>((n >> shift) & 0xFF));
+  data += message;
+  size_t sent = 0;
+  while (sent < data.size()) {
+    const ssize_t w = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    if (w > 0) {
+      sent += static_cast<size_t>(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!WaitFor(fd, POLLOUT, deadline)) return FALSE;
+    } else {
+      return FALSE;
+    }
+  }
+  std::string answer;
+  while (answer.size() < 2) {
+    char buffer[2];
+    const ssize_t r = ::recv(fd, buffer, sizeof buffer - answer.size(), 0);
+    if (r > 0) {
+      answer.append(buffer, static_cast<size_t>(r));
+    } else if (r < 0 && errno == EINTR) {
+      continue;
+    } else if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!WaitFor(fd, POLLIN, deadline)) return FALSE;
+    } else {
+      return FALSE;
+    }
+  }
+  return answer == "OK" ? TRUE : FALSE;
 }

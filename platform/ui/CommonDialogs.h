@@ -16,8 +16,9 @@
 // - OpenInBrowser / StartProgram never pass through a shell: the program and its arguments
 //   go to the system as a list.
 // - CSingleInstance: a lock file and a local socket named per user, both in the user's runtime
-//   folder (XDG_RUNTIME_DIR, else the private folder Qt makes for it, mode 0700); the hand-over
-//   channel carries one text message (a file path or empty) to the first instance.
+//   folder (XDG_RUNTIME_DIR, else the private folder Qt makes for it, mode 0700); the lock is
+//   an flock on the file, let go by the system when the instance ends, however it ends; the
+//   hand-over channel carries one text message (a file path or empty) to the first instance.
 #pragma once
 
 #include <functional>

@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 #include <QFile>
 
@@ -180,9 +182,23 @@ QFont FontFromLogFont(const LOGFONT& lf, int dpi) {
 }
 }  // namespace ui_detail
 
+struct CFont::SQtFont {
+  LOGFONT logFont{};
+  int dpi = 0;
+  QFont font;
+};
+
 QFont CFont::ToQFont(int dpi) const {
   if (!m_valid) return QGuiApplication::font();
-  return FontFromLogFont(m_logFont, dpi);
+  const int at = dpi > 0 ? dpi : UiDisplayDpi();
+  const std::shared_ptr<SQtFont> made = m_qtFont;
+  if (made && made->dpi == at && std::memcmp(&made->logFont, &m_logFont, sizeof m_logFont) == 0) return made->font;
+  auto fresh = std::make_shared<SQtFont>();
+  fresh->logFont = m_logFont;
+  fresh->dpi = at;
+  fresh->font = FontFromLogFont(m_logFont, at);
+  m_qtFont = fresh;
+  return fresh->font;
 }
 
 CBitmap::CBitmap() = default;
@@ -191,9 +207,22 @@ CBitmap::~CBitmap() = default;
 BOOL CBitmap::LoadBitmap(UINT resourceId) {
   const std::string* path = AppResources().FindImage(ImageKind::Bitmap, resourceId);
   if (!path) return FALSE;
-  QImage img(QString::fromStdString(*path));
-  if (img.isNull()) return FALSE;
-  m_image = std::make_unique<QImage>(img.convertToFormat(QImage::Format_ARGB32));
+  // A bitmap by resource number is decoded once: every screen that shows it (and each opening
+  // of it) shares the picture until one draws on its own copy.
+  static std::mutex lock;
+  static std::map<std::string, QImage> decoded;
+  QImage img;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = decoded.find(*path);
+    if (it == decoded.end()) {
+      QImage file(QString::fromStdString(*path));
+      if (file.isNull()) return FALSE;
+      it = decoded.emplace(*path, file.convertToFormat(QImage::Format_ARGB32)).first;
+    }
+    img = it->second;
+  }
+  m_image = std::make_unique<QImage>(std::move(img));
   return TRUE;
 }
 
@@ -723,6 +752,17 @@ int CDC::DrawText(const char* text, int count, RECT* rect, UINT format) {
   QRect r = ToQRect(*rect);
   if (format & DT_END_ELLIPSIS) s = fm.elidedText(s, Qt::ElideRight, r.width());
   if (format & DT_PATH_ELLIPSIS) s = fm.elidedText(s, Qt::ElideMiddle, r.width());
+  const bool painting = m_painter && m_painter->isActive();
+  if (painting && !(format & DT_CALCRECT) && m_bkMode != OPAQUE) {
+    // Laid out once: the painter gives the bounds of the text it draws.
+    QRect bound;
+    m_painter->save();
+    if (!(format & DT_NOCLIP)) m_painter->setClipRect(r, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    m_painter->setPen(ToQColor(m_textColor));
+    m_painter->drawText(r, flags, s, &bound);
+    m_painter->restore();
+    return bound.height();
+  }
   QRect bound = fm.boundingRect(format & DT_CALCRECT && !(format & DT_WORDBREAK) ? QRect(r.left(), r.top(), 100000, 100000) : r,
                                 flags, s);
   if (format & DT_CALCRECT) {
@@ -975,14 +1015,27 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
                          int srcHeight, COLORREF transparent) {
   if (!m_painter || !m_painter->isActive() || !source || !source->m_bitmap || !source->m_bitmap->IsValid()) return FALSE;
   QImage src = source->m_bitmap->Image().copy(xSrc, ySrc, srcWidth, srcHeight).convertToFormat(QImage::Format_ARGB32);
-  QRgb key = qRgb(GetRValue(transparent), GetGValue(transparent), GetBValue(transparent));
-  for (int j = 0; j < src.height(); ++j) {
+  const QRgb key = qRgb(GetRValue(transparent), GetGValue(transparent), GetBValue(transparent)) & 0x00FFFFFFu;
+  // The keyed pixels become fully transparent. When every other pixel is opaque (the usual
+  // picture) the result is premultiplied already, the form the painter draws without converting.
+  const int w = src.width();
+  const int h = src.height();
+  QRgb opaque = 0xFF000000u;
+  for (int j = 0; j < h; ++j) {
     auto* line = reinterpret_cast<QRgb*>(src.scanLine(j));
-    for (int i = 0; i < src.width(); ++i) {
-      if ((line[i] & 0x00FFFFFFu) == (key & 0x00FFFFFFu)) line[i] = 0;
+    for (int i = 0; i < w; ++i) {
+      const QRgb p = line[i];
+      const bool keyed = (p & 0x00FFFFFFu) == key;
+      opaque &= keyed ? 0xFF000000u : p;
+      line[i] = keyed ? 0u : p;
     }
   }
-  m_painter->drawImage(QRect(x, y, width, height), src);
+  if (opaque == 0xFF000000u) src.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  if (width == src.width() && height == src.height()) {
+    m_painter->drawImage(QPoint(x, y), src);
+  } else {
+    m_painter->drawImage(QRect(x, y, width, height), src);
+  }
   return TRUE;
 }
 

@@ -236,6 +236,12 @@ class CFont : public CGdiObject {
   QFont ToQFont(int dpi = 0) const;
   LOGFONT m_logFont{};
   bool m_valid = false;
+
+ private:
+  // The last Qt font made, with the LOGFONT and dots per inch it was made for: a dialog's font
+  // is set on every one of its controls.
+  struct SQtFont;
+  mutable std::shared_ptr<SQtFont> m_qtFont;
 };
 
 class CBitmap : public CGdiObject {

@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
@@ -229,30 +230,66 @@ void CFrameWnd::OnClose() {
 LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MDISETMENU: {
-      // The menu bar follows the frame's menu.
+      // The menu bar follows the frame's menu. Each entry stands for a top item of the menu by
+      // its place; a popup's items are made when it opens, from the menu in force then. The
+      // menu is set again (or changed) several times at every screen opened or closed, mostly
+      // with the same top items: then the entries stay and only take the new state.
       QMainWindow* mw = GetMainWindow();
       if (!mw || (GetStyle() & WS_CHILD)) return 0;
       CMenu* menu = GetMenu();
       QMenuBar* bar = mw->menuBar();
-      bar->clear();
+      std::vector<size_t> tops;
       if (menu) {
         for (size_t i = 0; i < menu->m_items.size(); ++i) {
-          const CMenu::Item& item = menu->m_items[i];
+          if (menu->m_items[i].popup || !(menu->m_items[i].flags & MF_SEPARATOR)) tops.push_back(i);
+        }
+      }
+      const QList<QAction*> shown = bar->actions();
+      bool same = static_cast<size_t>(shown.size()) == tops.size();
+      for (size_t k = 0; same && k < tops.size(); ++k) {
+        const CMenu::Item& item = menu->m_items[tops[k]];
+        QAction* a = shown[static_cast<qsizetype>(k)];
+        same = (a->menu() != nullptr) == (item.popup != nullptr) && a->text() == ToQString(item.text) &&
+               a->property("vrlmPlace").toULongLong() == tops[k];
+      }
+      if (!same) {
+        ClearQtMenu(bar);
+        for (size_t place : tops) {
+          const CMenu::Item& item = menu->m_items[place];
+          QAction* a = nullptr;
           if (item.popup) {
             QMenu* sub = bar->addMenu(ToQString(item.text));
-            CMenu* model = item.popup;
-            sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub, model, i] {
-              SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(model), MAKELPARAM(static_cast<WORD>(i), 0));
-              sub->clear();
-              BuildQtMenu(sub, model, this, nullptr);
+            a = sub->menuAction();
+            const HWND self = m_hWnd;
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [self, sub, place] {
+              auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(self));
+              CMenu* current = frame ? frame->GetMenu() : nullptr;
+              ClearQtMenu(sub);
+              if (!current || place >= current->m_items.size() || !current->m_items[place].popup) return;
+              CMenu* model = current->m_items[place].popup;
+              frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(model),
+                                 MAKELPARAM(static_cast<WORD>(place), 0));
+              BuildQtMenu(sub, model, frame, nullptr);
             });
-            BuildQtMenu(sub, model, this, nullptr);
-          } else if (!(item.flags & MF_SEPARATOR)) {
-            QAction* a = bar->addAction(ToQString(item.text));
-            UINT id = item.id;
-            QObject::connect(a, &QAction::triggered, a, [this, id] { PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); });
+          } else {
+            a = bar->addAction(ToQString(item.text));
+            QObject::connect(a, &QAction::triggered, a, [this, a] {
+              const UINT id = a->data().toUInt();
+              PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+            });
           }
+          a->setProperty("vrlmPlace", static_cast<qulonglong>(place));
+        }
+      }
+      const QList<QAction*> entries = bar->actions();
+      for (size_t k = 0; k < tops.size() && k < static_cast<size_t>(entries.size()); ++k) {
+        const CMenu::Item& item = menu->m_items[tops[k]];
+        QAction* a = entries[static_cast<qsizetype>(k)];
+        const bool enabled = !(item.flags & (MF_GRAYED | MF_DISABLED));
+        if (QMenu* sub = a->menu()) {
+          sub->setEnabled(enabled);
+        } else {
+          a->setData(static_cast<uint>(item.id));
         }
       }
       return 0;

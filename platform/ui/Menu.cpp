@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 
 #include <algorithm>
@@ -363,6 +364,19 @@ QString MenuText(const std::string& text) {
 }
 }  // namespace
 
+// QMenu::clear and QMenuBar::clear remove the popups' actions but leave the popups themselves,
+// children of the menu: without this every rebuild of a menu bar (each screen opened or closed)
+// would leave all its popups behind. Later, since a popup may be in its own signal now.
+void ClearQtMenu(QWidget* menu) {
+  const QList<QMenu*> popups = menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+  if (auto* bar = qobject_cast<QMenuBar*>(menu)) {
+    bar->clear();
+  } else if (auto* qm = qobject_cast<QMenu*>(menu)) {
+    qm->clear();
+  }
+  for (QMenu* popup : popups) popup->deleteLater();
+}
+
 // Builds the Qt menu of a model menu; a chosen command is stored in *chosen, or posted to the
 // owner as WM_COMMAND when chosen is null (the menu bar).
 void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
@@ -380,7 +394,7 @@ void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen) {
         if (owner && CWnd::FromHandle(owner->m_hWnd)) {
           owner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(subModel), MAKELPARAM(static_cast<WORD>(i), 0));
         }
-        sub->clear();
+        ClearQtMenu(sub);
         BuildQtMenu(sub, subModel, owner, chosen);
       });
       BuildQtMenu(sub, subModel, owner, chosen);

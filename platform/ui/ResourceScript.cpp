@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Styles.h"
@@ -980,6 +982,149 @@ BOOL CResourceScript::ParseFile(const std::string& path) {
   return ParseText(buffer.str(), path, dir);
 }
 
+namespace {
+
+// Kinds of the quick index: the statement kinds, the images by ImageKind after them.
+constexpr int kIndexDialog = 0;
+constexpr int kIndexMenu = 1;
+constexpr int kIndexAccelerators = 2;
+constexpr int kIndexToolbar = 3;
+constexpr int kIndexImage = 10;
+
+// The resources a script defines, by a quick look at its top-level statements: "number KIND",
+// a block for the kinds that have one, a file name for the images. False when the script needs
+// the full reader at once (a directive, a string table, a named id, anything else at the top).
+// Strings and comments are skipped as the reader skips them.
+bool WordChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
+
+// Whether text[start, start + length) is `word` (upper case) in any case.
+bool SameWord(const std::string& text, size_t start, size_t length, std::string_view word) {
+  if (length != word.size()) return false;
+  for (size_t i = 0; i < length; ++i) {
+    char c = text[start + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+bool IndexScript(const std::string& text, std::vector<std::pair<int, UINT>>& keys) {
+  size_t pos = 0;
+  const size_t n = text.size();
+  enum class Want { Id, Kind, Block, InBlock, Path } want = Want::Id;
+  int depth = 0;
+  UINT id = 0;
+  while (pos < n) {
+    const char c = text[pos];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+      ++pos;
+      continue;
+    }
+    if (c == '/' && pos + 1 < n && text[pos + 1] == '/') {
+      while (pos < n && text[pos] != '\n') ++pos;
+      continue;
+    }
+    if (c == '/' && pos + 1 < n && text[pos + 1] == '*') {
+      const size_t end = text.find("*/", pos + 2);
+      pos = end == std::string::npos ? n : end + 2;
+      continue;
+    }
+    if (c == '#') return false;
+    if (c == '"') {
+      ++pos;
+      for (;;) {
+        if (pos >= n || text[pos] == '\n') return false;
+        const char d = text[pos++];
+        if (d == '"') {
+          if (pos < n && text[pos] == '"') {
+            ++pos;
+            continue;
+          }
+          break;
+        }
+        if (d == '\\' && pos < n) ++pos;
+      }
+      if (want == Want::Path) {
+        want = Want::Id;
+      } else if (want == Want::Id || want == Want::Kind) {
+        return false;
+      }
+      continue;
+    }
+    const size_t start = pos;
+    if (WordChar(c)) {
+      while (pos < n && WordChar(text[pos])) ++pos;
+    } else {
+      ++pos;
+    }
+    const size_t length = pos - start;
+    const bool isWord = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool open = c == '{' || (isWord && SameWord(text, start, length, "BEGIN"));
+    const bool close = c == '}' || (isWord && SameWord(text, start, length, "END"));
+    switch (want) {
+      case Want::Id: {
+        if (length > 9) return false;
+        UINT value = 0;
+        for (size_t i = start; i < pos; ++i) {
+          if (text[i] < '0' || text[i] > '9') return false;
+          value = value * 10 + static_cast<UINT>(text[i] - '0');
+        }
+        id = value;
+        want = Want::Kind;
+        break;
+      }
+      case Want::Kind: {
+        auto is = [&](std::string_view w) { return isWord && SameWord(text, start, length, w); };
+        int image = -1;
+        if (is("DIALOG") || is("DIALOGEX")) {
+          keys.push_back({kIndexDialog, id});
+        } else if (is("MENU") || is("MENUEX")) {
+          keys.push_back({kIndexMenu, id});
+        } else if (is("ACCELERATORS")) {
+          keys.push_back({kIndexAccelerators, id});
+        } else if (is("TOOLBAR")) {
+          keys.push_back({kIndexToolbar, id});
+        } else if (is("ICON")) {
+          image = static_cast<int>(ImageKind::Icon);
+        } else if (is("BITMAP")) {
+          image = static_cast<int>(ImageKind::Bitmap);
+        } else if (is("CURSOR")) {
+          image = static_cast<int>(ImageKind::Cursor);
+        } else if (is("ANIMATION") || is("AVI")) {
+          image = static_cast<int>(ImageKind::Animation);
+        } else {
+          return false;
+        }
+        if (image >= 0) {
+          keys.push_back({kIndexImage + image, id});
+          want = Want::Path;
+        } else {
+          want = Want::Block;
+        }
+        break;
+      }
+      case Want::Block:
+        if (open) {
+          depth = 1;
+          want = Want::InBlock;
+        } else if (close) {
+          return false;
+        }
+        break;
+      case Want::InBlock:
+        if (open) ++depth;
+        if (close && --depth == 0) want = Want::Id;
+        break;
+      case Want::Path:
+        if (!isWord) return false;  // load options (DISCARDABLE ...) come before the file name
+        break;
+    }
+  }
+  return want == Want::Id;
+}
+
+}  // namespace
+
 int CResourceScript::LoadFolder(const std::string& folder) {
   DIR* d = opendir(folder.c_str());
   if (!d) {
@@ -993,18 +1138,110 @@ int CResourceScript::LoadFolder(const std::string& folder) {
   }
   closedir(d);
   std::sort(names.begin(), names.end());
+  ReadAllPending();
   // Names defined in one script are seen by those after it; a script with the defines of the
   // program sorts first when named so (e.g. "Resource.rc" after "Names.rc" is not needed: every
   // script may define what it uses).
-  int count = 0;
+  struct SScript {
+    std::string path;
+    std::string text;
+    bool readable = false;
+    bool indexed = false;
+    std::vector<std::pair<int, UINT>> keys;
+  };
+  std::vector<SScript> scripts;
+  std::map<std::pair<int, UINT>, int> holders;
   for (const auto& n : names) {
-    ParseFile(folder + "/" + n);
-    ++count;
+    SScript s;
+    s.path = folder + "/" + n;
+    std::ifstream in(s.path, std::ios::binary);
+    s.readable = static_cast<bool>(in);
+    if (s.readable) {
+      std::ostringstream buffer;
+      buffer << in.rdbuf();
+      s.text = buffer.str();
+      s.indexed = IndexScript(s.text, s.keys);
+      for (const auto& k : s.keys) ++holders[k];
+    }
+    scripts.push_back(std::move(s));
   }
-  return count;
+  auto known = [this](const std::pair<int, UINT>& k) {
+    const UINT id = k.second;
+    switch (k.first) {
+      case kIndexDialog: return m_dialogs.count(id) > 0;
+      case kIndexMenu: return m_menus.count(id) > 0;
+      case kIndexAccelerators: return m_accelerators.count(id) > 0;
+      case kIndexToolbar: return m_toolbars.count(id) > 0;
+      default: return m_images.count({k.first - kIndexImage, id}) > 0;
+    }
+  };
+  for (SScript& s : scripts) {
+    bool lazy = s.readable && s.indexed;
+    for (const auto& k : s.keys) lazy = lazy && holders[k] == 1 && !known(k);
+    const size_t slash = s.path.find_last_of('/');
+    if (!s.readable) {
+      ParseFile(s.path);  // says that it cannot be read
+      continue;
+    }
+    if (!lazy) {
+      ParseText(s.text, s.path, s.path.substr(0, slash));
+      continue;
+    }
+    m_pending.push_back(SPendingScript{s.path, std::move(s.text), s.path.substr(0, slash)});
+    for (const auto& k : s.keys) m_pendingIndex[k] = m_pending.size() - 1;
+  }
+  return static_cast<int>(scripts.size());
+}
+
+void CResourceScript::ReadPendingScript(size_t index) {
+  SPendingScript& script = m_pending[index];
+  if (script.path.empty()) return;
+  // Read apart and added without replacing: a resource set since the folder was loaded (a later
+  // script given by text) stays, as it would had this script been read at the load.
+  CResourceScript part;
+  part.m_defines = m_defines;
+  part.ParseText(script.text, script.path, script.dir);
+  m_dialogs.merge(part.m_dialogs);
+  m_menus.merge(part.m_menus);
+  m_accelerators.merge(part.m_accelerators);
+  m_strings.merge(part.m_strings);
+  m_images.merge(part.m_images);
+  m_toolbars.merge(part.m_toolbars);
+  m_errors.insert(m_errors.end(), part.m_errors.begin(), part.m_errors.end());
+  script = SPendingScript{};
+}
+
+// Lookups are const: reading a pending script only makes visible what the folder's load holds.
+void CResourceScript::ReadPending(int kind, UINT id) const {
+  std::lock_guard<std::mutex> guard(m_pendingLock);
+  auto it = m_pendingIndex.find({kind, id});
+  if (it == m_pendingIndex.end()) return;
+  auto* self = const_cast<CResourceScript*>(this);
+  const size_t index = it->second;
+  self->m_pendingIndex.erase(it);
+  self->ReadPendingScript(index);
+}
+
+void CResourceScript::ReadAllPending() const {
+  std::lock_guard<std::mutex> guard(m_pendingLock);
+  if (m_pending.empty()) return;
+  auto* self = const_cast<CResourceScript*>(this);
+  for (size_t i = 0; i < m_pending.size(); ++i) self->ReadPendingScript(i);
+  self->m_pending.clear();
+  self->m_pendingIndex.clear();
+}
+
+const std::vector<std::string>& CResourceScript::Errors() const {
+  ReadAllPending();
+  return m_errors;
 }
 
 void CResourceScript::Clear() {
+  {
+    std::lock_guard<std::mutex> guard(m_pendingLock);
+    m_pending.clear();
+    m_pendingIndex.clear();
+  }
   m_dialogs.clear();
   m_menus.clear();
   m_accelerators.clear();
@@ -1017,37 +1254,59 @@ void CResourceScript::Clear() {
 
 const DialogTemplate* CResourceScript::FindDialog(UINT id) const {
   auto it = m_dialogs.find(id);
+  if (it == m_dialogs.end()) {
+    ReadPending(kIndexDialog, id);
+    it = m_dialogs.find(id);
+  }
   return it == m_dialogs.end() ? nullptr : &it->second;
 }
 
 const MenuTemplate* CResourceScript::FindMenu(UINT id) const {
   auto it = m_menus.find(id);
+  if (it == m_menus.end()) {
+    ReadPending(kIndexMenu, id);
+    it = m_menus.find(id);
+  }
   return it == m_menus.end() ? nullptr : &it->second;
 }
 
 const AcceleratorTable* CResourceScript::FindAccelerators(UINT id) const {
   auto it = m_accelerators.find(id);
+  if (it == m_accelerators.end()) {
+    ReadPending(kIndexAccelerators, id);
+    it = m_accelerators.find(id);
+  }
   return it == m_accelerators.end() ? nullptr : &it->second;
 }
 
 const std::string* CResourceScript::FindString(UINT id) const {
+  // String tables are read with the folder (their scripts are never left pending).
   auto it = m_strings.find(id);
   return it == m_strings.end() ? nullptr : &it->second;
 }
 
 const std::string* CResourceScript::FindImage(ImageKind kind, UINT id) const {
   auto it = m_images.find({static_cast<int>(kind), id});
+  if (it == m_images.end()) {
+    ReadPending(kIndexImage + static_cast<int>(kind), id);
+    it = m_images.find({static_cast<int>(kind), id});
+  }
   return it == m_images.end() ? nullptr : &it->second;
 }
 
 const std::vector<UINT>* CResourceScript::FindToolbar(UINT id, SIZE* buttonSize) const {
   auto it = m_toolbars.find(id);
+  if (it == m_toolbars.end()) {
+    ReadPending(kIndexToolbar, id);
+    it = m_toolbars.find(id);
+  }
   if (it == m_toolbars.end()) return nullptr;
   if (buttonSize) *buttonSize = it->second.first;
   return &it->second.second;
 }
 
 std::vector<UINT> CResourceScript::DialogIds() const {
+  ReadAllPending();
   std::vector<UINT> ids;
   for (const auto& d : m_dialogs) ids.push_back(d.first);
   return ids;

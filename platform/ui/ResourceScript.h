@@ -26,6 +26,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,9 @@ class CResourceScript {
   // (what parsed is kept; Errors() says what did not).
   BOOL ParseText(const std::string& text, const std::string& fileName, const std::string& baseDir);
   BOOL ParseFile(const std::string& path);
-  // Parses every *.rc of a folder in name order; returns the number of scripts read.
+  // Loads every *.rc of a folder in name order; returns the number of scripts. A script's
+  // statements are read when one of its resources is first looked up (a start needs a few of
+  // them); what a lookup, DialogIds or Errors gives is as if all had been read at once.
   int LoadFolder(const std::string& folder);
   void Clear();
 
@@ -116,7 +119,7 @@ class CResourceScript {
   // TOOLBAR id width, height: the button ids in order, 0 for a separator.
   const std::vector<UINT>* FindToolbar(UINT id, SIZE* buttonSize = nullptr) const;
   std::vector<UINT> DialogIds() const;
-  const std::vector<std::string>& Errors() const { return m_errors; }
+  const std::vector<std::string>& Errors() const;
   // The value of a #define name; FALSE when unknown.
   BOOL LookupName(const std::string& name, long& value) const;
 
@@ -130,9 +133,26 @@ class CResourceScript {
   std::map<std::string, long> m_defines;
   std::vector<std::string> m_errors;
   friend class ResourceParser;
+
+  // Scripts of LoadFolder whose statements are read when one of their resources is first
+  // asked for. A script is read at once when it has directives, a string table, statements the quick
+  // index does not know, or a resource another script has too (so that the order in which the
+  // scripts are read never decides which one is kept).
+  struct SPendingScript {
+    std::string path;
+    std::string text;
+    std::string dir;
+  };
+  void ReadPending(int kind, UINT id) const;  // the pending script that holds the resource
+  void ReadAllPending() const;
+  void ReadPendingScript(size_t index);
+  std::vector<SPendingScript> m_pending;               // emptied as they are read
+  std::map<std::pair<int, UINT>, size_t> m_pendingIndex;  // resource -> pending script
+  mutable std::mutex m_pendingLock;
 };
 
-// The program's resources. LoadResourceFolder parses every *.rc of the folder (given by the
-// program; tests use $VRLM_SOURCE_DIR/console/res) once; later calls add to the set.
+// The program's resources. LoadResourceFolder loads every *.rc of the folder (given by the
+// program; tests use $VRLM_SOURCE_DIR/console/res) once, each script read when first needed;
+// later calls add to the set.
 CResourceScript& AppResources();
 int LoadResourceFolder(const std::string& folder);

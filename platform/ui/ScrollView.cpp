@@ -20,9 +20,7 @@ QWidget* CScrollView::CreateWidget(const CREATESTRUCT& cs, QWidget* parentWidget
   area->setWidgetResizable(false);
   area->setFrameStyle((cs.style & WS_BORDER) ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
   m_canvas = new QWidget;
-  QPalette pal = m_canvas->palette();
-  pal.setColor(QPalette::Window, ToQColor(GetSysColor(COLOR_BTNFACE)));
-  m_canvas->setPalette(pal);
+  // Filled with the button face of the application's palette (UiStartup).
   m_canvas->setAutoFillBackground(true);
   area->setWidget(m_canvas);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

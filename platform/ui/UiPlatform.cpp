@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
@@ -23,6 +24,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/MessageQueue.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/ui/UiPrivate.h"
 
 namespace {
 
@@ -145,7 +147,16 @@ BOOL UiStartup(int& argc, char** argv) {
     }
   }
   // One look on every platform, offscreen included.
-  if (!dynamic_cast<UiStyle*>(QApplication::style())) QApplication::setStyle(new UiStyle);
+  if (!dynamic_cast<UiStyle*>(QApplication::style())) {
+    QApplication::setStyle(new UiStyle);
+    // Dialogs and form views fill with the button face: the application's palette has it, so
+    // that their widgets share that one palette. A palette of a window's own gives each widget
+    // below it a palette of its own, and the style's cached pictures (keyed by palette) would
+    // then never serve a second widget or screen, and pile up to the cache's limit.
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, ui_detail::ToQColor(GetSysColor(COLOR_BTNFACE)));
+    QApplication::setPalette(palette);
+  }
   for (const char* f : kDialogFaces) QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Sans"));
   QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
   QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));

@@ -108,3 +108,5 @@ SIZE TemplateBaseUnits(const struct DialogTemplate& tpl, CFont** fontOut);
 class QMenu;
 class CMenu;
 void BuildQtMenu(QMenu* qm, CMenu* menu, CWnd* owner, UINT* chosen);
+// Empties a QMenu or QMenuBar before it is built again, its popups included.
+void ClearQtMenu(QWidget* menu);

@@ -8,15 +8,26 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/ui/CommonDialogs.h"
@@ -26,6 +37,10 @@
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+COLORREF FromQColorForTest(const QColor& c) {
+  return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+}
 
 const char* const kFrameScript = R"(
 9100 MENU
@@ -260,6 +275,183 @@ TEST_F(AppTest, MemoryDcDrawsAndMeasures) {
   EXPECT_GT(h, one.cy) << "word break wraps to more lines";
 }
 
+// Dialogs and form views fill with the button face wherever no control stands.
+TEST_F(AppTest, DialogsAndFormViewsFillWithTheButtonFace) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "faces", WS_OVERLAPPEDWINDOW, RECT{0, 0, 900, 700}));
+  frame->ShowWindow(SW_SHOW);
+  auto* view = new TestView;
+  CCreateContext context;
+  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300}, frame, AFX_IDW_PANE_FIRST, &context));
+  CDialog page;
+  ASSERT_TRUE(page.Create(141, frame));
+  page.MoveWindow(450, 0, 400, 300);
+  page.ShowWindow(SW_SHOW);
+  QApplication::processEvents();
+  for (CWnd* wnd : {static_cast<CWnd*>(view), static_cast<CWnd*>(&page)}) {
+    const QImage image = wnd->GetWidget()->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    // The bottom right corner: below and beside the template's controls.
+    const QColor corner = image.pixelColor(image.width() - 3, image.height() - 3);
+    EXPECT_EQ(FromQColorForTest(corner), GetSysColor(COLOR_BTNFACE)) << wnd->GetRuntimeClass()->m_lpszClassName;
+  }
+  page.DestroyWindow();
+  frame->DestroyWindow();
+  QApplication::processEvents();
+}
+
+// Text drawn without a background is laid out once: what it reports is what measuring gives.
+TEST_F(AppTest, DrawnTextReportsTheHeightThatMeasuringGives) {
+  CBitmap bmp;
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dc, 60, 80));
+  dc.SelectObject(&bmp);
+  CFont font;
+  ASSERT_TRUE(font.CreatePointFont(90, "Arial"));
+  dc.SelectObject(&font);
+  const char* text = "word word word word";
+  for (UINT format : {static_cast<UINT>(DT_WORDBREAK), static_cast<UINT>(DT_SINGLELINE | DT_VCENTER)}) {
+    RECT calc{0, 0, 30, 0};
+    const int measured = dc.DrawText(text, -1, &calc, format | DT_CALCRECT);
+    for (int mode : {TRANSPARENT, OPAQUE}) {
+      dc.SetBkMode(mode);
+      RECT r{0, 0, 30, 80};
+      EXPECT_EQ(dc.DrawText(text, -1, &r, format), measured) << format << " " << mode;
+    }
+  }
+}
+
+// The key colour leaves the target as it is; other pixels are copied, a half-transparent one
+// blended, also when the copy is stretched.
+TEST_F(AppTest, TransparentCopyLeavesTheKeyColourOut) {
+  CBitmap picture;
+  ASSERT_TRUE(picture.CreateCompatibleBitmap(nullptr, 4, 1));
+  QImage& image = picture.Image();
+  image.setPixel(0, 0, qRgb(255, 0, 255));
+  image.setPixel(1, 0, qRgb(255, 0, 0));
+  image.setPixel(2, 0, qRgba(0, 0, 255, 128));
+  image.setPixel(3, 0, qRgb(0, 128, 0));
+  CDC source;
+  ASSERT_TRUE(source.CreateCompatibleDC(nullptr));
+  source.SelectObject(&picture);
+  struct {
+    int width;
+    std::vector<COLORREF> expected;  // the blend is checked apart
+  } cases[] = {
+      {4, {RGB(255, 255, 255), RGB(255, 0, 0), 0, RGB(0, 128, 0)}},
+      {8, {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 0, 0), RGB(255, 0, 0), 0, 0, RGB(0, 128, 0), RGB(0, 128, 0)}},
+  };
+  for (const auto& c : cases) {
+    CBitmap target;
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(target.CreateCompatibleBitmap(&dc, c.width, 1));
+    dc.SelectObject(&target);
+    dc.FillSolidRect(0, 0, c.width, 1, RGB(255, 255, 255));
+    ASSERT_TRUE(dc.TransparentBlt(0, 0, c.width, 1, &source, 0, 0, 4, 1, RGB(255, 0, 255)));
+    for (int x = 0; x < c.width; ++x) {
+      const COLORREF got = dc.GetPixel(x, 0);
+      if (c.expected[static_cast<size_t>(x)] != 0) {
+        EXPECT_EQ(got, c.expected[static_cast<size_t>(x)]) << c.width << " " << x;
+      } else {
+        EXPECT_NEAR(GetRValue(got), 127, 2) << c.width << " " << x;
+        EXPECT_NEAR(GetGValue(got), 127, 2) << c.width << " " << x;
+        EXPECT_EQ(GetBValue(got), 255) << c.width << " " << x;
+      }
+    }
+  }
+}
+
+// Bitmaps loaded by one resource number are each their own: drawing on one leaves the others
+// and the next one loaded as the resource is.
+TEST_F(AppTest, BitmapsOfOneResourceAreEachTheirOwn) {
+  CBitmap first;
+  CBitmap second;
+  ASSERT_TRUE(first.LoadBitmap(128));
+  ASSERT_TRUE(second.LoadBitmap(128));
+  const COLORREF original = [&] {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&second);
+    return dc.GetPixel(1, 1);
+  }();
+  const COLORREF paint = original == RGB(1, 2, 3) ? RGB(4, 5, 6) : RGB(1, 2, 3);
+  {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    dc.SelectObject(&first);
+    dc.FillSolidRect(0, 0, 4, 4, paint);
+    EXPECT_EQ(dc.GetPixel(1, 1), paint);
+  }
+  CBitmap third;
+  ASSERT_TRUE(third.LoadBitmap(128));
+  for (CBitmap* b : {&second, &third}) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(b);
+    EXPECT_EQ(dc.GetPixel(1, 1), original);
+  }
+}
+
+// A menu bar takes every menu set on its frame: the entries, the commands of its own items and,
+// when a popup opens, the popup's items of the menu in force; the popups of the menus before
+// are gone.
+TEST_F(AppTest, TheMenuBarFollowsEveryMenuSetAndKeepsNoOldPopups) {
+  struct Frame : CFrameWnd {
+    std::vector<UINT> commands;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_COMMAND) commands.push_back(LOWORD(static_cast<DWORD>(wParam)));
+      return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+  };
+  auto* frame = new Frame;
+  ASSERT_TRUE(frame->Create(nullptr, "menus", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}));
+  frame->ShowWindow(SW_SHOW);
+  QMenuBar* bar = frame->GetMainWindow()->menuBar();
+  std::vector<std::unique_ptr<CMenu>> menus;
+  auto makeMenu = [&](int n, bool twoPopups) {
+    auto popup = std::make_unique<CMenu>();
+    popup->CreatePopupMenu();
+    popup->AppendMenu(MF_STRING, static_cast<UINT_PTR>(40000 + n), ("Item " + std::to_string(n)).c_str());
+    auto menu = std::make_unique<CMenu>();
+    menu->CreateMenu();
+    menu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.release()), "&File");
+    if (twoPopups) {
+      auto view = std::make_unique<CMenu>();
+      view->CreatePopupMenu();
+      view->AppendMenu(MF_STRING, 42000, "Toolbar");
+      menu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(view.release()), "&View");
+    }
+    menu->AppendMenu(MF_STRING, static_cast<UINT_PTR>(41000 + n), "&Go");
+    frame->SetMenu(menu.get());
+    menus.push_back(std::move(menu));
+  };
+  auto texts = [](const QList<QAction*>& actions) {
+    QStringList out;
+    for (QAction* a : actions) out << a->text();
+    return out;
+  };
+  for (int n = 0; n < 20; ++n) makeMenu(n, n == 10);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(texts(bar->actions()), (QStringList{"&File", "&Go"}));
+  EXPECT_EQ(bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 1);
+  QMenu* file = bar->actions().front()->menu();
+  ASSERT_NE(file, nullptr);
+  file->popup(QPoint(0, 0));
+  EXPECT_EQ(texts(file->actions()), (QStringList{"Item 19"}));
+  file->hide();
+  bar->actions().back()->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(frame->commands, (std::vector<UINT>{41019}));
+  makeMenu(20, true);
+  EXPECT_EQ(texts(bar->actions()), (QStringList{"&File", "&View", "&Go"}));
+  frame->SetMenu(nullptr);
+  frame->DestroyWindow();
+  QApplication::processEvents();
+}
+
 TEST_F(AppTest, PdfPrinterGivesPageMetricsAndWritesTheFile) {
   const TempFolder temp("vrlm-ui-print");
   std::string path = temp.File("ui_print_test.pdf");
@@ -388,6 +580,35 @@ TEST_F(AppTest, SecondInstanceHandsItsFileToTheFirst) {
   first.SetHandOverHandler([&](const std::string& m) { received = m; });
   CSingleInstance second(name);
   EXPECT_FALSE(second.Acquire());
+  // Other programs of the user may reach the channel: a message longer than the limit, one cut
+  // short and a length alone are dropped without an answer or a call, and the channel still serves.
+  const std::vector<std::string> broken = {std::string("\x01\x00\x01\x00", 4) + std::string(70000, 'x'),
+                                           std::string("\x10\x00\x00\x00/da", 7), std::string("\x05\x00", 2)};
+  for (const std::string& bytes : broken) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = first.ChannelName();
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.data(), path.size());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const timeval limit{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::thread writer([&] { (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); ::shutdown(fd, SHUT_WR); });
+    std::atomic<ssize_t> got{-2};
+    std::thread reader([&] {
+      char answer = 0;
+      const ssize_t r = ::recv(fd, &answer, 1, 0);
+      got = r < 0 && errno == ECONNRESET ? 0 : r;  // closed with bytes unread: a reset
+    });
+    for (int i = 0; i < 1000 && got == -2; ++i) QTest::qWait(5);
+    writer.join();
+    reader.join();
+    ::close(fd);
+    EXPECT_EQ(got, 0) << "answered (or kept open) a broken message of " << bytes.size() << " bytes";
+  }
+  EXPECT_TRUE(received.empty());
   // The hand-over blocks this thread, so it runs on a worker while the first instance listens.
   BOOL ok = FALSE;
   std::thread sender([&] { ok = CSingleInstance::HandOver(name, "/data/file.vzd"); });

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Styles.h"
 #include "tests/platform/ui/UiTestMain.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -217,6 +222,50 @@ TEST(ResourceScript, DeepNestingIsRefusedAndExtremeNumbersAreRead) {
   ASSERT_NE(big.FindDialog(4), nullptr);
   EXPECT_EQ(big.FindDialog(4)->cx, -2147483647 - 1);
   EXPECT_EQ(big.FindDialog(4)->cy, 10);
+}
+
+// A folder's scripts are read when first needed, and the set is what reading them all at once
+// in name order gives: the later of two scripts with one resource wins, a script given by text
+// after the load wins over the folder's, string tables and defines are there at once, and every
+// script's errors are reported.
+TEST(ResourceScript, AFolderLoadsAsIfEveryScriptWereReadInNameOrder) {
+  const TempFolder temp("vrlm-res");
+  auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(temp.File(name)) << text;
+  };
+  write("a.rc", "/* the first */ // of them\n100 DIALOG 0, 0, 10, 10\nCAPTION \"A\"\nBEGIN\n  LTEXT \"x\", 1, 0, 0, 5, 5\nEND\n"
+                "5 ICON \"images/a.png\"\n300 MENU\nBEGIN\n  POPUP \"&File\"\n  BEGIN\n    MENUITEM \"&New\", 7\n"
+                "  END\nEND\n");
+  write("b.rc", "#define IDD_B 101\nSTRINGTABLE\nBEGIN\n  9, \"nine\"\nEND\nIDD_B DIALOG 0, 0, 20, 20\nBEGIN\nEND\n");
+  write("c.rc", "100 DIALOG 0, 0, 30, 30\nCAPTION \"C\"\nBEGIN\nEND\n6 ICON \"images/c.png\"\n");
+  write("d.rc", "102 DIALOG 0, 0, 40, 40\nBEGIN\n  NOSUCHCONTROL 1, 2\nEND\n"
+                "103 DIALOGEX 0, 0, 50, 50\nSTYLE WS_CHILD | WS_BORDER\nBEGIN\n  PUSHBUTTON \"{\", 1, 0, 0, 5, 5\nEND\n");
+  CResourceScript rc;
+  EXPECT_EQ(rc.LoadFolder(temp.String()), 4);
+  ASSERT_TRUE(rc.ParseText("6 ICON \"images/given.png\"\n", "given.rc", "/given"));
+  ASSERT_NE(rc.FindDialog(100), nullptr);
+  EXPECT_EQ(rc.FindDialog(100)->caption, "C");
+  ASSERT_NE(rc.FindDialog(101), nullptr);
+  EXPECT_EQ(rc.FindDialog(101)->cx, 20);
+  ASSERT_NE(rc.FindString(9), nullptr);
+  EXPECT_EQ(*rc.FindString(9), "nine");
+  ASSERT_NE(rc.FindImage(ImageKind::Icon, 5), nullptr);
+  EXPECT_EQ(*rc.FindImage(ImageKind::Icon, 5), temp.File("images/a.png"));
+  ASSERT_NE(rc.FindImage(ImageKind::Icon, 6), nullptr);
+  EXPECT_EQ(*rc.FindImage(ImageKind::Icon, 6), "/given/images/given.png");
+  ASSERT_NE(rc.FindMenu(300), nullptr);
+  ASSERT_EQ(rc.FindMenu(300)->items.size(), 1u);
+  ASSERT_NE(rc.FindDialog(103), nullptr);
+  EXPECT_EQ(rc.FindDialog(103)->controls.size(), 1u) << "a brace in a string opens no block";
+  EXPECT_EQ(rc.FindDialog(104), nullptr);
+  // The same scripts read one by one at once.
+  CResourceScript all;
+  for (const char* name : {"a.rc", "b.rc", "c.rc", "d.rc"}) all.ParseFile(temp.File(name));
+  EXPECT_EQ(rc.DialogIds(), all.DialogIds());
+  EXPECT_EQ(rc.DialogIds(), (std::vector<UINT>{100, 101, 103})) << "the bad dialog is left out";
+  ASSERT_EQ(rc.Errors().size(), 1u);
+  EXPECT_EQ(rc.Errors(), all.Errors());
+  EXPECT_NE(rc.Errors().front().find("d.rc"), std::string::npos) << rc.Errors().front();
 }
 
 TEST(ResourceScript, TheConsoleScriptsLoadWithoutErrors) {

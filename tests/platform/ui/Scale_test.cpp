@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiPlatform.h"
 #include "tests/platform/ui/UiTestMain.h"
@@ -68,6 +70,27 @@ TEST_F(Scale, FontsDialogUnitsAndMarkersGrowTogether) {
     EXPECT_NEAR(style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth), marker96 * f, 1.0) << dpi;
     EXPECT_NEAR(style->pixelMetric(QStyle::PM_IndicatorWidth), check96 * f, 1.0) << dpi;
   }
+}
+
+// One font object follows the display's dpi and every change of its description.
+TEST_F(Scale, AFontFollowsTheDisplayAndItsDescription) {
+  LOGFONT lf{};
+  lf.lfHeight = -12;
+  std::snprintf(lf.lfFaceName, LF_FACESIZE, "Arial");
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&lf));
+  for (int dpi : {96, 144, 96}) {
+    UiSetDisplayDpi(dpi);
+    EXPECT_EQ(font.ToQFont().pixelSize(), UiScaleAt(12, dpi)) << dpi;
+    EXPECT_EQ(font.ToQFont(96).pixelSize(), 12) << "a printer's font at " << dpi;
+  }
+  lf.lfHeight = -20;
+  lf.lfWeight = FW_BOLD;
+  ASSERT_TRUE(font.CreateFontIndirect(&lf));
+  EXPECT_EQ(font.ToQFont().pixelSize(), 20);
+  EXPECT_TRUE(font.ToQFont().bold());
+  font.m_logFont.lfItalic = 1;
+  EXPECT_TRUE(font.ToQFont().italic());
 }
 
 // The frame of the page area is drawn below the strip, with no tab added as with tabs.
