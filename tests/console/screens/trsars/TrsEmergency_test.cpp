@@ -69,6 +69,22 @@ TEST_F(TrsEmergency, LoadShowsTheNumbersAndOptionsAndEachChoiceIsStoredAsMade) {
   EXPECT_TRUE(WaitFor([&] { return OpenFrames() == 0; }));
 }
 
+// A box left as shown keeps the PBX's word, whatever it is; a box the user changes stores 0 or 1.
+TEST_F(TrsEmergency, ABoxLeftAsShownKeepsThePbxsWord) {
+  SetNum(V::kItemStarHashCheck, 0, 2);
+  SetNum(V::kItemAnswerCheck, 0, 19);
+  V* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->SendMessage(WM_SCREEN_QUERYCHANGED), 1);
+  Press(v, IDC_SCREEN_APPLY);
+  EXPECT_EQ(host_->writes, 0);
+  Press(v, V::kAnswerCheck);
+  Press(v, IDC_SCREEN_APPLY);
+  ASSERT_EQ(host_->writes, 1);
+  EXPECT_EQ(Num(V::kItemAnswerCheck, 0), 0u);
+  EXPECT_EQ(Num(V::kItemStarHashCheck, 0), 2u);
+}
+
 TEST_F(TrsEmergency, TheCheckTimeAskedForWhileItsCheckIsOffFocusesTheCheck) {
   SetNum(V::kItemAnswerCheck, 0, 0);
   host_->noteTitles[{V::kScreenId, 1087}] = "System speed dialling class";
