@@ -229,8 +229,8 @@ int CClsConnectSequence::OnAnswer(HWND wnd, bool quiet) {
   identity.SetPbxType(m_version.PbxType);
   m_host.SetConnectionKind(ConnectionKindOf(m_request.ConnectKind));
   // The record of this connection is the last one before the mode changes: entering mode 6
-  // runs Quick Setup, whose reconnect after the PBX's restart connects with it. A silent
-  // reconnect keeps the record it was given.
+  // runs Quick Setup, and modes 5 to 7 may resume a software install; their reconnects after the
+  // PBX's restart connect with it. A silent reconnect keeps the record it was given.
   if (!quiet) m_host.SetConnectInfo(m_request);
   m_host.SetMode(5 + m_result);
   return CONNECT_SUCCEEDED;

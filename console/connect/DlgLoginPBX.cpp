@@ -57,7 +57,7 @@ void CDlgLoginPBX::Reconnect() {
   m_silentRunning = true;
   ShowWindow(SW_HIDE);
   m_request = m_host->GetConnectInfo();
-  if (m_host->GetInstallMode() == 5) {
+  if ((m_host->GetInstallMode() == 5) != m_otherPassword) {
     // Restoring data after a software install: the PBX has its factory password again.
     std::memset(m_request.Password, 0, sizeof(m_request.Password));
     const std::string factory = GetFactoryPassword();

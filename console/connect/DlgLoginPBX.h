@@ -14,6 +14,10 @@ class CDlgLoginPBX : public CDlgConnectBase {
   int GetMode() const { return m_mode; }
   // The result code of the last silent reconnect's answer (-1 when none arrived).
   int GetConnectResult() const { return m_connectResult; }
+  // The silent reconnect logs on with the factory password while data is restored after a
+  // software install, else with the last connection's; `other` takes the other one of the two
+  // (the software install asks for it when the PBX refused the first).
+  void SetOtherPassword(bool other) { m_otherPassword = other; }
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -32,4 +36,5 @@ class CDlgLoginPBX : public CDlgConnectBase {
   int m_mode = 1;
   int m_connectResult = -1;
   bool m_silentRunning = false;
+  bool m_otherPassword = false;
 };

@@ -59,6 +59,11 @@ class CClsSystemData {
   int ReadPbxToFile(const std::string& path, BOOL quiet);
   int SendFileToPbx(const std::string& path, BOOL quiet);
   int LoadDefaultFile();
+  // Reads a system data file's two headers and its items into `store`, in the size table of the
+  // file's data version, with no message and nothing of the open data touched (a check of a file
+  // written before). 1 read; 0 when the file cannot be opened or read, or holds no items.
+  static int ReadFileItems(const std::string& path, SDataFileHeader& h1, SDataFilePbxHeader& h2,
+                           CClsDataBlockStore& store);
   int ReadDefaultItems(const CClsItemIdList& ids, void* buffer);
   void SanitizeForPbxType2(DWORD id, BYTE* block) const;
   static int IsTypeUnset(int kind, int model, BOOL isUserFile);

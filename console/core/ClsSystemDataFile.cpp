@@ -612,6 +612,22 @@ int CClsSystemData::LoadFile(const std::string& path, int pbxKind) {
   return kDataDone;
 }
 
+int CClsSystemData::ReadFileItems(const std::string& path, SDataFileHeader& h1, SDataFilePbxHeader& h2,
+                                  CClsDataBlockStore& store) {
+  CDataFileReader in;
+  if (in.Open(path, 0) != kFileOk || ReadHeader(in, h1) != kFileOk || ReadHeader(in, h2) != kFileOk) {
+    return 0;
+  }
+  const int major = CClsDataVersion::ParseMajor(DataFileText(h1.dataVersion));
+  if (major <= 0) {
+    return 0;
+  }
+  store.SelectSizeTable(major);
+  store.Clear();
+  long long code = 0;
+  return ReadRecords(in, kLoadPlaces, store, {}, code);
+}
+
 int CClsSystemData::LoadDefaultFile() {
   if (host_ == nullptr) {
     return 0;

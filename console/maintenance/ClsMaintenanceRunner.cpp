@@ -6,6 +6,7 @@
 #include "console/maintenance/ClsQuickSetup.h"
 #include "console/maintenance/DlgAddInfo.h"
 #include "console/maintenance/DlgHiddenProg.h"
+#include "console/maintenance/DlgInstallReport.h"
 #include "console/maintenance/DlgMemory.h"
 #include "console/maintenance/DlgPBXInf.h"
 #include "console/maintenance/DlgSetModel.h"
@@ -94,6 +95,9 @@ int CClsMaintenanceRunner::Run(UINT what, WPARAM wParam, int& error, int& place)
       country.SetCountryMode(1);
       return RunDialog(country, kKeyMenuDialog, error, place);
     }
+    case ID_CMD_SOFTWARE_INSTALL:
+    case WM_HIDDEN_INSTALL:
+      return CDlgInstallReport::Run(what, wParam);
     case ID_CMD_QUICK_SETUP: {
       // wParam 1 from the menu, 0 on entering mode 6. A second entry while it runs (the country
       // page's reconnect) does nothing.

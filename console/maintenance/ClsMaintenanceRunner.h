@@ -8,8 +8,7 @@
 
 class CClsMaintenanceHost;
 
-// What Run returns for a command that this version does not build (the software install); the
-// shell then says so.
+// What Run returns for a command that this version does not build; the shell then says so.
 constexpr int kMaintenanceNotBuilt = -2;
 
 class CClsMaintenanceRunner {
@@ -18,8 +17,9 @@ class CClsMaintenanceRunner {
   static constexpr int kKeyMenuDialog = 2;
   static constexpr int kKeyServiceDialog = 3003;
 
-  // Menu command id or hidden message (its parameter serves the software install only). Results: the dialog's (1 done, 2
-  // failed or cancelled, 3 communication failure with error and place set), or for the DISA
+  // Menu command id or hidden message (its parameter serves the software install only). Results:
+  // the dialog's (1 done, 2 failed or cancelled, 3 communication failure with error and place
+  // set; the software install's 1, 2 or 6, see CDlgInstallReport), or for the DISA
   // message clear and the voice card initialise the write's (1, 0, -1 with error set); 0 when a
   // hidden dialog is not for this state (not an installer online with no screen open).
   int Run(UINT what, WPARAM wParam, int& error, int& place);

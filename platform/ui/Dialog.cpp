@@ -427,9 +427,11 @@ INT_PTR CDialog::DoModal() {
   LRESULT setFocus = SendMessage(WM_INITDIALOG, 0, 0);
   if (!FromHandle(self)) return m_result;
   m_hiddenByInit = !(m_style & WS_VISIBLE);
+  // Modal also when it shows itself only later (hidden by its initialisation until an answer
+  // comes): the modality set while it is hidden takes effect when it is shown.
+  if (!m_ended) GetWidget()->setWindowModality(Qt::ApplicationModal);
   if (!m_ended && !m_invisible && !m_hiddenByInit) {
     QWidget* w = GetWidget();
-    w->setWindowModality(Qt::ApplicationModal);
     // Showing adds the frame: the dialog stays at the place its initialisation gave it.
     const QPoint placed = w->mapToGlobal(QPoint(0, 0));
     w->show();

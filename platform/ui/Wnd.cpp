@@ -786,6 +786,9 @@ BOOL CWnd::DestroyWindow() {
       widget->hide();
       widget->deleteLater();
     }
+    // The widgets go later, the objects their signals call may go now: they signal no more.
+    widget->blockSignals(true);
+    if (outer) outer->blockSignals(true);
   }
   m_widget = nullptr;
   std::vector<CWnd*> chain;

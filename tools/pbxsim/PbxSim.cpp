@@ -534,6 +534,11 @@ int CPbxSim::Restart() {
   return PBXSIM_OK;
 }
 
+bool CPbxSim::InDownloadState() const {
+  std::lock_guard<std::mutex> guard(m_impl->lock);
+  return m_impl->core.InDownloadState();
+}
+
 bool CPbxSim::IsRestarting() const {
   std::lock_guard<std::mutex> guard(m_impl->lock);
   return m_impl->core.Restarting() || m_impl->restartWanted;

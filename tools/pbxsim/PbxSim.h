@@ -2,9 +2,14 @@
 // download, memory, trace, reset, model, alive check, error reports) over a pseudo-terminal, an
 // in-process virtual port, a Hayes modem front end on either, or an in-process USB unit.
 //
-// What the PBX does beyond answering: a reset (kind 0 normal, 1 to default) and a country setting
-// (command line 995) restart it: it answers, the link drops (a modem's carrier goes; every other
-// line goes silent), and after the restart time it waits for a wake and a logon again. Kind 1 and
+// What the PBX does beyond answering: a reset (kind 0 normal, 1 to default, 16 into the download
+// state) and a country setting (command line 995) restart it: it answers, the link drops (a
+// modem's carrier goes; every other line goes silent), and after the restart time it waits for a
+// wake and a logon again. In the download state (PbxSimDownload.h) its wake answer has status
+// 0x10, it serves no data requests, and a download whose end frame has the right sum installs the
+// image: the PBX restarts with the image's versions, its factory password and its factory data.
+// A boot program is taken in any state, without a restart.
+// Kind 1 and
 // the data clear 999A bring back the lines it started with, 999S, 999C, 999E, 999D, 999P and 999X
 // those of one area. A model setting changes the model of the version answer, a country setting
 // the model of its country. The logon password is the one stored by the last edit of program 002
@@ -82,6 +87,17 @@ enum class EPbxSimFault : std::uint8_t {
   // On the console's edit, reset, model-setting, memory and trace frames on their way in: the PBX
   // refuses the request, does nothing of it and answers it with the status byte `value`.
   RefuseRequest,
+  // On the PBX's frames on their way out: the link is lost as the frame goes (it is not sent),
+  // for `value` x 100 ms of the scaled clock: nothing comes in or goes out, and after it the PBX
+  // waits for a wake again (a cable pulled out and put back in).
+  LinkLost,
+  // On the PBX's restarts (class and command not used; nth counts restarts): the restart takes
+  // `value` x 100 ms of the scaled clock instead of the restart time (a PBX that does not come
+  // back while the console waits for it).
+  SlowRestart,
+  // On the console's download end frames (01 05) on their way in: the PBX finds the image's sum
+  // wrong (as if a block had been garbled on the way) and installs nothing.
+  WrongSum,
 };
 
 struct SPbxSimFault {
@@ -121,7 +137,10 @@ struct SPbxSimConfig {
   int modemGuardMs = 1000;        // silence after "+++" before the modem takes the escape
   bool modemEcho = false;         // the modem echoes command-mode input (E1); "ATE" switches it
   int partialFrameMs = 500;       // a frame begun and not completed in this time: bad length
-  int restartMs = 0;              // after a reset or a country setting the PBX is silent this long
+  int restartMs = 0;              // after a reset, a country setting or an update the PBX is silent this long
+  // What a software update leaves: the logon password, and the data (empty: no programs set).
+  std::string factoryPassword = "9046";
+  std::vector<std::string> factoryLines;
   // The memory image; empty: DefaultMemoryRegions(), the layout the console's memory map names.
   std::vector<SPbxSimMemoryRegion> memoryRegions;
   std::vector<SPbxSimFault> faults;
@@ -142,6 +161,8 @@ struct SPbxSimCounters {
   int downloadBlocks = 0;    // download data blocks accepted
   int downloadsEnded = 0;    // download ends answered with success (sum right)
   int downloadSumErrors = 0; // download ends whose sum did not match
+  int downloadRefusals = 0;  // download frames refused for their order (or with none under way)
+  int updates = 0;           // images installed in the download state (main software or boot)
   int memoryReads = 0;
   int memoryWrites = 0;
   int traces = 0;
@@ -233,6 +254,7 @@ class CPbxSim {
   std::vector<std::uint8_t> GetTraceData() const;
   void SetTraceData(const std::vector<std::uint8_t>& bytes);
   std::vector<std::uint8_t> GetDownloadImage() const;  // the bytes of the last download
+  bool InDownloadState() const;
 
   // What the PBX received: counters, frames by class and command, the last frames themselves
   // (at most 4096 kept; the wake sequence as its two bytes).

@@ -21,7 +21,6 @@ constexpr std::size_t kBlockTextMax = 125;   // text or data bytes of one show o
 constexpr std::size_t kCommandTextMax = 127; // edit and show command texts
 constexpr std::size_t kDownloadDataMax = 120;
 constexpr std::size_t kMemoryMax = 96;
-constexpr std::size_t kDownloadImageMax = 16u << 20;
 constexpr std::size_t kLinesMax = 65536;      // headers the PBX keeps
 constexpr std::size_t kMemoryBytesMax = 1u << 20;  // written memory bytes the PBX keeps
 constexpr std::uint8_t kReportLength = 0xFD;
@@ -263,7 +262,7 @@ void CPbxSimCore::ResetLink() {
   m_buffer.clear();
   m_show.active = false;
   m_trace.active = false;
-  m_download.active = false;
+  m_download.DropTransfer();
   m_lastSent.clear();
 }
 
@@ -297,7 +296,7 @@ void CPbxSimCore::WriteMemory(std::uint32_t address, const std::uint8_t* data, s
 void CPbxSimCore::OnBytes(const std::uint8_t* data, std::size_t length, std::int64_t nowUs, SPbxSimOutput& out) {
   if (length == 0) return;
   EndRestartWhenDue(nowUs, out);
-  if (m_state == EState::Restarting) {
+  if (m_state == EState::Restarting || Silent(nowUs)) {
     ++m_counters.ignoredFrames;  // a restarting PBX hears nothing
     return;
   }
@@ -339,9 +338,12 @@ void CPbxSimCore::OnMessage(const std::uint8_t* data, std::size_t length, std::i
 void CPbxSimCore::BeginRestart(std::int64_t nowUs, SPbxSimOutput& out) {
   ResetLink();
   m_state = EState::Restarting;
-  m_restartUntilUs = nowUs + ScaledUs(m_config.restartMs);
+  int slow = 0;
+  const bool slowed = (m_faults.OnRestart(slow) & PbxSimFaultBit(EPbxSimFault::SlowRestart)) != 0;
+  const int restartMs = slowed ? slow * 100 : m_config.restartMs;
+  m_restartUntilUs = nowUs + ScaledUs(restartMs);
   out.linkDown = true;
-  VRLM_TRACE("pbxsim", "restart (%d ms)", m_config.restartMs);
+  VRLM_TRACE("pbxsim", "restart (%d ms)%s", restartMs, slowed ? " slowed by a fault" : "");
   EndRestartWhenDue(nowUs, out);
 }
 
@@ -356,7 +358,7 @@ void CPbxSimCore::EndRestartWhenDue(std::int64_t nowUs, SPbxSimOutput& out) {
 
 void CPbxSimCore::OnTick(std::int64_t nowUs, SPbxSimOutput& out) {
   EndRestartWhenDue(nowUs, out);
-  if (m_state == EState::Restarting) {
+  if (m_state == EState::Restarting || Silent(nowUs)) {
     m_buffer.clear();
     return;
   }
@@ -372,7 +374,7 @@ void CPbxSimCore::OnTick(std::int64_t nowUs, SPbxSimOutput& out) {
     m_activityKnown = true;
   }
   if (m_config.aliveCheckIntervalMs > 0 && m_state == EState::LoggedOn && !m_show.active && !m_trace.active &&
-      !m_download.active && nowUs - m_lastActivityUs >= ScaledUs(m_config.aliveCheckIntervalMs)) {
+      !m_download.Receiving() && nowUs - m_lastActivityUs >= ScaledUs(m_config.aliveCheckIntervalMs)) {
     SendAliveCheck(out);
     m_lastActivityUs = nowUs;
   }
@@ -394,8 +396,8 @@ void CPbxSimCore::TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSi
   m_activityKnown = true;
   m_nowUs = nowUs;
   EndRestartWhenDue(nowUs, out);
-  if (m_state == EState::Restarting) {
-    ++m_counters.ignoredFrames;  // a restarting PBX hears nothing
+  if (m_state == EState::Restarting || Silent(nowUs)) {
+    ++m_counters.ignoredFrames;  // a restarting PBX, or one whose link is lost, hears nothing
     return;
   }
   const bool wake = frame.size() == 2 && frame[0] == PBXSIM_WAKE_CLASS && frame[1] == PBXSIM_WAKE_COMMAND;
@@ -406,6 +408,7 @@ void CPbxSimCore::TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSi
   const unsigned hits = m_faults.OnIncoming(frameClass, command, &refuseEdit);
   m_refuseEdit = (hits & PbxSimFaultBit(EPbxSimFault::RefuseEdit)) ? refuseEdit : -1;
   m_refuseRequest = (hits & PbxSimFaultBit(EPbxSimFault::RefuseRequest)) ? refuseEdit : -1;
+  m_wrongSum = (hits & PbxSimFaultBit(EPbxSimFault::WrongSum)) != 0;
   if (hits & PbxSimFaultBit(EPbxSimFault::NoCarrier)) {
     out.dropCarrier = true;
     return;
@@ -450,6 +453,8 @@ void CPbxSimCore::TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSi
     ++m_counters.ignoredFrames;
     return;
   }
+  // The download state serves no data requests; a reset takes the PBX out of it.
+  if (m_download.InState() && desc->what != EReq::Reset && RefuseRequest(frame, 1, out)) return;
   Handle(frame, out);
 }
 
@@ -475,7 +480,8 @@ void CPbxSimCore::Emit(PbxSimBytes frame, SPbxSimOutput& out) {
   m_lastSent[static_cast<std::uint16_t>(frameClass << 8 | command)] = frame;
 
   int refuseValue = 1;
-  const unsigned hits = m_faults.OnOutgoing(frameClass, command, refuseValue);
+  int lostValue = 1;
+  const unsigned hits = m_faults.OnOutgoing(frameClass, command, refuseValue, &lostValue);
   if (hits == 0) {
     VRLM_TRACE("pbxsim", "out %s", TraceText(frame).c_str());
     out.frames.push_back(std::move(frame));
@@ -483,6 +489,13 @@ void CPbxSimCore::Emit(PbxSimBytes frame, SPbxSimOutput& out) {
   }
   if (hits & PbxSimFaultBit(EPbxSimFault::Drop)) {
     VRLM_TRACE("pbxsim", "out %s (dropped by a fault)", TraceText(frame).c_str());
+    return;
+  }
+  if (hits & PbxSimFaultBit(EPbxSimFault::LinkLost)) {
+    VRLM_TRACE("pbxsim", "out %s (the link is lost with it)", TraceText(frame).c_str());
+    ResetLink();
+    m_state = m_state == EState::Restarting ? m_state : EState::Asleep;
+    m_silentUntilUs = m_nowUs + ScaledUs(std::max(1, lostValue) * 100);
     return;
   }
   const SAnswerDesc* desc = FindAnswer(frameClass, command);
@@ -522,11 +535,12 @@ void CPbxSimCore::SendAliveCheck(SPbxSimOutput& out) {
 
 // ---- requests ---------------------------------------------------------------------------------
 
-// A request refused whole by a RefuseRequest fault: answered with the fault's status, nothing done.
-bool CPbxSimCore::RefuseRequest(const PbxSimBytes& frame, SPbxSimOutput& out) {
-  const std::uint8_t status = static_cast<std::uint8_t>(m_refuseRequest);
+// A request refused whole (by a RefuseRequest fault, or by the download state): answered with the
+// status, nothing done. False for a request whose answer has no status.
+bool CPbxSimCore::RefuseRequest(const PbxSimBytes& frame, std::uint8_t status, SPbxSimOutput& out) {
   switch (FindRequest(frame[1], frame[2])->what) {
     case EReq::Edit: EmitFrame(0x02, 0x02, {status}, out); return true;
+    case EReq::Show: EmitFrame(0x02, 0x12, {status}, out); return true;
     case EReq::Reset: EmitFrame(0x04, 0x02, {status}, out); return true;
     case EReq::Model: EmitFrame(0x04, 0x04, {status}, out); return true;
     case EReq::MemoryWrite: EmitFrame(0x05, 0x04, {status}, out); return true;
@@ -544,7 +558,8 @@ bool CPbxSimCore::RefuseRequest(const PbxSimBytes& frame, SPbxSimOutput& out) {
 
 void CPbxSimCore::Handle(const PbxSimBytes& frame, SPbxSimOutput& out) {
   const SRequestDesc* desc = FindRequest(frame[1], frame[2]);
-  if (m_refuseRequest >= 0 && RefuseRequest(frame, out)) return;
+  const bool faulted = m_refuseRequest >= 0 && desc->what != EReq::Show;
+  if (faulted && RefuseRequest(frame, static_cast<std::uint8_t>(m_refuseRequest), out)) return;
   switch (desc->what) {
     case EReq::Password:
       OnPassword(frame, out);
@@ -574,9 +589,7 @@ void CPbxSimCore::Handle(const PbxSimBytes& frame, SPbxSimOutput& out) {
     }
     case EReq::DownloadStart:
       m_counters.lastDownloadParameter = frame[3];
-      m_download = SDownload{};
-      m_download.active = true;
-      EmitFrame(0x01, 0x02, {0x00}, out);
+      EmitFrame(0x01, 0x02, {m_download.OnStart(frame[3])}, out);
       break;
     case EReq::DownloadData:
       OnDownloadData(frame, out);
@@ -630,6 +643,7 @@ void CPbxSimCore::OnWake(SPbxSimOutput& out) {
   ++m_counters.wakes;
   static constexpr std::array<std::uint8_t, 3> kSuccess = {0x00, 0x01, 0x10};
   std::uint8_t status = kSuccess[static_cast<std::size_t>(std::clamp(m_config.successKind, 0, 2))];
+  if (m_download.InState()) status = 0x10;
   if (m_config.wakeStatus >= 0 && m_config.wakeStatus <= 255) status = static_cast<std::uint8_t>(m_config.wakeStatus);
   if (status == 0x00 || status == 0x01 || status == 0x10) m_state = EState::Woken;
   EmitFrame(0x00, 0x00, {status, m_config.pbxKind}, out);
@@ -750,8 +764,9 @@ void CPbxSimCore::RestoreDefaults() {
   m_password = m_config.password;
 }
 
-// Kinds 0 (normal) and 1 (to default) restart the PBX after the answer. Kind 16 is the reset
-// before a software download: the PBX answers and stays up for it. Other kinds are refused.
+// Every kind taken restarts the PBX after the answer: kinds 0 (normal) and 1 (to default) into
+// its normal work, kind 16 (before a software download) into its download state. Other kinds are
+// refused.
 void CPbxSimCore::OnReset(const PbxSimBytes& frame, SPbxSimOutput& out) {
   const std::uint8_t kind = frame[3];
   m_counters.lastResetKind = kind;
@@ -762,7 +777,30 @@ void CPbxSimCore::OnReset(const PbxSimBytes& frame, SPbxSimOutput& out) {
   ++m_counters.resets;
   if (kind == 1) RestoreDefaults();
   EmitFrame(0x04, 0x02, {0x00}, out);
-  if (kind != 16) BeginRestart(m_nowUs, out);
+  if (kind == 16) {
+    m_download.EnterState();
+  } else {
+    m_download.LeaveState();
+  }
+  BeginRestart(m_nowUs, out);
+}
+
+// New main software runs after the restart: its versions, the factory password and data. A
+// boot program is in place at once.
+void CPbxSimCore::Install(const CPbxSimDownload::SUpdate& update, SPbxSimOutput& out) {
+  ++m_counters.updates;
+  VRLM_TRACE("pbxsim", "installed %s %s %s", update.bootProgram ? "boot program" : "software",
+             update.versionText.c_str(), update.versionDetail.c_str());
+  if (update.bootProgram) {
+    if (!update.versionText.empty()) m_config.bootVersion = update.versionText;
+    return;
+  }
+  if (!update.versionText.empty()) m_config.versionText = update.versionText;
+  if (!update.versionDetail.empty()) m_config.versionDetail = update.versionDetail;
+  m_lines.Set(m_config.factoryLines);
+  m_password = m_config.factoryPassword;
+  m_download.LeaveState();
+  BeginRestart(m_nowUs, out);
 }
 
 // The model/country indexes are 0 to 26; another is refused.
@@ -874,45 +912,30 @@ void CPbxSimCore::OnAcknowledge(SBlocks& blocks, const PbxSimBytes& frame, SPbxS
 
 void CPbxSimCore::OnDownloadData(const PbxSimBytes& frame, SPbxSimOutput& out) {
   const std::uint16_t number = static_cast<std::uint16_t>(frame[3] | frame[4] << 8);
-  const std::uint32_t offset = Read32(frame, 5);
-  const std::size_t n = frame.size() - 10;
-  PbxSimBytes answer;
-  std::uint8_t status = 0;
-  const std::uint16_t expected = static_cast<std::uint16_t>(m_download.nextIndex & 0xFFFF);
-  const bool repeat = m_download.nextIndex > 0 && number == static_cast<std::uint16_t>(expected - 1);
-  if (!m_download.active || offset > kDownloadImageMax - n) {
-    status = 2;
-  } else if (number != expected && !repeat) {
-    status = 1;  // out of sequence
-  } else {
-    if (m_download.image.size() < offset + n) m_download.image.resize(offset + n, 0);
-    std::copy(frame.begin() + 9, frame.begin() + 9 + static_cast<std::ptrdiff_t>(n),
-              m_download.image.begin() + offset);
-    if (!repeat) {
-      ++m_download.nextIndex;
-      ++m_counters.downloadBlocks;
-    }
-  }
-  answer.push_back(status);
+  bool repeat = false;
+  const std::uint8_t status = m_download.OnData(number, Read32(frame, 5), frame.data() + 9, frame.size() - 10, repeat);
+  if (status == CPbxSimDownload::kAccepted && !repeat) ++m_counters.downloadBlocks;
+  if (status != CPbxSimDownload::kAccepted) ++m_counters.downloadRefusals;
+  PbxSimBytes answer{status};
   Put16(answer, number);
   EmitFrame(0x01, 0x04, answer, out);
 }
 
 void CPbxSimCore::OnDownloadEnd(const PbxSimBytes& frame, SPbxSimOutput& out) {
-  const std::uint16_t sent = static_cast<std::uint16_t>(~(frame[3] | frame[4] << 8) & 0xFFFF);
-  std::uint16_t sum = 0;
-  for (std::uint8_t b : m_download.image) sum = static_cast<std::uint16_t>(sum + b);
-  std::uint8_t status = 0;
-  if (!m_download.active) {
-    status = 2;
-  } else if (sum != sent) {
-    status = 2;
+  const bool receiving = m_download.Receiving();
+  bool installed = false;
+  CPbxSimDownload::SUpdate update;
+  const std::uint8_t status =
+      m_download.OnEnd(static_cast<std::uint16_t>(frame[3] | frame[4] << 8), m_wrongSum, installed, update);
+  if (status == CPbxSimDownload::kAccepted) {
+    ++m_counters.downloadsEnded;
+  } else if (receiving) {
     ++m_counters.downloadSumErrors;
   } else {
-    ++m_counters.downloadsEnded;
+    ++m_counters.downloadRefusals;
   }
-  m_download.active = false;
   EmitFrame(0x01, 0x06, {status}, out);
+  if (installed) Install(update, out);
 }
 
 void CPbxSimCore::OnMemoryRead(const PbxSimBytes& frame, SPbxSimOutput& out) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tools/pbxsim/PbxSim.h"
+#include "tools/pbxsim/PbxSimDownload.h"
 #include "tools/pbxsim/PbxSimFaults.h"
 #include "tools/pbxsim/PbxSimLines.h"
 
@@ -54,7 +55,8 @@ class CPbxSimCore {
   void WriteMemory(std::uint32_t address, const std::uint8_t* data, std::size_t length);
   const PbxSimBytes& TraceData() const { return m_traceData; }
   void SetTraceData(const PbxSimBytes& bytes) { m_traceData = bytes; }
-  const PbxSimBytes& DownloadImage() const { return m_download.image; }
+  const PbxSimBytes& DownloadImage() const { return m_download.Image(); }
+  bool InDownloadState() const { return m_download.InState(); }
 
   const SPbxSimCounters& Counters() const { return m_counters; }
   int ReceivedCount(std::uint8_t frameClass, std::uint8_t command) const;
@@ -70,16 +72,11 @@ class CPbxSimCore {
     std::vector<PbxSimBytes> payloads;
     std::size_t sent = 0;  // index of the block last sent
   };
-  struct SDownload {
-    bool active = false;
-    std::uint32_t nextIndex = 0;  // blocks accepted
-    PbxSimBytes image;
-  };
 
   void TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSimOutput& out);
   void Record(const PbxSimBytes& frame);
   void Handle(const PbxSimBytes& frame, SPbxSimOutput& out);
-  bool RefuseRequest(const PbxSimBytes& frame, SPbxSimOutput& out);
+  bool RefuseRequest(const PbxSimBytes& frame, std::uint8_t status, SPbxSimOutput& out);
   void Emit(PbxSimBytes frame, SPbxSimOutput& out);
   void EmitFrame(std::uint8_t frameClass, std::uint8_t command, const PbxSimBytes& params, SPbxSimOutput& out);
   void Report(std::uint8_t reportCommand, std::uint8_t frameClass, std::uint8_t command, SPbxSimOutput& out);
@@ -101,6 +98,9 @@ class CPbxSimCore {
   void OnModel(const PbxSimBytes& frame, SPbxSimOutput& out);
   void OnResend(const PbxSimBytes& frame, SPbxSimOutput& out);
   void EndRestartWhenDue(std::int64_t nowUs, SPbxSimOutput& out);
+  // A link lost for a while (the LinkLost fault): nothing comes in or goes out until then.
+  bool Silent(std::int64_t nowUs) const { return nowUs < m_silentUntilUs; }
+  void Install(const CPbxSimDownload::SUpdate& update, SPbxSimOutput& out);
   // The command programs of an edit (599, 808, 995, 999): whether each line is one the PBX takes,
   // and what it does; Apply returns true when the PBX restarts after its answer.
   static bool CommandLineValid(const std::string& line);
@@ -123,9 +123,11 @@ class CPbxSimCore {
   bool m_activityKnown = false;
   int m_refuseEdit = -1;          // status that a RefuseEdit fault gives the frame in hand; -1 none
   int m_refuseRequest = -1;       // the same of a RefuseRequest fault
+  bool m_wrongSum = false;        // a WrongSum fault hit the frame in hand
   SBlocks m_show;
   SBlocks m_trace;
-  SDownload m_download;
+  CPbxSimDownload m_download;
+  std::int64_t m_silentUntilUs = 0;
   std::map<std::uint32_t, std::uint8_t> m_memory;
   PbxSimBytes m_traceData;
   std::map<std::uint16_t, PbxSimBytes> m_lastSent;  // by class << 8 | command, before faults

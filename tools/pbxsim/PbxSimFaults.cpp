@@ -3,7 +3,7 @@
 
 namespace {
 
-enum class EGroup { Outgoing, Incoming, Modem };
+enum class EGroup { Outgoing, Incoming, Modem, Restart };
 
 EGroup GroupOf(EPbxSimFault kind) {
   switch (kind) {
@@ -14,7 +14,10 @@ EGroup GroupOf(EPbxSimFault kind) {
     case EPbxSimFault::NoCarrier:
     case EPbxSimFault::RefuseEdit:
     case EPbxSimFault::RefuseRequest:
+    case EPbxSimFault::WrongSum:
       return EGroup::Incoming;
+    case EPbxSimFault::SlowRestart:
+      return EGroup::Restart;
     case EPbxSimFault::ModemError:
     case EPbxSimFault::ModemSilent:
     case EPbxSimFault::DialNoCarrier:
@@ -51,13 +54,14 @@ bool CPbxSimFaults::Count(SEntry& entry) {
   return hit;
 }
 
-unsigned CPbxSimFaults::OnOutgoing(std::uint8_t frameClass, std::uint8_t command, int& refuseValue) {
+unsigned CPbxSimFaults::OnOutgoing(std::uint8_t frameClass, std::uint8_t command, int& refuseValue, int* lostValue) {
   unsigned hits = 0;
   for (SEntry& entry : m_entries) {
     if (GroupOf(entry.fault.kind) != EGroup::Outgoing || !Matches(entry.fault, frameClass, command)) continue;
     if (Count(entry)) {
       hits |= PbxSimFaultBit(entry.fault.kind);
       if (entry.fault.kind == EPbxSimFault::Refuse) refuseValue = entry.fault.value;
+      if (entry.fault.kind == EPbxSimFault::LinkLost && lostValue != nullptr) *lostValue = entry.fault.value;
     }
   }
   return hits;
@@ -73,6 +77,18 @@ unsigned CPbxSimFaults::OnIncoming(std::uint8_t frameClass, std::uint8_t command
           refuseValue != nullptr) {
         *refuseValue = entry.fault.value;
       }
+    }
+  }
+  return hits;
+}
+
+unsigned CPbxSimFaults::OnRestart(int& value) {
+  unsigned hits = 0;
+  for (SEntry& entry : m_entries) {
+    if (GroupOf(entry.fault.kind) != EGroup::Restart) continue;
+    if (Count(entry)) {
+      hits |= PbxSimFaultBit(entry.fault.kind);
+      value = entry.fault.value;
     }
   }
   return hits;

@@ -18,10 +18,12 @@ class CPbxSimFaults {
   // every one) within its own group: the PBX's frames going out, the console's frames coming
   // in, the modem's command lines. The result is the set of the kinds that hit this occurrence;
   // `refuseValue` takes the status byte of a Refuse (going out) or RefuseEdit or RefuseRequest
-  // (coming in) fault that hits.
-  unsigned OnOutgoing(std::uint8_t frameClass, std::uint8_t command, int& refuseValue);
+  // (coming in) fault that hits, `lostValue` that of a LinkLost fault.
+  unsigned OnOutgoing(std::uint8_t frameClass, std::uint8_t command, int& refuseValue, int* lostValue = nullptr);
   unsigned OnIncoming(std::uint8_t frameClass, std::uint8_t command, int* refuseValue = nullptr);
   unsigned OnModemCommand(bool isDial);
+  // A restart of the PBX; `value` takes the value of a SlowRestart fault that hits.
+  unsigned OnRestart(int& value);
 
   int Fired() const { return m_fired; }
 

@@ -14,7 +14,7 @@ struct SFaultName {
   EPbxSimFault kind;
 };
 
-constexpr std::array<SFaultName, 17> kFaultNames = {{
+constexpr std::array<SFaultName, 20> kFaultNames = {{
     {"drop", EPbxSimFault::Drop},
     {"corrupt", EPbxSimFault::Corrupt},
     {"badcheck", EPbxSimFault::BadCheck},
@@ -32,6 +32,9 @@ constexpr std::array<SFaultName, 17> kFaultNames = {{
     {"dialnocarrier", EPbxSimFault::DialNoCarrier},
     {"refuseedit", EPbxSimFault::RefuseEdit},
     {"refuserequest", EPbxSimFault::RefuseRequest},
+    {"linklost", EPbxSimFault::LinkLost},
+    {"slowrestart", EPbxSimFault::SlowRestart},
+    {"wrongsum", EPbxSimFault::WrongSum},
 }};
 
 bool ToInt(const std::string& text, int base, long low, long high, int& value) {

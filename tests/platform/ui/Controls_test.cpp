@@ -3,10 +3,12 @@
 // notifications, owner-drawn buttons, list boxes, tabs, tree check boxes, 12-hour time pickers.
 #include "platform/ui/Controls.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -294,3 +296,20 @@ TEST_F(ControlsTest, ListTabsTreeAndTimePicker) {
 }
 
 }  // namespace
+
+// A destroyed dialog's widgets are deleted later than its controls: a click that reaches one
+// meanwhile (a queued event, a test's click) tells no one and touches no deleted control.
+TEST_F(ControlsTest, AControlsWidgetLeftAfterItsDialogIsDestroyedTellsNothing) {
+  QPointer<QWidget> button = W(2011);
+  QPointer<QWidget> check = W(2001);
+  dlg.DestroyWindow();
+  dlg.notes.clear();
+  ASSERT_FALSE(button.isNull()) << "deleted later, not at once";
+  for (QWidget* w : {button.data(), check.data()}) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->click();
+  }
+  EXPECT_TRUE(dlg.notes.empty());
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(button.isNull());
+}

@@ -334,7 +334,7 @@ TEST_F(PbxSimTest, MemoryImageTakesWhatItsRegionsAllow) {
 
 // A reset is answered, then the PBX restarts: it hears nothing for the restart time and then
 // waits for a wake and a logon. Kind 1 restores the data it started with; kind 16 (before a
-// download) keeps it up; an unknown kind is refused.
+// download) restarts it into its download state (PbxSimDownload_test); an unknown kind is refused.
 TEST_F(PbxSimTest, ResetsRestartThePbxAndKindOneRestoresItsData) {
   SPbxSimConfig config = Config();
   config.restartMs = 1000;
@@ -344,7 +344,7 @@ TEST_F(PbxSimTest, ResetsRestartThePbxAndKindOneRestoresItsData) {
     std::uint8_t status;
     bool restarts;
     const char* line103;
-  } cases[] = {{0, 0x00, true, "103S/8/"}, {1, 0x00, true, "103S/3/"}, {16, 0x00, false, "103S/8/"},
+  } cases[] = {{0, 0x00, true, "103S/8/"}, {1, 0x00, true, "103S/3/"}, {16, 0x00, true, "103S/8/"},
                {5, 0x01, false, "103S/8/"}};
   for (const auto& c : cases) {
     LogOn();
