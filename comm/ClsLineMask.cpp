@@ -4,8 +4,9 @@
 namespace {
 
 // Header starts of the password items. The family prefixes are those by which a reply header
-// names its item (no other family prefix begins the same way).
-constexpr std::string_view kPasswordHeaders[] = {"SN77*E", "PP7E"};
+// names its item (no other family prefix begins the same way); programs 381 to 384 are the
+// authorisation codes of ARS route plans 1 to 4.
+constexpr std::string_view kPasswordHeaders[] = {"SN77*E", "PP7E", "381C", "382C", "383C", "384C"};
 
 }  // namespace
 

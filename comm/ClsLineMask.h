@@ -1,6 +1,7 @@
 // The one rule for hiding passwords in the program command lines that a log keeps: the lines of
-// program 002 (the system password), of the SN77 call-screening passwords and of the PP7
-// extension passwords have their data part (between the first and the last "/") written as "*".
+// program 002 (the system password), of the SN77 call-screening passwords, of the PP7 extension
+// passwords and of programs 381 to 384 (the authorisation codes of the ARS route plans) have
+// their data part (between the first and the last "/") written as "*".
 // The communication log masks the lines inside the frames it records with it, the show- and
 // edit-command logs of the console mask their lines with it.
 #pragma once

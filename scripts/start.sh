@@ -5,14 +5,33 @@
 # attached (no VRLM_PORT given), a PBX simulator is started on a pseudo-terminal, the console's
 # COM1 is mapped to it and a profile "Simulator" (system password 1234) points at it.
 # With no display, the console runs on a virtual X screen served by VNC on 127.0.0.1 only.
+# Run again while the console runs, it starts nothing of its own: the new console hands its
+# file (when one is named) to the running one and ends.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/deps.sh"
 build=${VRLM_BUILD_DIR:-$top/build}
+console="$build/console/VRLMD420MainteConsole"
+
+# The running console holds its lock file in the user's runtime folder.
+runtime=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -un)}
+lock="$runtime/VR-LMD420MainteConsole-$(id -u).lock"
+if [ -x "$console" ] && [ -e "$lock" ] && ! flock -n "$lock" true 2>/dev/null; then
+  if [ $# -gt 0 ]; then
+    echo "The console is running already: $* goes to it."
+  else
+    echo "The console is running already: it comes to the front."
+  fi
+  # The hand-over needs no screen of its own.
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    export QT_QPA_PLATFORM=offscreen
+  fi
+  exec "$console" "$@"
+fi
+
+bash "$top/scripts/deps.sh"
 cmake -S "$top" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" -j "${VRLM_JOBS:-$(nproc)}" --target VRLMD420MainteConsole VRLMD420ConsoleSetup pbxsim \
   VRQDNUSB lmusbmu pbxsim_usbunit
-console="$build/console/VRLMD420MainteConsole"
 data=${VRLM_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/vrlm420}
 "$build/console/VRLMD420ConsoleSetup" --data "$data" --res "$top/console/res" \
   --lines "$top/tools/pbxsim/data/site-lines.txt" --profile Simulator --password 1234
@@ -23,14 +42,16 @@ trap cleanup EXIT
 if [ -z "${VRLM_PORT:-}" ]; then
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  "$build/tools/pbxsim/pbxsim" --pty --version-detail 3.000 --fixture "$top/tools/pbxsim/data/site-lines.txt" >"$fifo" &
+  # The same PBX on the serial line and on USB: the sample site's identity and data.
+  read -r -a sim_options <"$top/tools/pbxsim/data/site-options.txt"
+  "$build/tools/pbxsim/pbxsim" --pty "${sim_options[@]}" --fixture "$top/tools/pbxsim/data/site-lines.txt" >"$fifo" &
   sim_pid=$!
   read -r VRLM_PORT <"$fifo"
   rm -f "$fifo"
   echo "PBX simulator on $VRLM_PORT (COM1, profile \"Simulator\", system password 1234)"
   # A USB connection reaches a simulated USB PBX on a simulated bus.
   export VRLM_USB_BUS=sim VRLM_USB_SIM_UNIT="$build/tools/pbxsim/libpbxsim_usbunit.so"
-  export VRLM_USB_SIM_FIXTURE="$top/tools/pbxsim/data/site-lines.txt"
+  export VRLM_USB_SIM_FIXTURE="$top/tools/pbxsim/data/site-lines.txt" VRLM_USB_SIM_OPTIONS="${sim_options[*]}"
   echo "A USB connection reaches a simulated USB PBX (system password 1234)."
 fi
 # The communication library loads the USB access library from the system folder.

@@ -18,7 +18,8 @@ std::string CClsTransferLog::DateLine() {
 }
 
 int CClsTransferLog::IsPasswordItem(DWORD id) {
-  return id == 0x10000002u || id == 0x10030012u || id == 0x10040006u ? 1 : 0;
+  const bool authorisation = id >= 0x1000017Du && id <= 0x10000180u;  // ARS route plans 1 to 4
+  return id == 0x10000002u || id == 0x10030012u || id == 0x10040006u || authorisation ? 1 : 0;
 }
 
 std::string CClsTransferLog::MaskLine(std::string_view line) {

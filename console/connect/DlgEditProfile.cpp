@@ -160,5 +160,5 @@ BOOL CDlgEditProfile::OnHelpInfo(HELPINFO*) {
 }
 
 void CDlgEditProfile::OnHelpButton() {
-  if (CClsAppServices* app = CClsAppServices::Get()) app->SetHelpId(4105);
+  if (CClsAppServices* app = CClsAppServices::Get()) app->ShowHelp(4105);
 }

@@ -115,5 +115,5 @@ BOOL CDlgLoginPBX::OnHelpInfo(HELPINFO*) {
 }
 
 void CDlgLoginPBX::OnHelpButton() {
-  if (CClsAppServices* app = CClsAppServices::Get()) app->SetHelpId(4101);
+  if (CClsAppServices* app = CClsAppServices::Get()) app->ShowHelp(4101);
 }

@@ -145,5 +145,5 @@ BOOL CDlgLogon::OnHelpInfo(HELPINFO*) {
 }
 
 void CDlgLogon::OnHelpButton() {
-  if (CClsAppServices* app = CClsAppServices::Get()) app->SetHelpId(3001);
+  if (CClsAppServices* app = CClsAppServices::Get()) app->ShowHelp(3001);
 }

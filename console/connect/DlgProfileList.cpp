@@ -167,5 +167,5 @@ BOOL CDlgProfileList::OnHelpInfo(HELPINFO*) {
 }
 
 void CDlgProfileList::OnHelpButton() {
-  if (CClsAppServices* app = CClsAppServices::Get()) app->SetHelpId(4104);
+  if (CClsAppServices* app = CClsAppServices::Get()) app->ShowHelp(4104);
 }

@@ -81,5 +81,5 @@ BOOL CDlgProgrammerCode::OnHelpInfo(HELPINFO*) {
 }
 
 void CDlgProgrammerCode::OnHelpButton() {
-  if (CClsAppServices* app = CClsAppServices::Get()) app->SetHelpId(4003);
+  if (CClsAppServices* app = CClsAppServices::Get()) app->ShowHelp(4003);
 }

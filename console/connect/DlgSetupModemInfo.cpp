@@ -90,5 +90,5 @@ BOOL CDlgSetupModemInfo::OnHelpInfo(HELPINFO*) {
 }
 
 void CDlgSetupModemInfo::OnHelpButton() {
-  if (CClsAppServices* app = CClsAppServices::Get()) app->SetHelpId(4103);
+  if (CClsAppServices* app = CClsAppServices::Get()) app->ShowHelp(4103);
 }

@@ -43,5 +43,5 @@ BOOL CDlgSetupRs232cInfo::OnHelpInfo(HELPINFO*) {
 }
 
 void CDlgSetupRs232cInfo::OnHelpButton() {
-  if (CClsAppServices* app = CClsAppServices::Get()) app->SetHelpId(4102);
+  if (CClsAppServices* app = CClsAppServices::Get()) app->ShowHelp(4102);
 }

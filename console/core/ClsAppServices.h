@@ -46,6 +46,9 @@ class CClsAppServices {
   virtual int GetOpenDialogCount() const { return 0; }
   virtual int Scale(int length) const = 0;
   virtual void SetHelpId(int helpId) = 0;
+  // The Help button and F1 of a dialog: its page opened. The default only makes the id the
+  // current one, for services that show no help.
+  virtual void ShowHelp(int helpId) { SetHelpId(helpId); }
 
   // The one instance (none until the shell, or a test, installs it). The caller keeps ownership.
   static CClsAppServices* Get();

@@ -213,7 +213,9 @@ std::string CsvQuoteField(std::string_view field, std::string_view sep) {
       quote = true;
       continue;
     }
-    if (SepAt(field, i, sep)) quote = true;
+    // Under a two-character separator one of its characters is enough: at the field's edge it
+    // would otherwise join with the separator beside it.
+    if (SepAt(field, i, sep) || (sep.size() > 1 && sep.find(static_cast<char>(c)) != std::string_view::npos)) quote = true;
     out.push_back(static_cast<char>(c));
   }
   return quote ? "\"" + out + "\"" : out;

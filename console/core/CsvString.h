@@ -39,7 +39,8 @@ int CsvHasNextField(std::string_view line, std::size_t pos, std::string_view sep
 // (one field: 1, two: 1, three: 2, three and a trailing separator: 3; empty line: 1).
 int CsvCountFields(std::string_view line, char sep = ',');
 int CsvCountFields(std::string_view line, std::string_view sep);
-// The field for output: quotes doubled; enclosed in quotes when it holds a quote or the separator.
+// The field for output: quotes doubled; enclosed in quotes when it holds a quote or the separator
+// (under a two-character separator, either of its characters).
 std::string CsvQuoteField(std::string_view field, char sep = ',');
 std::string CsvQuoteField(std::string_view field, std::string_view sep);
 // The line with field n (of `count` fields) replaced by the quoted value; the separator stays

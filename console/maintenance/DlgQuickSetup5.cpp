@@ -2,13 +2,14 @@
 #include "console/maintenance/DlgQuickSetup5.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
+#include <array>
 
 #include "console/core/AppTexts.h"
 #include "console/core/EditMask.h"
 #include "console/core/ui/EditCtrlEx.h"
 #include "console/maintenance/ClsQuickSetup.h"
+#include "console/shell/DateTimeCodec.h"
+#include "console/shell/Time12.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Controls.h"
 
@@ -115,8 +116,11 @@ BOOL CDlgQuickSetup5::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 
 void CDlgQuickSetup5::Take() {
   if (auto* date = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kDate))) date->GetTime(&m_date);
-  if (auto* time = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTime))) time->GetTime(&m_time);
   if (auto* halfDay = dynamic_cast<CComboBox*>(GetDlgItem(kHalfDay))) m_halfDay = std::max(0, halfDay->GetCurSel());
+  if (auto* time = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kTime))) {
+    time->GetTime(&m_time);
+    m_time12 = ReadTime12(*time, m_halfDay);
+  }
   GetDlgItemText(kPassword, m_password);
   GetDlgItemText(kRepeat, m_repeat);
 }
@@ -140,17 +144,13 @@ void CDlgQuickSetup5::OnFinishButton() {
   CItemBuffer& work = m_setup.Work();
   // The password's seven bytes, zero padded; the eighth byte stays zero.
   work.SetText(Setup::kItemPassword, 0, kPasswordLength, m_password);
-  // Exactly the twelve digits, "YYMMDDw" and "HHMMh": a terminator written behind them would
-  // fall on the password's first byte in the write's buffer.
-  char date[16];
-  char time[16];
-  std::snprintf(date, sizeof date, "%02d%02d%02d%d", m_date.wYear % 100, m_date.wMonth % 100, m_date.wDay % 100,
-                m_date.wDayOfWeek % 7);
-  std::snprintf(time, sizeof time, "%02d%02d%d", m_time.wHour % 100, m_time.wMinute % 100, m_halfDay == 1 ? 1 : 0);
+  // Exactly the twelve digits of the clock: a terminator written behind them would fall on the
+  // password's first byte in the write's buffer.
+  const std::array<BYTE, 12> clock =
+      EncodeClock(m_date.wYear, m_date.wMonth, m_date.wDay, Hour24(m_time12), m_time12.minute, m_time12.halfDay, '0');
   std::vector<BYTE> block = work.Block(Setup::kItemClock);
-  if (block.size() >= 12 && std::strlen(date) == 7 && std::strlen(time) == 5) {
-    std::memcpy(block.data(), date, 7);
-    std::memcpy(block.data() + 7, time, 5);
+  if (block.size() >= clock.size()) {
+    std::copy(clock.begin(), clock.end(), block.begin());
     work.SetBlock(Setup::kItemClock, block);
   }
   EndDialog(kFinish);

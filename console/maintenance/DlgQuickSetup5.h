@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/maintenance/DlgQuickSetupPage.h"
+#include "console/shell/Time12.h"
 
 class CEditCtrlEx;
 
@@ -40,6 +41,7 @@ class CDlgQuickSetup5 : public CDlgQuickSetupPage {
   SYSTEMTIME m_date{};
   SYSTEMTIME m_time{};
   int m_halfDay = 0;
+  STime12 m_time12;  // the time taken from the picker and the half of the day
   std::string m_password;
   std::string m_repeat;
   std::unique_ptr<CEditCtrlEx> m_passwordEdit;

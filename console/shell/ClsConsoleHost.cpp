@@ -37,6 +37,11 @@ void CClsConsoleHost::SetHelpId(int helpId) {
   if (CClsWindowManager* windows = m_app.GetWindowManager()) windows->SetHelpId(helpId);
 }
 
+void CClsConsoleHost::ShowHelp(int helpId) {
+  SetHelpId(helpId);
+  m_app.GetParts().ShowHelp(helpId);
+}
+
 std::string CClsConsoleHost::GetProgrammerCode(int level) const {
   std::string code;
   m_app.GetProgrammerCode(level, code);

@@ -35,6 +35,7 @@ class CClsConsoleHost : public CClsAppServices, public CClsConnectHost, public C
   int Scale(int length) const override;
   // The help id in force lives in the window manager (Help reads it there).
   void SetHelpId(int helpId) override;
+  void ShowHelp(int helpId) override;
   int GetHelpId() const { return m_helpId; }
 
   // CClsConnectHost

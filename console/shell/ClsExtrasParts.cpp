@@ -37,7 +37,9 @@ int CClsExtrasParts::IsNodeShown(int kind, int node, int /*level*/) const {
 }
 
 int CClsExtrasParts::ShowHelp(int helpId) {
-  return helpId == 1 ? m_help.ShowMainHelp() : m_help.ShowHelp(helpId);
+  const int result = helpId == 1 ? m_help.ShowMainHelp() : m_help.ShowHelp(helpId);
+  if (result == CClsHelpLauncher::kNoPage && m_extras.noHelpPage) m_extras.noHelpPage(helpId);
+  return result;
 }
 
 int CClsExtrasParts::RunLanguageDialog(CWnd* parent) {

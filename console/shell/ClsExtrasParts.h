@@ -27,6 +27,8 @@ struct SExtrasHooks {
   std::function<int(DWORD itemId)> itemAvailable;
   // The help folder of the language in force (Screenhelp.ini and the pages).
   std::function<std::string()> helpFolder;
+  // Tells the user that a help id has no page (the console: a coded message); none: nothing.
+  std::function<void(int helpId)> noHelpPage;
   std::function<bool()> transferBusy;
   // The language: installed set, the one in force, loading one, ScreenInfo.ini. The parts add
   // the screens' relabelling, the program list's reload, the help table and the help page.
@@ -46,7 +48,8 @@ class CClsExtrasParts : public CClsFrameworkParts {
 
   BOOL LoadCustomization() override;
   int IsNodeShown(int kind, int node, int level) const override;
-  // Help id 1 is the main help page.
+  // Help id 1 is the main help page. A help id without a page is told to the user (the
+  // noHelpPage hook); the result is the launcher's.
   int ShowHelp(int helpId) override;
   int RunLanguageDialog(CWnd* parent) override;
   int RunScreenCustomizeDialog(CWnd* parent) override;

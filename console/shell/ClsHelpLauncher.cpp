@@ -63,8 +63,9 @@ std::string CClsHelpLauncher::PageArgument(const std::string& browser, const std
 }
 
 int CClsHelpLauncher::Open(const std::string& page) {
-  if (page.empty()) return 0;
+  // A page listed but not installed is no page either: the browser would only show an error.
+  if (page.empty() || !QFileInfo::exists(QString::fromLocal8Bit(page.c_str()))) return kNoPage;
   // Without an associated program nothing starts; the search is made again next time.
-  if (m_browser.empty() || !m_runner) return 0;
-  return m_runner(m_browser, {PageArgument(m_browser, page)}) ? 1 : 0;
+  if (m_browser.empty() || !m_runner) return kNoProgram;
+  return m_runner(m_browser, {PageArgument(m_browser, page)}) ? kShown : kNoProgram;
 }

@@ -18,8 +18,13 @@ class CClsHelpLauncher {
 
   explicit CClsHelpLauncher(CClsWindowManager& windows);
 
-  // The page of a help id (0: the window manager's current help id); 1 when a program was
-  // started with it, 0 when there is no page or no program (nothing is shown then).
+  // Results of ShowHelp and ShowMainHelp.
+  static constexpr int kShown = 1;      // a program was started with the page
+  static constexpr int kNoPage = 0;     // the help id has no page (none listed, or its file is missing)
+  static constexpr int kNoProgram = -1; // no program to show the page could be found or started
+
+  // The page of a help id (0: the window manager's current help id); nothing is shown here
+  // whatever the result (the caller tells the user).
   int ShowHelp(int helpId);
   // The page of help id 1.
   int ShowMainHelp();

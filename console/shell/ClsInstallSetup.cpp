@@ -109,6 +109,13 @@ int SetUpInstallation(const SInstallSetup& setup) {
   for (const char* lang : {"BRITISH", "AMERICAN"}) {
     fs::copy_file(fs::path(res) / "English/Language.ini", fs::path(data) / "Language" / lang / "Language.ini",
                   fs::copy_options::overwrite_existing, ec);
+    // The help pages and their list, Screenhelp.ini, are the program's: always the newest.
+    for (const fs::directory_entry& page : fs::directory_iterator(fs::path(res) / "English/Help", ec)) {
+      if (page.is_regular_file(ec)) {
+        fs::copy_file(page.path(), fs::path(data) / "Help" / lang / page.path().filename(),
+                      fs::copy_options::overwrite_existing, ec);
+      }
+    }
     const fs::path help = fs::path(data) / "Help" / lang / "Screenhelp.ini";
     if (!fs::exists(help)) std::ofstream{help};
   }

@@ -1,6 +1,6 @@
 // Sets up a console installation for this user: the machine-wide settings the console reads at
 // start-up, each only when it is missing (an installation's own values stay), and the folders
-// and files they name in one writable data folder (mode 0700): language texts, the help list,
+// and files they name in one writable data folder (mode 0700): language texts, the help pages,
 // profiles, port settings and the default system data file (every item of the newest data
 // version with the values of a file of reply lines, the factory settings as the simulator holds
 // them); optionally a profile that reaches a PBX on COM1.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "console/core/AppTexts.h"
+#include "console/core/ClsAppServices.h"
 #include "console/core/ClsFileAccess.h"
 #include "console/core/ClsRegistry.h"
 #include "console/core/CsvString.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr UINT kTextOpenFailed = 10262;
 constexpr UINT kTextReadWriteFailed = 10263;
 constexpr UINT kTextNoSpace = 10264;
-constexpr UINT kTextLineTooLong = 11276;
+constexpr UINT kTextLineTooLong = 11246;
 
 // The number of conversions of a text ("%%" is none).
 int Conversions(std::string_view text) {
@@ -94,10 +95,16 @@ int CCsvTable::DialogKey() const { return m_spec.dialogKey != 0 ? m_spec.dialogK
 
 int CCsvTable::HelpId() const { return m_spec.helpId != 0 ? m_spec.helpId : m_view.GetScreenId(); }
 
+// The folders are remembered per access level: the installer's and the user's files lie apart.
+std::string CCsvTable::FolderKey() {
+  const CClsAppServices* app = CClsAppServices::Get();
+  return std::string(kProgramKey) + (app && app->GetLevel() == 2 ? "\\USER" : "\\INSTALLER");
+}
+
 std::string CCsvTable::RememberedFolder() const {
   std::string folder;
   CClsRegistry key;
-  if (m_spec.folderValue && key.Open(HKEY_CURRENT_USER, kProgramKey, 0) == 0) key.GetString(m_spec.folderValue, folder);
+  if (m_spec.folderValue && key.Open(HKEY_CURRENT_USER, FolderKey().c_str(), 0) == 0) key.GetString(m_spec.folderValue, folder);
   return folder.empty() ? DocumentsFolder() : folder;
 }
 
@@ -105,7 +112,7 @@ void CCsvTable::RememberFolder(const std::string& path) const {
   const std::size_t cut = path.find_last_of("\\/");
   if (!m_spec.folderValue || cut == std::string::npos) return;
   CClsRegistry key;
-  if (key.Open(HKEY_CURRENT_USER, kProgramKey, 1) == 0) key.SetString(m_spec.folderValue, path.substr(0, cut + 1));
+  if (key.Open(HKEY_CURRENT_USER, FolderKey().c_str(), 1) == 0) key.SetString(m_spec.folderValue, path.substr(0, cut + 1));
 }
 
 bool CCsvTable::ChooseFile(ECsvDirection direction, std::string& path) {

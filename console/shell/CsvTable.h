@@ -65,8 +65,8 @@ struct SCsvFileSpec {
 // Texts of a field's problems (0: not reported); each is formatted with the line number, and the
 // field's column (1 for the first field) where the text has a second place for it.
 struct SCsvFieldTexts {
-  UINT cut = 11277;      // longer than the cell takes: cut
-  UINT removed = 11278;  // characters the cell does not take: removed
+  UINT cut = 11247;      // longer than the cell takes: cut
+  UINT removed = 11248;  // characters the cell does not take: removed
 };
 
 struct SCsvProblem {
@@ -119,8 +119,10 @@ class CCsvTable {
   bool Import(const std::string& path, const TLineReader& reader);
   const std::vector<SCsvProblem>& LastProblems() const { return m_problems; }
 
+  // The last folder of this kind of file at the access level in force (its registry key).
   std::string RememberedFolder() const;
   void RememberFolder(const std::string& path) const;
+  static std::string FolderKey();
   // The code of a failure as the message box shows it.
   std::string FailureCode(DWORD code, int result) const;
 

@@ -40,19 +40,7 @@ std::string JoinCsvFields(const std::vector<std::string>& fields, std::string_vi
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line.append(sep);
-    const std::string& f = fields[i];
-    // Under a two-character separator a field that holds one of its characters is quoted too:
-    // at a field's edge it would otherwise join with the separator beside it.
-    if (sep.size() > 1 && f.find_first_of(sep) != std::string::npos) {
-      line += '"';
-      for (char c : f) {
-        if (c == '"') line += '"';
-        line += c;
-      }
-      line += '"';
-    } else {
-      line += CsvQuoteField(f, sep);
-    }
+    line += CsvQuoteField(fields[i], sep);
   }
   return line;
 }

@@ -48,13 +48,15 @@ CFieldBinder::~CFieldBinder() = default;
 void CFieldBinder::SetFields(std::span<const SScreenField> fields) {
   m_fields = fields;
   m_choiceMaps.clear();
+  m_filled.clear();
 }
 
 void CFieldBinder::BuildChoiceMaps() {
   m_choiceMaps.clear();
   for (const SScreenField& f : m_fields) {
     auto map = std::make_unique<CClsNameNumberMap>();
-    for (const SChoice& c : f.choices) map->Add(AppText(c.text), c.number);
+    for (const SChoice& c : f.choices)
+      map->Add(c.argument == kNoArgument ? AppText(c.text) : AppFormat(c.text, c.argument), c.number);
     m_choiceMaps.push_back(std::move(map));
   }
 }
@@ -163,9 +165,13 @@ void CFieldBinder::StoreText(const SScreenField& f, CItemBuffer& items, int offs
       items.SetText(f.item, offset, f.width, text);
       break;
     case EFieldCodec::Padded: {
+      // Compared in the padded form: a code stored short (by another tool, or before the padding)
+      // that the cell still shows is no change, and keeps its bytes until it is edited.
       std::string padded = text.substr(0, static_cast<std::size_t>(f.width));
       PadWithChar(padded, static_cast<std::size_t>(f.width), f.fill);
-      items.SetText(f.item, offset, f.width, padded);
+      std::string stored = items.GetText(f.item, offset, f.width);
+      PadWithChar(stored, static_cast<std::size_t>(f.width), f.fill);
+      if (padded != stored) items.SetText(f.item, offset, f.width, padded);
       break;
     }
     case EFieldCodec::DialString: {
@@ -173,7 +179,8 @@ void CFieldBinder::StoreText(const SScreenField& f, CItemBuffer& items, int offs
       // for the dial rule to refuse.
       std::string clean = text;
       const int flags = NormalizeDialString(clean, static_cast<std::size_t>(f.width));
-      const bool fails = (flags & (kDialBadFirst | kDialBracketOpen)) != 0;
+      const bool strictFails = (f.options & kFieldDialStrict) && (flags & kDialCharsRemoved);
+      const bool fails = strictFails || (flags & (kDialBadFirst | kDialBracketOpen)) != 0;
       items.SetText(f.item, offset, f.width, fails ? text : clean);
       if (!fails && shown && clean != text) *shown = clean;
       break;
@@ -234,7 +241,10 @@ void CFieldBinder::FillField(const SScreenField& f, const CItemBuffer& items) {
         combo->SetCurSel(it == names.end() ? -1 : static_cast<int>(it - names.begin()));
       }
     } else {
-      control->SetWindowText(ShownText(f, items, offset));
+      const std::string stored = ShownText(f, items, offset);
+      control->SetWindowText(stored);
+      if (m_filled.size() < m_fields.size()) m_filled.resize(m_fields.size());
+      m_filled[IndexOf(f)] = {stored, control->GetWindowTextString()};
     }
     return;
   }
@@ -282,8 +292,14 @@ void CFieldBinder::CollectField(const SScreenField& f, CItemBuffer& items) {
         StoreText(f, items, offset, name, nullptr);
       }
     } else {
+      // An edit the user left as it was filled is no change, whatever its mask made of the text.
+      const std::string text = control->GetWindowTextString();
+      if (IndexOf(f) < m_filled.size()) {
+        const SFilled& filled = m_filled[IndexOf(f)];
+        if (text == filled.shown && filled.shown != filled.stored && ShownText(f, items, offset) == filled.stored) return;
+      }
       std::string shown;
-      StoreText(f, items, offset, control->GetWindowTextString(), &shown);
+      StoreText(f, items, offset, text, &shown);
       if (!shown.empty()) control->SetWindowText(shown);
     }
     return;

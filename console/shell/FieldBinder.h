@@ -68,6 +68,14 @@ class CFieldBinder {
   std::function<CGridCtrlEx*(int)> m_gridOf;
   std::span<const SScreenField> m_fields;
   std::vector<std::unique_ptr<CClsNameNumberMap>> m_choiceMaps;  // one per field (empty for others)
+  // Per field, what its edit was last filled from and what it showed (a masked edit shows a
+  // stored text in its filtered form): an edit still showing that over the same stored value
+  // keeps the stored bytes.
+  struct SFilled {
+    std::string stored;
+    std::string shown;
+  };
+  std::vector<SFilled> m_filled;
   bool m_shownOnly = false;
   int m_record = 0;
 };

@@ -10,6 +10,7 @@ set(framework_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/CsvTable.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/CsvTableFile.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ClsWindowManager.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/DateTimeCodec.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/DlgCopyTo.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/DlgImportReport.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/DlgRecordBase.cpp

@@ -57,7 +57,8 @@ void CJackTable::Build(const SJackTableShape& shape, SScreenSpec& spec, std::spa
       if (c.grid != g || !Has(c) || c.column < 2) continue;
       if (static_cast<int>(cols.size()) <= c.column) cols.resize(static_cast<std::size_t>(c.column) + 1);
       cols[static_cast<std::size_t>(c.column)] = {.header = c.header, .width = c.width, .kind = CellOf(c),
-                                                  .filter = c.filter, .maxLength = c.maxLength, .noValue = c.noValue};
+                                                  .filter = c.filter, .maxLength = c.maxLength, .code = c.code,
+                                                  .noValue = c.noValue};
     }
     CGridColumnMap& map = m_maps[static_cast<std::size_t>(g - 1)];
     map.Add(0, {0, shape.jackWidth, 0, shape.jackHeader, kJacks});
@@ -75,7 +76,7 @@ void CJackTable::Build(const SJackTableShape& shape, SScreenSpec& spec, std::spa
     for (int c = 0; c < static_cast<int>(cols.size()); ++c) {
       if (!Covered(shape.headers, g, 0, c) && shape.fixedRows > 1) merges.push_back({0, c, shape.fixedRows - 1, c});
     }
-    m_grids.push_back({.control = shape.firstGrid + g - 1,
+    m_grids.push_back({.control = GridId(g),
                        .rect = {shape.left, shape.top, shape.left + width, shape.bottom},
                        .rows = shape.fixedRows + kJacks,
                        .fixedRows = shape.fixedRows,
@@ -86,6 +87,8 @@ void CJackTable::Build(const SJackTableShape& shape, SScreenSpec& spec, std::spa
                        .merges = merges,
                        .copyMode = TRUE,
                        .tableId = shape.tableIdPerGrid ? shape.screenId + (g - 1) * 1000 : shape.screenId,
+                       .columnPairs = shape.columnPairs,
+                       .keepColumnWidths = shape.keepColumnWidths,
                        .widthsIndex = shape.widthsByGrid ? g : 0,
                        .headerHeight = shape.headerHeight});
   }
@@ -111,7 +114,7 @@ const SJackColumnSpec* CJackTable::ColumnOfField(int fieldId) const {
 void CJackTable::ApplyTexts(CViewFormBase& view) const {
   if (!m_built) return;
   for (const SJackHeader& h : m_shape.headers) {
-    if (CGridCtrlEx* grid = view.GetGrid(m_shape.firstGrid + h.grid - 1)) grid->SetItemText(h.row1, h.col1, AppText(h.text));
+    if (CGridCtrlEx* grid = view.GetGrid(GridId(h.grid))) grid->SetItemText(h.row1, h.col1, AppText(h.text));
   }
 }
 
@@ -121,7 +124,7 @@ void CJackTable::Relabel(CViewFormBase& view) const {
     const std::string jack = AppFormat(m_shape.jackText, j);
     const std::string ext = JackLabel(m_shape.namedText, m_shape.unnamedText, items, j);
     for (int g = 0; g < m_shape.grids; ++g) {
-      CGridCtrlEx* grid = view.GetGrid(m_shape.firstGrid + g);
+      CGridCtrlEx* grid = view.GetGrid(GridId(g + 1));
       if (!grid) continue;
       grid->SetItemText(RowOfJack(j), 0, jack);
       grid->SetItemText(RowOfJack(j), 1, ext);
@@ -161,7 +164,7 @@ void CJackTable::Fill(CViewFormBase& view) const {
   // and tall enough for their wrapped texts.
   const int line = view.DialogToPixels(RECT{0, 0, 0, 9}).bottom;
   for (int g = 0; g < m_shape.grids; ++g) {
-    const int id = m_shape.firstGrid + g;
+    const int id = GridId(g + 1);
     CGridCtrlEx* grid = view.GetGrid(id);
     if (!grid) continue;
     for (int r = 0; r < m_shape.fixedRows; ++r) {
@@ -175,7 +178,10 @@ void CJackTable::Fill(CViewFormBase& view) const {
 
 bool CJackTable::OnSelChanged(CViewFormBase& view, CGridCtrlEx& grid, int row, int col) const {
   if (!m_built) return false;
-  const int g = grid.GetDlgCtrlID() - m_shape.firstGrid + 1;
+  const int step = std::max(1, m_shape.gridStep);
+  const int offset = grid.GetDlgCtrlID() - m_shape.firstGrid;
+  if (offset < 0 || offset % step != 0) return false;
+  const int g = offset / step + 1;
   if (g < 1 || g > m_shape.grids) return false;
   // A grid on a tab not shown does not move the note line.
   if (m_shape.grids > 1 && g - 1 != view.CurrentTab()) return true;
@@ -227,7 +233,7 @@ void CJackTable::CheckBindings(const CViewFormBase& view, std::vector<std::strin
     }
   }
   for (const SJackHeader& h : m_shape.headers) {
-    const CGridCtrlEx* grid = view.GetGrid(m_shape.firstGrid + h.grid - 1);
+    const CGridCtrlEx* grid = view.GetGrid(GridId(h.grid));
     if (!grid || h.row2 >= m_shape.fixedRows || h.col2 >= grid->GetColumnCount())
       say("a header cell lies outside the header of grid " + std::to_string(h.grid));
   }

@@ -54,6 +54,7 @@ struct SJackColumnSpec {
   BOOL noValue = FALSE;     // copied without a value (passwords)
   EGridCell kind = EGridCell::Text;  // cells of a column without an item (others: from the codec)
   int noteKey = 0;          // the note of its cells (0: the field id)
+  int code = 0;             // kind code for row copy (0: the column index)
 };
 
 // A header cell of its own (a group header over several columns, or a second header row).
@@ -76,6 +77,7 @@ struct SJackTableShape {
   int screenId = 0;
   int grids = 1;
   int firstGrid = 101;
+  int gridStep = 1;         // from one grid's control id to the next one's
   int fixedRows = 3;        // header rows; jack j in row fixedRows + j - 1
   int left = 10;            // grid rectangle in layout units; the right edge from the widths
   int top = 95;
@@ -92,6 +94,8 @@ struct SJackTableShape {
   UINT limitText = 10256;   // the cells of jacks above a setting's limit
   BOOL tableIdPerGrid = FALSE;  // copy table id screenId + 1000 x (grid - 1), else screenId
   BOOL widthsByGrid = TRUE;     // stored widths under grid index 1, 2 ... (else the control id)
+  std::span<const int> columnPairs = {};  // copy pairs of every grid (a check and the cell it switches)
+  BOOL keepColumnWidths = TRUE; // FALSE: every opening starts with the declared widths
   UINT headerFormat = 0x11; // drawing format of the settings headers (DT_CENTER | DT_WORDBREAK)
   std::span<const SJackColumnSpec> columns = {};
   std::span<const SJackHeader> headers = {};
@@ -138,7 +142,8 @@ class CJackTable {
 
   // The column of a field id on this model (nullptr when the model lacks it), and its grid id.
   const SJackColumnSpec* ColumnOfField(int fieldId) const;
-  int GridOf(const SJackColumnSpec& c) const { return m_shape.firstGrid + c.grid - 1; }
+  int GridOf(const SJackColumnSpec& c) const { return GridId(c.grid); }
+  int GridId(int grid) const { return m_shape.firstGrid + (grid - 1) * m_shape.gridStep; }
   int RowOfJack(int jack) const { return m_shape.fixedRows + jack - 1; }
   int JackOfRow(int row) const { return row - m_shape.fixedRows + 1; }
   int Limit(const SJackColumnSpec& c) const { return JackLimit(c.limit, m_model, m_pbx); }

@@ -11,6 +11,7 @@
 #include "console/shell/MainFrame.h"
 #include "console/shell/ShellCommands.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
+#include "console/shell/ViewFormBase.h"
 #include "platform/ui/CommonDialogs.h"
 
 namespace {
@@ -366,8 +367,17 @@ void CMainFrame::OnScreenCommand(UINT id) {
 }
 
 void CMainFrame::OnHelp() {
-  // Help id 0: the one in force (the active screen's or dialog's, kept by the window manager).
+  // Help for the screen in front; with none, for the help id in force (0: the one the window
+  // manager keeps). A modal dialog that made its own id the one in force has closed by the time
+  // the menu runs: its id must not stand for the screen.
   CVRLMMainteConsoleApp& app = App();
+  CMDIChildWnd* child = MDIGetActive();
+  if (auto* screen = dynamic_cast<CViewFormBase*>(child != nullptr ? child->GetActiveView() : nullptr)) {
+    if (screen->GetScreenId() != 0) {
+      app.GetParts().ShowHelp(screen->GetScreenId());
+      return;
+    }
+  }
   app.GetParts().ShowHelp(app.GetWindowManager() != nullptr ? 0 : app.GetHost().GetHelpId());
 }
 

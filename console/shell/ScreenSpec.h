@@ -83,12 +83,20 @@ enum : BYTE {
   kFieldWriteShown = 16,
   kFieldClamp = 32,      // a number edit corrected into low..high while it is typed
   kFieldInverted = 64,   // a flag stored inverted: 0 shows on, and on is written as 0 (off as 1)
+  // A dial string holding characters outside "0123456789*#FfPp[]Ss-" is refused (kept as typed
+  // for its rule's third message) instead of cleaned of them.
+  kFieldDialStrict = 128,
 };
 
-// One choice of a combo: the stored number and the text number of its name.
+// A text shown as it stands, not formatted with a number.
+constexpr int kNoArgument = INT_MIN;
+
+// One choice of a combo: the stored number and the text number of its name (formatted with
+// `argument` when one is given: "Class %d" with 3 names "Class 3").
 struct SChoice {
   int number;
   UINT text;
+  int argument = kNoArgument;
 };
 
 // A list whose entry i stands for the number i and shows text first + i.
@@ -96,6 +104,15 @@ template <int N>
 constexpr std::array<SChoice, N> ChoiceRange(UINT first) {
   std::array<SChoice, N> out{};
   for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = {i, first + static_cast<UINT>(i)};
+  return out;
+}
+
+// A list whose entry i stands for the number firstNumber + i and shows `text` formatted with
+// firstArgument + i.
+template <int N>
+constexpr std::array<SChoice, N> ChoiceFormatted(UINT text, int firstNumber, int firstArgument) {
+  std::array<SChoice, N> out{};
+  for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = {firstNumber + i, text, firstArgument + i};
   return out;
 }
 
@@ -179,11 +196,18 @@ struct SGridColumn {
   int code = 0;             // kind code for row copy (0: the column index)
   BOOL noValue = FALSE;     // copied without a value and skipped on paste (passwords)
   int noteKey = 0;          // the note key of the column's cells (0: the grid's; kNoNote: none)
+  int headerArgument = kNoArgument;  // the header text formatted with this number
 };
 constexpr int kNoNote = -1;
 
 struct SCellMerge {
   int row1, col1, row2, col2;
+};
+
+// A header cell below row 0 (or one that no column's header names): its text.
+struct SHeaderCell {
+  int row, col;
+  UINT text;
 };
 
 struct SGridSpec {
@@ -210,6 +234,12 @@ struct SGridSpec {
   int noteKey = 0;               // 0: the control id; kNoNote: the note line empties
   int widthsIndex = 0;           // grid index of the stored widths in ScreenInfo.ini (0: the control id)
   int headerHeight = 0;          // layout units of the fixed rows (0: rowHeight)
+  std::span<const SHeaderCell> headerCells = {};
+  // The grid shows all its rows at any display: its header rows grow to their wrapped texts in
+  // the language font, and its window when the rows (whose text grows faster than layout
+  // lengths, and in rounded steps) no longer fit its rectangle.
+  BOOL showAllRows = FALSE;
+  UINT headerFormat = 0;         // drawing format of the header cells, every fixed row (DT_ flags; 0: the grid's)
 };
 
 // A cell that follows a check cell of its row: editable while the check is on, a read-only
@@ -227,10 +257,12 @@ struct SNoteKey {
   int key;
 };
 
-// A caption of a template control from the text table (statics, check boxes, group boxes).
+// A caption of a template control from the text table (statics, check boxes, group boxes),
+// formatted with `argument` when one is given.
 struct SCaption {
   int control;
   UINT text;
+  int argument = kNoArgument;
 };
 
 // A focus target: an id (the program list's control ids) naming a control or a grid cell.
@@ -278,6 +310,21 @@ struct SRowGroup {
   BOOL byPitch = FALSE;
 };
 
+// A grid that stands in a group box of the template at any display: the grid takes the box's
+// place inside its frame (`side` dialog units from its left edge, `top` below its top edge), the
+// box is sized around the grid (`bottom` below it, `side` on the right unless the box is wider
+// already), and the controls named `below` move with the box's bottom edge. Grid places are
+// layout lengths, the template's are dialog units that follow the template's font in steps of
+// their own: without it the two drift apart.
+struct SGridFrame {
+  int box;
+  int grid;
+  std::span<const int> below = {};
+  int side = 7;
+  int top = 12;
+  int bottom = 7;
+};
+
 // A byte range left out of the changed check (filler behind codes, values the screen keeps only).
 struct SCompareGap {
   DWORD item;
@@ -307,16 +354,35 @@ struct SFieldRule {
   BOOL whenChanged = FALSE; // checked only when the screen has something to save
   UINT text = 0;            // the message
   UINT text2 = 0;           // DialString: the message of a bracket left open
+  // DialString on a kFieldDialStrict field: the message of characters outside the dial set,
+  // coded with the flow's number whose last hexadecimal digit is made F (0x21 gives 0x2F).
+  UINT text3 = 0;
   // NN of the message code 01 2C MM NN on OK, Apply and Cancel-Yes (0: the box has no code).
   BYTE onOk = 0;
   BYTE onApply = 0;
   BYTE onCancel = 0;
 };
 
+// The bytes of one record in an item: record r is `size` bytes at offset + r x stride.
+struct SRecordBlock {
+  DWORD item;
+  int offset;
+  int size;
+  int stride;
+};
+
+struct SCopyToShape;
+
 // One record of several shown at a time (CO line 1 of 3, jack 1 of 8): a combo box (or a tab
 // strip) chooses the record; fields with a recordStride address the record chosen; switching
 // collects the record left and fills the one chosen, so that the edits of every record stay
 // and the changed check and the save cover all records.
+//
+// With a copy button, the record shown is copied to records the user chooses in the copy-to
+// dialog (DlgCopyTo.h): its caption is copyCaption formatted with the record's number, its targets
+// every other record as copyEntry formatted with the number; the record's blocks (all of its
+// bytes, also those no field shows) are copied in the screen's buffer, and copyDone tells that it
+// is done. Nothing is written before OK or Apply.
 struct SRecordSelector {
   int control = 0;          // the combo box or tab strip
   int count = 0;            // records (0: the jacks offered, 4 or 8 by PBX kind)
@@ -325,6 +391,13 @@ struct SRecordSelector {
   // number; without a name the second with jack, number) instead of entryText.
   UINT jackNamed = 0;
   UINT jackUnnamed = 0;
+  int copyButton = 0;
+  const SCopyToShape* copyDialog = nullptr;
+  UINT copyCaption = 0;
+  UINT copyPrompt = 0;
+  UINT copyEntry = 0;
+  UINT copyDone = 0;
+  std::span<const SRecordBlock> copyBlocks = {};
 };
 
 struct SScreenSpec {
@@ -352,7 +425,7 @@ struct SScreenSpec {
   BYTE siteSave = 3;
   BYTE siteReload = 4;
   BYTE siteRefresh = 0;         // the read of refreshItems before a save
-  BYTE invalidInputMessage = 1; // NN of the invalid-input message code 01 2C MM NN
+  BYTE invalidInputMessage = 1; // NN of the invalid-input message code 01 2C MM NN (0: no code)
   // WM_SCREEN_ACTIVATE ignores the control it names: the first grid's first editable cell takes
   // the focus and the note line shows that grid's key.
   BOOL activateFocusesFirst = FALSE;
@@ -361,10 +434,11 @@ struct SScreenSpec {
   // again, and the user's edits are never replaced by a reload.
   BOOL ignoreItemChanges = FALSE;
   // A tab strip (the template's control; 0: none) over the first grids, one grid per caption,
-  // each shown alone while its tab is selected. A caption holding %d is formatted with the
-  // tab's number from 1.
+  // each shown alone while its tab is selected, with the further controls of its page
+  // (tabPages). A caption holding %d is formatted with the tab's number, from tabFirstNumber.
   int tabControl = 0;
   std::span<const UINT> tabTexts = {};
+  int tabFirstNumber = 1;
   // --- grown for the screens that follow the System and Extension screens
   BYTE messageCategory = 0x20;  // the second byte of the message codes (a few screens use 0x21)
   std::span<const SFieldRule> rules = {};
@@ -380,4 +454,10 @@ struct SScreenSpec {
   BYTE siteSaveCancel = 0;
   // Per-jack grids labelled by extension number and name (JackTable.h); nullptr for none.
   const CJackTable* jackTable = nullptr;
+  // Per tab of the tab strip, the further controls (template controls and grids) shown only while
+  // it is selected, as one page with its grid; a control the layout rules hide stays hidden.
+  // Focusing a control of a page not shown selects its tab first.
+  std::span<const std::span<const int>> tabPages = {};
+  // Grids framed by group boxes of the template, placed when the screen is built.
+  std::span<const SGridFrame> gridFrames = {};
 };

@@ -153,6 +153,8 @@ SExtrasHooks CVRLMMainteConsoleApp::MakeExtrasHooks() {
   h.feature = [this](int kind, DWORD id) { return m_featureTable.IsAvailable(kind, id); };
   h.itemAvailable = [this](DWORD id) { return m_dataManager->GetCurrentStore().GetItemSize(id) > 0 ? 1 : 0; };
   h.helpFolder = [this] { return GetHelpFolder(); };
+  // Help asked for a window that has no page is never answered with nothing.
+  h.noHelpPage = [this](int) { ShowMessage(CDlgMessageDialog::kIconInformation, 0, 0, GetText(13990), "012F6124"); };
   h.transferBusy = [] { return false; };
   h.language.installedLanguages = [this] {
     int installed = m_installLanguage;

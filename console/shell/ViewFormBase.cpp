@@ -19,6 +19,7 @@
 #include "console/shell/ClsModalStack.h"
 #include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
+#include "console/shell/DlgCopyTo.h"
 #include "console/shell/JackLabels.h"
 #include "console/shell/JackTable.h"
 #include "console/shell/ScreenLayout.h"
@@ -124,6 +125,7 @@ void CViewFormBase::BuildScreen() {
   m_binder.SetFields(spec->fields);
   CreateGrids();
   PlacePicture(spec->picture);
+  PlaceGridFrames();
   ApplyLayout(*this, spec->layout, spec->rowGroups, AppModel(), AppPbxType(), Scaled);
   if (spec->tabControl != 0 && GetDlgItem(spec->tabControl)) {
     // The strip tells the view when it takes the keyboard; it stands just above the grids,
@@ -212,6 +214,36 @@ void CViewFormBase::PlacePicture(int id) {
   }
 }
 
+void CViewFormBase::PlaceGridFrames() {
+  for (const SGridFrame& f : GetScreenSpec()->gridFrames) {
+    CWnd* box = GetDlgItem(f.box);
+    CGridCtrlEx* grid = GetGrid(f.grid);
+    if (!box || !grid) continue;
+    RECT b, g;
+    box->GetWindowRect(&b);
+    ScreenToClient(&b);
+    grid->GetWindowRect(&g);
+    ScreenToClient(&g);
+    const RECT margin = DialogToPixels(RECT{0, 0, f.side, f.top});
+    const int below = DialogToPixels(RECT{0, 0, 0, f.bottom}).bottom;
+    const int width = g.right - g.left;
+    const int height = g.bottom - g.top;
+    grid->MoveWindow(b.left + margin.right, b.top + margin.bottom, width, height);
+    const int bottom = b.top + margin.bottom + height + below;
+    // (never narrower than the template made it: the boxes of a column stay aligned)
+    box->MoveWindow(b.left, b.top, std::max<int>(width + 2 * margin.right, b.right - b.left), bottom - b.top);
+    const int dy = bottom - b.bottom;
+    for (int id : f.below) {
+      CWnd* c = GetDlgItem(id);
+      if (!c) continue;
+      RECT r;
+      c->GetWindowRect(&r);
+      ScreenToClient(&r);
+      c->MoveWindow(r.left, r.top + dy, r.right - r.left, r.bottom - r.top);
+    }
+  }
+}
+
 void CViewFormBase::CreateGrids() {
   const SScreenSpec& spec = *GetScreenSpec();
   CClsScreenHost* host = Host();
@@ -258,6 +290,10 @@ void CViewFormBase::CreateGrids() {
         }
       }
       if (col.noValue) grid->SetNoValueCells(g.fixedRows, c, g.rows - 1, c, TRUE);
+    }
+    if (g.headerFormat != 0) {
+      for (int r = 0; r < g.fixedRows; ++r)
+        for (int c = 0; c < cols; ++c) grid->SetItemFormat(r, c, g.headerFormat);
     }
     if (g.rowLabelBase != 0 && g.fixedColumns > 0) {
       for (int r = g.fixedRows; r < g.rows; ++r) {
@@ -328,14 +364,6 @@ int CViewFormBase::SelectedTab(int tabId) const {
   return tabs ? std::max(0, tabs->GetCurSel()) : 0;
 }
 
-void CViewFormBase::ShowTabGrid(int tabId, int tab, int firstGridId, int grids) {
-  ClearCopyMarks();
-  if (auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(tabId))) tabs->SetCurSel(tab);
-  for (int g = 0; g < grids; ++g) {
-    if (CGridCtrlEx* grid = GetGrid(firstGridId + g)) grid->ShowWindow(g == tab ? SW_SHOW : SW_HIDE);
-  }
-}
-
 void CViewFormBase::FitHeaderRows(int gridId) {
   const SScreenSpec* spec = GetScreenSpec();
   CGridCtrlEx* grid = GetGrid(gridId);
@@ -379,6 +407,14 @@ void CViewFormBase::FitHeaderRows(int gridId) {
   if (total + frame > outer.bottom - outer.top) grid->MoveWindow(outer.left, outer.top, outer.right - outer.left, total + frame);
 }
 
+void CViewFormBase::FitGridsShowingAllRows() {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec) return;
+  for (const SGridSpec& g : spec->grids) {
+    if (g.showAllRows) FitHeaderRows(g.control);
+  }
+}
+
 int CViewFormBase::CurrentTab() const {
   const SScreenSpec* spec = GetScreenSpec();
   return spec && spec->tabControl != 0 ? SelectedTab(spec->tabControl) : 0;
@@ -389,22 +425,51 @@ void CViewFormBase::SelectTab(int tab) {
   if (!spec || spec->tabControl == 0) return;
   const int tabs = static_cast<int>(std::min(spec->tabTexts.size(), spec->grids.size()));
   if (tab < 0 || tab >= tabs) return;
-  ClearCopyMarks();
+  // A copied row stays marked only where the tab shown has a grid that takes it.
+  std::vector<CGridCtrlEx*> shown = {GetGrid(spec->grids[static_cast<std::size_t>(tab)].control)};
+  if (static_cast<std::size_t>(tab) < spec->tabPages.size()) {
+    for (int id : spec->tabPages[static_cast<std::size_t>(tab)]) shown.push_back(GetGrid(id));
+  }
+  for (const auto& g : m_grids) {
+    if (g->m_nCopyState != 2) continue;
+    const bool taken = std::any_of(shown.begin(), shown.end(), [&](const CGridCtrlEx* s) {
+      return s && (s == g.get() || GridsShareRows(*g, *s));
+    });
+    if (!taken) g->ClearCopyMark();
+  }
   if (auto* strip = dynamic_cast<CTabCtrl*>(GetDlgItem(spec->tabControl))) strip->SetCurSel(tab);
   for (int t = 0; t < tabs; ++t) {
     if (CGridCtrlEx* grid = GetGrid(spec->grids[static_cast<std::size_t>(t)].control))
-      grid->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
+      grid->ShowWindow(t == tab && !LayoutHides(grid->GetDlgCtrlID()) ? SW_SHOW : SW_HIDE);
+  }
+  for (std::size_t t = 0; t < spec->tabPages.size(); ++t) {
+    for (int id : spec->tabPages[t]) {
+      if (CWnd* c = GetDlgItem(id)) c->ShowWindow(static_cast<int>(t) == tab && !LayoutHides(id) ? SW_SHOW : SW_HIDE);
+    }
   }
 }
 
-int CViewFormBase::TabOfGrid(int control) const {
+int CViewFormBase::TabOfControl(int control) const {
   const SScreenSpec* spec = GetScreenSpec();
   if (!spec || spec->tabControl == 0) return -1;
   const std::size_t tabs = std::min(spec->tabTexts.size(), spec->grids.size());
   for (std::size_t t = 0; t < tabs; ++t) {
     if (spec->grids[t].control == control) return static_cast<int>(t);
   }
+  for (std::size_t t = 0; t < spec->tabPages.size() && t < tabs; ++t) {
+    const auto& page = spec->tabPages[t];
+    if (std::find(page.begin(), page.end(), control) != page.end()) return static_cast<int>(t);
+  }
   return -1;
+}
+
+bool CViewFormBase::LayoutHides(int control) const {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec) return false;
+  return std::any_of(spec->layout.begin(), spec->layout.end(), [&](const SLayoutRule& r) {
+    return r.control == control && (r.rule == ELayoutRule::Hide || r.rule == ELayoutRule::CloseUp) &&
+           LayoutRuleMatches(r, AppModel(), AppPbxType());
+  });
 }
 
 void CViewFormBase::ApplyTabTexts() {
@@ -414,7 +479,8 @@ void CViewFormBase::ApplyTabTexts() {
   if (!strip || !texts) return;
   for (std::size_t t = 0; t < spec->tabTexts.size(); ++t) {
     const std::string text = texts->GetText(spec->tabTexts[t]);
-    const std::string caption = text.find('%') != std::string::npos ? texts->FormatText(spec->tabTexts[t], static_cast<int>(t) + 1) : text;
+    const int number = static_cast<int>(t) + spec->tabFirstNumber;
+    const std::string caption = text.find('%') != std::string::npos ? texts->FormatText(spec->tabTexts[t], number) : text;
     const int index = static_cast<int>(t);
     if (index < strip->GetItemCount()) {
       TCITEM item;
@@ -446,14 +512,21 @@ void CViewFormBase::ApplyTexts() {
   if (m_cancel.m_hWnd) m_cancel.SetWindowText(texts->GetText(10236));
   if (m_apply.m_hWnd) m_apply.SetWindowText(texts->GetText(10237));
   if (m_help.m_hWnd) m_help.SetWindowText(texts->GetText(10238));
-  for (const SCaption& c : spec->captions) SetDlgItemText(c.control, texts->GetText(c.text).c_str());
+  for (const SCaption& c : spec->captions) {
+    const std::string caption = c.argument == kNoArgument ? texts->GetText(c.text) : texts->FormatText(c.text, c.argument);
+    SetDlgItemText(c.control, caption.c_str());
+  }
   ApplyTabTexts();
   for (const SGridSpec& g : spec->grids) {
     CGridCtrlEx* grid = GetGrid(g.control);
     if (!grid || g.fixedRows == 0) continue;
     for (std::size_t c = 0; c < g.columns.size(); ++c) {
-      if (g.columns[c].header != 0) grid->SetItemText(0, static_cast<int>(c), texts->GetText(g.columns[c].header));
+      const SGridColumn& col = g.columns[c];
+      if (col.header == 0) continue;
+      grid->SetItemText(0, static_cast<int>(c), col.headerArgument == kNoArgument ? texts->GetText(col.header)
+                                                                                 : texts->FormatText(col.header, col.headerArgument));
     }
+    for (const SHeaderCell& h : g.headerCells) grid->SetItemText(h.row, h.col, texts->GetText(h.text));
   }
 
   // Choice lists: the values stay, their names follow the language.
@@ -467,6 +540,7 @@ void CViewFormBase::ApplyTexts() {
   font->CreateFontIndirect(&lf);
   for (CWnd* child : GetChildren()) child->SetFont(font.get(), TRUE);
   m_font = std::move(font);
+  FitGridsShowingAllRows();
   for (const auto& g : m_grids) g->Refresh();
   RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
@@ -489,6 +563,7 @@ void CViewFormBase::FillControls() {
   m_binder.Fill(m_items);
   if (spec->jackTable) spec->jackTable->Fill(*this);
   for (const SCellSwitch& s : spec->cellSwitches) ShowCellSwitches(GetGrid(s.grid), -1);
+  FitGridsShowingAllRows();  // (the user may have widened or narrowed a column since)
   for (const auto& g : m_grids) g->Refresh();
   OnFilled();
   m_filling = false;
@@ -606,6 +681,9 @@ int CViewFormBase::LoadItems() {
   host->OnScreenOpened(spec->screenId);
   FillRecordSelector();
   FillControls();
+  // Shown now that it holds its items (the frame shows it too, after this), so that the control
+  // the request names keeps the focus when the frame becomes active.
+  ShowWindow(SW_SHOW);
   if (const int note = FocusRequestedControl(m_pendingControlId, true); note != kKeepNoteLine) SetNoteLine(note);
   if (m_ok.m_hWnd) {
     RECT r;
@@ -706,9 +784,9 @@ int CViewFormBase::RefreshItems() {
 }
 
 // --- checks ---------------------------------------------------------------------------------------
-const SFieldRule* CViewFormBase::FailingRule(int& failedControl, bool& secondKind) {
+const SFieldRule* CViewFormBase::FailingRule(int& failedControl, int& kind) {
   const SScreenSpec& spec = *GetScreenSpec();
-  secondKind = false;
+  kind = 0;
   bool changed = false, changedKnown = false;
   for (const SFieldRule& rule : spec.rules) {
     if (rule.field < 0 || rule.field >= static_cast<int>(spec.fields.size())) continue;
@@ -746,8 +824,14 @@ const SFieldRule* CViewFormBase::FailingRule(int& failedControl, bool& secondKin
           case ERule::DialString: {
             std::string text = m_items.GetText(f.item, offset, f.width);
             const int flags = NormalizeDialString(text, static_cast<std::size_t>(f.width));
-            fails = (flags & (kDialBadFirst | kDialBracketOpen)) != 0;
-            secondKind = fails && !(flags & kDialBadFirst);
+            // The kinds in the order a user is told of them: characters the set lacks (strict
+            // fields only), the first character, a bracket left open.
+            if ((f.options & kFieldDialStrict) && (flags & kDialCharsRemoved))
+              fails = true, kind = 2;
+            else if (flags & kDialBadFirst)
+              fails = true, kind = 0;
+            else if (flags & kDialBracketOpen)
+              fails = true, kind = 1;
             break;
           }
         }
@@ -770,9 +854,9 @@ int CViewFormBase::RunChecks(int& failedControl, bool quiet) {
   m_failedRow = m_failedColumn = -1;
   failedControl = 0;
   if (!spec || (spec->checkOnlyChanged && !IsChanged())) return 0;
-  bool secondKind = false;
-  if (const SFieldRule* rule = FailingRule(failedControl, secondKind)) {
-    if (!quiet) ReportRule(*rule, secondKind);
+  int kind = 0;
+  if (const SFieldRule* rule = FailingRule(failedControl, kind)) {
+    if (!quiet) ReportRule(*rule, kind);
     return -1;
   }
   const int rule = ValidateScreenData(failedControl);
@@ -780,16 +864,17 @@ int CViewFormBase::RunChecks(int& failedControl, bool quiet) {
   return rule;
 }
 
-std::string CViewFormBase::RuleMessageCode(const SFieldRule& rule, bool secondKind) const {
+std::string CViewFormBase::RuleMessageCode(const SFieldRule& rule, int kind) const {
   const BYTE number = m_flow == EFlow::Ok ? rule.onOk : m_flow == EFlow::Apply ? rule.onApply
                       : m_flow == EFlow::Cancel               ? rule.onCancel
                                                               : 0;
-  return number == 0 ? std::string() : MessageCode(static_cast<BYTE>(number + (secondKind ? 1 : 0)));
+  if (number == 0) return std::string();
+  return MessageCode(static_cast<BYTE>(kind == 2 ? (number & 0xF0) | 0x0F : number + (kind == 1 ? 1 : 0)));
 }
 
-void CViewFormBase::ReportRule(const SFieldRule& rule, bool secondKind) {
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, AppText(secondKind && rule.text2 ? rule.text2 : rule.text),
-              RuleMessageCode(rule, secondKind));
+void CViewFormBase::ReportRule(const SFieldRule& rule, int kind) {
+  const UINT text = kind == 2 && rule.text3 ? rule.text3 : kind == 1 && rule.text2 ? rule.text2 : rule.text;
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, AppText(text), RuleMessageCode(rule, kind));
 }
 
 // --- records --------------------------------------------------------------------------------------
@@ -837,6 +922,42 @@ void CViewFormBase::SelectRecord(int record) {
   if (m_registered) FillControls();
 }
 
+void CViewFormBase::CopyShownRecord() {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || !spec->records.copyDialog) return;
+  const SRecordSelector& r = spec->records;
+  ClearCopyMarks();
+  const int source = m_binder.Record();
+  SCopyToShape shape = *r.copyDialog;
+  if (r.copyPrompt != 0) shape.targetPrompt = r.copyPrompt;
+  if (r.copyDone != 0) shape.done = r.copyDone;
+  CDlgCopyTo dialog(shape, this);
+  dialog.SetCaption(AppFormat(r.copyCaption, source + 1));
+  std::vector<SCopyTarget> targets;
+  for (int i = 0; i < RecordCount(); ++i) {
+    if (i != source) targets.push_back({AppFormat(r.copyEntry, i + 1), i});
+  }
+  dialog.SetTargets(std::move(targets));
+  const HWND self = m_hWnd;
+  const INT_PTR result = RunModalDialog(dialog, GetScreenId());
+  if (CWnd::FromHandle(self) != this) return;
+  if (result == IDOK) CopyShownRecordTo(dialog.ChosenTargets());
+  if (CWnd* button = GetDlgItem(r.copyButton)) button->SetFocus();
+}
+
+void CViewFormBase::CopyShownRecordTo(const std::vector<int>& records) {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec) return;
+  CollectControls();
+  const int source = m_binder.Record();
+  for (int to : records) {
+    if (to < 0 || to >= RecordCount() || to == source) continue;
+    for (const SRecordBlock& b : spec->records.copyBlocks)
+      m_items.CopyRecord(b.item, b.offset + source * b.stride, b.offset + to * b.stride, b.size);
+  }
+  FillControls();
+}
+
 void CViewFormBase::ClearCopyMarks(const CGridCtrlEx* except) {
   for (const auto& g : m_grids) {
     if (g.get() != except && g->m_nCopyState == 2) g->ClearCopyMark();
@@ -865,7 +986,10 @@ void CViewFormBase::OnApply() {
   if (!GetScreenSpec()) return;
   m_flow = EFlow::Apply;
   ClearCopyMarks();
-  if (!CheckAndSave()) m_commitRefused = true;
+  if (!CheckAndSave())
+    m_commitRefused = true;
+  else
+    m_binder.Refill(m_items, EFieldCodec::Padded);  // the stored form of every code, saved or not
   ClearCopyMarks();
 }
 
@@ -921,7 +1045,8 @@ void CViewFormBase::ReportInvalidInput(CGridCtrlEx& grid, int row, int col) {
   if (!texts) return;
   const std::string text = texts->JoinTexts(10257, 10258, "\n") + "\n\n" + texts->JoinTexts(10259, 10260, "\n");
   const HWND gridHandle = grid.m_hWnd;
-  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, text, MessageCode(GetScreenSpec()->invalidInputMessage));
+  const BYTE number = GetScreenSpec()->invalidInputMessage;
+  ShowMessage(CDlgMessageDialog::kIconExclamation, 0, 0, text, number != 0 ? MessageCode(number) : std::string());
   if (CWnd::FromHandle(gridHandle) == &grid && row >= 0 && col >= 0) grid.SelectCellAndFocus(row, col);
 }
 
@@ -939,36 +1064,43 @@ std::string CViewFormBase::MessageCode(BYTE number) const {
 }
 
 // --- focus and scrolling ------------------------------------------------------------------------------
+bool CViewFormBase::FocusGrid(CGridCtrlEx* grid, int row, int col) {
+  if (!grid) return false;
+  // A grid on a tab that is not shown: its tab first.
+  const int tab = TabOfControl(grid->GetDlgCtrlID());
+  if (tab >= 0 && tab != CurrentTab()) SelectTab(tab);
+  if (row >= 0 && col >= 0) return grid->SelectCellAndFocus(row, col) != FALSE;
+  for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
+    for (int c = grid->GetFixedColumnCount(); c < grid->GetColumnCount(); ++c) {
+      if (grid->IsCellEditable(r, c)) return grid->SelectCellAndFocus(r, c) != FALSE;
+    }
+  }
+  grid->SetFocus();
+  return true;
+}
+
 void CViewFormBase::FocusControl(int id) {
   const SScreenSpec* spec = GetScreenSpec();
   if (!spec) return;
-  auto focusGrid = [this](CGridCtrlEx* grid, int row, int col) {
-    if (!grid) return false;
-    // A grid on a tab that is not shown: its tab first.
-    const int tab = TabOfGrid(grid->GetDlgCtrlID());
-    if (tab >= 0 && tab != CurrentTab()) SelectTab(tab);
-    if (row >= 0 && col >= 0) return grid->SelectCellAndFocus(row, col) != FALSE;
-    for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
-      for (int c = grid->GetFixedColumnCount(); c < grid->GetColumnCount(); ++c) {
-        if (grid->IsCellEditable(r, c)) return grid->SelectCellAndFocus(r, c) != FALSE;
-      }
-    }
-    grid->SetFocus();
-    return true;
-  };
+  auto focusGrid = [this](CGridCtrlEx* grid, int row, int col) { return FocusGrid(grid, row, col); };
   if (id > 0) {
     for (const SFocusTarget& t : spec->focusTargets) {
-      if (t.id != id) continue;
+      if (t.id != id || LayoutHides(t.control)) continue;
       if (CGridCtrlEx* grid = GetGrid(t.control)) {
         if (focusGrid(grid, t.row, t.column)) return;
       } else if (CWnd* control = GetDlgItem(t.control)) {
+        if (const int tab = TabOfControl(t.control); tab >= 0 && tab != CurrentTab()) SelectTab(tab);
         control->SetFocus();
         return;
       }
     }
-    if (CGridCtrlEx* grid = GetGrid(id)) {
+    if (CGridCtrlEx* grid = GetGrid(id); grid && LayoutHides(id)) {
+      // (a grid the model lacks: the first one)
+    } else if (grid) {
       if (focusGrid(grid, -1, -1)) return;
     } else if (CWnd* control = GetDlgItem(id)) {
+      // A control on a page of the tab strip not shown: its tab first.
+      if (const int tab = TabOfControl(id); tab >= 0 && tab != CurrentTab() && !LayoutHides(id)) SelectTab(tab);
       if (control->IsWindowVisible() && control->IsWindowEnabled()) {
         control->SetFocus();
         return;
@@ -989,7 +1121,7 @@ void CViewFormBase::SetFailedCell(int row, int column) {
 void CViewFormBase::FocusFailed(int control) {
   CGridCtrlEx* grid = m_failedRow >= 0 ? GetGrid(control) : nullptr;
   if (grid) {
-    const int tab = TabOfGrid(control);
+    const int tab = TabOfControl(control);
     if (tab >= 0 && tab != CurrentTab()) SelectTab(tab);
     grid->SetFocus();
     grid->SelectCellAndFocus(m_failedRow, m_failedColumn);
@@ -1160,7 +1292,34 @@ LRESULT CViewFormBase::OnTabSetFocus(WPARAM wParam, LPARAM) {
 
 BOOL CViewFormBase::PreTranslateMessage(MSG* msg) {
   if (GetScreenSpec() && PressFocusedButton(*this, msg)) return TRUE;
+  if (GetScreenSpec() && TabAlongTabOrder(msg)) return TRUE;
   return CFormView::PreTranslateMessage(msg);
+}
+
+void CViewFormBase::FocusNextInTabOrder(int control, bool previous) {
+  CWnd* next = NextInTabOrder(control, previous);
+  if (!next) return;
+  // (the grid itself: a program list's id that equals a grid's control id names a cell)
+  if (CGridCtrlEx* grid = GetGrid(next->GetDlgCtrlID()))
+    FocusGrid(grid, -1, -1);
+  else
+    next->SetFocus();
+}
+
+// Tab and Shift+Tab on a control of the declared order (a grid sees its own Tab and passes it on
+// when it leaves the grid); Ctrl+Tab is not the walk's.
+bool CViewFormBase::TabAlongTabOrder(const MSG* msg) {
+  const SScreenSpec* spec = GetScreenSpec();
+  if (!spec || spec->tabOrder.empty() || !msg || msg->message != WM_KEYDOWN || msg->wParam != VK_TAB || msg->hwnd == 0)
+    return false;
+  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  CWnd* control = CWnd::FromHandle(msg->hwnd);
+  while (control && control->GetParent() != this) control = control->GetParent();
+  if (!control || GetGrid(control->GetDlgCtrlID())) return false;
+  const int id = control->GetDlgCtrlID();
+  if (std::find(spec->tabOrder.begin(), spec->tabOrder.end(), id) == spec->tabOrder.end()) return false;
+  FocusNextInTabOrder(id, GetKeyState(VK_SHIFT) < 0);
+  return true;
 }
 
 int CViewFormBase::NoteKeyOfControl(int control) const {
@@ -1181,6 +1340,11 @@ BOOL CViewFormBase::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT code = HIWORD(wParam);
   const int control = LOWORD(wParam);
   if (const SScreenSpec* spec = GetScreenSpec()) {
+    if (code == BN_CLICKED && spec->records.copyButton != 0 && control == spec->records.copyButton) {
+      CopyShownRecord();
+      return TRUE;
+    }
+    if (code == CBN_DROPDOWN) ClearCopyMarks();
     if (code == CBN_SELCHANGE && spec->records.control != 0 && control == spec->records.control) {
       if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(control)); combo && combo->GetCurSel() >= 0)
         SelectRecord(combo->GetCurSel());
@@ -1241,17 +1405,12 @@ BOOL CViewFormBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   switch (hdr->code) {
     case GVN_TABNEXT:
     case GVN_TABPREV:
-      if (CWnd* next = NextInTabOrder(id, hdr->code == GVN_TABPREV)) {
-        if (CGridCtrlEx* target = GetGrid(next->GetDlgCtrlID()))
-          FocusControl(target->GetDlgCtrlID());
-        else
-          next->SetFocus();
-      }
+      FocusNextInTabOrder(id, hdr->code == GVN_TABPREV);
       return TRUE;
     case GVN_ROWCOPIED:
       for (const auto& g : m_grids) {
         if (g.get() == grid) continue;
-        if (GridsShareRows()) {
+        if (GridsShareRows(*grid, *g)) {
           if (g->m_nCopyState == 2) g->ClearCopyMark();
           g->m_nCopyState = 2;  // the row may be pasted here too
         } else {

@@ -61,6 +61,10 @@ class CViewFormBase : public CFormView {
   int CurrentRecord() const { return m_binder.Record(); }
   void SelectRecord(int record);
   int RecordCount() const;
+  // The copy of the record shown (its copy button): the copy-to dialog, then the copy to the
+  // records chosen (0-based; the shown record's edits collected first, the controls filled after).
+  void CopyShownRecord();
+  void CopyShownRecordTo(const std::vector<int>& records);
   // The declared cell switches (SCellSwitch) of a grid's row (-1: every row) shaped again from
   // their check cells.
   void ShowCellSwitches(CGridCtrlEx* grid, int row);
@@ -102,14 +106,14 @@ class CViewFormBase : public CFormView {
   void PlaceTabStripOverGrid(int tabId, int gridId);
   // The tab the strip has selected (0 with none selected or no strip).
   int SelectedTab(int tabId) const;
-  // Selects the tab, with the copy marks cleared, and shows its grid alone of the `grids` grids
-  // numbered on from `firstGridId`.
-  void ShowTabGrid(int tabId, int tab, int firstGridId, int grids);
   // The declared tab strip (ScreenSpec tabControl): the tab shown (0 without a strip), showing
-  // one (copy marks cleared, its grid alone shown), and the tab of a grid (-1: on none).
+  // one (its grid and page alone shown; copy marks kept only on grids whose rows the page's
+  // grids take), and the tab whose grid or page holds a control (-1: on none).
   int CurrentTab() const;
   void SelectTab(int tab);
-  int TabOfGrid(int control) const;
+  int TabOfControl(int control) const;
+  // Whether the layout rules of the model in force hide a control.
+  bool LayoutHides(int control) const;
   // Makes the header rows of a grid tall enough for their wrapped texts in the language font
   // (a merged header shares the rows it spans), and the grid's window tall enough for all its
   // rows: fonts grow faster with the display than layout lengths do.
@@ -186,7 +190,8 @@ class CViewFormBase : public CFormView {
   // refused (a screen that warns before it saves).
   void RefuseCommit() { m_commitRefused = true; }
   // The message code of a declared rule's report on the flow that runs ("" without a code).
-  std::string RuleMessageCode(const SFieldRule& rule, bool secondKind) const;
+  // `kind`: 0 the rule's first message, 1 its second (text2), 2 its third (text3).
+  std::string RuleMessageCode(const SFieldRule& rule, int kind) const;
   // After the controls were filled / before they are collected (values kept outside the fields).
   virtual void OnFilled() {}
   virtual void OnCollecting() {}
@@ -208,8 +213,14 @@ class CViewFormBase : public CFormView {
   virtual void OnItemChange(const SItemChange& change) { (void)change; }
   // A grid notification the framework does not handle (-106 end of edit, GVN_CELLDROPPED ...).
   virtual void OnGridNotify(CGridCtrlEx& grid, UINT code, int row, int col) { (void)grid; (void)code; (void)row; (void)col; }
-  // Whether the other grids hold the same kind of rows (a copied row may be pasted there).
+  // Whether the other grids hold the same kind of rows (a copied row may be pasted there); the
+  // second form for screens whose grids hold rows of more than one kind.
   virtual bool GridsShareRows() const { return false; }
+  virtual bool GridsShareRows(const CGridCtrlEx& from, const CGridCtrlEx& to) const {
+    (void)from;
+    (void)to;
+    return GridsShareRows();
+  }
 
   // Button commands and protocol handlers.
   void OnButtonOk() { OnOK(); }
@@ -233,6 +244,12 @@ class CViewFormBase : public CFormView {
   void ScrollWindowIntoView(CWnd* control);
   void ShowNoteOfFocusedControl(int control);
   CWnd* NextInTabOrder(int control, bool previous) const;
+  // The Tab key along the declared tab order (ScreenSpec tabOrder) from any control in it: the
+  // next one shown and enabled takes the focus (a grid its first editable cell).
+  void FocusNextInTabOrder(int control, bool previous);
+  // A grid's cell (row or col -1: its first editable cell), its tab selected first.
+  bool FocusGrid(CGridCtrlEx* grid, int row, int col);
+  bool TabAlongTabOrder(const MSG* msg);
 
   CIconButton m_apply;
   CIconButton m_ok;
@@ -243,12 +260,15 @@ class CViewFormBase : public CFormView {
   void BuildScreen();
   void CreateGrids();
   void PlacePicture(int id);
+  void PlaceGridFrames();
+  // FitHeaderRows of every grid declared showAllRows.
+  void FitGridsShowingAllRows();
   CChildFrame* Frame() const;
   // The declared rules over the collected buffer: the first failing one (nullptr for none), its
   // control and cell for the focus, and whether a dial string failed by a bracket.
-  const SFieldRule* FailingRule(int& failedControl, bool& secondKind);
+  const SFieldRule* FailingRule(int& failedControl, int& kind);
   int RunChecks(int& failedControl, bool quiet);
-  void ReportRule(const SFieldRule& rule, bool secondKind);
+  void ReportRule(const SFieldRule& rule, int kind);
   void FillRecordSelector();
   BYTE SaveSite() const;
   void SaveColumnWidths();

@@ -1,6 +1,7 @@
 // The in-place editor of combo cells.
 #include "platform/grid/GridInPlaceList.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -59,9 +60,17 @@ void CGridInPlaceList::EndEdit() {
   if (m_pGrid) m_pGrid->InPlaceEditClosed(this, m_nRow, m_nCol, text, m_nLastKey);
 }
 
+// The list tells that it closed before a clicked entry becomes its selection: the choice is
+// judged once the click is handled, back in the event loop.
 void CGridInPlaceList::OnCloseUp() {
   if (m_bEnding) return;
-  if (GetText() != m_strInitText) EndEdit();
+  QWidget* w = GetWidget();
+  if (!w) return;
+  std::weak_ptr<bool> alive = m_alive;
+  QTimer::singleShot(0, w, [this, alive] {
+    if (alive.expired() || m_bEnding || GetDroppedState()) return;
+    if (GetText() != m_strInitText) EndEdit();
+  });
 }
 
 UINT CGridInPlaceList::OnGetDlgCode() { return grid_detail::kInPlaceDlgCode; }

@@ -24,7 +24,7 @@ class CGridInPlaceList : public CComboBox {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   UINT OnGetDlgCode() override;
-  void OnCloseUp();  // the list closed (the grid passes CBN_CLOSEUP on)
+  void OnCloseUp();  // the list closed (the grid passes CBN_CLOSEUP on): a new choice ends the edit
 
  private:
   CGridCtrl* m_pGrid;

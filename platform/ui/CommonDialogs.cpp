@@ -55,6 +55,21 @@ std::string ToPathBytes(const QString& path) {
   const QByteArray bytes = QFile::encodeName(path);
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
+
+// The window a common dialog belongs to, activated again when the dialog ends, as a dialog of
+// the layer does: the keyboard goes back to it, also where no window manager hands it back.
+class COwnerActivation {
+ public:
+  explicit COwnerActivation(CWnd* owner)
+      : m_owner(owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr) {}
+  ~COwnerActivation() {
+    if (m_owner && m_owner->isVisible()) m_owner->activateWindow();
+  }
+  QWidget* Window() const { return m_owner.data(); }
+
+ private:
+  QPointer<QWidget> m_owner;
+};
 }  // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName, DWORD flags,
@@ -98,8 +113,8 @@ std::string CFileDialog::ConvertFilter(const char* filter) {
 }
 
 INT_PTR CFileDialog::DoModal() {
-  CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-  QFileDialog dialog(parent && parent->GetWidget() ? parent->GetWidget()->window() : nullptr);
+  const COwnerActivation owner(m_pParentWnd ? m_pParentWnd : AfxGetMainWnd());
+  QFileDialog dialog(owner.Window());
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(m_open ? ((m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile) : QFileDialog::AnyFile);
@@ -147,8 +162,8 @@ std::string CFileDialog::GetFolderPath() const { return ToPathBytes(QFileInfo(Fr
 CColorDialog::CColorDialog(COLORREF initial, DWORD, CWnd* parent) : CDialog(0, parent), m_color(initial) {}
 
 INT_PTR CColorDialog::DoModal() {
-  CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-  QColorDialog dialog(ToQColor(m_color), parent && parent->GetWidget() ? parent->GetWidget()->window() : nullptr);
+  const COwnerActivation owner(m_pParentWnd ? m_pParentWnd : AfxGetMainWnd());
+  QColorDialog dialog(ToQColor(m_color), owner.Window());
   dialog.setOption(QColorDialog::DontUseNativeDialog, true);
   if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
   m_color = FromQColor(dialog.selectedColor());
@@ -180,8 +195,8 @@ std::string GetPdfPrinterFile() { return g_pdfFile; }
 CPrintDialog::CPrintDialog(BOOL, DWORD, CWnd* parent) : CDialog(0, parent), m_printer(GetDefaultPrinterName()) {}
 
 INT_PTR CPrintDialog::DoModal() {
-  CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-  QDialog dialog(parent && parent->GetWidget() ? parent->GetWidget()->window() : nullptr);
+  const COwnerActivation owner(m_pParentWnd ? m_pParentWnd : AfxGetMainWnd());
+  QDialog dialog(owner.Window());
   dialog.setWindowTitle(QStringLiteral("Print"));
   auto* form = new QFormLayout(&dialog);
   auto* printers = new QComboBox(&dialog);

@@ -457,11 +457,10 @@ void CDialog::EndDialog(INT_PTR result) {
   m_result = result;
   m_ended = true;
   OnEndDialog();
-  if (m_loop) {
-    m_loop->exit(0);
-  } else if (GetWidget()) {
-    GetWidget()->hide();
-  }
+  // The dialog is hidden at once, as the platform does, also while the code that ended it
+  // still runs inside its loop; the loop ends when that code returns.
+  if (GetWidget()) GetWidget()->hide();
+  if (m_loop) m_loop->exit(0);
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {

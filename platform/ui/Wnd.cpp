@@ -298,6 +298,21 @@ bool IsPropagated(SeenEvent& seen, QObject* watched, QEvent* ev) {
   return false;
 }
 
+// The window of the layer that input to a widget is a message of. A window of Qt's own (the
+// message box, the file dialog) runs its own loop, as the platform's boxes and common dialogs
+// do: its input is no message of the window it belongs to. Popups (menus, drop-down lists)
+// stay part of their control.
+CWnd* InputWnd(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    QVariant v = w->property(kHwndProperty);
+    if (v.isValid()) {
+      if (CWnd* wnd = CWnd::FromHandle(static_cast<HWND>(v.toUInt()))) return wnd;
+    }
+    if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) return nullptr;
+  }
+  return nullptr;
+}
+
 // Runs PreTranslateMessage for keyboard and mouse input of every window, then the key messages
 // of the focused window (WM_KEYDOWN, then WM_CHAR from the key's text).
 class AppFilter : public QObject {
@@ -359,9 +374,9 @@ class AppFilter : public QObject {
 
   bool OnKey(QObject* watched, QKeyEvent* ke) {
     if (!watched->isWidgetType()) return false;
-    if (IsPropagated(m_seenKey, watched, ke)) return true;  // the window had it already
-    CWnd* target = NearestWnd(static_cast<QWidget*>(watched));
+    CWnd* target = InputWnd(static_cast<QWidget*>(watched));
     if (!target) return false;
+    if (IsPropagated(m_seenKey, watched, ke)) return true;  // the window had it already
     bool press = ke->type() == QEvent::KeyPress;
     MSG m;
     UINT vk = 0;
@@ -403,7 +418,7 @@ class AppFilter : public QObject {
   bool OnMouse(QObject* watched, QMouseEvent* me) {
     if (!watched->isWidgetType()) return false;
     if (IsPropagated(m_seenMouse, watched, me)) return false;
-    CWnd* target = NearestWnd(static_cast<QWidget*>(watched));
+    CWnd* target = InputWnd(static_cast<QWidget*>(watched));
     if (!target || !target->GetWidget()) return false;
     MSG m;
     m.hwnd = target->m_hWnd;

@@ -4,10 +4,15 @@
 // runs does what it says: a dialog opens, a screen opens, a file closes, the mode changes.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QStatusBar>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -34,12 +39,37 @@ struct SSnap {
 
 class MenuWalk : public CUserSession {
  protected:
-  std::size_t HelpPages() {
-    std::ifstream in(helpLog_);
-    std::size_t n = 0;
-    std::string line;
-    while (std::getline(in, line)) ++n;
-    return n;
+  void SetUp() override {
+    CUserSession::SetUp();
+    if (modals_) modals_->SetPressHelp(true);
+  }
+  // The open screens' windows as the window command arranges them: cascaded one below and
+  // right of the other, tiled one above the other as wide as the area, or side by side as high
+  // as it; never maximised, never overlapping when tiled.
+  bool Arranged(UINT command) {
+    const QRect area = Frame().m_mdiClient->Area()->viewport()->rect();
+    std::vector<QRect> places = Windows();
+    if (places.empty()) return false;
+    for (CMDIChildWnd* c : Frame().GetMDIChildren()) {
+      if (c->IsZoomed()) return false;
+    }
+    if (command == ID_CMD_CASCADE) {
+      std::sort(places.begin(), places.end(), [](const QRect& l, const QRect& r) { return l.top() < r.top(); });
+      for (std::size_t i = 1; i < places.size(); ++i) {
+        if (places[i].top() <= places[i - 1].top() || places[i].left() <= places[i - 1].left()) return false;
+      }
+      return true;
+    }
+    int covered = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      const QRect& r = places[i];
+      if (command == ID_CMD_TILE ? r.width() != area.width() : r.height() != area.height()) return false;
+      covered += command == ID_CMD_TILE ? r.height() : r.width();
+      for (std::size_t k = i + 1; k < places.size(); ++k) {
+        if (r.intersects(places[k])) return false;
+      }
+    }
+    return covered == (command == ID_CMD_TILE ? area.height() : area.width());
   }
   std::vector<QRect> Windows() {
     std::vector<QRect> out;
@@ -54,7 +84,7 @@ class MenuWalk : public CUserSession {
     s.screens = OpenScreens();
     s.toolbar = Frame().GetToolBar().IsWindowVisible() != FALSE;
     s.modals = modals_->Seen().size();
-    s.helpPages = HelpPages();
+    s.helpPages = HelpPages().size();
     s.windows = Windows();
     std::error_code ec;
     const std::string path = App().GetSystemDataPath(0);
@@ -72,6 +102,8 @@ class MenuWalk : public CUserSession {
     std::string out;
     const auto& seen = modals_->Seen();
     for (std::size_t i = before.modals; i < seen.size(); ++i) out += "; window " + seen[i].kind + " \"" + seen[i].text + "\"";
+    const std::vector<std::string> pages = HelpPages();
+    if (pages.size() > before.helpPages) out += "; help page " + pages.back();
     return out;
   }
   // What the command does, seen by a user; empty when it is not one this walk runs.
@@ -108,8 +140,15 @@ class MenuWalk : public CUserSession {
       case ID_CMD_SCREEN_CUSTOMIZE: return modal("CDlgScreenCustomize");
       case ID_CMD_CASCADE:
       case ID_CMD_TILE:
-      case ID_CMD_TILE_VERT: return [this](const SSnap& b) { return Windows() != b.windows; };
-      // Help is not walked yet: the installation holds no help pages.
+      case ID_CMD_TILE_VERT: return [this, id](const SSnap&) { return Arranged(id); };
+      case ID_CMD_HELP:
+        // The page of the screen in front, or the one last asked for.
+        return [this](const SSnap& b) {
+          const std::vector<std::string> pages = HelpPages();
+          if (pages.size() <= b.helpPages) return false;
+          const int screen = CurrentScreen();
+          return screen == 0 || pages.back().find(InstalledPage(screen)) != std::string::npos;
+        };
       case ID_CMD_ABOUT: return modal("CAboutDlg");
       case ID_CMD_PRINT:
       case ID_CMD_PRINT_ALL:
@@ -125,7 +164,15 @@ class MenuWalk : public CUserSession {
     }
     const int screen = CommandToScreenId(id);
     if (screen > 0) {
-      if (CChildFrame::GetScreenViewClass(screen) == nullptr) return modal("CDlgMessageDialog");
+      if (CChildFrame::GetScreenViewClass(screen) == nullptr) {
+        return [this](const SSnap& b) {
+          const auto& seen = modals_->Seen();
+          for (std::size_t i = b.modals; i < seen.size(); ++i) {
+            if (seen[i].text.find("not part of this version") != std::string::npos) return true;
+          }
+          return false;
+        };
+      }
       return [this, screen](const SSnap& b) { return OpenScreens() > b.screens && CurrentScreen() == screen; };
     }
     return {};
@@ -196,7 +243,7 @@ class MenuWalk : public CUserSession {
       QAction* last = nullptr;
       QMenu* menu = OpenPath(path, byMouse, &last);
       if (menu == nullptr) {
-        ADD_FAILURE() << "the menu at " << path.size() << " levels (top " << path[0] << ") did not open";
+        ADD_FAILURE() << "the menu at " << path.size() << " levels (top " << path[0] << ") did not open in mode " << App().GetMode() << ": " << Shot("menu-failed-" + std::to_string(++failures_));
         CloseMenus();
         continue;
       }
@@ -233,6 +280,13 @@ class MenuWalk : public CUserSession {
       if (!WaitFor([&] { return effect(before); })) {
         ADD_FAILURE() << name << " (" << id << ") did nothing in mode " << mode << (byMouse ? " by mouse" : " by keys")
                       << "; the screen: " << Shot("failed-" + std::to_string(id)) << LastModals(before);
+      }
+      // Every window that came up with a Help button opened a page with it.
+      for (std::size_t i = before.modals; i < modals_->Seen().size(); ++i) {
+        const SModalSeen& seen = modals_->Seen()[i];
+        if (seen.hasHelp && seen.helpPage.empty()) {
+          ADD_FAILURE() << "Help in the window " << seen.kind << " (opened by " << name << ") showed no page";
+        }
       }
       ran.insert(id);
       WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10.0);
@@ -274,6 +328,7 @@ class MenuWalk : public CUserSession {
   }
 
   std::string file_;
+  int failures_ = 0;
 };
 
 const std::set<UINT> kMenuCommands = {ID_CMD_NEW, ID_CMD_OPEN, ID_CMD_CLOSE, ID_CMD_SAVE, ID_CMD_SAVE_AS,
@@ -288,9 +343,7 @@ std::set<UINT> ScreenCommands() {
   return out;
 }
 
-// Not run yet: the walk still meets screens that refuse the sample data and commands without a
-// visible effect (Help without pages); run with --gtest_also_run_disabled_tests.
-TEST_F(MenuWalk, DISABLED_InstallerOfflineEveryCommandByKeys) {
+TEST_F(MenuWalk, InstallerOfflineEveryCommandByKeys) {
   Start("INSTALLER");
   file_ = dir_ + "/site.vzd";
   fs::copy_file(dir_ + "/data/Default.vzd", file_);
@@ -314,18 +367,27 @@ TEST_F(MenuWalk, DISABLED_InstallerOfflineEveryCommandByKeys) {
   EXPECT_TRUE(ran.count(ID_CMD_SAVE));
 }
 
-TEST_F(MenuWalk, DISABLED_InstallerEveryCommandByMouse) {
+TEST_F(MenuWalk, InstallerEveryCommandByMouse) {
   Start("INSTALLER");
-  Restore(3, 1);
-  const std::set<UINT> ran = Walk(true, ScreenCommands(), [this] { Restore(3, 1); });
-  for (UINT id : kMenuCommands) {
-    if (id == ID_CMD_CONNECT) continue;  // offered idle only
-    EXPECT_TRUE(ran.count(id)) << id;
+  file_ = dir_ + "/site.vzd";
+  fs::copy_file(dir_ + "/data/Default.vzd", file_);
+  // Idle, a new file with two screens (the window commands arrange them), a file from disk.
+  struct SCase {
+    int mode;
+    int screens;
+  };
+  std::set<UINT> ran;
+  for (const SCase c : {SCase{2, 0}, SCase{3, 2}, SCase{4, 1}}) {
+    SCOPED_TRACE(c.mode);
+    Restore(c.mode, c.screens);
+    const std::set<UINT> walked = Walk(true, ScreenCommands(), [this, c] { Restore(c.mode, c.screens); });
+    ran.insert(walked.begin(), walked.end());
   }
-  EXPECT_TRUE(ran.count(ID_CMD_TILE_VERT));
+  for (UINT id : kMenuCommands) EXPECT_TRUE(ran.count(id)) << id;
+  for (UINT id : {ID_CMD_CASCADE, ID_CMD_TILE, ID_CMD_TILE_VERT}) EXPECT_TRUE(ran.count(id)) << id;
 }
 
-TEST_F(MenuWalk, DISABLED_EverySettingsMenuEntryOpensItsScreenOrSaysItIsNotThere) {
+TEST_F(MenuWalk, EverySettingsMenuEntryOpensItsScreenOrSaysItIsNotThere) {
   Start("INSTALLER");
   Restore(3, 0);
   std::set<UINT> others;
@@ -333,11 +395,16 @@ TEST_F(MenuWalk, DISABLED_EverySettingsMenuEntryOpensItsScreenOrSaysItIsNotThere
     if (!ScreenCommands().count(id)) others.insert(id);
   }
   const std::set<UINT> ran = Walk(false, others, [this] { Restore(3, 0); });
-  // Every entry of the menu, 1101 (Date and Time) not offered offline.
-  EXPECT_EQ(ran.size(), ScreenCommands().size() - 2);
+  // Every screen of this model and PBX kind has its entry, but Date and Time (101), which is
+  // offered online only, and screen 1101, which has no view.
+  for (UINT id : ScreenCommands()) {
+    const int screen = CommandToScreenId(id);
+    if (screen == 101 || screen == 1101 || App().GetParts().IsNodeShown(0, screen + 1000, 1) == 0) continue;
+    EXPECT_TRUE(ran.count(id)) << "the entry of screen " << screen << " (" << id << ")";
+  }
 }
 
-TEST_F(MenuWalk, DISABLED_UserLevelShowsItsMenusAndRunsItsCommands) {
+TEST_F(MenuWalk, UserLevelShowsItsMenusAndRunsItsCommands) {
   Start("USER");
   std::set<UINT> ran = Walk(false, ScreenCommands(), [this] { Restore(2, 0); });
   EXPECT_FALSE(ran.count(ID_CMD_SCREEN_CUSTOMIZE)) << "the installer's only";
@@ -345,6 +412,39 @@ TEST_F(MenuWalk, DISABLED_UserLevelShowsItsMenusAndRunsItsCommands) {
   Restore(3, 1);
   ran = Walk(false, ScreenCommands(), [this] { Restore(3, 1); });
   EXPECT_TRUE(ran.count(ID_CMD_CLOSE));
+}
+
+// The status bar keeps the state of the console while the pointer goes over the menus and the
+// toolbar: it says offline with the file's name before, during and after.
+TEST_F(MenuWalk, TheStatusBarKeepsItsTextOverMenusAndToolbar) {
+  Start("INSTALLER");
+  Restore(3, 0);
+  const std::string state = Frame().GetStatusBar().GetPaneText(0);
+  ASSERT_EQ(state.rfind(T(10191), 0), 0u) << state;
+  // What the user reads there: the pane's label, shown, with no message over it.
+  auto shown = [&] {
+    auto* bar = qobject_cast<QMainWindow*>(FrameWidget())->statusBar();
+    if (!bar->currentMessage().isEmpty()) return "message " + bar->currentMessage().toStdString();
+    for (QLabel* label : bar->findChildren<QLabel*>()) {
+      if (label->isVisible() && label->text().toStdString() == state) return state;
+    }
+    return std::string("(not shown)");
+  };
+  auto moveTo = [](QPoint at) { Xdo("mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y())); };
+  QMenu* menu = OpenTopByMouse(0);
+  ASSERT_NE(menu, nullptr);
+  for (QAction* item : Items(menu)) {
+    moveTo(menu->mapToGlobal(menu->actionGeometry(item).center()));
+    WaitFor([] { return false; }, 0.05);
+    EXPECT_EQ(shown(), state) << Plain(item->text());
+  }
+  Shot("menu-file-open");  // looked at: the menu over the main window
+  CloseMenus();
+  QWidget* tools = Frame().GetToolBar().GetWidget();
+  ASSERT_NE(tools, nullptr);
+  moveTo(tools->mapToGlobal(QPoint(12, tools->height() / 2)));
+  WaitFor([] { return false; }, 0.3);
+  EXPECT_EQ(shown(), state) << Shot("status-over-toolbar");
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 #include "UserSession.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
@@ -13,7 +17,9 @@
 #include <QTimer>
 
 #include <cxxabi.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,9 +85,14 @@ bool StartXScreen(std::string& why) {
     if (pipe(fds) != 0) return false;
     const pid_t pid = fork();
     if (pid == 0) {
-      // Xvfb picks a free display and writes its number to the pipe.
+      // Xvfb picks a free display and writes its number to the pipe; it ends with the test
+      // program, also when that is killed.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
+      // Its notes about display numbers in use go nowhere.
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) dup2(null, 2);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
              "-noreset", static_cast<char*>(nullptr));
       _exit(127);
@@ -127,9 +138,23 @@ void Type(const std::string& text) {
   EXPECT_TRUE(Xdo("type --delay 30 '" + text + "'")) << text;
 }
 
-void ClickAt(QPoint global) {
-  EXPECT_TRUE(Xdo("mousemove --sync " + std::to_string(global.x()) + " " + std::to_string(global.y()) + " click 1"));
+void GiveKeyboard(QWidget* window) {
+  // The input focus set by the X server's own clock: a request of the program, stamped with
+  // the time of the last event it saw, can lose against a focus change made since.
+  if (window == nullptr || !window->isVisible()) return;
+  Xdo("windowfocus " + std::to_string(window->window()->winId()));
 }
+
+namespace {
+// The pointer moved to a point of the screen, as arguments of xdotool; none when it is there
+// already (a synchronous move would then wait for a motion that never comes).
+std::string MoveTo(QPoint global) {
+  if (QCursor::pos() == global) return "";
+  return "mousemove --sync " + std::to_string(global.x()) + " " + std::to_string(global.y()) + " ";
+}
+}  // namespace
+
+void ClickAt(QPoint global) { EXPECT_TRUE(Xdo(MoveTo(global) + "click 1")); }
 
 void Click(QWidget* widget, QPoint local) {
   ASSERT_NE(widget, nullptr);
@@ -182,12 +207,28 @@ QWidget* FindButton(QWidget* window, const std::string& text) {
 
 // --- the modal watch ---------------------------------------------------------------------------------------
 
-CModalWatch::CModalWatch() : m_timer(std::make_unique<QTimer>()) {
+namespace {
+// The windows that end by themselves (the transfers' progress): no default answer.
+bool EndsByItself(const std::string& kind) { return kind == "CDlgDataGetting" || kind == "CDlgDataSetting"; }
+constexpr auto kStuckAfter = std::chrono::seconds(90);
+}  // namespace
+
+std::vector<std::string> HelpPagesShown(const std::string& log) {
+  std::vector<std::string> pages;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) pages.push_back(line);
+  return pages;
+}
+
+CModalWatch::CModalWatch(std::string helpLog) : m_helpLog(std::move(helpLog)), m_timer(std::make_unique<QTimer>()) {
   QObject::connect(m_timer.get(), &QTimer::timeout, [this] { Poll(); });
   m_timer->start(20);
 }
 
-CModalWatch::~CModalWatch() { m_timer->stop(); }
+CModalWatch::~CModalWatch() {
+  m_timer->stop();
+  *m_alive = false;
+}
 
 void CModalWatch::Next(const std::string& kind, std::function<void(QWidget*)> act) { m_acts.push_back({kind, std::move(act)}); }
 
@@ -207,23 +248,70 @@ void CModalWatch::Answer(QWidget* modal, const std::string& keys) {
   }
 }
 
+// The periodic check never waits: a window found is handled from a timer of its own, so that
+// the check runs on in the loop of that window and of every window it opens in turn (a timer
+// is never run again while its own handler runs).
 void CModalWatch::Poll() {
   QWidget* modal = QApplication::activeModalWidget();
-  if (modal == nullptr || modal == m_current || !modal->isVisible()) {
-    if (modal == nullptr) m_current = nullptr;
+  // As a window manager does, the keyboard goes back to the window that is left when another
+  // closes: the modal one, else the main window.
+  if (QApplication::activeWindow() == nullptr) {
+    QWidget* target = modal;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (target == nullptr && w->isVisible() && w->inherits("QMainWindow")) target = w;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (target != nullptr && target->isVisible() && now - m_lastActivation > std::chrono::milliseconds(200)) {
+      m_lastActivation = now;
+      GiveKeyboard(target);
+    }
+  }
+  if (modal == nullptr) {
+    m_current = nullptr;
     return;
   }
+  if (modal == m_current) {
+    // A window nobody can end would hold the test until its time runs out: it is reported,
+    // then closed.
+    if (!m_stuckReported && std::chrono::steady_clock::now() - m_since > kStuckAfter) {
+      m_stuckReported = true;
+      ADD_FAILURE() << "the window " << KindOf(modal) << " \"" << modal->windowTitle().toStdString()
+                    << "\" stayed open; closed";
+      if (CWnd* wnd = CWnd::FromWidget(modal)) {
+        wnd->PostMessage(WM_COMMAND, IDCANCEL, 0);
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      }
+    }
+    return;
+  }
+  if (!modal->isVisible()) return;
   m_current = modal;
+  m_since = std::chrono::steady_clock::now();
+  m_stuckReported = false;
+  const QPointer<QWidget> watched(modal);
+  const std::shared_ptr<bool> alive = m_alive;
+  QTimer::singleShot(0, [this, watched, alive] {
+    if (*alive && !watched.isNull()) Handle(watched);
+  });
+}
+
+void CModalWatch::Handle(QWidget* modal) {
   // The keyboard goes to the window that has the focus: wait until the new window has it.
   const QPointer<QWidget> watched(modal);
-  WaitFor([&] {
-    if (watched.isNull()) return true;
-    if (!watched->isActiveWindow()) watched->activateWindow();
-    return watched->isActiveWindow();
-  }, 5.0);
+  // Given in any case: the program may count itself active while the server's focus, set
+  // with a stale time stamp, stayed elsewhere.
+  GiveKeyboard(watched);
+  for (int tries = 0; tries < 10 && !watched.isNull() && !watched->isActiveWindow(); ++tries) {
+    WaitFor([&] { return watched.isNull() || watched->isActiveWindow(); }, 0.5);
+    GiveKeyboard(watched);
+  }
   if (watched.isNull()) return;
   SModalSeen seen{KindOf(modal), modal->windowTitle().toStdString(), {}};
   if (auto* box = dynamic_cast<CDlgMessageDialog*>(CWnd::FromWidget(modal))) seen.text = box->GetText();
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) seen.text = box->text().toStdString();
+  if (m_pressHelp) PressHelp(modal, seen);
+  if (watched.isNull()) return;
   m_seen.push_back(seen);
   for (auto it = m_acts.begin(); it != m_acts.end(); ++it) {
     if (it->kind.empty() || seen.kind.find(it->kind) != std::string::npos) {
@@ -233,6 +321,7 @@ void CModalWatch::Poll() {
       return;
     }
   }
+  if (EndsByItself(seen.kind)) return;
   // The questions about unsaved changes are answered No (nothing of a walk is to be kept);
   // everything else with Escape.
   if (QWidget* no = FindButton(modal, "No"); no != nullptr && FindButton(modal, "Yes") != nullptr) {
@@ -240,6 +329,39 @@ void CModalWatch::Poll() {
     return;
   }
   Answer(modal);
+}
+
+void CModalWatch::PressHelp(QWidget* modal, SModalSeen& seen) {
+  QWidget* help = FindButton(modal, "Help");
+  if (help == nullptr) return;
+  // Once a window: it comes back to the front when the box its Help opened closes.
+  for (const QPointer<QWidget>& w : m_helped) {
+    if (w == modal) return;
+  }
+  m_helped.emplace_back(modal);
+  seen.hasHelp = true;
+  const std::size_t before = HelpPagesShown(m_helpLog).size();
+  const QPointer<QWidget> watched(modal);
+  // The click moves the focus to the button: the field that had it gets it back, as a user
+  // clicks into it again before typing on.
+  const QPointer<QWidget> field(QApplication::focusWidget());
+  Click(help);
+  // The page reaches the browser, or the console says that there is none (that box is
+  // answered by the watch on its own).
+  const std::size_t seen0 = m_seen.size();
+  WaitFor([&] { return HelpPagesShown(m_helpLog).size() > before || m_seen.size() > seen0; }, 10.0);
+  const std::vector<std::string> pages = HelpPagesShown(m_helpLog);
+  if (pages.size() > before) seen.helpPage = pages.back();
+  if (watched.isNull()) return;
+  GiveKeyboard(watched);
+  if (!field.isNull() && field != help && field->isVisible() && field->window() == watched) {
+    if (qobject_cast<QLineEdit*>(field) != nullptr) {
+      Click(field);
+      WaitFor([&] { return field.isNull() || field->hasFocus(); }, 2.0);
+    } else {
+      field->setFocus(Qt::TabFocusReason);
+    }
+  }
 }
 
 // --- the session -------------------------------------------------------------------------------------------
@@ -270,7 +392,7 @@ void CUserSession::SetUp() {
   setup.profile = "Simulator";
   setup.password = "1234";
   ASSERT_EQ(SetUpInstallation(setup), 0);
-  modals_ = std::make_unique<CModalWatch>();
+  modals_ = std::make_unique<CModalWatch>(helpLog_);
 }
 
 void CUserSession::TearDown() {
@@ -309,8 +431,17 @@ void CUserSession::Start(const std::string& code) {
   });
   ASSERT_TRUE(app_->InitInstance());
   ASSERT_TRUE(WaitFor([this] { return FrameWidget() != nullptr && FrameWidget()->isVisible(); }));
-  FrameWidget()->activateWindow();
+  GiveKeyboard(FrameWidget());
   ASSERT_TRUE(WaitFor([this] { return FrameWidget()->isActiveWindow(); }));
+}
+
+std::string CUserSession::InstalledPage(int helpId) const {
+  std::ifstream list(dir_ + "/data/Help/BRITISH/Screenhelp.ini");
+  for (std::string line; std::getline(list, line);) {
+    const auto comma = line.find(',');
+    if (comma != std::string::npos && std::atoi(line.substr(0, comma).c_str()) == helpId) return line.substr(comma + 1);
+  }
+  return "";
 }
 
 QWidget* CUserSession::FrameWidget() {
@@ -332,6 +463,9 @@ QMenu* CUserSession::OpenTopByKeys(int position) {
   const int amp = text.indexOf('&');
   if (amp < 0 || amp + 1 >= text.size()) return nullptr;
   QMenu* menu = top->menu();
+  // Keys go to the window that has the keyboard: the main window, once a closed dialog gave it
+  // back.
+  WaitFor([this] { return FrameWidget()->isActiveWindow() && QApplication::activeModalWidget() == nullptr; }, 10.0);
   Keys("alt+" + text.mid(amp + 1, 1).toLower().toStdString());
   return WaitFor([menu] { return OpenMenu() == menu; }, 10.0) ? menu : nullptr;
 }
@@ -341,6 +475,7 @@ QMenu* CUserSession::OpenTopByMouse(int position) {
   auto* mw = qobject_cast<QMainWindow*>(FrameWidget());
   if (top == nullptr || top->menu() == nullptr || mw == nullptr) return nullptr;
   QMenu* menu = top->menu();
+  WaitFor([this] { return FrameWidget()->isActiveWindow() && QApplication::activeModalWidget() == nullptr; }, 10.0);
   ClickAt(mw->menuBar()->mapToGlobal(mw->menuBar()->actionGeometry(top).center()));
   return WaitFor([menu] { return OpenMenu() == menu; }, 10.0) ? menu : nullptr;
 }
@@ -433,7 +568,7 @@ bool CUserSession::ClickSideBarItem(const std::string& folder, const std::string
       return true;
     }
     const QPoint at = widget->mapToGlobal(widget->rect().center());
-    Xdo("mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 5");
+    Xdo(MoveTo(at) + "click 5");
     WaitFor([] { return false; }, 0.1);
   }
   return false;

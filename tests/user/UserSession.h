@@ -12,8 +12,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +36,9 @@ bool Xdo(const std::string& args);
 // Keys as xdotool names them ("alt+f", "Down", "Return"), pressed one after the other.
 void Keys(const std::string& keys);
 void Type(const std::string& text);
+// Gives the keyboard to a window, as a window manager does when a window comes up or the one
+// above it closes (the virtual screen has no window manager).
+void GiveKeyboard(QWidget* window);
 // A click of the left button at a point of the screen, or at a point of a widget (its centre by
 // default).
 void ClickAt(QPoint global);
@@ -48,19 +53,29 @@ bool WaitFor(const std::function<bool()>& done, double seconds = 20.0);
 QMenu* OpenMenu();
 
 // The modal windows that came up, in order, by the class of their window object (the Qt class
-// for a window of Qt's own, such as the file dialog) and their title. A watcher answers each
-// with `answer` (Escape by default) through the keyboard.
+// for a window of Qt's own, such as the file dialog) and their title. The watcher answers each
+// through the keyboard (Escape, or No to a question of Yes and No) unless an act was given for
+// it; the transfers' progress windows end by themselves. As a window manager would, it gives
+// the keyboard back to the window left when another closes.
 struct SModalSeen {
   std::string kind;
   std::string title;
-  std::string text;  // a message box's text
+  std::string text;      // a message box's text (the console's coded box or one of Qt's own)
+  bool hasHelp = false;  // it has a Help button, and the watch pressed it
+  std::string helpPage;  // the page the help browser was asked to show then; empty: none
 };
+// The pages the help browser of the session was asked to show, one a line of its log.
+std::vector<std::string> HelpPagesShown(const std::string& log);
 class CModalWatch {
  public:
-  CModalWatch();
+  // `helpLog`: the log of the session's help browser.
+  explicit CModalWatch(std::string helpLog);
   ~CModalWatch();
   // Runs once on the next modal window of that kind ("" any) instead of the default answer.
   void Next(const std::string& kind, std::function<void(QWidget*)> act);
+  // With this set, the Help button of every window that has one is pressed first, and the
+  // page it opens is noted.
+  void SetPressHelp(bool press) { m_pressHelp = press; }
   const std::vector<SModalSeen>& Seen() const { return m_seen; }
   void Clear() { m_seen.clear(); }
   // The default answer to a window no act was given for: the keys, or a click on the button
@@ -73,9 +88,18 @@ class CModalWatch {
     std::function<void(QWidget*)> act;
   };
   void Poll();
+  void Handle(QWidget* modal);
+  void PressHelp(QWidget* modal, SModalSeen& seen);
+  std::string m_helpLog;
+  bool m_pressHelp = false;
+  std::vector<QPointer<QWidget>> m_helped;  // the windows whose Help was pressed
   std::vector<SModalSeen> m_seen;
   std::vector<SAct> m_acts;
   QWidget* m_current = nullptr;
+  std::chrono::steady_clock::time_point m_since{};
+  std::chrono::steady_clock::time_point m_lastActivation{};
+  bool m_stuckReported = false;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   std::unique_ptr<class QTimer> m_timer;
 };
 // The kind name of a window as CModalWatch records it.
@@ -129,6 +153,9 @@ class CUserSession : public ::testing::Test {
   std::unique_ptr<CVRLMMainteConsoleApp> app_;
   std::unique_ptr<CModalWatch> modals_;
   std::string helpLog_;  // the pages the help browser was asked to show, one a line
+  std::vector<std::string> HelpPages() const { return HelpPagesShown(helpLog_); }
+  // The installed page of a help id (from the help list of the installation); empty: none.
+  std::string InstalledPage(int helpId) const;
 };
 
 // The text of a menu item as the user reads it (no "&", no accelerator).

@@ -9,10 +9,9 @@
 
 namespace {
 
-// Help is opened through the application's help hook (the window manager's help id, which the
-// shell's help launcher shows).
+// Help is opened through the application's help hook.
 void OpenHelp(int helpId) {
-  if (CClsAppServices* app = CClsAppServices::Get()) app->SetHelpId(helpId);
+  if (CClsAppServices* app = CClsAppServices::Get()) app->ShowHelp(helpId);
 }
 
 constexpr std::pair<int, UINT> kControlTexts[] = {

@@ -4,7 +4,7 @@
 
 #include "console/core/ClsAppServices.h"
 #include "console/core/ClsTextTable.h"
-#include "console/screens/system/DateTimeCodec.h"
+#include "console/shell/DateTimeCodec.h"
 #include "console/shell/ScreenProtocol.h"
 #include "console/shell/Time12.h"
 #include "platform/ui/Controls.h"

@@ -259,5 +259,5 @@ TEST(ClsTransferLog, MaskedHeadersAreThoseOfThePasswordItems) {
       masked += password ? 1 : 0;
     }
   });
-  EXPECT_EQ(masked, 1 + 24 + 24);  // 002, the 24 entries of SN77 and of PP7
+  EXPECT_EQ(masked, 1 + 24 + 24 + 4 * 8);  // 002, the 24 entries of SN77 and of PP7, 381 to 384
 }

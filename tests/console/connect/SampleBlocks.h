@@ -21,12 +21,8 @@ using namespace program_lines;
 class CRandom {
  public:
   // `plausible`: texts of words and small numbers, as a PBX in service holds them.
-  // `factory`: plausible, and moreover what an installer expects of a PBX set up for a site:
-  // numbers, codes and dial strings are digits, extension numbers follow the default plan.
-  explicit CRandom(std::uint32_t seed, bool plausible = false, bool factory = false)
-      : m_state(seed * 2654435761u + 12345u), m_plausible(plausible || factory), m_factory(factory) {}
+  explicit CRandom(std::uint32_t seed, bool plausible = false) : m_state(seed * 2654435761u + 12345u), m_plausible(plausible) {}
   bool Plausible() const { return m_plausible; }
-  bool Factory() const { return m_factory; }
   std::uint32_t Next() {
     m_state = m_state * 1103515245u + 12345u;
     return (m_state >> 8) & 0xFFFFFFu;
@@ -36,7 +32,6 @@ class CRandom {
  private:
   std::uint32_t m_state;
   bool m_plausible;
-  bool m_factory;
 };
 
 // Texts: letters, digits and a few signs; never a trailing blank, a quote, "," or "/".
@@ -73,26 +68,10 @@ inline std::string Text(CRandom& r, int minLength, int maxLength) {
   return t;
 }
 
-// A number or code: digits only.
-inline std::string DigitText(CRandom& r, int minLength, int maxLength) {
-  const int n = std::max(minLength, std::min(maxLength, 1 + r.Below(std::min(maxLength, 8))));
-  std::string t;
-  for (int i = 0; i < n; ++i) t.push_back(static_cast<char>('0' + r.Below(10)));
-  return t;
-}
-
-// A text of a field: names in words, other texts (numbers, codes, dial strings) as digits in
-// the factory flavour.
-inline std::string FieldText(CRandom& r, const SField& f, int minLength, int maxLength) {
-  if (r.Factory() && (f.opt & kOptConvert) == 0) return DigitText(r, minLength, maxLength);
-  return Text(r, minLength, maxLength);
-}
-
 inline void Put(std::span<BYTE> b, std::size_t at, const std::string& t) { std::memcpy(b.data() + at, t.data(), t.size()); }
 
 // A number of the field's written form.
 inline int Number(CRandom& r, EField kind) {
-  if (r.Factory()) return r.Below(4) == 0 ? 1 : 0;  // the first choices: in range for every setting
   if (r.Plausible()) {
     return r.Below(3) == 0 ? 0 : r.Below(kind == EField::Num03 ? 300 : 25);
   }
@@ -120,18 +99,12 @@ inline void FillField(CRandom& r, const SField& f, std::span<BYTE> e) {
       e[f.offset] = static_cast<BYTE>('A' + r.Below(26));
       break;
     case EField::Text:
-      Put(e, f.offset, FieldText(r, f, 0, f.width));
+      Put(e, f.offset, Text(r, 0, f.width));
       break;
     case EField::TextReq:
-      Put(e, f.offset, FieldText(r, f, (f.opt & kOptFullOnly) != 0 ? f.width : 1, f.width));
+      Put(e, f.offset, Text(r, (f.opt & kOptFullOnly) != 0 ? f.width : 1, f.width));
       break;
     case EField::TextFive:
-      if (r.Factory()) {  // 007: a working day of 8 AM to 6 PM with lunch from 12 to 1, as the
-                          // PBX keeps times: 12-hour "hhmm", then 0 (AM) or 1 (PM)
-        static constexpr const char* kDay[] = {"08000", "06001", "12001", "01001"};
-        Put(e, f.offset, kDay[(f.offset % 20) / 5]);
-        break;
-      }
       if (r.Plausible()) {  // 007 holds times of day
         const int h = 6 + r.Below(14);
         Put(e, f.offset, std::string(1, static_cast<char>('0' + h / 10)) + static_cast<char>('0' + h % 10) +
@@ -141,7 +114,7 @@ inline void FillField(CRandom& r, const SField& f, std::span<BYTE> e) {
       [[fallthrough]];
     case EField::TextExact:
       if (r.Below(3) != 0) {
-        Put(e, f.offset, FieldText(r, f, f.width, f.width));
+        Put(e, f.offset, Text(r, f.width, f.width));
       }
       break;
     case EField::Flags:
@@ -212,9 +185,9 @@ inline void FillButton(CRandom& r, DWORD id, std::span<BYTE> e) {
                      (id == 0x10010002u && kind == 5) ||
                      (id == 0x10020000u && ((kind >= 7 && kind <= 9) || kind == 13 || kind == 14 || kind >= 17));
   if (kind == 3) {
-    Put(e, 4, r.Factory() ? DigitText(r, 0, 24) : Text(r, 0, 24));
+    Put(e, 4, Text(r, 0, 24));
   } else if (!alone) {
-    SetNum(e, 4, r.Factory() ? 1 + r.Below(8) : r.Below(100));  // a jack or a line number
+    SetNum(e, 4, r.Below(100));  // a jack or a line number
   }
 }
 
@@ -235,19 +208,14 @@ inline bool RoundTrips(DWORD id) {
 }
 
 // A varied block of an item, its size given. Seeded by the id and `seed`.
-inline std::vector<BYTE> Make(DWORD id, int size, std::uint32_t seed, bool plausible = false, bool factory = false) {
+inline std::vector<BYTE> Make(DWORD id, int size, std::uint32_t seed, bool plausible = false) {
   std::vector<BYTE> block(static_cast<std::size_t>(size), 0);
   const SProgram* row = FindProgram(id);
   if (row == nullptr) return block;
-  CRandom r(id ^ (seed * 7919u), plausible, factory);
+  CRandom r(id ^ (seed * 7919u), plausible);
   const std::span<BYTE> b(block);
   switch (row->hook) {
     case EHook::Prog009:
-      if (factory) {  // plan 1: jacks 1 to 24 are 101 to 124
-        SetNum(b, 0, 1);
-        for (int k = 1; k <= 24; ++k) Put(b, 4u * k, std::to_string(100 + k));
-        return block;
-      }
       SetNum(b, 0, r.Below(10));
       for (int k = 1; k <= 24; ++k) Put(b, 4u * k, Text(r, 1, 4));
       return block;
@@ -260,7 +228,7 @@ inline std::vector<BYTE> Make(DWORD id, int size, std::uint32_t seed, bool plaus
     case EHook::Prog403:
       for (int k = 0; k < 8; ++k) {
         const int slots = r.Below(9);
-        for (int s = 0; s < slots; ++s) Put(b, 32u * k + 4u * s, r.Factory() ? DigitText(r, 1, 2) : Text(r, 1, 2));
+        for (int s = 0; s < slots; ++s) Put(b, 32u * k + 4u * s, Text(r, 1, 2));
       }
       return block;
     case EHook::Prog54x:
@@ -286,7 +254,7 @@ inline std::vector<BYTE> Make(DWORD id, int size, std::uint32_t seed, bool plaus
           FillButton(r, id, b.subspan(28u * i, 28));
         } else {
           SetNum(b, 28u * i, 3);
-          Put(b, 28u * i + 4, r.Factory() ? DigitText(r, 0, 24) : Text(r, 0, 24));
+          Put(b, 28u * i + 4, Text(r, 0, 24));
         }
       }
       return block;

@@ -149,7 +149,7 @@ TEST(SystemLinesFixture, DamagedLinesAreTakenOrRefusedCleanly) {
 // Writes the fixture: the lines of every item with a request, one line per header (the last
 // one where a writer gives two, as 130S/0/ then 130S/3/), lines of other items left out
 // (006's SN78S/0/).
-void WriteLines(const char* path, bool factory) {
+void WriteLines(const char* path) {
   ASSERT_NE(path, nullptr);
   CClsDataBlockStore store;
   store.SelectSizeTable(2);
@@ -158,7 +158,7 @@ void WriteLines(const char* path, bool factory) {
     if (CClsProgramLines::GetRequestText(id).empty()) {
       return;
     }
-    std::vector<BYTE> block = sample_blocks::Make(id, size, 2026, true, factory);
+    std::vector<BYTE> block = sample_blocks::Make(id, size, 2026, true);
     std::vector<std::string> lines;
     if (id == 0x10030013u) {
       lines.push_back("SN78S/0/");  // never written, only read
@@ -191,10 +191,8 @@ void WriteLines(const char* path, bool factory) {
   const std::string tmp = std::string(path) + ".tmp";
   {
     std::ofstream file(tmp, std::ios::binary | std::ios::trunc);
-    file << (factory ? "# A PBX set up for a site: its program lines for every item that has a show request, one\n"
-                       "# reply line per line as the PBX sends it. Written by tests/console/connect/SystemLinesFixture_test.cpp.\n"
-                     : "# The PBX's program lines for every item that has a show request, one reply line per\n"
-                       "# line as the PBX sends it. Written by tests/console/connect/SystemLinesFixture_test.cpp.\n");
+    file << "# The PBX's program lines for every item that has a show request, one reply line per\n"
+            "# line as the PBX sends it. Written by tests/console/connect/SystemLinesFixture_test.cpp.\n";
     for (const std::string& line : out) {
       file << line << '\n';
     }
@@ -204,10 +202,6 @@ void WriteLines(const char* path, bool factory) {
   ASSERT_EQ(std::rename(tmp.c_str(), path), 0);
 }
 
-TEST(SystemLinesFixture, DISABLED_WriteSystemLines) { WriteLines(std::getenv("VRLM_WRITE_SYSTEM_LINES"), false); }
-
-// The site data that the console's first start and the demonstration simulator hold:
-//   VRLM_WRITE_FACTORY_LINES=$PWD/tools/pbxsim/data/site-lines.txt ... --gtest_filter='*WriteFactoryLines*'
-TEST(SystemLinesFixture, DISABLED_WriteFactoryLines) { WriteLines(std::getenv("VRLM_WRITE_FACTORY_LINES"), true); }
+TEST(SystemLinesFixture, DISABLED_WriteSystemLines) { WriteLines(std::getenv("VRLM_WRITE_SYSTEM_LINES")); }
 
 }  // namespace

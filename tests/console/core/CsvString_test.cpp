@@ -71,6 +71,26 @@ TEST(CsvString, QuoteAndSetRoundTrip) {
   EXPECT_EQ(CsvSetField("a", 2, 3, "z"), "a,,z");  // a short line is filled up
 }
 
+// Under a two-character separator a field holding either of its characters is quoted: "a," and
+// " b" would otherwise join with the separator beside them. Each line reads back field by field.
+TEST(CsvString, TwoCharacterSeparatorQuotesAFieldWithEitherOfItsCharacters) {
+  const std::string_view sep(", ");
+  struct Case {
+    const char* field;
+    const char* quoted;
+  } cases[] = {{"plain", "plain"},  {"a,", "\"a,\""},        {" b", "\" b\""},
+               {"a, b", "\"a, b\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"", ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CsvQuoteField(c.field, sep), c.quoted) << c.field;
+    const std::string line = "x" + std::string(sep) + CsvQuoteField(c.field, sep) + std::string(sep) + "y";
+    std::string back;
+    for (int n = 0; n < 3; ++n) {
+      CsvGetField(line, n, back, sep);
+      EXPECT_EQ(back, n == 0 ? "x" : n == 1 ? c.field : "y") << line;
+    }
+  }
+}
+
 TEST(CsvString, CountAndNextField) {
   struct Case {
     const char* line;

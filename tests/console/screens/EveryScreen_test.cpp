@@ -150,10 +150,13 @@ TEST_F(EveryScreen, OpensWithItsIdBindingsItHasAndFieldsItsItemsAndLinesCarry) {
     }
     EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
   }
-  // The System and extension screens at least (the libraries linked here are all there are).
-  EXPECT_GE(checked.size(), 17u);
+  // The System, Extension, CO line, speed-dial, TRS and ARS screens at least (the libraries
+  // linked here are all there are).
+  EXPECT_GE(checked.size(), 30u);
   EXPECT_GT(judged, 1000) << "field entries held against their program lines";
-  for (int id : {101, 102, 103, 104, 106, 107, 111, 201, 202, 203}) EXPECT_TRUE(checked.count(id)) << id;
+  for (int id : {101, 102, 103, 104, 106, 107, 111, 201, 202, 203, 301, 302, 303, 304, 305, 401, 501, 502, 503, 504, 601,
+                 602, 603})
+    EXPECT_TRUE(checked.count(id)) << id;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class ExtrasParts : public ScreenFixture {
     ScreenFixture::SetUp();
     std::ofstream(Dir() + "/ScreenCustomize.ini") << "0,1,1100\n0,1,1101\n0,0,1108\n";
     std::ofstream(Dir() + "/Screenhelp.ini") << "1,main.htm\n4001,list.htm\n108,carrier.htm\n";
+    for (const char* page : {"main.htm", "list.htm", "carrier.htm"}) std::ofstream(Dir() + "/" + page) << "<html></html>";
     // The real data manager offline, holding the test screen's items.
     static constexpr SItemSizeRange kSizes[] = {
         {kItemLabels, kItemLabels, 16}, {kItemA, kItemA, 32}, {kItemB, kItemC, 128}};
@@ -39,6 +40,7 @@ class ExtrasParts : public ScreenFixture {
     SExtrasHooks extras;
     extras.customizePath = [this] { return Dir() + "/ScreenCustomize.ini"; };
     extras.helpFolder = [this] { return Dir(); };
+    extras.noHelpPage = [this](int helpId) { missingPages_.push_back(helpId); };
     parts_ = std::make_unique<CClsExtrasParts>(std::move(framework), std::move(extras), 96);
     parts_->GetHelpLauncher().SetFinder([](const std::string&) { return std::string("/usr/bin/browser"); });
     parts_->GetHelpLauncher().SetRunner([this](const std::string&, const std::vector<std::string>& args) {
@@ -65,6 +67,7 @@ class ExtrasParts : public ScreenFixture {
   std::unique_ptr<CClsSystemData> data_;
   std::unique_ptr<CClsExtrasParts> parts_;
   std::vector<std::string> pages_;
+  std::vector<int> missingPages_;
 };
 
 TEST_F(ExtrasParts, TheCustomisationDecidesWhatTheUserLevelOpens) {
@@ -116,8 +119,12 @@ TEST_F(ExtrasParts, HelpOpensThePagesOfTheLanguagesHelpFolder) {
   parts_->ShowHelp(1);
   parts_->ShowHelp(kTestScreenId);
   parts_->ShowHelp(CDlgProgramList::kHelpId);
-  parts_->ShowHelp(999);  // none listed: nothing
   EXPECT_EQ(pages_, (std::vector<std::string>{"main.htm", "carrier.htm", "list.htm"}));
+  EXPECT_TRUE(missingPages_.empty());
+  // None listed: the user is told, and no program starts.
+  parts_->ShowHelp(999);
+  EXPECT_EQ(pages_.size(), 3u);
+  EXPECT_EQ(missingPages_, std::vector<int>{999});
 }
 
 }  // namespace

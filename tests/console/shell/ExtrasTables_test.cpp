@@ -130,7 +130,8 @@ class HelpLauncher : public ExtrasFiles {
  protected:
   void SetUp() override {
     ExtrasFiles::SetUp();
-    Write("Screenhelp.ini", "1,main.htm\n101,sys main.htm\n4002,lang.htm\n");
+    Write("Screenhelp.ini", "1,main.htm\n101,sys main.htm\n4002,lang.htm\n4003,not installed.htm\n");
+    for (const char* page : {"main.htm", "sys main.htm", "lang.htm"}) Write(page, "<html></html>");
     windows_.SetHelpFolder(dir_.string());
     launcher_.SetRunner([this](const std::string& program, const std::vector<std::string>& args) {
       runs_.push_back({program, args});
@@ -167,8 +168,9 @@ TEST_F(HelpLauncher, PageGoesAsOneArgumentToTheAssociatedProgram) {
   ASSERT_EQ(launcher_.ShowMainHelp(), 1);
   EXPECT_EQ(runs_.back().args[0], "file://" + dir_.string() + "/main.htm");
   EXPECT_EQ(finds, 1);
-  // No page for the id: nothing runs.
-  EXPECT_EQ(launcher_.ShowHelp(777), 0);
+  // No page for the id, or a page listed but not installed: nothing runs.
+  EXPECT_EQ(launcher_.ShowHelp(777), CClsHelpLauncher::kNoPage);
+  EXPECT_EQ(launcher_.ShowHelp(4003), CClsHelpLauncher::kNoPage);
   EXPECT_EQ(runs_.size(), 3u);
 }
 
@@ -194,8 +196,8 @@ TEST_F(HelpLauncher, WithoutAnAssociatedProgramNothingStartsAndTheSearchIsRepeat
     ++finds;
     return std::string();
   });
-  EXPECT_EQ(launcher_.ShowHelp(101), 0);
-  EXPECT_EQ(launcher_.ShowMainHelp(), 0);
+  EXPECT_EQ(launcher_.ShowHelp(101), CClsHelpLauncher::kNoProgram);
+  EXPECT_EQ(launcher_.ShowMainHelp(), CClsHelpLauncher::kNoProgram);
   EXPECT_TRUE(runs_.empty());
   EXPECT_EQ(finds, 2);
 }

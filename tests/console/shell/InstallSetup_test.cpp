@@ -32,7 +32,8 @@ TEST(InstallSetup, FilesWithSecretsAreOwnerOnly) {
   int secrets = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(setup.data)) {
     const std::string name = e.path().filename().string();
-    if (!e.is_regular_file() || (name != "Default.vzd" && name.rfind("Profile", 0) != 0)) continue;
+    const bool profile = e.path().parent_path().filename() == "Profiles" && name.rfind("Profile", 0) == 0;
+    if (!e.is_regular_file() || (name != "Default.vzd" && !profile)) continue;
     ++secrets;
     struct stat st {};
     ASSERT_EQ(stat(e.path().c_str(), &st), 0);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -328,7 +329,7 @@ TEST_F(ShowcaseScreen, AnExportedTableImportsBackUnchangedWithItsHeadingsAndLine
   EXPECT_NE(file.find("\r\n2,\"A, \"\"B\"\"\",102\r\n"), std::string::npos) << file;
   std::string folder;
   CClsRegistry reg;
-  ASSERT_EQ(reg.Open(HKEY_CURRENT_USER, kProgramKey, 0), ERROR_SUCCESS);
+  ASSERT_EQ(reg.Open(HKEY_CURRENT_USER, CCsvTable::FolderKey(), 0), ERROR_SUCCESS);
   reg.GetString("ShowcasePathName", folder);
   EXPECT_EQ(folder, dir_.string() + "/") << "the folder is remembered";
 
@@ -344,6 +345,37 @@ TEST_F(ShowcaseScreen, AnExportedTableImportsBackUnchangedWithItsHeadingsAndLine
   SetUserSeparators(',', ";");
   ASSERT_TRUE(v->ExportTable(File("semi.csv")));
   EXPECT_NE(ReadFile("semi.csv").find("\r\n3;Row 3;103\r\n"), std::string::npos);
+}
+
+// The last folder is kept for each access level and each kind of table file: a file taken at
+// one level or of one kind leaves the folder of the others as it was.
+TEST_F(ShowcaseScreen, TheLastFolderIsKeptPerAccessLevelAndPerKindOfFile) {
+  CViewShowcaseScreen* v = OpenShowcase();
+  ASSERT_NE(v, nullptr);
+  const SCsvFileSpec showcase = {.folderValue = "ShowcasePathName"};
+  const SCsvFileSpec other = {.folderValue = "OtherTablePathName"};
+  CCsvTable showcaseFiles(*v, showcase), otherFiles(*v, other);
+  const std::string documents = showcaseFiles.RememberedFolder();
+  std::filesystem::create_directories(dir_ / "installer");
+  std::filesystem::create_directories(dir_ / "user");
+  app_.level = 1;
+  ASSERT_TRUE(v->ExportTable((dir_ / "installer" / "t.csv").string()));
+  app_.level = 2;
+  EXPECT_EQ(showcaseFiles.RememberedFolder(), documents) << "the user's level has a folder of its own";
+  ASSERT_TRUE(v->ExportTable((dir_ / "user" / "t.csv").string()));
+  struct Case {
+    int level;
+    const CCsvTable& files;
+    std::string folder;
+  } cases[] = {{1, showcaseFiles, (dir_ / "installer").string() + "/"},
+               {2, showcaseFiles, (dir_ / "user").string() + "/"},
+               {1, otherFiles, documents},
+               {2, otherFiles, documents}};
+  for (const Case& c : cases) {
+    app_.level = c.level;
+    EXPECT_EQ(c.files.RememberedFolder(), c.folder) << "level " << c.level;
+  }
+  app_.level = 1;
 }
 
 TEST_F(ShowcaseScreen, BadLinesAndFieldsAreReportedWithTheirLinesWhileTheRestIsTaken) {
@@ -364,8 +396,8 @@ TEST_F(ShowcaseScreen, BadLinesAndFieldsAreReportedWithTheirLinesWhileTheRestIsT
   const std::vector<std::string> report = CloseReport([&] { EXPECT_TRUE(v->ImportTable(File("bad.csv"))); }, &collapsed);
   EXPECT_TRUE(collapsed) << "the report opens with its list hidden";
   const std::vector<std::string> expected = {
-      Line(11295, 2), Line(11295, 3), Line(11277, 4, 2), Line(11295, 5), Line(11278, 6, 3), Line(11277, 7, 3),
-      app_.GetTextTable().FormatText(11276, 8, 4096),
+      Line(11295, 2), Line(11295, 3), Line(11247, 4, 2), Line(11295, 5), Line(11248, 6, 3), Line(11247, 7, 3),
+      app_.GetTextTable().FormatText(11246, 8, 4096),
   };
   EXPECT_EQ(report, expected);
   std::vector<std::pair<int, int>> places;

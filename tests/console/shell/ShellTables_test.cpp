@@ -1,9 +1,17 @@
 // The main frame's tables: the enable rule of the commands over mode, level, model and screens,
-// and the node, icon and keyword tables checked as a whole.
+// and the node, icon and keyword tables checked as a whole; the toolbar's images as a user sees
+// them.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "console/shell/ShellCommands.h"
 #include "console/shell/ShellTables.h"
@@ -162,3 +170,51 @@ TEST(ShellTables, ModelTextsAndKeywords) {
   EXPECT_STREQ(HiddenKeywords().front().defaultWord, "NOWIFA");
   EXPECT_STREQ(HiddenKeywords().back().defaultWord, "QWZORN");
 }
+
+// The ten buttons of the toolbar at their size of 16 by 15 pixels: each has a sign that stands
+// out from its ground by a stroke wider than a hairline, and no two look alike (another sign or
+// another colour), the two transfer buttons included.
+TEST(ShellTables, ToolbarImagesAreLegibleAndDistinct) {
+  QImage strip(QStringLiteral(VRLM_TOOLBAR_IMAGE));
+  ASSERT_FALSE(strip.isNull());
+  ASSERT_EQ(strip.width(), 160);
+  struct STile {
+    QRgb ground;
+    std::vector<bool> sign;
+    int signPixels = 0;
+  };
+  std::vector<STile> tiles;
+  for (int t = 0; t < 10; ++t) {
+    STile tile;
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < strip.height(); ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const QRgb c = strip.pixel(t * 16 + x, y) & 0xFFFFFF;
+        if (c != 0xC0C0C0) ++counts[c];  // the mask colour is no part of the button
+      }
+    }
+    ASSERT_FALSE(counts.empty()) << t;
+    tile.ground = std::max_element(counts.begin(), counts.end(), [](auto& l, auto& r) { return l.second < r.second; })->first;
+    const int groundLight = QColor(tile.ground).lightness();
+    for (int y = 0; y < strip.height(); ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const QRgb c = strip.pixel(t * 16 + x, y) & 0xFFFFFF;
+        const bool sign = c != 0xC0C0C0 && std::abs(QColor(c).lightness() - groundLight) > 90;
+        tile.sign.push_back(sign);
+        tile.signPixels += sign ? 1 : 0;
+      }
+    }
+    tiles.push_back(tile);
+  }
+  for (int a = 0; a < 10; ++a) {
+    EXPECT_GE(tiles[a].signPixels, 20) << "button " << a << ": its sign is too thin to read";
+    for (int b = a + 1; b < 10; ++b) {
+      int differ = 0;
+      for (std::size_t i = 0; i < tiles[a].sign.size(); ++i) differ += tiles[a].sign[i] != tiles[b].sign[i] ? 1 : 0;
+      const QColor ga(tiles[a].ground), gb(tiles[b].ground);
+      const int colour = std::abs(ga.red() - gb.red()) + std::abs(ga.green() - gb.green()) + std::abs(ga.blue() - gb.blue());
+      EXPECT_TRUE(differ >= 12 || colour >= 60) << "buttons " << a << " and " << b << " look alike";
+    }
+  }
+}
+

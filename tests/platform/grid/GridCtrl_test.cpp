@@ -2,10 +2,13 @@
 // the parent, selection notifications and the keyboard, offscreen.
 #include "platform/grid/Grid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -325,6 +328,43 @@ TEST_F(GridTest, InPlaceEditorsEndOnlyOnTheirKeysAndEscKeepsTheCellValue) {
   ASSERT_TRUE(grid->EditCell(2, 1, 0));
   grid->GetInPlaceEditor()->SendMessage(WM_KEYDOWN, VK_TAB, 1);
   EXPECT_FALSE(grid->IsEditing());
+}
+
+// A click on an entry of the open list is the user's choice: the cell takes it and the edit
+// ends at once, without Enter or a focus change (the list tells that it closed before its
+// selection moves). Reopened, a click on the entry the cell already shows leaves the list open.
+TEST_F(GridTest, AnEntryClickedInTheOpenListEndsTheEditWithIt) {
+  ASSERT_TRUE(grid->SetCellType<CGridCellCombo>(2, 1));
+  auto* combo = dynamic_cast<CGridCellCombo*>(grid->GetCell(2, 1));
+  ASSERT_NE(combo, nullptr);
+  combo->SetOptions({"Off", "On", "Auto"});
+  combo->SetText("Off");
+  auto clickEntry = [&](int index) {
+    auto* list = dynamic_cast<CGridInPlaceList*>(grid->GetInPlaceEditor());
+    ASSERT_NE(list, nullptr);
+    auto* box = qobject_cast<QComboBox*>(list->GetWidget());
+    ASSERT_NE(box, nullptr);
+    PumpEvents();
+    ASSERT_TRUE(box->view()->isVisible()) << "the list is open";
+    QAbstractItemView* view = box->view();
+    // (the entry's rectangle may run past a narrow list: its middle row, inside the list)
+    const QPoint at(view->viewport()->width() / 2, view->visualRect(view->model()->index(index, 0)).center().y());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    PumpEvents();
+  };
+  grid->SetFocusCell(2, 1);
+  ASSERT_TRUE(grid->EditCell(2, 1, VK_LBUTTON));
+  clickEntry(2);
+  EXPECT_FALSE(grid->IsEditing());
+  EXPECT_EQ(grid->GetItemText(2, 1), "Auto");
+  const std::vector<UINT> codes = parent.Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), static_cast<UINT>(GVN_ENDLABELEDIT)), codes.end());
+
+  ASSERT_TRUE(grid->EditCell(2, 1, VK_LBUTTON));
+  clickEntry(2);
+  EXPECT_TRUE(grid->IsEditing()) << "the same entry again is no choice";
+  grid->EndEditing();
+  EXPECT_EQ(grid->GetItemText(2, 1), "Auto");
 }
 
 TEST_F(GridTest, CopiedAndDroppedTextMovesBetweenCells) {

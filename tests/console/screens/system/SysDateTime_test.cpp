@@ -2,7 +2,7 @@
 // the digits written by Apply, and each button's save site on a link fault.
 #include <string>
 
-#include "console/screens/system/DateTimeCodec.h"
+#include "console/shell/DateTimeCodec.h"
 #include "console/screens/system/ViewSysDateTime.h"
 #include "tests/console/screens/system/SystemScreenFixture.h"
 

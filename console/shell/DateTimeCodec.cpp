@@ -1,4 +1,4 @@
-#include "console/screens/system/DateTimeCodec.h"
+#include "console/shell/DateTimeCodec.h"
 
 #include <algorithm>
 #include <cstdio>
