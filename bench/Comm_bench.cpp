@@ -3,12 +3,16 @@
 // measured time and its ratio to the wire time of the bytes that crossed the line in both
 // directions ("ratio"), and the console's own turnaround an exchange ("turnaround_ms"): the
 // time above that of a bare client that speaks the same frames on the same line (a loop that
-// reads a frame by its length byte and writes the next), divided by the exchanges.
+// reads a frame by its length byte and writes the next), divided by the exchanges. The console
+// and the bare client each have a simulator of their own and run in turns, round by round, so
+// that both meet the same load; the figures are the medians of the rounds. Beside them: one
+// thread hand-off on this machine after an exchange's idle time, the least that the console's
+// turnaround can be (its answer reaches the requesting window on another thread).
 //
 // The simulator runs as its own program (tools/pbxsim/pbxsim beside this build), started on a
 // pseudo-terminal with the emulated line speed. VRLM_COMM_BENCH_LINES sets the number of
-// program lines (default 1000 at 115200 and 100 at 9600 baud, a few seconds each);
-// VRLM_PBXSIM names the simulator program when it is elsewhere.
+// program lines (default 1000 at 115200 and 100 at 9600 baud, a few seconds each),
+// VRLM_COMM_BENCH_ROUNDS the rounds (default 3); VRLM_PBXSIM names the simulator program when it is elsewhere.
 #include "comm/ClsCommunication.h"
 #include "comm/ClsFrameCodec.h"
 #include "bench/BenchSupport.h"
@@ -22,14 +26,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -168,15 +176,50 @@ std::vector<std::vector<std::string>> EditGroups(const std::vector<std::string>&
   return groups;
 }
 
-// One benchmark run: the simulator with `count` lines at `baud`, the console connected, `run`
-// timed by the iterations; then the bare client's `bare` on a fresh simulator.
-struct SRun {
-  double measured = 0;  // seconds of the console
-  double bare = 0;      // seconds of the bare client
-  double wire = 0;      // seconds of the wire
-  std::size_t exchanges = 0;
-};
+// One thread hand-off as the machine gives it: a thread that has slept for `idle` seconds (an
+// exchange's wire time) is woken; the median of `count` wake-ups, from the notify to the woken
+// thread running. The console's answer reaches the requesting window on another thread once an
+// exchange, so this is the least its turnaround can be here.
+double HandOffSeconds(double idle, int count) {
+  std::mutex lock;
+  std::condition_variable wanted;
+  bool go = false;
+  bool done = false;
+  Clock::time_point sent;
+  std::vector<double> took;
+  std::thread woken([&] {
+    for (int i = 0; i < count; ++i) {
+      std::unique_lock<std::mutex> lk(lock);
+      wanted.wait(lk, [&] { return go; });
+      go = false;
+      took.push_back(Since(sent));
+      done = true;
+      wanted.notify_all();
+    }
+  });
+  for (int i = 0; i < count; ++i) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(idle));
+    std::unique_lock<std::mutex> lk(lock);
+    go = true;
+    done = false;
+    sent = Clock::now();
+    wanted.notify_all();
+    wanted.wait(lk, [&] { return done; });
+  }
+  woken.join();
+  std::sort(took.begin(), took.end());
+  return took.empty() ? 0 : took[took.size() / 2];
+}
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// One benchmark run: a simulator with `count` lines at `baud` for the console and one for the bare
+// client, both connected before the first round; then rounds of the console's `console` and the
+// bare client's `bare`, one after the other, so that both meet the same load of the machine.
+// VRLM_COMM_BENCH_ROUNDS sets the rounds (default 3); the figures are medians over them.
 using ConsoleRun = std::function<bool(CClsCommunication&, CWindow&, double& wire, std::size_t& exchanges)>;
 using BareRun = std::function<bool(CBareClient&)>;
 
@@ -193,11 +236,19 @@ void Run(benchmark::State& state, const char* what, const ConsoleRun& console, c
     std::ofstream f(dir + "/lines.txt");
     for (const auto& l : lines) f << l << "\n";
   }
-  SRun sum;
+  int rounds = 3;
+  if (const char* env = std::getenv("VRLM_COMM_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(env));
+  std::vector<double> measured, bareTimes, turnaround;
+  double wire = 0;
+  std::size_t exchanges = 0;
   {
     CSimProcess sim(dir + "/lines.txt", baud / 10);
-    if (sim.Device().empty()) {
+    CSimProcess bareSim(dir + "/lines.txt", baud / 10);
+    CBareClient client;
+    if (sim.Device().empty() || bareSim.Device().empty()) {
       state.SkipWithError("the simulator did not start");
+    } else if (!client.Open(bareSim.Device(), baud) || !client.LogOn()) {
+      state.SkipWithError("the bare client did not connect");
     } else {
       setenv("VRLM_COM9", sim.Device().c_str(), 1);
       CWindow win;
@@ -215,52 +266,46 @@ void Run(benchmark::State& state, const char* what, const ConsoleRun& console, c
         state.SkipWithError("no connection");
       } else {
         for (auto _ : state) {
-          double wire = 0;
-          std::size_t exchanges = 0;
-          const auto start = Clock::now();
-          if (!console(comm, win, wire, exchanges)) {
-            state.SkipWithError("the console's run did not complete");
-            break;
+          for (int r = 0; r < rounds; ++r) {
+            const auto start = Clock::now();
+            if (!console(comm, win, wire, exchanges)) {
+              state.SkipWithError("the console's run did not complete");
+              break;
+            }
+            const double took = Since(start);
+            const auto bareStart = Clock::now();
+            if (!bare(client)) {
+              state.SkipWithError("the bare client's run did not complete");
+              break;
+            }
+            const double bareTook = Since(bareStart);
+            measured.push_back(took);
+            bareTimes.push_back(bareTook);
+            turnaround.push_back((took - bareTook) * 1000.0 / static_cast<double>(std::max<std::size_t>(exchanges, 1)));
           }
-          const double took = Since(start);
-          sum.measured += took;
-          sum.wire += wire;
-          sum.exchanges += exchanges;
-          state.SetIterationTime(took);
+          state.SetIterationTime(Median(measured));
         }
         comm.DemandDisConnect(win.Handle(), 1);
-      }
-    }
-  }
-  if (sum.wire > 0) {
-    CSimProcess sim(dir + "/lines.txt", baud / 10);
-    CBareClient client;
-    if (sim.Device().empty() || !client.Open(sim.Device(), baud) || !client.LogOn()) {
-      state.SkipWithError("the bare client did not connect");
-    } else {
-      for (int64_t i = 0; i < state.iterations(); ++i) {
-        const auto start = Clock::now();
-        if (!bare(client)) {
-          state.SkipWithError("the bare client's run did not complete");
-          break;
-        }
-        sum.bare += Since(start);
       }
       client.Close();
     }
   }
-  if (sum.wire > 0 && sum.bare > 0) {
-    const double n = static_cast<double>(state.iterations());
+  if (wire > 0 && !measured.empty() && measured.size() == bareTimes.size()) {
+    const double m = Median(measured);
+    const double b = Median(bareTimes);
+    const double t = Median(turnaround);
+    const double handOff = HandOffSeconds(wire / static_cast<double>(std::max<std::size_t>(exchanges, 1)), 30) * 1000.0;
     state.counters["lines"] = static_cast<double>(lines.size());
-    state.counters["wire_s"] = sum.wire / n;
-    state.counters["measured_s"] = sum.measured / n;
-    state.counters["bare_s"] = sum.bare / n;
-    state.counters["ratio"] = sum.measured / sum.wire;
-    state.counters["turnaround_ms"] = (sum.measured - sum.bare) * 1000.0 / static_cast<double>(sum.exchanges);
+    state.counters["wire_s"] = wire;
+    state.counters["measured_s"] = m;
+    state.counters["bare_s"] = b;
+    state.counters["ratio"] = m / wire;
+    state.counters["turnaround_ms"] = t;
+    state.counters["handoff_ms"] = handOff;
     std::printf("%s at %d baud: %.4f s over %.4f s of wire: ratio %.4f; the bare client %.4f s (ratio %.4f); "
-                "console turnaround %.4f ms an exchange\n",
-                what, baud, sum.measured / n, sum.wire / n, sum.measured / sum.wire, sum.bare / n,
-                sum.bare / sum.wire, (sum.measured - sum.bare) * 1000.0 / static_cast<double>(sum.exchanges));
+                "console turnaround %.4f ms an exchange (least %.4f, %zu rounds); one thread hand-off here %.4f ms\n",
+                what, baud, m, wire, m / wire, b, b / wire, t, *std::min_element(turnaround.begin(), turnaround.end()),
+                measured.size(), handOff);
   }
   std::filesystem::remove_all(dir);
 }

@@ -217,7 +217,9 @@ int CClsDevice::Send(const BYTE* data, std::size_t count) {
     // A write that does not complete stops the draining; the request ends by its time-out.
     m_writeQueue.clear();
   }
-  m_writeWanted.notify_all();  // the writer, and a Close that waits for this write
+  // The writer only when something is left for it, and a Close that waits for this write: a
+  // frame that went out whole wakes no one.
+  if (!m_writeQueue.empty() || m_closingNow) m_writeWanted.notify_all();
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/MessageQueue.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 namespace {
 struct TraceState {
   std::mutex lock;
+  std::atomic<bool> any{false};  // some area is on: read without the lock by every trace call
   bool all = false;
   std::set<std::string> areas;
   std::string file;
@@ -32,6 +34,7 @@ void ParseAreas(TraceState& s, const std::string& text) {
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
+  s.any = s.all || !s.areas.empty();
 }
 
 TraceState& State() {
@@ -47,6 +50,7 @@ TraceState& State() {
 
 bool TraceOn(const char* area) {
   TraceState& s = State();
+  if (!s.any.load(std::memory_order_relaxed)) return false;
   std::lock_guard<std::mutex> guard(s.lock);
   if (s.all) return true;
   return area != nullptr && s.areas.count(area) != 0;

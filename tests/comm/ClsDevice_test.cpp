@@ -3,8 +3,11 @@
 #include "comm/ClsFrameCodec.h"
 #include "comm/ClsUsbDevice.h"
 
+#include "platform/serial/VirtualPort.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -31,6 +34,34 @@ CommFrame Frame(BYTE cls, BYTE cmd, const std::string& params) {
 }
 
 std::vector<BYTE> Bytes(const std::string& s) { return std::vector<BYTE>(s.begin(), s.end()); }
+
+// A side of a virtual pair whose line takes only `room` bytes of a write that must not wait (the
+// rest is the time-out of a full line); a write that may wait goes through whole.
+class CNarrowLine : public ISerialPort {
+ public:
+  CNarrowLine(ISerialPort& side, DWORD room) : side_(side), room_(room) {}
+  bool IsOpen() const override { return side_.IsOpen(); }
+  void Close() override { side_.Close(); }
+  LONG Configure(const SerialSettings& s) override { return side_.Configure(s); }
+  LONG Read(void* b, DWORD n, DWORD* got, DWORD ms) override { return side_.Read(b, n, got, ms); }
+  LONG Write(const void* data, DWORD size, DWORD* written, DWORD ms) override {
+    if (ms != 0 || size <= room_) return side_.Write(data, size, written, ms);
+    const LONG rc = side_.Write(data, room_, written, ms);
+    return rc == ERROR_SUCCESS ? ERROR_TIMEOUT : rc;
+  }
+  LONG WaitEvent(DWORD mask, DWORD* events, DWORD ms) override { return side_.WaitEvent(mask, events, ms); }
+  LONG GetModemStatus(DWORD* status) override { return side_.GetModemStatus(status); }
+  LONG SetDtr(bool on) override { return side_.SetDtr(on); }
+  LONG SetRts(bool on) override { return side_.SetRts(on); }
+  LONG ClearErrors(DWORD* errors) override { return side_.ClearErrors(errors); }
+  LONG Purge(DWORD flags) override { return side_.Purge(flags); }
+  void Cancel() override { side_.Cancel(); }
+  void ClearCancel() override { side_.ClearCancel(); }
+
+ private:
+  ISerialPort& side_;
+  DWORD room_;
+};
 
 }  // namespace
 
@@ -101,4 +132,39 @@ TEST(ClsUsbDevice, ErrorMapping) {
                           {111, 193}, {112, 194}, {120, 195}, {123, 196}, {130, 197}, {133, 198},
                           {200, 199}, {201, 200}, {202, 201}, {206, 203}, {9, 184},   {16, 175}};
   for (const auto& c : cases) EXPECT_EQ(CClsUsbDevice::MapError(c[0]), c[1]) << c[0];
+}
+
+// A frame the line takes only in part is finished by the writer thread, and a frame sent while
+// the writer still has bytes waits its turn: the far side gets each whole and in order.
+TEST(ClsDevice, WhatTheLineDoesNotTakeAtOnceIsWrittenLaterInOrder) {
+  CVirtualPortPair pair;
+  pair.B().SetDtr(true);
+  CNarrowLine line(pair.A(), 3);
+  CRecorder owner;
+  CClsDevice device(owner, false);
+  device.UsePort(&line);
+  SConnectInfo info;
+  ASSERT_EQ(device.Open(info, 0), 0);
+  // What the far side reads within a few seconds, up to `count` bytes.
+  auto receive = [&](std::size_t count) {
+    std::vector<BYTE> got;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (got.size() < count && std::chrono::steady_clock::now() < until) {
+      BYTE b[64];
+      DWORD n = 0;
+      if (pair.B().Read(b, sizeof b, &n, 100) == ERROR_SUCCESS) got.insert(got.end(), b, b + n);
+    }
+    return got;
+  };
+  const CommFrame first = Frame(0x02, 0x01, "0123456789");
+  const CommFrame second = Frame(0x02, 0x02, "abc");
+  const CommFrame third = Frame(0x02, 0x03, "defghij");
+  ASSERT_EQ(device.Send(first.data(), first.size()), 0);
+  EXPECT_EQ(receive(first.size()), std::vector<BYTE>(first.begin(), first.end()));
+  ASSERT_EQ(device.Send(second.data(), second.size()), 0);
+  ASSERT_EQ(device.Send(third.data(), third.size()), 0);
+  std::vector<BYTE> want(second.begin(), second.end());
+  want.insert(want.end(), third.begin(), third.end());
+  EXPECT_EQ(receive(want.size()), want);
+  EXPECT_EQ(device.Close(), 0);
 }
