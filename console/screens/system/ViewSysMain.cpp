@@ -330,7 +330,8 @@ int CViewSysMain::FocusRequestedControl(int id, bool) {
     if (c) c->SetFocus();
     return key;
   };
-  if (id == 0 || id == kPassword) return focus(kPassword, kPassword);
+  // 0 and -1 name no control (an open from the menu or the side bar): the password takes the focus.
+  if (id <= 0 || id == kPassword) return focus(kPassword, kPassword);
   if (id == kOperator || id == 1025 || id == kHoldMusic || id == 1048) return focus(id, id);
   switch (m_mode) {
     case 0:
