@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -44,6 +45,12 @@ class InstallKill : public installtest::InstallFixture {
     std::vector<char*> argv = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
     setenv(kChildRom, rom.c_str(), 1);
     setenv(kChildDir, dir_.c_str(), 1);
+    // The killed child cannot remove its temporary folders: they are made inside this test's.
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string ownTmp = tmp != nullptr ? tmp : "";
+    const std::string childTmp = dir_ + "/child-tmp";
+    fs::create_directories(childTmp);
+    setenv("TMPDIR", childTmp.c_str(), 1);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     const std::string log = dir_ + "/child.log";
@@ -54,6 +61,10 @@ class InstallKill : public installtest::InstallFixture {
     posix_spawn_file_actions_destroy(&files);
     unsetenv(kChildRom);
     unsetenv(kChildDir);
+    if (tmp != nullptr)
+      setenv("TMPDIR", ownTmp.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
     if (spawned != 0) return false;
     bool came = false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
