@@ -52,5 +52,10 @@ class CClsAppServices {
 
   // The one instance (none until the shell, or a test, installs it). The caller keeps ownership.
   static CClsAppServices* Get();
+  // A layout length scaled for the display by the current services; unscaled without them.
+  static int ScaleLength(int length) {
+    const CClsAppServices* app = Get();
+    return app != nullptr ? app->Scale(length) : length;
+  }
   static void Set(CClsAppServices* services);
 };

@@ -17,17 +17,14 @@ END_MESSAGE_MAP()
 
 namespace {
 
+constexpr auto Scaled = CClsAppServices::ScaleLength;  // layout lengths for the display
+
 constexpr int kPlaceOk = 0x2001;
 constexpr int kPlaceCancel = 0x2002;
 constexpr int kPlaceApply = 0x2003;
 constexpr int kRows = 10;
 constexpr int kBits = 16;
 constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-
-int Scaled(int n) {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app != nullptr ? app->Scale(n) : n;
-}
 
 // Column c (1 to 16) stands for bit 16 - c.
 std::int32_t BitOf(int col) { return static_cast<std::int32_t>(1u << (kBits - col)); }

@@ -27,17 +27,14 @@ END_MESSAGE_MAP()
 
 namespace {
 
+constexpr auto Scaled = CClsAppServices::ScaleLength;  // layout lengths for the display
+
 constexpr int kPlaceOk = 0x3004;
 constexpr int kPlaceApply = 0x3005;
 constexpr int kPlaceCancel = 0x3006;
 constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr UINT kCaption = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr UINT kCaptionTop = DT_LEFT | DT_TOP | DT_SINGLELINE;
-
-int Scaled(int n) {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app != nullptr ? app->Scale(n) : n;
-}
 
 // The decimal number at the start of a text (0 when there is none), at most nine digits read.
 std::int32_t LeadingNumber(const std::string& text) {

@@ -24,16 +24,13 @@ END_MESSAGE_MAP()
 
 namespace {
 
+constexpr auto Scaled = CClsAppServices::ScaleLength;  // layout lengths for the display
+
 constexpr int kPlaceReadFailed = 0x3608;
 constexpr int kPlaceWriteFailed = 0x360D;
 constexpr int kReadNoAnswer = 130;
 constexpr int kWriteNoAnswer = 124;
 constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-
-int Scaled(int n) {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app != nullptr ? app->Scale(n) : n;
-}
 
 // The field's text as hexadecimal; -1 for an empty text or a character other than 0-9, A-F.
 long long HexValue(const std::string& text) {

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr auto Scaled = CClsAppServices::ScaleLength;  // layout lengths for the display
+
 using Page = CDlgQuickSetup3;
 using Setup = CClsQuickSetup;
 
@@ -34,11 +36,6 @@ constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr UINT kBadDigits = TextNo(10246);
 constexpr UINT kOutOfRange = TextNo(10245);
 constexpr UINT kGivenTwice = TextNo(13395);
-
-int Scaled(int length) {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app != nullptr ? app->Scale(length) : length;
-}
 
 std::string Decimal(int v) { return std::to_string(v); }
 

@@ -14,6 +14,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
+constexpr auto Scaled = CClsAppServices::ScaleLength;  // layout lengths for the display
+
 constexpr UINT kTitle = TextNo(13019);
 constexpr UINT kCancelQuestion = TextNo(13091);
 constexpr UINT kCannotGoOn = TextNo(13090);
@@ -22,11 +24,6 @@ constexpr UINT kCannotGoOn = TextNo(13090);
 constexpr int kLineInset = 10;
 constexpr int kLineAboveBottom = 60;
 constexpr int kWelcomeHeight = 15;
-
-int Scaled(int length) {
-  CClsAppServices* app = CClsAppServices::Get();
-  return app != nullptr ? app->Scale(length) : length;
-}
 
 }  // namespace
 
