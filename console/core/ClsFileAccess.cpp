@@ -87,7 +87,7 @@ int CClsFileAccess::ReadLine(std::string& text) {
   if (!m_file) return kFileNotOpen;
   std::string line;
   if (!m_file->ReadString(line)) return kFileShortRead;
-  text = line;
+  text.swap(line);
   return kFileOk;
 }
 

@@ -26,11 +26,16 @@ bool AtLineEnd(std::string_view line, std::size_t pos) {
 }
 
 bool SepAt(std::string_view line, std::size_t pos, std::string_view sep) {
-  return !sep.empty() && pos < line.size() && line.substr(pos, sep.size()) == sep;
+  return !sep.empty() && pos < line.size() && line[pos] == sep[0] && line.substr(pos, sep.size()) == sep;
 }
 
 void Append(std::string& dest, char c) {
   if (dest.size() < kCsvFieldMax) dest.push_back(c);
+}
+
+// Appends a run of characters as Append does one by one: up to the field's limit.
+void AppendRun(std::string& dest, std::string_view run) {
+  if (dest.size() < kCsvFieldMax) dest.append(run.substr(0, kCsvFieldMax - dest.size()));
 }
 
 // Reads the field at pos; dest receives its text (quotes removed).
@@ -78,24 +83,31 @@ FieldEnd ReadField(std::string_view line, std::size_t pos, std::string& dest, st
     end.next = std::min(i, line.size());
     return end;
   }
+  // Unquoted: the characters up to the separator, the line feed or the end, taken in runs.
+  std::size_t run = i;
   while (!AtLineEnd(line, i)) {
     if (SepAt(line, i, sep)) {
+      AppendRun(dest, line.substr(run, i - run));
       end.next = i + sep.size();
       end.bySeparator = true;
       return end;
     }
     if (line[i] == '\n') {
+      AppendRun(dest, line.substr(run, i - run));
       end.next = i + 1;
       return end;
     }
     unsigned char c = static_cast<unsigned char>(line[i]);
     if (IsLeadByte(c) && i + 1 < line.size() && line[i + 1] != '\0') {
+      AppendRun(dest, line.substr(run, i - run));
       if (dest.size() + 2 <= kCsvFieldMax) dest.append(line.substr(i, 2));
       i += 2;
+      run = i;
       continue;
     }
-    Append(dest, line[i++]);
+    ++i;
   }
+  AppendRun(dest, line.substr(run, i - run));
   end.next = std::min(i, line.size());
   return end;
 }

@@ -154,14 +154,7 @@ std::string CMainFrame::Text(UINT number) const { return App().GetText(number); 
 int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   if (cs != nullptr) cs->style &= ~FWS_ADDTOTITLE;
   if (CSZBMDIFrameWndSizeDock::OnCreate(cs) == -1) return -1;
-  if (!m_status.Create(this)) return -1;
-  static const UINT kPanes[] = {ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR};
-  m_status.SetIndicators(kPanes, 3);
-  m_status.SetPaneInfo(0, ID_SEPARATOR, SBPS_NORMAL, 550);
-  m_status.SetPaneInfo(1, ID_SEPARATOR, SBPS_NORMAL, 200);
-  m_status.SetPaneInfo(2, ID_SEPARATOR, SBPS_NORMAL, 150);
   SetWindowPos(&wndBottom, 0, 0, 1024, 740, SWP_NOMOVE);
-  UpdateStatusBar(0);
   App().GetCommunication().CommSetMainWnd(m_hWnd);
   UpdateFonts();
   // The end of the desktop session: refused while online, asked about offline.
@@ -177,6 +170,22 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
 
 BOOL CMainFrame::CreateBars() {
   if (m_toolBar.IsWindow()) return TRUE;
+  if (!m_status.IsWindow()) {
+    if (!m_status.Create(this)) return FALSE;
+    static const UINT kPanes[] = {ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR};
+    m_status.SetIndicators(kPanes, 3);
+    m_status.SetPaneInfo(0, ID_SEPARATOR, SBPS_NORMAL, 550);
+    m_status.SetPaneInfo(1, ID_SEPARATOR, SBPS_NORMAL, 200);
+    m_status.SetPaneInfo(2, ID_SEPARATOR, SBPS_NORMAL, 150);
+    RECT client{};
+    GetClientRect(&client);
+    FitStatusPanes(client.right - client.left);
+    if (m_font) m_status.SetFont(m_font.get());
+    UpdateStatusBar(0);
+  }
+  // The menu bar, held back while the frame was hidden behind the logon, shows the menu now.
+  m_barsMade = true;
+  DrawMenuBar();
   if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
                                                   CBRS_FLYBY | CBRS_SIZE_DYNAMIC) ||
       !m_toolBar.LoadToolBar(IDR_MAINFRAME)) {
@@ -219,10 +228,21 @@ BOOL CMainFrame::DestroyWindow() {
 
 void CMainFrame::OnSize(UINT kind, int cx, int cy) {
   CSZBMDIFrameWndSizeDock::OnSize(kind, cx, cy);
+  FitStatusPanes(cx);
+}
+
+void CMainFrame::FitStatusPanes(int cx) {
   if (cx > 952 && m_status.IsWindow()) {
     m_firstPaneWidth = cx - 402;
     m_status.SetPaneInfo(0, ID_SEPARATOR, SBPS_NORMAL, m_firstPaneWidth);
   }
+}
+
+LRESULT CMainFrame::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Until the bars are made (once logon is done) the frame is hidden: its menu is kept and the
+  // menu bar made from it then, so that the menu bar's widgets do not delay the logon dialog.
+  if (message == WM_MDISETMENU && !m_barsMade) return 0;
+  return CSZBMDIFrameWndSizeDock::DefWindowProc(message, wParam, lParam);
 }
 
 void CMainFrame::CreateToolTips() {
@@ -238,7 +258,7 @@ void CMainFrame::CreateToolTips() {
 void CMainFrame::UpdateFonts() {
   m_font = std::make_unique<CFont>();
   m_font->CreateFontIndirect(&App().GetTextTable().GetMainFont());
-  m_status.SetFont(m_font.get());
+  if (m_status.IsWindow()) m_status.SetFont(m_font.get());
   if (m_toolBar.IsWindow()) m_toolBar.SetFont(m_font.get());
 }
 

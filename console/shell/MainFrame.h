@@ -21,9 +21,9 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
   ~CMainFrame() override;
 
   // --- bars and menus
-  // The toolbar, the side menu bar and the tab strip of open screens: made once logon is done,
-  // while the frame is still hidden, so that nothing of them delays the logon dialog (the
-  // frame's creation makes the status bar alone); FALSE when one cannot be made.
+  // The status bar, the toolbar, the side menu bar, the tab strip of open screens and the menu
+  // bar: made once logon is done, while the frame is still hidden, so that nothing of them
+  // delays the logon dialog; FALSE when one cannot be made.
   BOOL CreateBars();
   void InitSideBar();
   void RebuildMenuBar();
@@ -78,6 +78,7 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
   void OnClose() override;
   void OnTimer(UINT_PTR id) override;
   void OnSize(UINT kind, int cx, int cy) override;
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void OnUpdateCommand(CCmdUI* cmdUi);
   void OnProgramList();
@@ -126,6 +127,8 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
   void AddItem(int folderIndex, int node, int position);
   std::string SideLabel(const SShellNode& node, int number) const;
   void RunFailureCleanup(UINT_PTR id);
+  // The first pane takes what the others leave of a frame wider than the three panes.
+  void FitStatusPanes(int cx);
 
   CToolBar m_toolBar;
   CStatusBar m_status;
@@ -138,4 +141,5 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
   int m_screensClosed = 0;
   CFileDialog* m_fileDialog = nullptr;
   int m_firstPaneWidth = 550;
+  bool m_barsMade = false;
 };

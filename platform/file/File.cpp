@@ -178,15 +178,19 @@ BOOL CFile::ReadString(std::string& line) {
   bool any = false;
   for (;;) {
     if (readPos_ >= readBuffer_.size() && !FillBuffer()) return any ? TRUE : FALSE;
-    while (readPos_ < readBuffer_.size()) {
-      char c = readBuffer_[readPos_++];
-      any = true;
-      if (c == '\n') {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return TRUE;
-      }
-      line += c;
+    // The line's characters in the buffer are taken at once, up to its line feed.
+    const char* from = readBuffer_.data() + readPos_;
+    const std::size_t left = readBuffer_.size() - readPos_;
+    const auto* feed = static_cast<const char*>(std::memchr(from, '\n', left));
+    const std::size_t taken = feed != nullptr ? static_cast<std::size_t>(feed - from) : left;
+    line.append(from, taken);
+    any = true;
+    if (feed != nullptr) {
+      readPos_ += taken + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return TRUE;
     }
+    readPos_ += taken;
   }
 }
 

@@ -2,12 +2,16 @@
 // console's scripts use; every error names the file and the line and skips the statement.
 #include "platform/ui/ResourceScript.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <mutex>
+#include <cerrno>
 #include <cstdio>
-#include <dirent.h>
-#include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string_view>
 
@@ -968,18 +972,41 @@ BOOL CResourceScript::ParseText(const std::string& text, const std::string& file
   return parser.Run() ? TRUE : FALSE;
 }
 
+namespace {
+
+// The whole of a script file (scripts are read at every start: no stream and locale set-up);
+// false when it cannot be opened or read.
+bool ReadScriptFile(const std::string& path, std::string& text) {
+  text.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+  char chunk[16384];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    text.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
 BOOL CResourceScript::ParseFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadScriptFile(path, text)) {
     m_errors.push_back(path + ": cannot be read");
     return FALSE;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
   std::string dir = path;
   size_t slash = dir.find_last_of('/');
   dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
-  return ParseText(buffer.str(), path, dir);
+  return ParseText(text, path, dir);
 }
 
 namespace {
@@ -1154,12 +1181,8 @@ int CResourceScript::LoadFolder(const std::string& folder) {
   for (const auto& n : names) {
     SScript s;
     s.path = folder + "/" + n;
-    std::ifstream in(s.path, std::ios::binary);
-    s.readable = static_cast<bool>(in);
+    s.readable = ReadScriptFile(s.path, s.text);
     if (s.readable) {
-      std::ostringstream buffer;
-      buffer << in.rdbuf();
-      s.text = buffer.str();
       s.indexed = IndexScript(s.text, s.keys);
       for (const auto& k : s.keys) ++holders[k];
     }
