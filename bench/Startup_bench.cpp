@@ -38,6 +38,7 @@ namespace {
 
 int RunConsole(int argc, char** argv, const char* res) {
   benchsupport::MainStarted();
+  UiPrepareFonts();
   LoadResourceFolder(res);
   benchsupport::Phase("resources");
   CVRLMMainteConsoleApp app(&MakeConsoleParts);

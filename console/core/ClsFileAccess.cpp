@@ -85,9 +85,8 @@ int CClsFileAccess::Skip(ULONGLONG n) {
 
 int CClsFileAccess::ReadLine(std::string& text) {
   if (!m_file) return kFileNotOpen;
-  std::string line;
-  if (!m_file->ReadString(line)) return kFileShortRead;
-  text.swap(line);
+  if (!m_file->ReadString(m_line)) return kFileShortRead;
+  text.assign(m_line);
   return kFileOk;
 }
 

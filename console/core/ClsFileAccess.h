@@ -82,6 +82,7 @@ class CClsFileAccess {
   bool m_private = false;
   bool m_spaceChecked = false;
   bool m_writeFailed = false;
+  std::string m_line;  // the line being read, kept so that reading line by line reuses it
 };
 
 // 1 when the free space of the folder's file system can be read, the machine-wide setting

@@ -218,7 +218,7 @@ int CClsTextTable::Load(const std::string& path) {
     return 0;
   }
   std::string line;
-  char field[kLanguageFieldBuffer];
+  std::string field;  // the line's number, then its text
   bool first = true;
   while (file.ReadLine(line) == kFileOk) {
     // A file saved by an editor may begin with the UTF-8 byte-order mark: it is no text. Every
@@ -226,9 +226,12 @@ int CClsTextTable::Load(const std::string& path) {
     // adds one would otherwise lose its first text (a line number never starts with a mark).
     while (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     first = false;
-    CsvGetField(line, 0, field, sizeof field, ',');
+    // The two fields read in one pass: a line holds no line feed, so the text is empty when the
+    // number ends the line.
+    const std::size_t text = CsvReadField(line, 0, field, ',');
     const UINT number = LineNumber(field);
-    CsvGetField(line, 1, field, sizeof field, ',');
+    CsvReadField(line, text, field, ',');
+    if (field.size() >= kLanguageFieldBuffer) field.resize(kLanguageFieldBuffer - 1);
     m_texts[number] = field;
   }
   file.Close();

@@ -9,11 +9,6 @@
 #include <locale.h>
 
 
-bool IsLeadByte(unsigned char c) {
-  (void)c;
-  return false;  // 1250..1253 have no lead bytes (IsSupportedCodePage admits no other 8-bit one)
-}
-
 namespace {
 
 struct FieldEnd {
@@ -85,8 +80,9 @@ FieldEnd ReadField(std::string_view line, std::size_t pos, std::string& dest, st
   }
   // Unquoted: the characters up to the separator, the line feed or the end, taken in runs.
   std::size_t run = i;
+  const char first = sep.empty() ? '\0' : sep[0];  // a separator is looked for where it starts
   while (!AtLineEnd(line, i)) {
-    if (SepAt(line, i, sep)) {
+    if (line[i] == first && SepAt(line, i, sep)) {
       AppendRun(dest, line.substr(run, i - run));
       end.next = i + sep.size();
       end.bySeparator = true;

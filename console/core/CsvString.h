@@ -11,7 +11,10 @@
 // True when the byte is the lead byte of a double-byte character of the process code page. The
 // code pages the console runs in (1250 to 1253) are single-byte, so this is never true there;
 // the rule is kept so that texts stay whole under a double-byte code page.
-bool IsLeadByte(unsigned char c);
+constexpr bool IsLeadByte(unsigned char c) {
+  (void)c;
+  return false;  // 1250..1253 have no lead bytes (IsSupportedCodePage admits no other 8-bit one)
+}
 
 // Fields are at most this many bytes; longer ones are cut.
 constexpr std::size_t kCsvFieldMax = 4095;

@@ -17,9 +17,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#ifdef VRLM_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include "platform/base/Clock.h"
 #include "platform/base/MessageQueue.h"
@@ -130,15 +137,67 @@ std::string UiMapFontFace(const std::string& face) {
   return face;
 }
 
+namespace {
+
+// Qt must not scale what the console scales itself; a scale factor the desktop set for Qt is
+// kept as one of its reports of the display's scale. Before Qt starts.
+bool g_environmentPrepared = false;  // by UiPrepareFonts, for the UiStartup that follows
+void PrepareQtEnvironment() {
+  g_desktopRatio = EnvironmentRatio();
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  qputenv("QT_SCALE_FACTOR", "1");
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+}
+
+// The font configuration read beside the start-up; joined before Qt starts, or at the exit of
+// a program that never started it.
+struct SFontPreparation {
+  std::thread reader;
+  ~SFontPreparation() { Join(); }
+  void Join() {
+    if (reader.joinable()) reader.join();
+  }
+};
+
+SFontPreparation& FontPreparation() {
+  static SFontPreparation preparation;
+  return preparation;
+}
+
+}  // namespace
+
+void UiPrepareFonts() {
+#ifdef VRLM_HAVE_FONTCONFIG
+  SFontPreparation& p = FontPreparation();
+  if (qApp || p.reader.joinable()) return;
+  // The environment is changed before the reader starts: it reads the environment too.
+  PrepareQtEnvironment();
+  g_environmentPrepared = true;
+  try {
+    p.reader = std::thread([] { FcInit(); });
+  } catch (...) {
+    // No thread: Qt reads the configuration itself when it first needs it.
+    return;
+  }
+  // The reader runs on another processor than the start-up, where there is one: a new thread
+  // is often queued behind the busy thread that made it until the scheduler moves one of them.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int current = sched_getcpu();
+  if (current >= 0 && sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_ISSET(current, &allowed) &&
+      CPU_COUNT(&allowed) > 1) {
+    CPU_CLR(current, &allowed);
+    pthread_setaffinity_np(p.reader.native_handle(), sizeof allowed, &allowed);  // a hint: failure changes nothing
+  }
+#endif
+}
+
 BOOL UiStartup(int& argc, char** argv) {
+  FontPreparation().Join();
   if (!qApp) {
-    // Qt must not scale what the console scales itself; a scale factor the desktop set for Qt
-    // is kept as one of its reports of the display's scale.
-    g_desktopRatio = EnvironmentRatio();
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_SCALE_FACTOR", "1");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    if (!g_environmentPrepared) PrepareQtEnvironment();
+    g_environmentPrepared = false;
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     if (argc <= 0 || argv == nullptr) {
       g_ownApp = new QApplication(g_argc, g_argv);

@@ -25,6 +25,10 @@
 
 class QString;
 
+// Reads the system's font configuration on a thread of its own, so that it runs beside the
+// program's own start-up work (the first text measured needs it, and it takes milliseconds);
+// UiStartup waits for it before Qt starts. Nothing when Qt runs already.
+void UiPrepareFonts();
 // FALSE when no QApplication could be made (no display and no offscreen platform).
 BOOL UiStartup(int& argc, char** argv);
 // Whether a window system can be had, tried in a child process (Qt ends a process whose

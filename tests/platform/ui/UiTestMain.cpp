@@ -20,6 +20,8 @@ void EnsureUi() {
   static char arg0[] = "ui_test";
   static char* argv[] = {arg0, nullptr};
   UiSetDisplayDpi(96);
+  // As the console starts: the font configuration read beside the start-up.
+  UiPrepareFonts();
   UiStartup(argc, argv);
   LoadResourceFolder(UiTestResourceDir());
 }
