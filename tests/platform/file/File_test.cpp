@@ -52,6 +52,22 @@ TEST_F(FileTest, ModesTextLinesAndShortReads) {
   EXPECT_EQ(CFile().Open(dir, CFile::modeRead), ERROR_ACCESS_DENIED);  // a folder is no file
 }
 
+TEST_F(FileTest, TextLinesComeWholeAcrossReads) {
+  // Lines longer than one read of the file, and line ends whose CR and LF fall into two reads
+  // (the file is read 4096 bytes at a time).
+  const std::string path = dir + "/long.txt";
+  const std::string longLine(10000, 'x');
+  const std::string beforeSplit(4095 - longLine.size() % 4096 - 2, 'y');  // its CR ends a read
+  std::string content = longLine + "\r\n" + beforeSplit + "\r\n" + "\r\n" + "z";
+  ASSERT_EQ(ReplaceFile(path, content.data(), content.size()), ERROR_SUCCESS);
+  CFile f;
+  ASSERT_EQ(f.Open(path, CFile::modeRead | CFile::typeText), ERROR_SUCCESS);
+  std::vector<std::string> lines;
+  std::string line;
+  while (f.ReadString(line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{longLine, beforeSplit, "", "z"}));
+}
+
 TEST_F(FileTest, FindMatchesWildcardsAndDeleteLeavesFolders) {
   ASSERT_TRUE(CreateDirectories(dir + "/sub/deeper"));
   for (const char* name : {"A.ROM", "b.rom", "c.txt", "rom"}) {
