@@ -12,8 +12,12 @@
 // more to the window; what the road takes above the pipes is its own.
 //
 // Rounds: the first (both runs) warms up and is not counted; then the road and the pipes run one
-// after the other, in turns of which goes first, so both meet the same load. Reported: the median
-// times, and the median, least and highest of the rounds' own ratios.
+// after the other, in turns of which goes first, so both meet the same load. Each round runs so
+// twice: with the threads free on all cores (as the console runs; the time of a block is then
+// mostly that of waking a thread on another core, which the load of the machine moves), and with
+// every thread of the process on one core (where a block costs the work of all its threads and
+// their switches, which shows our own overhead with little noise). Reported for each: the median
+// times, the median, least and highest of the rounds' own ratios, and the thread switches a block.
 //
 // VRLM_USB_BENCH_LINES sets the number of program lines (default 1000), VRLM_USB_BENCH_ROUNDS the
 // counted rounds (default 21); VRLM_USB_BENCH_VERBOSE=1 prints every round.
@@ -28,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -223,6 +228,40 @@ double ThroughPipes(const std::vector<std::vector<std::string>>& blocks) {
   return got == want ? took : 0;
 }
 
+// Puts every thread of this process on `cpus` (threads made later inherit the caller's).
+void PinProcess(const cpu_set_t& cpus) {
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    const pid_t tid = static_cast<pid_t>(std::strtol(task.path().filename().c_str(), nullptr, 10));
+    sched_setaffinity(tid, sizeof cpus, &cpus);
+  }
+}
+
+// The rounds of one way of running: times, ratios and thread switches a block.
+struct SSeries {
+  explicit SSeries(const char* name) : name(name) {}
+  void Add(double u, double p, double uSwitches, double pSwitches) {
+    usb.push_back(u);
+    pipe.push_back(p);
+    ratio.push_back(u / p);
+    usbSwitches.push_back(uSwitches);
+    pipeSwitches.push_back(pSwitches);
+  }
+  void Report(benchmark::State& state, const std::string& prefix, std::size_t blocks) const {
+    const auto [least, most] = std::minmax_element(ratio.begin(), ratio.end());
+    state.counters[prefix + "usb_s"] = Median(usb);
+    state.counters[prefix + "pipe_s"] = Median(pipe);
+    state.counters[prefix + "ratio"] = Median(ratio);
+    state.counters[prefix + "ratio_min"] = *least;
+    std::printf("%s: whole transfer of %zu blocks over USB %.4f s, through pipes %.4f s (medians): ratio %.2f "
+                "(least %.2f, highest %.2f, %zu rounds); thread switches a block %.1f over USB, %.1f through pipes\n",
+                name, blocks, Median(usb), Median(pipe), Median(ratio), *least, *most, ratio.size(),
+                Median(usbSwitches), Median(pipeSwitches));
+  }
+  const char* name;
+  std::vector<double> usb, pipe, ratio, usbSwitches, pipeSwitches;
+};
+
 // One whole read over the road: its time and its blocks' lines (empty on a failure).
 double OverUsb(CClsCommunication& comm, CWindow& win, std::vector<std::vector<std::string>>& blocks) {
   blocks.clear();
@@ -280,8 +319,11 @@ void ReadAllDataOverUsb(benchmark::State& state) {
           !comm.AnswerConnect(result, v) || result > 2) {
         state.SkipWithError("no connection");
       } else {
-        std::vector<double> usbTimes, pipeTimes, ratios, usbSwitchesPerBlock, pipeSwitchesPerBlock;
+        SSeries free("on all cores"), one("on one core");
         std::vector<std::vector<std::string>> blocks, again;
+        cpu_set_t all;
+        CPU_ZERO(&all);
+        sched_getaffinity(0, sizeof all, &all);
         for (auto _ : state) {
           // The warm-up round, which also takes the blocks that the pipes carry.
           std::size_t got = 0;
@@ -291,53 +333,56 @@ void ReadAllDataOverUsb(benchmark::State& state) {
             state.SkipWithError("incomplete read");
             break;
           }
-          for (int r = 0; r < rounds; ++r) {
-            double usb = 0, piped = 0, usbSwitches = 0, pipeSwitches = 0;
-            auto road = [&] {
-              const double before = Switches();
-              usb = OverUsb(comm, win, again);
-              usbSwitches = Switches() - before;
-            };
-            auto pipes = [&] {
-              const double before = Switches();
-              piped = ThroughPipes(blocks);
-              pipeSwitches = Switches() - before;
-            };
-            if (r % 2 == 0) {
-              road();
-              pipes();
-            } else {
-              pipes();
-              road();
+          bool ok = true;
+          for (int r = 0; r < rounds && ok; ++r) {
+            for (int pinned = 0; pinned < 2 && ok; ++pinned) {
+              const bool onOne = (pinned == 1) == (r % 2 == 0);
+              if (onOne) {
+                cpu_set_t cpu;
+                CPU_ZERO(&cpu);
+                CPU_SET(std::max(0, sched_getcpu()), &cpu);
+                PinProcess(cpu);
+              }
+              double usb = 0, piped = 0, usbSwitches = 0, pipeSwitches = 0;
+              auto road = [&] {
+                const double before = Switches();
+                usb = OverUsb(comm, win, again);
+                usbSwitches = Switches() - before;
+              };
+              auto pipes = [&] {
+                const double before = Switches();
+                piped = ThroughPipes(blocks);
+                pipeSwitches = Switches() - before;
+              };
+              if (r % 2 == 0) {
+                road();
+                pipes();
+              } else {
+                pipes();
+                road();
+              }
+              if (onOne) PinProcess(all);
+              ok = usb > 0 && piped > 0 && again == blocks;
+              if (!ok) break;
+              const double n = static_cast<double>(blocks.size());
+              (onOne ? one : free).Add(usb, piped, usbSwitches / n, pipeSwitches / n);
+              if (verbose) {
+                std::printf("round %2d %s: USB %.4f s, pipes %.4f s, ratio %.2f\n", r + 1, onOne ? "one core" : "all cores",
+                            usb, piped, usb / piped);
+              }
             }
-            usbSwitchesPerBlock.push_back(usbSwitches / static_cast<double>(blocks.size()));
-            pipeSwitchesPerBlock.push_back(pipeSwitches / static_cast<double>(blocks.size()));
-            if (usb <= 0 || piped <= 0 || again != blocks) {
-              state.SkipWithError("incomplete read");
-              break;
-            }
-            usbTimes.push_back(usb);
-            pipeTimes.push_back(piped);
-            ratios.push_back(usb / piped);
-            if (verbose) std::printf("round %2d: USB %.4f s, pipes %.4f s, ratio %.2f\n", r + 1, usb, piped, usb / piped);
           }
-          state.SetIterationTime(Median(usbTimes));
+          if (!ok) {
+            state.SkipWithError("incomplete read");
+            break;
+          }
+          state.SetIterationTime(Median(free.usb));
         }
-        if (!ratios.empty() && ratios.size() == static_cast<std::size_t>(rounds)) {
-          const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+        if (free.ratio.size() == static_cast<std::size_t>(rounds) && one.ratio.size() == free.ratio.size()) {
           state.counters["lines"] = static_cast<double>(count);
           state.counters["blocks"] = static_cast<double>(blocks.size());
-          state.counters["usb_s"] = Median(usbTimes);
-          state.counters["pipe_s"] = Median(pipeTimes);
-          state.counters["ratio"] = Median(ratios);
-          state.counters["ratio_min"] = *least;
-          state.counters["usb_switches"] = Median(usbSwitchesPerBlock);
-          state.counters["pipe_switches"] = Median(pipeSwitchesPerBlock);
-          std::printf("whole transfer of %zu blocks over USB %.4f s, through pipes %.4f s (medians): ratio %.2f "
-                      "(least %.2f, highest %.2f, %zu rounds); thread switches a block %.1f over USB, %.1f through "
-                      "pipes\n",
-                      blocks.size(), Median(usbTimes), Median(pipeTimes), Median(ratios), *least, *most, ratios.size(),
-                      Median(usbSwitchesPerBlock), Median(pipeSwitchesPerBlock));
+          free.Report(state, "", blocks.size());
+          one.Report(state, "one_core_", blocks.size());
         }
         comm.DemandDisConnect(win.Handle(), 1);
       }
