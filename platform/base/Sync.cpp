@@ -33,22 +33,22 @@ HandleTable& Table() {
   return *table;
 }
 
-// Called with the object's lock held, which keeps the waiter alive (it leaves the object's list
-// under that lock before it goes); the notify comes after the waiter's own lock is let go, so the
-// woken thread does not wake only to wait for that lock.
-void WakeWaiter(Waiter* waiter) {
+// Wakes one waiter; called without any event's lock.
+void WakeWaiter(Waiter& waiter) {
   {
-    std::lock_guard<std::mutex> guard(waiter->lock);
-    waiter->woken = true;
+    std::lock_guard<std::mutex> guard(waiter.lock);
+    waiter.woken = true;
   }
-  waiter->cv.notify_one();
+  waiter.cv.notify_one();  // after the waiter's lock is let go: the woken thread does not wait for it
 }
 
-// Wakes every waiter of an object (its lock held). Each waiter has a condition of its own, so
-// this is one notify a waiter; an auto-reset event still goes to one of them only, since the
-// waiters take it under the object's lock.
-void WakeAll(SyncObject& object) {
-  for (Waiter* waiter : object.waiters) WakeWaiter(waiter);
+// Every waiter of an object, taken under its lock, to be woken once it is let go. Each waiter has
+// a condition of its own, so this is one notify a waiter; an auto-reset event still goes to one of
+// them only, since the waiters take it under the object's lock.
+using Woken = std::vector<std::shared_ptr<Waiter>>;
+Woken WaitersOf(const SyncObject& object) { return object.waiters; }
+void WakeAll(const Woken& waiters) {
+  for (const auto& waiter : waiters) WakeWaiter(*waiter);
 }
 
 // Takes one object when it is signalled (its lock held): kFailed closed, 1 taken, 0 not.
@@ -62,7 +62,7 @@ int TakeLocked(SyncObject& object) {
 // One look at the objects: the index taken, kFailed or kTimeout (nothing yet). With `waiter`, it
 // is added to every object looked at, under that object's lock, so no signal can fall between
 // the look and the registration.
-int LookAny(SyncObject* const* objects, size_t count, Waiter* waiter) {
+int LookAny(SyncObject* const* objects, size_t count, const std::shared_ptr<Waiter>& waiter) {
   for (size_t i = 0; i < count; ++i) {
     std::lock_guard<std::mutex> guard(objects[i]->lock);
     const int r = TakeLocked(*objects[i]);
@@ -76,7 +76,7 @@ int LookAny(SyncObject* const* objects, size_t count, Waiter* waiter) {
 }
 
 // All at once or none: the objects' locks are taken in address order.
-int LookAll(SyncObject* const* objects, size_t count, Waiter* waiter) {
+int LookAll(SyncObject* const* objects, size_t count, const std::shared_ptr<Waiter>& waiter) {
   std::vector<SyncObject*> sorted(objects, objects + count);
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -104,7 +104,7 @@ int LookAll(SyncObject* const* objects, size_t count, Waiter* waiter) {
   return result;
 }
 
-void Unregister(SyncObject* const* objects, size_t count, Waiter* waiter) {
+void Unregister(SyncObject* const* objects, size_t count, const std::shared_ptr<Waiter>& waiter) {
   for (size_t i = 0; i < count; ++i) {
     std::lock_guard<std::mutex> guard(objects[i]->lock);
     auto& list = objects[i]->waiters;
@@ -122,9 +122,13 @@ std::shared_ptr<SyncObject> MakeEvent(bool manualReset, bool initialState) {
 }
 
 void Signal(SyncObject& object) {
-  std::lock_guard<std::mutex> guard(object.lock);
-  object.signaled = true;
-  WakeAll(object);
+  Woken waiters;
+  {
+    std::lock_guard<std::mutex> guard(object.lock);
+    object.signaled = true;
+    waiters = WaitersOf(object);
+  }
+  WakeAll(waiters);
 }
 
 void Unsignal(SyncObject& object) {
@@ -133,12 +137,15 @@ void Unsignal(SyncObject& object) {
 }
 
 int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long timeoutUs) {
-  auto look = [&](Waiter* waiter) { return all ? LookAll(objects, count, waiter) : LookAny(objects, count, waiter); };
+  auto look = [&](const std::shared_ptr<Waiter>& waiter) {
+    return all ? LookAll(objects, count, waiter) : LookAny(objects, count, waiter);
+  };
   int result = look(nullptr);
   if (result != kTimeout || timeoutUs == 0) return result;
 
-  Waiter waiter;
-  result = look(&waiter);
+  auto shared = std::make_shared<Waiter>();
+  Waiter& waiter = *shared;
+  result = look(shared);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timeoutUs < 0 ? 0 : timeoutUs);
   while (result == kTimeout) {
     bool timedOut = false;
@@ -154,7 +161,7 @@ int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long ti
     result = look(nullptr);
     if (timedOut) break;
   }
-  Unregister(objects, count, &waiter);
+  Unregister(objects, count, shared);
   return result;
 }
 
@@ -210,9 +217,13 @@ BOOL CloseHandle(HANDLE handle) {
     object = std::move(it->second);
     table.objects.erase(it);
   }
-  std::lock_guard<std::mutex> guard(object->lock);
-  object->closed = true;
-  WakeAll(*object);
+  Woken waiters;
+  {
+    std::lock_guard<std::mutex> guard(object->lock);
+    object->closed = true;
+    waiters = WaitersOf(*object);
+  }
+  WakeAll(waiters);
   return TRUE;
 }
 

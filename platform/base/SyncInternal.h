@@ -2,8 +2,10 @@
 //
 // Every event has a lock of its own, and every wait a waiter with its own lock and condition: a
 // signal wakes only the waiters of that event, each with one notify, and no two events share a
-// lock. Lock order: an event's lock, then a waiter's; a waiter never holds its own lock while it
-// takes an event's.
+// lock. A signal takes the event's waiters under the event's lock and wakes them after letting
+// it go (each waiter is shared, so it lives until its last signal has woken it): the woken thread,
+// which looks at the event again at once, does not meet that lock still held. A waiter never
+// holds its own lock while it takes an event's.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -27,7 +29,7 @@ struct SyncObject {
   bool manualReset = false;
   bool signaled = false;
   bool closed = false;
-  std::vector<Waiter*> waiters;
+  std::vector<std::shared_ptr<Waiter>> waiters;
 };
 
 constexpr int kTimeout = -1;
