@@ -20,7 +20,7 @@
 // times, the median, least and highest of the rounds' own ratios, and the thread switches a block.
 //
 // VRLM_USB_BENCH_LINES sets the number of program lines (default 1000), VRLM_USB_BENCH_ROUNDS the
-// counted rounds (default 21); VRLM_USB_BENCH_VERBOSE=1 prints every round.
+// counted rounds (default 41); VRLM_USB_BENCH_VERBOSE=1 prints every round.
 #include "comm/ClsCommunication.h"
 #include "bench/BenchSupport.h"
 #include "driver/LmUsbMu.h"
@@ -283,7 +283,7 @@ double OverUsb(CClsCommunication& comm, CWindow& win, std::vector<std::vector<st
 void ReadAllDataOverUsb(benchmark::State& state) {
   std::size_t count = 1000;
   if (const char* env = std::getenv("VRLM_USB_BENCH_LINES")) count = std::strtoul(env, nullptr, 10);
-  int rounds = 21;
+  int rounds = 41;
   if (const char* env = std::getenv("VRLM_USB_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(env));
   const bool verbose = std::getenv("VRLM_USB_BENCH_VERBOSE") != nullptr;
   char folder[] = "/tmp/vrlm-usb-bench-XXXXXX";
