@@ -7,11 +7,14 @@
 #include "platform/base/SyncInternal.h"
 
 #include <fcntl.h>
+#include <semaphore.h>
+#include <time.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -34,16 +37,19 @@ HandleTable& Table() {
 }
 
 // Wakes one waiter; called without any event's lock.
-void WakeWaiter(Waiter& waiter) {
-  {
-    std::lock_guard<std::mutex> guard(waiter.lock);
-    waiter.woken = true;
+void WakeWaiter(Waiter& waiter) { sem_post(&waiter.posted); }
+
+// Sleeps until the waiter is posted or, with `until`, until that time has come: false at the time.
+bool SleepOn(Waiter& waiter, const timespec* until) {
+  for (;;) {
+    const int rc = until ? sem_clockwait(&waiter.posted, CLOCK_MONOTONIC, until) : sem_wait(&waiter.posted);
+    if (rc == 0) return true;
+    if (errno != EINTR) return false;
   }
-  waiter.cv.notify_one();  // after the waiter's lock is let go: the woken thread does not wait for it
 }
 
 // Every waiter of an object, taken under its lock, to be woken once it is let go. Each waiter has
-// a condition of its own, so this is one notify a waiter; an auto-reset event still goes to one of
+// a semaphore of its own, so this is one post a waiter; an auto-reset event still goes to one of
 // them only, since the waiters take it under the object's lock.
 using Woken = std::vector<std::shared_ptr<Waiter>>;
 Woken WaitersOf(const SyncObject& object) { return object.waiters; }
@@ -146,18 +152,17 @@ int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long ti
   auto shared = std::make_shared<Waiter>();
   Waiter& waiter = *shared;
   result = look(shared);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timeoutUs < 0 ? 0 : timeoutUs);
+  // The deadline on the monotonic clock (that of std::chrono::steady_clock).
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  if (timeoutUs > 0) {
+    const long long ns = deadline.tv_nsec + (timeoutUs % 1000000) * 1000;
+    deadline.tv_sec += static_cast<time_t>(timeoutUs / 1000000 + ns / 1000000000);
+    deadline.tv_nsec = static_cast<long>(ns % 1000000000);
+  }
   while (result == kTimeout) {
-    bool timedOut = false;
-    {
-      std::unique_lock<std::mutex> lock(waiter.lock);
-      if (timeoutUs < 0) {
-        waiter.cv.wait(lock, [&] { return waiter.woken; });
-      } else {
-        timedOut = !waiter.cv.wait_until(lock, deadline, [&] { return waiter.woken; });
-      }
-      waiter.woken = false;
-    }
+    // A post left by a signal of an earlier look only makes one look more.
+    const bool timedOut = !SleepOn(waiter, timeoutUs < 0 ? nullptr : &deadline);
     result = look(nullptr);
     if (timedOut) break;
   }

@@ -5,22 +5,27 @@
 // lock. A signal takes the event's waiters under the event's lock and wakes them after letting
 // it go (each waiter is shared, so it lives until its last signal has woken it): the woken thread,
 // which looks at the event again at once, does not meet that lock still held. A waiter never
-// holds its own lock while it takes an event's.
+// holds anything while it sleeps.
 #pragma once
 
 #include "platform/base/Types.h"
 
-#include <condition_variable>
+#include <semaphore.h>
+
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace vrlm::sync {
 
+// A wait's own wake-up: a semaphore, posted once by each signal that wakes it. A post wakes the
+// thread only when it sleeps, and the woken thread takes no lock on its way out of the wait.
 struct Waiter {
-  std::mutex lock;
-  std::condition_variable cv;
-  bool woken = false;  // guarded by lock
+  Waiter() { sem_init(&posted, 0, 0); }
+  ~Waiter() { sem_destroy(&posted); }
+  Waiter(const Waiter&) = delete;
+  Waiter& operator=(const Waiter&) = delete;
+  sem_t posted;
 };
 
 // An event; every field is guarded by its own lock.
