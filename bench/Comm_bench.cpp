@@ -5,14 +5,17 @@
 // time above that of a bare client that speaks the same frames on the same line (a loop that
 // reads a frame by its length byte and writes the next), divided by the exchanges. The console
 // and the bare client each have a simulator of their own and run in turns, round by round, so
-// that both meet the same load; the figures are the medians of the rounds. Beside them: one
-// thread hand-off on this machine after an exchange's idle time, what an exchange would cost more
-// if the next frame waited for the requesting window (the console hands each answer to that
-// window on another thread only after the next frame is out: on read the acknowledge, on write
-// the edit that waited in the library).
+// that both meet the same load; the figures are the medians of the rounds. The bare client's own
+// ratio is what the emulated line costs above its wire time (the simulator's wake-ups and the
+// pseudo-terminal), so the console's time over the bare client's ("over_bare") is the console's
+// share.
 // Also measured on each side's own port, so that neither the line's emulation nor the wake of
 // the side's reader is in it: the time from reading an answer to writing the next frame (the
 // median of a round's exchanges; "reply_ms" of the console, "bare_reply_ms" of the bare client).
+// Beside them: one thread hand-off on this machine after an exchange's idle time ("handoff_ms"),
+// what an exchange would cost more if the next frame waited for the requesting window (the
+// console hands each answer to that window on another thread only after the next frame is out:
+// on read the acknowledge, on write the edit that waited in the library).
 //
 // The simulator runs as its own program (tools/pbxsim/pbxsim beside this build), started on a
 // pseudo-terminal with the emulated line speed. VRLM_COMM_BENCH_LINES sets the number of
@@ -295,7 +298,7 @@ void Run(benchmark::State& state, const char* what, const ConsoleRun& console, c
   }
   int rounds = 3;
   if (const char* env = std::getenv("VRLM_COMM_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(env));
-  std::vector<double> measured, bareTimes, turnaround, reply, bareReply;
+  std::vector<double> measured, bareTimes, turnaround, reply, bareReply, overBare;
   double wire = 0;
   std::size_t exchanges = 0;
   {
@@ -347,6 +350,7 @@ void Run(benchmark::State& state, const char* what, const ConsoleRun& console, c
             measured.push_back(took);
             bareTimes.push_back(bareTook);
             turnaround.push_back((took - bareTook) * 1000.0 / static_cast<double>(std::max<std::size_t>(exchanges, 1)));
+            overBare.push_back(took / bareTook);
             reply.push_back(Median(consoleTimed.Take()));
             bareReply.push_back(Median(client.Timed().Take()));
           }
@@ -367,6 +371,7 @@ void Run(benchmark::State& state, const char* what, const ConsoleRun& console, c
     state.counters["measured_s"] = m;
     state.counters["bare_s"] = b;
     state.counters["ratio"] = m / wire;
+    state.counters["over_bare"] = Median(overBare);
     state.counters["turnaround_ms"] = t;
     state.counters["handoff_ms"] = handOff;
     state.counters["reply_ms"] = Median(reply);
@@ -375,10 +380,12 @@ void Run(benchmark::State& state, const char* what, const ConsoleRun& console, c
                 "console turnaround %.4f ms an exchange (least %.4f, %zu rounds); one thread hand-off here %.4f ms\n",
                 what, baud, m, wire, m / wire, b, b / wire, t, *std::min_element(turnaround.begin(), turnaround.end()),
                 measured.size(), handOff);
-    std::printf("%s at %d baud: answer read to next frame written %.4f ms (rounds %.4f to %.4f); the bare client "
-                "%.4f ms\n",
-                what, baud, Median(reply), *std::min_element(reply.begin(), reply.end()),
-                *std::max_element(reply.begin(), reply.end()), Median(bareReply));
+    std::printf("%s at %d baud: %.4f x the bare client's time (rounds %.4f to %.4f); answer read to next frame "
+                "written %.4f ms (rounds %.4f to %.4f), the bare client %.4f ms\n",
+                what, baud, Median(overBare), *std::min_element(overBare.begin(), overBare.end()),
+                *std::max_element(overBare.begin(), overBare.end()), Median(reply),
+                *std::min_element(reply.begin(), reply.end()), *std::max_element(reply.begin(), reply.end()),
+                Median(bareReply));
   }
   std::filesystem::remove_all(dir);
 }
