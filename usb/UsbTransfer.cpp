@@ -80,13 +80,15 @@ VRQDNUSB_EXPORT int VRQDNUSB_SendData(int handle, const unsigned char* data, int
   if (p < 6 || p > kBatchRoom) return 8;
   const std::size_t w = s.OutTransferSize < kBatchMax ? s.OutTransferSize : kBatchMax;
   const std::size_t count = UsbSegmentCount(static_cast<std::size_t>(length), p);
-  std::vector<std::uint8_t> batch(kBatchRoom + p);
+  // On the stack: a send is one message of the link, and a buffer from the heap at each (a few
+  // kilobytes) made the allocator merge and give back memory on every message.
+  std::uint8_t batch[kBatchMax + kBatchRoom];
   std::size_t used = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    UsbBuildSegment(data, static_cast<std::size_t>(length), p, i, batch.data() + used);
+    UsbBuildSegment(data, static_cast<std::size_t>(length), p, i, batch + used);
     used += p;
     if (used >= w || i + 1 == count) {
-      if (WriteOut(s, batch.data(), static_cast<DWORD>(used)) != used) {
+      if (WriteOut(s, batch, static_cast<DWORD>(used)) != used) {
         return !UsbDeviceWorking(s.Device) && !s.Name.empty() ? 6 : 8;
       }
       used = 0;

@@ -11,12 +11,14 @@
 #include "tools/pbxsim/PbxSimCore.h"
 #include "tools/pbxsim/PbxSimModem.h"
 
+#include <semaphore.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -86,11 +88,39 @@ struct CPbxSim::SImpl : public WorkerThread {
   std::atomic<bool> restartWanted{false};
   std::atomic<bool> dropWanted{false};
 
+  // The host's messages: the queue under its lock, and a count of posts that the serving thread
+  // sleeps on. A semaphore, not a condition: a post wakes the thread only when it sleeps, and the
+  // woken thread takes no lock back on its way out of the wait (which would cost one more system
+  // call at its unlock on every message).
   std::mutex usbLock;
-  std::condition_variable usbReady;
+  sem_t usbPosted;
   std::deque<PbxSimBytes> usbQueue;
 
-  ~SImpl() override { Stop(); }
+  SImpl() { sem_init(&usbPosted, 0, 0); }
+  ~SImpl() override {
+    Stop();
+    sem_destroy(&usbPosted);
+  }
+
+  void WakeForUsb() { sem_post(&usbPosted); }
+
+  // Waits up to `us` for a post (or a stop); then the next message, if any.
+  PbxSimBytes NextUsbMessage(std::int64_t us) {
+    timespec until{};
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_nsec += static_cast<long>(us % 1000000) * 1000;
+    until.tv_sec += static_cast<time_t>(us / 1000000 + until.tv_nsec / 1000000000);
+    until.tv_nsec %= 1000000000;
+    while (sem_clockwait(&usbPosted, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) {
+    }
+    PbxSimBytes message;
+    std::lock_guard<std::mutex> guard(usbLock);
+    if (!usbQueue.empty()) {
+      message = std::move(usbQueue.front());
+      usbQueue.pop_front();
+    }
+    return message;
+  }
 
   int EnsureLoaded() {
     if (loaded) return PBXSIM_OK;
@@ -264,16 +294,7 @@ struct CPbxSim::SImpl : public WorkerThread {
     while (!StopRequested()) {
       chunks.clear();
       if (link == ELink::Usb) {
-        PbxSimBytes message;
-        {
-          std::unique_lock<std::mutex> guard(usbLock);
-          usbReady.wait_for(guard, std::chrono::microseconds(kPollUs),
-                            [this] { return !usbQueue.empty() || StopRequested(); });
-          if (!usbQueue.empty()) {
-            message = std::move(usbQueue.front());
-            usbQueue.pop_front();
-          }
-        }
+        const PbxSimBytes message = NextUsbMessage(kPollUs);
         if (!message.empty()) OnInput(message.data(), message.size(), chunks);
       } else {
         DWORD got = 0;
@@ -399,13 +420,13 @@ int CPbxSim::UsbDeliver(const std::uint8_t* data, std::size_t length) {
     m_impl->usbQueue.emplace_back(data, data + length);
   }
   // After the lock is let go: the serving thread does not wake only to wait for it.
-  m_impl->usbReady.notify_one();
+  m_impl->WakeForUsb();
   return PBXSIM_OK;
 }
 
 void CPbxSim::Stop() {
   m_impl->RequestStop();
-  m_impl->usbReady.notify_all();
+  m_impl->WakeForUsb();
   m_impl->Join();
   std::lock_guard<std::mutex> guard(m_impl->lock);
   if (m_impl->pty) m_impl->pty->Close();
