@@ -5,9 +5,17 @@
 // time above that of a bare client that speaks the same frames on the same line (a loop that
 // reads a frame by its length byte and writes the next), divided by the exchanges. The console
 // and the bare client each have a simulator of their own and run in turns, round by round, so
-// that both meet the same load; the figures are the medians of the rounds. Beside them: one
-// thread hand-off on this machine after an exchange's idle time, the least that the console's
-// turnaround can be (its answer reaches the requesting window on another thread).
+// that both meet the same load; the figures are the medians of the rounds. The bare client's own
+// ratio is what the emulated line costs above its wire time (the simulator's wake-ups and the
+// pseudo-terminal), so the console's time over the bare client's ("over_bare") is the console's
+// share.
+// Also measured on each side's own port, so that neither the line's emulation nor the wake of
+// the side's reader is in it: the time from reading an answer to writing the next frame (the
+// median of a round's exchanges; "reply_ms" of the console, "bare_reply_ms" of the bare client).
+// Beside them: one thread hand-off on this machine after an exchange's idle time ("handoff_ms"),
+// what an exchange would cost more if the next frame waited for the requesting window (the
+// console hands each answer to that window on another thread only after the next frame is out:
+// on read the acknowledge, on write the edit that waited in the library).
 //
 // The simulator runs as its own program (tools/pbxsim/pbxsim beside this build), started on a
 // pseudo-terminal with the emulated line speed. VRLM_COMM_BENCH_LINES sets the number of
@@ -15,6 +23,7 @@
 // VRLM_COMM_BENCH_ROUNDS the rounds (default 3); VRLM_PBXSIM names the simulator program when it is elsewhere.
 #include "comm/ClsCommunication.h"
 #include "comm/ClsFrameCodec.h"
+#include "comm/ClsRequestMachine.h"
 #include "bench/BenchSupport.h"
 #include "platform/base/MessageQueue.h"
 #include "platform/base/Sync.h"
@@ -27,6 +36,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -94,6 +104,55 @@ class CSimProcess {
   std::string device_;
 };
 
+// A port that notes when a read returned bytes and when a write began: the time from the last
+// read before a write to that write is how long the side on this port took to answer what came
+// in (its own turnaround, the wake of its reader and the line's emulation left out). Writes
+// with no read before them (the first of a run) are not counted.
+class CTimedPort : public ISerialPort {
+ public:
+  explicit CTimedPort(ISerialPort& inner) : inner_(inner) {}
+  bool IsOpen() const override { return inner_.IsOpen(); }
+  void Close() override { inner_.Close(); }
+  LONG Configure(const SerialSettings& settings) override { return inner_.Configure(settings); }
+  LONG Read(void* buffer, DWORD size, DWORD* got, DWORD timeoutMs) override {
+    const LONG rc = inner_.Read(buffer, size, got, timeoutMs);
+    if (rc == ERROR_SUCCESS && got && *got > 0) lastRead_.store(Clock::now().time_since_epoch().count());
+    return rc;
+  }
+  LONG Write(const void* data, DWORD size, DWORD* written, DWORD timeoutMs) override {
+    const auto read = lastRead_.exchange(0);
+    if (read != 0) {
+      const auto gap = Clock::now().time_since_epoch().count() - read;
+      std::lock_guard<std::mutex> lk(lock_);
+      gaps_.push_back(std::chrono::duration<double, std::milli>(Clock::duration(gap)).count());
+    }
+    return inner_.Write(data, size, written, timeoutMs);
+  }
+  LONG WaitEvent(DWORD mask, DWORD* events, DWORD timeoutMs) override { return inner_.WaitEvent(mask, events, timeoutMs); }
+  LONG GetModemStatus(DWORD* status) override { return inner_.GetModemStatus(status); }
+  LONG SetDtr(bool on) override { return inner_.SetDtr(on); }
+  LONG SetRts(bool on) override { return inner_.SetRts(on); }
+  LONG ClearErrors(DWORD* errors) override { return inner_.ClearErrors(errors); }
+  LONG Purge(DWORD flags) override { return inner_.Purge(flags); }
+  void Cancel() override { inner_.Cancel(); }
+  void ClearCancel() override { inner_.ClearCancel(); }
+
+  // The read-to-write times (ms) since the last call.
+  std::vector<double> Take() {
+    std::lock_guard<std::mutex> lk(lock_);
+    std::vector<double> taken;
+    taken.swap(gaps_);
+    lastRead_.store(0);
+    return taken;
+  }
+
+ private:
+  ISerialPort& inner_;
+  std::atomic<Clock::rep> lastRead_{0};
+  std::mutex lock_;
+  std::vector<double> gaps_;
+};
+
 // The reference: a bare client on the same line that speaks the same frames and does nothing
 // else (no threads, no checks beyond the length byte).
 class CBareClient {
@@ -105,7 +164,7 @@ class CBareClient {
   }
   bool Write(const CommFrame& f) {
     DWORD written = 0;
-    return port_.Write(f.data(), static_cast<DWORD>(f.size()), &written, 5000) == ERROR_SUCCESS &&
+    return timed_.Write(f.data(), static_cast<DWORD>(f.size()), &written, 5000) == ERROR_SUCCESS &&
            written == f.size();
   }
   // The next frame, cut by its length byte.
@@ -118,7 +177,7 @@ class CBareClient {
       }
       BYTE b[1024];
       DWORD got = 0;
-      if (port_.Read(b, sizeof b, &got, 10000) != ERROR_SUCCESS) return false;
+      if (timed_.Read(b, sizeof b, &got, 10000) != ERROR_SUCCESS) return false;
       buffer_.insert(buffer_.end(), b, b + got);
     }
   }
@@ -133,9 +192,11 @@ class CBareClient {
     Write(CClsFrameCodec::BuildDisconnect());
     port_.Close();
   }
+  CTimedPort& Timed() { return timed_; }
 
  private:
   CSerialPort port_;
+  CTimedPort timed_{port_};
   std::vector<BYTE> buffer_;
 };
 
@@ -178,8 +239,7 @@ std::vector<std::vector<std::string>> EditGroups(const std::vector<std::string>&
 
 // One thread hand-off as the machine gives it: a thread that has slept for `idle` seconds (an
 // exchange's wire time) is woken; the median of `count` wake-ups, from the notify to the woken
-// thread running. The console's answer reaches the requesting window on another thread once an
-// exchange, so this is the least its turnaround can be here.
+// thread running: what an exchange would cost more if its next frame waited for such a wake.
 double HandOffSeconds(double idle, int count) {
   std::mutex lock;
   std::condition_variable wanted;
@@ -238,7 +298,7 @@ void Run(benchmark::State& state, const char* what, const ConsoleRun& console, c
   }
   int rounds = 3;
   if (const char* env = std::getenv("VRLM_COMM_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(env));
-  std::vector<double> measured, bareTimes, turnaround;
+  std::vector<double> measured, bareTimes, turnaround, reply, bareReply, overBare;
   double wire = 0;
   std::size_t exchanges = 0;
   {
@@ -250,9 +310,15 @@ void Run(benchmark::State& state, const char* what, const ConsoleRun& console, c
     } else if (!client.Open(bareSim.Device(), baud) || !client.LogOn()) {
       state.SkipWithError("the bare client did not connect");
     } else {
-      setenv("VRLM_COM9", sim.Device().c_str(), 1);
+      // The console's port is opened here and handed to the library, timed as the bare client's.
+      CSerialPort consolePort;
+      SerialSettings settings;
+      settings.baudRate = static_cast<DWORD>(baud);
+      consolePort.Open(sim.Device(), settings);
+      CTimedPort consoleTimed(consolePort);
       CWindow win;
       CClsCommunication comm;
+      if (comm.Machine()) comm.Machine()->SetTestPort(&consoleTimed);
       SConnectInfo info;
       std::strcpy(info.Password, "1234");
       info.ConnectKind = 1;
@@ -267,6 +333,8 @@ void Run(benchmark::State& state, const char* what, const ConsoleRun& console, c
       } else {
         for (auto _ : state) {
           for (int r = 0; r < rounds; ++r) {
+            consoleTimed.Take();
+            client.Timed().Take();
             const auto start = Clock::now();
             if (!console(comm, win, wire, exchanges)) {
               state.SkipWithError("the console's run did not complete");
@@ -282,6 +350,9 @@ void Run(benchmark::State& state, const char* what, const ConsoleRun& console, c
             measured.push_back(took);
             bareTimes.push_back(bareTook);
             turnaround.push_back((took - bareTook) * 1000.0 / static_cast<double>(std::max<std::size_t>(exchanges, 1)));
+            overBare.push_back(took / bareTook);
+            reply.push_back(Median(consoleTimed.Take()));
+            bareReply.push_back(Median(client.Timed().Take()));
           }
           state.SetIterationTime(Median(measured));
         }
@@ -300,12 +371,21 @@ void Run(benchmark::State& state, const char* what, const ConsoleRun& console, c
     state.counters["measured_s"] = m;
     state.counters["bare_s"] = b;
     state.counters["ratio"] = m / wire;
+    state.counters["over_bare"] = Median(overBare);
     state.counters["turnaround_ms"] = t;
     state.counters["handoff_ms"] = handOff;
+    state.counters["reply_ms"] = Median(reply);
+    state.counters["bare_reply_ms"] = Median(bareReply);
     std::printf("%s at %d baud: %.4f s over %.4f s of wire: ratio %.4f; the bare client %.4f s (ratio %.4f); "
                 "console turnaround %.4f ms an exchange (least %.4f, %zu rounds); one thread hand-off here %.4f ms\n",
                 what, baud, m, wire, m / wire, b, b / wire, t, *std::min_element(turnaround.begin(), turnaround.end()),
                 measured.size(), handOff);
+    std::printf("%s at %d baud: %.4f x the bare client's time (rounds %.4f to %.4f); answer read to next frame "
+                "written %.4f ms (rounds %.4f to %.4f), the bare client %.4f ms\n",
+                what, baud, Median(overBare), *std::min_element(overBare.begin(), overBare.end()),
+                *std::max_element(overBare.begin(), overBare.end()), Median(reply),
+                *std::min_element(reply.begin(), reply.end()), *std::max_element(reply.begin(), reply.end()),
+                Median(bareReply));
   }
   std::filesystem::remove_all(dir);
 }
@@ -361,13 +441,17 @@ void WriteAllData(benchmark::State& state) {
     for (const auto& l : g) t += l;
     texts.push_back(t);
   }
+  // As the data-setting dialog sends them: each request queued in the library behind the one
+  // under way, so that it goes out as that one's answer comes in; sent after the answer when the
+  // library could not take it.
   auto console = [&](CClsCommunication& comm, CWindow& win, double& wire, std::size_t& exchanges) {
     std::size_t bytes = 0;
     MSG msg;
+    bool following = false;
     for (std::size_t i = 0; i < groups.size(); ++i) {
-      if (!comm.DemandEditData(win.Handle(), groups[i], 0) || !win.WaitFor(WM_COMM_EDITDATA_ANSWER, msg, 600)) {
-        return false;
-      }
+      if (!following && !comm.DemandEditData(win.Handle(), groups[i], 0)) return false;
+      following = i + 1 < groups.size() && comm.DemandEditDataNext(win.Handle(), groups[i + 1], 0) != 0;
+      if (!win.WaitFor(WM_COMM_EDITDATA_ANSWER, msg, 600)) return false;
       int result = -1;
       comm.AnswerEditData(result);
       if (result != 0) return false;

@@ -73,6 +73,10 @@ int CClsCommunication::DemandEditData(HWND wnd, const std::vector<std::string>& 
   return m_machine ? Guard([&] { return m_machine->DemandEditData(wnd, lines, param); }) : 0;
 }
 
+int CClsCommunication::DemandEditDataNext(HWND wnd, const std::vector<std::string>& lines, BYTE param) {
+  return m_machine ? Guard([&] { return m_machine->DemandEditDataNext(wnd, lines, param); }) : 0;
+}
+
 int CClsCommunication::AnswerEditData(int& result) {
   result = 0;
   return m_machine ? Guard([&] { return m_machine->AnswerPlain(result); }) : 0;

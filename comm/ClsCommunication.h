@@ -62,6 +62,15 @@ class VRLMCOMM_API CClsCommunication {
 
   // Command lines are joined without separators; 128 bytes or more refuse the request.
   int DemandEditData(HWND wnd, const std::vector<std::string>& lines, BYTE param);
+  // The edit request that follows the running edit of the same window (lines and parameter as
+  // DemandEditData): the library starts it the moment the running one ends with success, on the
+  // thread that read that answer and before posting it, so that the line does not wait for the
+  // window. It is dropped unsent when the running edit ends otherwise, or by CommWinHandleClear,
+  // DemandDisConnect or another Demand. Its answer follows the running one's, a
+  // WM_COMM_EDITDATA_ANSWER of its own (175 when it could not start), and AnswerEditData hands
+  // the results out in that order. 0 when no edit of `wnd` runs or one already follows it
+  // (nothing is queued then: DemandEditData after the answer sends it).
+  int DemandEditDataNext(HWND wnd, const std::vector<std::string>& lines, BYTE param);
   int AnswerEditData(int& result);
   int DemandShowData(HWND wnd, const std::vector<std::string>& lines, int param);
   int DemandStopShowData();

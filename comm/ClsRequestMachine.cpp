@@ -1,6 +1,11 @@
 // The request machine: Demand checks, step send operations, the step handlers with their
 // retries and time-outs, the connect, modem and disconnect sequences and the worker threads.
 //
+// A chain of edits (DemandEditDataNext) does not wait for its window between requests: the
+// handler that ends an edit with success starts the one queued behind it, on the thread that
+// read the answer, and its frame is written before that answer is posted. Every answer still
+// reaches the window, in order; a failed one drops the edit behind it unsent.
+//
 // Locking: m_lock guards the machine's state. Handlers run with the lock held, on the thread
 // that read the answer (a device's reader, the USB access library's receive thread) or on the
 // receive thread (time-outs, device failures, failed sends), and release it only for the fixed
@@ -246,7 +251,10 @@ void CClsRequestMachine::PostReceive(int step, int result) {
   m_recvThread->PostThreadMessage(WM_COMM_RECEIVE, static_cast<WPARAM>(step), static_cast<LPARAM>(result));
 }
 
-void CClsRequestMachine::Notify(Lock& lk) { NotifyWith(lk, m_message, m_wParam, m_lParam); }
+void CClsRequestMachine::Notify(Lock& lk) {
+  NotifyWith(lk, m_message, m_wParam, m_lParam);
+  StartFollowingEdit(lk);
+}
 
 void CClsRequestMachine::NotifyWith(Lock& /*lk*/, UINT message, WPARAM wParam, LPARAM lParam) {
   m_answerResult = m_result.load();
@@ -1014,6 +1022,7 @@ int CClsRequestMachine::CommSetMainWnd(HWND wnd) {
 void CClsRequestMachine::CommWinHandleClear() {
   Lock lk(m_lock);
   m_requestWnd = 0;
+  m_nextEdit = SNextEdit{};  // its window is forgotten: no edit starts on its behalf
 }
 
 bool CClsRequestMachine::DemandCheck(Lock& lk) {
@@ -1025,6 +1034,9 @@ bool CClsRequestMachine::DemandCheck(Lock& lk) {
   }
   m_result = 0;
   m_answerResult = 0;
+  // A request of the caller's own: what a chain of edits left is over.
+  m_nextEdit = SNextEdit{};
+  m_answersAhead = 0;
   if (m_connState == kConnNone) {
     m_result = m_answerResult = COMM_ERR_COMMUNICATION;
     return false;
@@ -1049,6 +1061,33 @@ void CClsRequestMachine::StartRequest(HWND wnd, UINT message) {
   m_lParam = 0;
   m_requestRunning = true;
   ++m_requestGen;
+}
+
+void CClsRequestMachine::StartFollowingEdit(Lock& lk) {
+  if (!m_nextEdit.queued) return;
+  SNextEdit next = std::move(m_nextEdit);
+  m_nextEdit = SNextEdit{};
+  if (next.gen != m_requestGen || m_requestRunning || m_message != WM_COMM_EDITDATA_ANSWER || m_answerResult != 0 ||
+      m_errorLatch || m_requestWnd == 0 || m_requestWnd != next.wnd) {
+    return;  // the edit before it failed, or its window was replaced: it is dropped unsent
+  }
+  // The answer just posted is owed to the window ahead of this edit's own.
+  const int ahead = m_answersAhead + 1;
+  if (DemandCheck(lk)) {
+    m_commandText = std::move(next.text);
+    m_commandParam = next.param;
+    StartRequest(next.wnd, WM_COMM_EDITDATA_ANSWER);
+    if (CommSendStep(lk, kStepEdit, StepTimeout(kStepEdit))) {
+      m_answersAhead = ahead;
+      VRLM_TRACE("comm", "following edit started");
+      return;
+    }
+    m_requestRunning = false;
+  }
+  // It could not start: its answer, in turn, says so with 175 (a refused request of the window's).
+  m_answersAhead = ahead;
+  m_answerResult = COMM_ERR_COMMUNICATION;
+  m_posts.push_back({next.wnd, WM_COMM_EDITDATA_ANSWER, 0, 0});
 }
 
 int CClsRequestMachine::Begin(Lock& lk, int step) {
@@ -1086,6 +1125,8 @@ int CClsRequestMachine::DemandConnect(HWND wnd, const SConnectInfo& info, int in
   m_version = SVersionInfo{};
   m_retryCount = 0;
   m_errorLatch = false;
+  m_nextEdit = SNextEdit{};
+  m_answersAhead = 0;
   m_requestWnd = wnd;
   m_message = WM_COMM_CONNECT_ANSWER;
   m_wParam = m_lParam = 0;
@@ -1166,6 +1207,7 @@ int CClsRequestMachine::AnswerConnect(int& result, SVersionInfo& info, bool boot
 int CClsRequestMachine::DemandDisConnect(int sendFrame) {
   Lock lk(m_lock);
   m_requestWnd = 0;
+  m_nextEdit = SNextEdit{};
   CommMsgQueInit(kQueAll);
   m_retryCount = 0;
   if (m_connState == kConnNone) {
@@ -1204,6 +1246,22 @@ int CClsRequestMachine::DemandEditData(HWND wnd, const std::vector<std::string>&
   m_commandParam = param;
   StartRequest(wnd, WM_COMM_EDITDATA_ANSWER);
   return Begin(lk, kStepEdit);
+}
+
+int CClsRequestMachine::DemandEditDataNext(HWND wnd, const std::vector<std::string>& lines, BYTE param) {
+  Lock lk(m_lock);
+  if (wnd == 0 || !m_requestRunning || m_message != WM_COMM_EDITDATA_ANSWER || m_requestWnd != wnd ||
+      m_nextEdit.queued || m_connState != kConnUp) {
+    return 0;
+  }
+  std::string text;
+  if (!JoinCommandLines(lines, text)) return 0;
+  m_nextEdit.queued = true;
+  m_nextEdit.wnd = wnd;
+  m_nextEdit.gen = m_requestGen;
+  m_nextEdit.text = std::move(text);
+  m_nextEdit.param = param;
+  return 1;
 }
 
 int CClsRequestMachine::DemandShowData(HWND wnd, const std::vector<std::string>& lines, int param) {
@@ -1327,6 +1385,12 @@ int CClsRequestMachine::DemandModelSetting(HWND wnd, BYTE model) {
 
 int CClsRequestMachine::AnswerPlain(int& result) {
   Lock lk(m_lock);
+  if (m_answersAhead > 0) {
+    // An answer of success with a following edit behind it; the running edit's result stays.
+    --m_answersAhead;
+    result = 0;
+    return 1;
+  }
   result = m_answerResult;
   m_answerResult = 0;
   m_result = 0;

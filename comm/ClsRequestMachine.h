@@ -53,6 +53,7 @@ class CClsRequestMachine : public IDeviceOwner {
   int DemandVersion(HWND wnd);
   int DemandBootVersion(HWND wnd);
   int DemandEditData(HWND wnd, const std::vector<std::string>& lines, BYTE param);
+  int DemandEditDataNext(HWND wnd, const std::vector<std::string>& lines, BYTE param);
   int DemandShowData(HWND wnd, const std::vector<std::string>& lines, int param);
   int DemandStop(bool show);
   int AnswerShowData(int& result, std::vector<std::string>& lines, long firstLine);
@@ -100,6 +101,10 @@ class CClsRequestMachine : public IDeviceOwner {
   // Common refusal rules of the Demand methods; true when the request may start.
   bool DemandCheck(Lock& lk);
   void StartRequest(HWND wnd, UINT message);
+  // Starts the edit queued behind the request that just ended (DemandEditDataNext) when that
+  // request was the edit it follows and ended with success; else drops it. Its frame is queued
+  // for the caller's flush, ahead of the answer that Notify queued.
+  void StartFollowingEdit(Lock& lk);
   int Begin(Lock& lk, int step);  // the first step of a request; 0 when it could not start
   // Pauses with the lock released (the frames queued before it go out first); false when
   // another request took over meanwhile.
@@ -197,6 +202,19 @@ class CClsRequestMachine : public IDeviceOwner {
   int m_timerStep = 0;
   ULONGLONG m_deadline = 0;
   ULONGLONG m_recvSleepsTo = ~0ULL;
+
+  // The edit queued behind the running one (DemandEditDataNext), and the answers of success
+  // posted with a following edit started behind them that their window has not fetched yet:
+  // AnswerPlain hands these out first, in the order they were posted.
+  struct SNextEdit {
+    bool queued = false;
+    HWND wnd = 0;
+    unsigned gen = 0;  // the request that it follows
+    std::string text;
+    BYTE param = 0;
+  };
+  SNextEdit m_nextEdit;
+  int m_answersAhead = 0;
 
   // Bad frame named by the next error report.
   BYTE m_errClass = 0;

@@ -19,5 +19,7 @@ class CClsCommLink {
   virtual int DemandStopShowData() = 0;
   virtual int AnswerShowData(int& result, std::vector<std::string>& lines, long firstLine) = 0;
   virtual int DemandEditData(HWND wnd, const std::vector<std::string>& lines, BYTE param) = 0;
+  // The edit that follows the running one (CClsCommunication::DemandEditDataNext).
+  virtual int DemandEditDataNext(HWND wnd, const std::vector<std::string>& lines, BYTE param) = 0;
   virtual int AnswerEditData(int& result) = 0;
 };

@@ -21,4 +21,8 @@ int CClsCommunicationLink::AnswerShowData(int& result, std::vector<std::string>&
 int CClsCommunicationLink::DemandEditData(HWND wnd, const std::vector<std::string>& lines, BYTE param) {
   return m_comm.DemandEditData(wnd, lines, param);
 }
+
+int CClsCommunicationLink::DemandEditDataNext(HWND wnd, const std::vector<std::string>& lines, BYTE param) {
+  return m_comm.DemandEditDataNext(wnd, lines, param);
+}
 int CClsCommunicationLink::AnswerEditData(int& result) { return m_comm.AnswerEditData(result); }

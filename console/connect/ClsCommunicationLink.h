@@ -15,6 +15,7 @@ class CClsCommunicationLink : public CClsCommLink {
   int DemandStopShowData() override;
   int AnswerShowData(int& result, std::vector<std::string>& lines, long firstLine) override;
   int DemandEditData(HWND wnd, const std::vector<std::string>& lines, BYTE param) override;
+  int DemandEditDataNext(HWND wnd, const std::vector<std::string>& lines, BYTE param) override;
   int AnswerEditData(int& result) override;
 
  private:

@@ -138,9 +138,8 @@ int CClsDataSetter::Start() {
   return 1;
 }
 
-void CClsDataSetter::SendNext() {
-  KillTimer(m_wnd, kTimerSend);
-  if (m_finished) return;
+CClsDataSetter::SRequest CClsDataSetter::TakeNext() {
+  SRequest r;
   int group = 0;
   for (int g : kSendOrder) {
     if (!m_groups[g].empty()) {
@@ -149,37 +148,57 @@ void CClsDataSetter::SendNext() {
     }
   }
   std::vector<std::string>& lines = m_groups[group];
-  std::vector<std::string> taken;
   std::size_t length = 0;
   while (m_nextLine < lines.size() && length + lines[m_nextLine].size() <= kMaxRequestLength) {
     length += lines[m_nextLine].size();
-    taken.push_back(lines[m_nextLine]);
+    r.lines.push_back(lines[m_nextLine]);
     ++m_nextLine;
   }
-  BYTE param = 0;
   if (m_nextLine >= lines.size()) {
-    param = group == 0 ? 0 : (m_groupStarted ? 3 : 0);
+    r.param = group == 0 ? 0 : (m_groupStarted ? 3 : 0);
     lines.clear();
     m_nextLine = 0;
     m_groupStarted = false;
   } else if (group != 0) {
-    param = m_groupStarted ? 2 : 1;
+    r.param = m_groupStarted ? 2 : 1;
     m_groupStarted = true;
   }
-  m_more = AnyLeft();
-  if (m_link.DemandEditData(m_wnd, taken, param) == 0) {
+  r.more = AnyLeft();
+  return r;
+}
+
+void CClsDataSetter::SendNext() {
+  KillTimer(m_wnd, kTimerSend);
+  if (m_finished) return;
+  SRequest r = m_nextTaken ? std::move(m_next) : TakeNext();
+  m_nextTaken = false;
+  m_more = r.more;
+  if (m_link.DemandEditData(m_wnd, r.lines, r.param) == 0) {
     m_link.CommWinHandleClear();
     m_resultCode = COMM_ERR_COMMUNICATION;
     Finish(kTransferFailed);
     return;
   }
-  if (!m_request.logPath.empty()) {
-    std::vector<std::string> entry = taken;
-    entry.push_back("");
-    CClsTransferLog::Append(m_request.logPath,
-                            CClsTransferLog::DateLine() + FormatText(" %d", static_cast<int>(param)),
-                            entry);
-  }
+  Started(r);
+  QueueFollowing();
+}
+
+void CClsDataSetter::QueueFollowing() {
+  if (!m_more) return;
+  // The data is known up front: the next request waits in the library behind this one, so that
+  // it goes out the moment this one's answer arrives. When the library cannot take it (the
+  // answer is in already), it is sent after the answer.
+  m_next = TakeNext();
+  m_nextTaken = true;
+  m_following = m_link.DemandEditDataNext(m_wnd, m_next.lines, m_next.param) != 0;
+}
+
+void CClsDataSetter::Started(const SRequest& r) {
+  if (m_request.logPath.empty()) return;
+  std::vector<std::string> entry = r.lines;
+  entry.push_back("");
+  CClsTransferLog::Append(m_request.logPath,
+                          CClsTransferLog::DateLine() + FormatText(" %d", static_cast<int>(r.param)), entry);
 }
 
 void CClsDataSetter::Finish(int result) {
@@ -219,6 +238,14 @@ LRESULT CClsDataSetter::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       m_position = 1000;
       if (onProgress) onProgress(m_position);
       SetTimer(m_wnd, kTimerDone, 500);
+    } else if (m_following) {
+      // The library started the request that waited behind this one as the answer came in.
+      if (onProgress) onProgress(m_position);
+      m_following = false;
+      m_nextTaken = false;
+      m_more = m_next.more;
+      Started(m_next);
+      QueueFollowing();
     } else {
       if (onProgress) onProgress(m_position);
       SendNext();

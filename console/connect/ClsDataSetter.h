@@ -48,8 +48,17 @@ class CClsDataSetter : public IMessageTarget {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // One request: its lines, its group-position parameter, and whether requests remain after it.
+  struct SRequest {
+    std::vector<std::string> lines;
+    BYTE param = 0;
+    bool more = false;
+  };
   int BuildGroups();
+  SRequest TakeNext();  // cuts the next request from the groups
   void SendNext();
+  void QueueFollowing();  // takes the request after the running one and hands it to the library
+  void Started(const SRequest& r);  // a request went out: its log entry
   void Finish(int result);
   bool AnyLeft() const;
 
@@ -64,7 +73,10 @@ class CClsDataSetter : public IMessageTarget {
   int m_answered = 0;
   std::size_t m_nextLine = 0;
   bool m_groupStarted = false;  // the group being sent had an earlier request
-  bool m_more = false;
+  bool m_more = false;  // requests remain after the running one
+  SRequest m_next;            // the request after the running one, once taken
+  bool m_nextTaken = false;
+  bool m_following = false;   // m_next waits in the library behind the running request
   int m_position = 0;
   long long m_remainder = 0;
   bool m_finished = false;

@@ -132,6 +132,45 @@ TEST_F(CommEndToEnd, ShowEditAndShowAllDataAcrossManyBlocks) {
   EXPECT_TRUE(lines.empty());
 }
 
+// An edit queued behind the running one goes out as that one's answer comes in: both answers
+// reach the window, in order, each with its result; behind an answer that fails, the queued
+// edit is dropped unsent.
+TEST_F(CommEndToEnd, AnEditQueuedBehindTheRunningOneFollowsItsAnswerUnlessItFails) {
+  SPbxSimConfig config;
+  config.lines = ManyLines(100);
+  config.answerDelayMs = 1000;  // of the scaled clock: time to queue behind each edit
+  StartSim(config);
+  ASSERT_EQ(Connect(Rs232c()), 0);
+  EXPECT_EQ(comm_->DemandEditDataNext(win_.Handle(), {"100S01/B/"}, 2), 0);  // no edit runs
+
+  ASSERT_TRUE(comm_->DemandEditData(win_.Handle(), {"100S00/A/"}, 1));
+  EXPECT_EQ(comm_->DemandEditDataNext(win_.Handle() + 1, {"100S01/B/"}, 2), 0);  // another window's
+  ASSERT_EQ(comm_->DemandEditDataNext(win_.Handle(), {"100S01/B/"}, 2), 1);
+  EXPECT_EQ(comm_->DemandEditDataNext(win_.Handle(), {"100S02/X/"}, 2), 0);  // one follows already
+  EXPECT_EQ(Finish(WM_COMM_EDITDATA_ANSWER, [&](int& res) { comm_->AnswerEditData(res); }), 0);
+  ASSERT_EQ(comm_->DemandEditDataNext(win_.Handle(), {"100S02/C/"}, 3), 1);  // behind the second
+  EXPECT_EQ(Finish(WM_COMM_EDITDATA_ANSWER, [&](int& res) { comm_->AnswerEditData(res); }), 0);
+  EXPECT_EQ(Finish(WM_COMM_EDITDATA_ANSWER, [&](int& res) { comm_->AnswerEditData(res); }), 0);
+  EXPECT_TRUE(win_.Quiet(0.2));
+  std::string stored;
+  for (const char* line : {"100S00/A/", "100S01/B/", "100S02/C/"}) {
+    EXPECT_TRUE(sim_->GetLine(std::string(line, 6), stored));
+    EXPECT_EQ(stored, line);
+  }
+  EXPECT_EQ(sim_->GetCounters().edits, 3);
+
+  // The PBX refuses the next edit: the one queued behind it never goes out.
+  sim_->SetFaults({{EPbxSimFault::Refuse, 0x02, 0x02, 1, 1, 1}});
+  ASSERT_TRUE(comm_->DemandEditData(win_.Handle(), {"100S03/D/"}, 1));
+  ASSERT_EQ(comm_->DemandEditDataNext(win_.Handle(), {"100S04/E/"}, 3), 1);
+  EXPECT_EQ(Finish(WM_COMM_EDITDATA_ANSWER, [&](int& res) { comm_->AnswerEditData(res); }), 68);
+  EXPECT_TRUE(win_.Quiet(0.5));
+  EXPECT_EQ(sim_->GetCounters().edits, 4);
+  EXPECT_TRUE(sim_->GetLine("100S04", stored));
+  EXPECT_EQ(stored, "100S04/VALUE-0004/ABCDEFGHIJ/");
+  comm_->DemandDisConnect(win_.Handle(), 1);
+}
+
 TEST_F(CommEndToEnd, CommandTextLimitAndRequestUnderWay) {
   SPbxSimConfig config;
   config.lines = ManyLines(200);

@@ -34,12 +34,12 @@ struct Fixture {
     source.GetItem(id, b.data(), static_cast<int>(b.size()));
     return b;
   }
-  bool Run(CClsDataSetter& setter) {
-    std::size_t answered = 0;
+  // Answers every edit sent; `oneAtATime` waits for the window to fetch each answer before the
+  // next is posted, else the answers come as fast as the edits go out.
+  bool Run(CClsDataSetter& setter, bool oneAtATime = false) {
     return PumpUntil([&] { return setter.IsFinished(); }, [&] {
-      while (answered < link.edits.size()) {
-        ++answered;
-        PostMessage(link.lastWnd, WM_COMM_EDITDATA_ANSWER, 0, 0);
+      while (link.answersPosted < link.edits.size() && (!oneAtATime || link.answersFetched == link.answersPosted)) {
+        link.PostEditAnswer();
       }
     });
   }
@@ -104,6 +104,55 @@ TEST(ClsDataSetter, OneScreenGoesOutInGroupOrderWithGroupPositions) {
   }
   EXPECT_EQ(progress.back(), 1000);
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+}
+
+// With the library taking the next request behind the running one, the same requests go out in
+// the same order with the same progress (answers that come in before the window has read the
+// one before them included), and a failed answer leaves the request behind it unsent.
+TEST(ClsDataSetter, RequestsWaitingInTheLibraryKeepTheOrderAndStopAtAFailure) {
+  struct SRun {
+    std::vector<FakeLink::SEdit> edits;
+    std::vector<int> progress;
+    int result = 0;
+    int code = 0;
+  };
+  auto run = [](bool following, std::deque<int> results, bool oneAtATime) {
+    Fixture f;
+    const std::vector<BYTE> b1 = f.Block(P(1)), b9 = f.Block(P(9)), b3 = f.Block(P(3));
+    f.link.acceptFollowing = following;
+    f.link.editResults = std::move(results);
+    CClsDataSetter setter(f.link, 5, 0);
+    SDataSettingRequest request;
+    request.store = &f.target;
+    request.ids = {P(1), P(9), P(3)};
+    request.blocks = {b1.data(), b9.data(), b3.data()};
+    setter.Setup(request);
+    SRun r;
+    setter.onProgress = [&](int p) { r.progress.push_back(p); };
+    EXPECT_EQ(setter.Start(), 1);
+    EXPECT_TRUE(f.Run(setter, oneAtATime));
+    r.edits = f.link.edits;
+    r.result = setter.GetResult();
+    r.code = setter.GetResultCode();
+    return r;
+  };
+  const SRun plain = run(false, {}, false);
+  ASSERT_GT(plain.edits.size(), 3u);
+  for (bool oneAtATime : {false, true}) {
+    const SRun chained = run(true, {}, oneAtATime);
+    EXPECT_EQ(chained.result, kTransferDone);
+    ASSERT_EQ(chained.edits.size(), plain.edits.size());
+    for (std::size_t i = 0; i < plain.edits.size(); ++i) {
+      EXPECT_EQ(chained.edits[i].lines, plain.edits[i].lines) << i;
+      EXPECT_EQ(chained.edits[i].param, plain.edits[i].param) << i;
+    }
+    EXPECT_EQ(chained.progress, plain.progress);
+  }
+
+  const SRun failed = run(true, {0, 73}, true);
+  EXPECT_EQ(failed.result, kTransferFailed);
+  EXPECT_EQ(failed.code, 73);
+  EXPECT_EQ(failed.edits.size(), 2u);  // the one waiting behind the failed answer never went out
 }
 
 TEST(ClsDataSetter, AllDataSkipsTheSendOnlyItemsAnd999) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,31 @@ class FakeLink : public CClsCommLink {
     edits.push_back({lines, param});
     return 1;
   }
+  // Taken only with acceptFollowing and while an edit awaits its answer.
+  int DemandEditDataNext(HWND wnd, const std::vector<std::string>& lines, BYTE param) override {
+    lastWnd = wnd;
+    if (!acceptFollowing || following.has_value() || answersPosted >= edits.size()) return 0;
+    following = SEdit{lines, param};
+    return 1;
+  }
   int AnswerEditData(int& result) override {
     result = editResults.empty() ? 0 : editResults.front();
     if (!editResults.empty()) editResults.pop_front();
+    ++answersFetched;
     return 1;
+  }
+  // Posts the answer of the oldest edit not answered yet (its result the next unused one of
+  // editResults), as the library does: an edit waiting behind it is started first when the
+  // answer is a success, and dropped unsent when it is not.
+  void PostEditAnswer() {
+    const std::size_t ahead = answersPosted - answersFetched;
+    const int result = ahead < editResults.size() ? editResults[ahead] : 0;
+    ++answersPosted;
+    if (following) {
+      if (result == 0) edits.push_back(*following);
+      following.reset();
+    }
+    PostMessage(lastWnd, WM_COMM_EDITDATA_ANSWER, 0, 0);
   }
 
   // Queues one answer block of a show request and posts its message (wParam 1 more, 2 last).
@@ -96,6 +118,10 @@ class FakeLink : public CClsCommLink {
   int acceptStop = 1;
   std::deque<std::pair<int, std::vector<std::string>>> blocks;
   std::deque<int> editResults;
+  bool acceptFollowing = false;
+  std::optional<SEdit> following;
+  std::size_t answersPosted = 0;
+  std::size_t answersFetched = 0;
 };
 
 class FakeConnectHost : public CClsConnectHost {
