@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -229,13 +228,7 @@ class CInstallUser {
       dialog.reject();
       return;
     }
-    const fs::path p(path);
-    dialog.setDirectory(QString::fromStdString(p.parent_path().string()));
-    if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) {
-      edit->setText(QString::fromStdString(p.filename().string()));
-    } else {
-      dialog.selectFile(QString::fromStdString(path));
-    }
+    apptest::PutFileDialogPath(dialog, path);
     QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
   }
   static bool InstallRunning() {

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -78,23 +77,7 @@ inline void TypeInto(CWnd& dialog, int id, const std::string& text) {
   QTest::keyClicks(edit, QString::fromStdString(text));
 }
 
-// Answers the next file dialog with a path, or cancels it (an empty path).
-inline void AnswerFileDialog(const std::string& path) {
-  WhenModal<QFileDialog>([path](QFileDialog& dialog) {
-    if (path.empty()) {
-      dialog.reject();
-      return;
-    }
-    const std::filesystem::path p(path);
-    dialog.setDirectory(QString::fromStdString(p.parent_path().string()));
-    if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) {
-      edit->setText(QString::fromStdString(p.filename().string()));
-    } else {
-      dialog.selectFile(QString::fromStdString(path));
-    }
-    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
-  });
-}
+using apptest::AnswerFileDialog;
 
 class MaintenanceFixture : public apptest::ConsoleAppFixture {
  protected:

@@ -5,7 +5,6 @@
 
 #include <QCursor>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QStyle>
@@ -56,24 +55,6 @@ inline void ClickTreeItem(CTreeCtrl& tree, HTREEITEM item, bool onBox) {
 }
 
 // Answers the next file dialog with a path (confirming an overwrite), or cancels it.
-inline void AnswerFileDialog(const std::string& path) {
-  WhenModal<QFileDialog>([path](QFileDialog& dialog) {
-    if (path.empty()) {
-      dialog.reject();
-      return;
-    }
-    const std::filesystem::path p(path);
-    dialog.setDirectory(QString::fromStdString(p.parent_path().string()));
-    if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) {
-      edit->setText(QString::fromStdString(p.filename().string()));
-    } else {
-      dialog.selectFile(QString::fromStdString(path));
-    }
-    WhenModal<QMessageBox>([](QMessageBox& box) {
-      if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->click();
-    });
-    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
-  });
-}
+inline void AnswerFileDialog(const std::string& path) { apptest::AnswerFileDialog(path, true); }
 
 }  // namespace printtest

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <chrono>
@@ -151,5 +155,35 @@ class ConsoleAppFixture : public ::testing::Test {
   std::vector<SStoreMessage> messages_;
   std::deque<int> answers_;
 };
+
+// Puts a path into a file dialog: its folder first, then the name typed in its name field (a
+// path given in one piece waits for the folder to be read and may be taken as the folder alone).
+inline void PutFileDialogPath(QFileDialog& dialog, const std::string& path) {
+  const fs::path p(path);
+  dialog.setDirectory(QString::fromStdString(p.parent_path().string()));
+  if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+    edit->setText(QString::fromStdString(p.filename().string()));
+  } else {
+    dialog.selectFile(QString::fromStdString(path));
+  }
+}
+
+// Answers the next file dialog with a path, or cancels it (an empty path); with
+// `confirmOverwrite`, the question whether to replace an existing file is answered Yes.
+inline void AnswerFileDialog(const std::string& path, bool confirmOverwrite = false) {
+  WhenModal<QFileDialog>([path, confirmOverwrite](QFileDialog& dialog) {
+    if (path.empty()) {
+      dialog.reject();
+      return;
+    }
+    PutFileDialogPath(dialog, path);
+    if (confirmOverwrite) {
+      WhenModal<QMessageBox>([](QMessageBox& box) {
+        if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->click();
+      });
+    }
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+  });
+}
 
 }  // namespace apptest

@@ -42,27 +42,7 @@ using apptest::PumpUntil;
 using apptest::WhenModal;
 
 // Answers the next file dialog with a path (confirming an overwrite), or cancels it.
-void AnswerFileDialog(const std::string& path) {
-  WhenModal<QFileDialog>([path](QFileDialog& dialog) {
-    if (path.empty()) {
-      dialog.reject();
-      return;
-    }
-    // The dialog's folder first, then the name typed in: a path given in one piece waits for
-    // the folder to be read and may be taken as the folder alone.
-    const fs::path p(path);
-    dialog.setDirectory(QString::fromStdString(p.parent_path().string()));
-    if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) {
-      edit->setText(QString::fromStdString(p.filename().string()));
-    } else {
-      dialog.selectFile(QString::fromStdString(path));
-    }
-    WhenModal<QMessageBox>([](QMessageBox& box) {
-      if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->click();
-    });
-    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
-  });
-}
+void AnswerFileDialog(const std::string& path) { apptest::AnswerFileDialog(path, true); }
 
 // Parts that record what the frame asks of the maintenance dialogs.
 class CRecordingParts : public CClsShellParts {
