@@ -7,11 +7,14 @@
 #include "platform/base/SyncInternal.h"
 
 #include <fcntl.h>
+#include <semaphore.h>
+#include <time.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -33,22 +36,25 @@ HandleTable& Table() {
   return *table;
 }
 
-// Called with the object's lock held, which keeps the waiter alive (it leaves the object's list
-// under that lock before it goes); the notify comes after the waiter's own lock is let go, so the
-// woken thread does not wake only to wait for that lock.
-void WakeWaiter(Waiter* waiter) {
-  {
-    std::lock_guard<std::mutex> guard(waiter->lock);
-    waiter->woken = true;
+// Wakes one waiter; called without any event's lock.
+void WakeWaiter(Waiter& waiter) { sem_post(&waiter.posted); }
+
+// Sleeps until the waiter is posted or, with `until`, until that time has come: false at the time.
+bool SleepOn(Waiter& waiter, const timespec* until) {
+  for (;;) {
+    const int rc = until ? sem_clockwait(&waiter.posted, CLOCK_MONOTONIC, until) : sem_wait(&waiter.posted);
+    if (rc == 0) return true;
+    if (errno != EINTR) return false;
   }
-  waiter->cv.notify_one();
 }
 
-// Wakes every waiter of an object (its lock held). Each waiter has a condition of its own, so
-// this is one notify a waiter; an auto-reset event still goes to one of them only, since the
-// waiters take it under the object's lock.
-void WakeAll(SyncObject& object) {
-  for (Waiter* waiter : object.waiters) WakeWaiter(waiter);
+// Every waiter of an object, taken under its lock, to be woken once it is let go. Each waiter has
+// a semaphore of its own, so this is one post a waiter; an auto-reset event still goes to one of
+// them only, since the waiters take it under the object's lock.
+using Woken = std::vector<std::shared_ptr<Waiter>>;
+Woken WaitersOf(const SyncObject& object) { return object.waiters; }
+void WakeAll(const Woken& waiters) {
+  for (const auto& waiter : waiters) WakeWaiter(*waiter);
 }
 
 // Takes one object when it is signalled (its lock held): kFailed closed, 1 taken, 0 not.
@@ -62,7 +68,7 @@ int TakeLocked(SyncObject& object) {
 // One look at the objects: the index taken, kFailed or kTimeout (nothing yet). With `waiter`, it
 // is added to every object looked at, under that object's lock, so no signal can fall between
 // the look and the registration.
-int LookAny(SyncObject* const* objects, size_t count, Waiter* waiter) {
+int LookAny(SyncObject* const* objects, size_t count, const std::shared_ptr<Waiter>& waiter) {
   for (size_t i = 0; i < count; ++i) {
     std::lock_guard<std::mutex> guard(objects[i]->lock);
     const int r = TakeLocked(*objects[i]);
@@ -76,7 +82,7 @@ int LookAny(SyncObject* const* objects, size_t count, Waiter* waiter) {
 }
 
 // All at once or none: the objects' locks are taken in address order.
-int LookAll(SyncObject* const* objects, size_t count, Waiter* waiter) {
+int LookAll(SyncObject* const* objects, size_t count, const std::shared_ptr<Waiter>& waiter) {
   std::vector<SyncObject*> sorted(objects, objects + count);
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -104,7 +110,7 @@ int LookAll(SyncObject* const* objects, size_t count, Waiter* waiter) {
   return result;
 }
 
-void Unregister(SyncObject* const* objects, size_t count, Waiter* waiter) {
+void Unregister(SyncObject* const* objects, size_t count, const std::shared_ptr<Waiter>& waiter) {
   for (size_t i = 0; i < count; ++i) {
     std::lock_guard<std::mutex> guard(objects[i]->lock);
     auto& list = objects[i]->waiters;
@@ -122,9 +128,13 @@ std::shared_ptr<SyncObject> MakeEvent(bool manualReset, bool initialState) {
 }
 
 void Signal(SyncObject& object) {
-  std::lock_guard<std::mutex> guard(object.lock);
-  object.signaled = true;
-  WakeAll(object);
+  Woken waiters;
+  {
+    std::lock_guard<std::mutex> guard(object.lock);
+    object.signaled = true;
+    waiters = WaitersOf(object);
+  }
+  WakeAll(waiters);
 }
 
 void Unsignal(SyncObject& object) {
@@ -133,28 +143,30 @@ void Unsignal(SyncObject& object) {
 }
 
 int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long timeoutUs) {
-  auto look = [&](Waiter* waiter) { return all ? LookAll(objects, count, waiter) : LookAny(objects, count, waiter); };
+  auto look = [&](const std::shared_ptr<Waiter>& waiter) {
+    return all ? LookAll(objects, count, waiter) : LookAny(objects, count, waiter);
+  };
   int result = look(nullptr);
   if (result != kTimeout || timeoutUs == 0) return result;
 
-  Waiter waiter;
-  result = look(&waiter);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timeoutUs < 0 ? 0 : timeoutUs);
+  auto shared = std::make_shared<Waiter>();
+  Waiter& waiter = *shared;
+  result = look(shared);
+  // The deadline on the monotonic clock (that of std::chrono::steady_clock).
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  if (timeoutUs > 0) {
+    const long long ns = deadline.tv_nsec + (timeoutUs % 1000000) * 1000;
+    deadline.tv_sec += static_cast<time_t>(timeoutUs / 1000000 + ns / 1000000000);
+    deadline.tv_nsec = static_cast<long>(ns % 1000000000);
+  }
   while (result == kTimeout) {
-    bool timedOut = false;
-    {
-      std::unique_lock<std::mutex> lock(waiter.lock);
-      if (timeoutUs < 0) {
-        waiter.cv.wait(lock, [&] { return waiter.woken; });
-      } else {
-        timedOut = !waiter.cv.wait_until(lock, deadline, [&] { return waiter.woken; });
-      }
-      waiter.woken = false;
-    }
+    // A post left by a signal of an earlier look only makes one look more.
+    const bool timedOut = !SleepOn(waiter, timeoutUs < 0 ? nullptr : &deadline);
     result = look(nullptr);
     if (timedOut) break;
   }
-  Unregister(objects, count, &waiter);
+  Unregister(objects, count, shared);
   return result;
 }
 
@@ -210,9 +222,13 @@ BOOL CloseHandle(HANDLE handle) {
     object = std::move(it->second);
     table.objects.erase(it);
   }
-  std::lock_guard<std::mutex> guard(object->lock);
-  object->closed = true;
-  WakeAll(*object);
+  Woken waiters;
+  {
+    std::lock_guard<std::mutex> guard(object->lock);
+    object->closed = true;
+    waiters = WaitersOf(*object);
+  }
+  WakeAll(waiters);
   return TRUE;
 }
 

@@ -2,23 +2,30 @@
 //
 // Every event has a lock of its own, and every wait a waiter with its own lock and condition: a
 // signal wakes only the waiters of that event, each with one notify, and no two events share a
-// lock. Lock order: an event's lock, then a waiter's; a waiter never holds its own lock while it
-// takes an event's.
+// lock. A signal takes the event's waiters under the event's lock and wakes them after letting
+// it go (each waiter is shared, so it lives until its last signal has woken it): the woken thread,
+// which looks at the event again at once, does not meet that lock still held. A waiter never
+// holds anything while it sleeps.
 #pragma once
 
 #include "platform/base/Types.h"
 
-#include <condition_variable>
+#include <semaphore.h>
+
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace vrlm::sync {
 
+// A wait's own wake-up: a semaphore, posted once by each signal that wakes it. A post wakes the
+// thread only when it sleeps, and the woken thread takes no lock on its way out of the wait.
 struct Waiter {
-  std::mutex lock;
-  std::condition_variable cv;
-  bool woken = false;  // guarded by lock
+  Waiter() { sem_init(&posted, 0, 0); }
+  ~Waiter() { sem_destroy(&posted); }
+  Waiter(const Waiter&) = delete;
+  Waiter& operator=(const Waiter&) = delete;
+  sem_t posted;
 };
 
 // An event; every field is guarded by its own lock.
@@ -27,7 +34,7 @@ struct SyncObject {
   bool manualReset = false;
   bool signaled = false;
   bool closed = false;
-  std::vector<Waiter*> waiters;
+  std::vector<std::shared_ptr<Waiter>> waiters;
 };
 
 constexpr int kTimeout = -1;
