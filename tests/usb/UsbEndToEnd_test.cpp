@@ -106,13 +106,18 @@ class UsbEndToEnd : public CCommFixture {
   }
 
   // A read of all the data; a failure may already be handed over with the first answer (the
-  // one that only says the blocks begin), so every answer's result counts.
+  // one that only says the blocks begin), so every answer's result counts. A line that broke
+  // after the connect's answer was read reports so once, with a second connect answer: the
+  // library posts nothing after that report (not even the answer of a request it took later),
+  // so the report ends the read as the failure it is.
   int ShowAll(std::vector<std::string>& lines) {
     lines.clear();
     if (!comm_->DemandShowData(win_.Handle(), {}, 0)) return -2;
     for (;;) {
       SPosted p;
-      if (!win_.WaitFor(WM_COMM_SHOWDATA_ANSWER, p)) return -1;
+      if (!win_.Next(p)) return -1;
+      if (p.message == WM_COMM_CONNECT_ANSWER) return COMM_ERR_COMMUNICATION;
+      if (p.message != WM_COMM_SHOWDATA_ANSWER) continue;
       int result = -3;
       std::vector<std::string> got;
       const int ok = comm_->AnswerShowData(result, got, p.wParam == 0 ? 0 : static_cast<long>(p.lParam));
