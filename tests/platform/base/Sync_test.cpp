@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +31,33 @@ TEST(Sync, WaitsOnSeveralEventsWithAutoAndManualReset) {
   HANDLE closed = CreateEvent(TRUE, TRUE);
   CloseHandle(closed);
   EXPECT_EQ(WaitForSingleObject(closed, 0), WAIT_FAILED);
+}
+
+// Each set of an auto-reset event releases one of the threads asleep on it (the others, woken
+// too, go back to sleep), and the close releases every one left with a failure.
+TEST(Sync, AnAutoResetEventReleasesOneWaiterASetAndAllOthersOnItsClose) {
+  constexpr int kWaiters = 4;
+  constexpr int kSets = 2;
+  HANDLE event = CreateEvent(FALSE, FALSE);
+  Event other(true, false);  // a second object of each wait, never set
+  std::atomic<int> released{0}, failed{0};
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < kWaiters; ++i) {
+    waiters.emplace_back([&] {
+      HANDLE both[2] = {other.Handle(), event};
+      const DWORD r = WaitForMultipleObjects(2, both, FALSE, INFINITE);
+      if (r == WAIT_OBJECT_0 + 1) ++released;
+      if (r == WAIT_FAILED) ++failed;
+    });
+  }
+  for (int set = 1; set <= kSets; ++set) {
+    ASSERT_TRUE(SetEvent(event));
+    while (released.load() < set) std::this_thread::yield();
+  }
+  CloseHandle(event);
+  for (auto& t : waiters) t.join();
+  EXPECT_EQ(released.load(), kSets);
+  EXPECT_EQ(failed.load(), kWaiters - kSets);
 }
 
 TEST(Sync, SetAndResetChangeTheirEventAndRefuseAClosedHandle) {
