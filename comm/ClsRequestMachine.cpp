@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 
 using namespace comm;
 
@@ -691,9 +692,8 @@ void CClsRequestMachine::HandleEvent(Lock& lk, int step, int error) {
     if (CommRecvData(lk, m_step)) Notify(lk);
     return;
   }
-  std::optional<CommFrame> head = m_codec.ReceivedHead();
+  std::optional<CommFrame> head = m_codec.TakeReceivedHead();
   if (!head) return;
-  CommMsgQueInit(kQueRecvHead);
   const CommFrame& f = *head;
   const int current = m_step;
   if (IsModemStep(current)) {
@@ -895,7 +895,9 @@ int CClsRequestMachine::BlockDone(Lock& lk, int step) {
   const CClsFrameCodec::SDecoded& d = m_decoded;
   const long first = static_cast<long>(m_answerLines.size());
   if (show) {
-    m_answerLines.insert(m_answerLines.end(), d.lines.begin(), d.lines.end());
+    // Moved: the decoded answer is the handler's only, and is decoded afresh for every block.
+    m_answerLines.insert(m_answerLines.end(), std::make_move_iterator(m_decoded.lines.begin()),
+                         std::make_move_iterator(m_decoded.lines.end()));
     m_showMap[first] = static_cast<int>(d.lines.size());
   } else {
     m_trace.insert(m_trace.end(), d.data.begin(), d.data.end());

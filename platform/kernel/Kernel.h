@@ -187,6 +187,10 @@ struct IO_STACK_LOCATION {
 using PIO_STACK_LOCATION = IO_STACK_LOCATION*;
 
 struct KEVENT;
+struct SUserFile;
+
+// The end of a user request (IoUserRequest): runs once, on the thread that completes it.
+using PIO_USER_DONE = void (*)(void* context, NTSTATUS status, ULONG_PTR information);
 
 struct IRP {
   IO_STATUS_BLOCK IoStatus;
@@ -203,6 +207,17 @@ struct IRP {
   std::function<void(PIRP)> OnTopCompletion;
   KEVENT* UserEvent = nullptr;
   IO_STATUS_BLOCK* UserIosb = nullptr;
+  // The I/O manager's own state of a user request: kept in the request, so that a read or a
+  // write allocates nothing beside it.
+  struct {
+    SUserFile* file = nullptr;
+    void* output = nullptr;
+    ULONG outputLength = 0;
+    std::vector<BYTE> system;  // the buffer of a device control
+    MDL mdl;                   // describes the caller's buffer of a read or write
+    PIO_USER_DONE done = nullptr;
+    void* context = nullptr;
+  } User;
 };
 
 // Events.
@@ -315,11 +330,11 @@ std::vector<std::string> IoEnabledInterfaces(const GUID& guid);
 // Opens "<interface path><file name>": STATUS_OBJECT_NAME_NOT_FOUND for an unknown path, or the
 // driver's create status.
 NTSTATUS IoUserCreate(const std::string& path, SUserFile** file);
-// One read, write or device control on an open file; `done` runs exactly once, when the
-// request completes (possibly before this returns), with its status and information. Returns
-// the status that the dispatch routine returned.
+// One read, write or device control on an open file; `done(context, ...)` runs exactly once,
+// when the request completes (possibly before this returns), with its status and information.
+// Returns the status that the dispatch routine returned.
 NTSTATUS IoUserRequest(SUserFile* file, UCHAR major, ULONG code, const void* input, ULONG inputLength,
-                       void* output, ULONG outputLength, std::function<void(NTSTATUS, ULONG_PTR)> done);
+                       void* output, ULONG outputLength, PIO_USER_DONE done, void* context);
 // Cancels every request of the file that is still in progress.
 void IoUserCancel(SUserFile* file);
 // Sends IRP_MJ_CLEANUP and IRP_MJ_CLOSE and frees the file once its requests have ended.
