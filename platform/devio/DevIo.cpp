@@ -33,17 +33,25 @@ struct SPending {
   std::atomic<int> holders{0};
 };
 
-std::mutex g_pendingLock;
-std::vector<SPending*> g_pendingFree;
+struct SPendingCache {
+  std::mutex lock;
+  std::vector<SPending*> free;
+};
 constexpr std::size_t kPendingKept = 32;
+
+SPendingCache& PendingCache() {
+  static SPendingCache* cache = new SPendingCache;  // never destroyed: bus threads may outlive statics
+  return *cache;
+}
 
 SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
   SPending* p = nullptr;
   {
-    std::lock_guard<std::mutex> lk(g_pendingLock);
-    if (!g_pendingFree.empty()) {
-      p = g_pendingFree.back();
-      g_pendingFree.pop_back();
+    SPendingCache& cache = PendingCache();
+    std::lock_guard<std::mutex> lk(cache.lock);
+    if (!cache.free.empty()) {
+      p = cache.free.back();
+      cache.free.pop_back();
     }
   }
   if (!p) p = new SPending;
@@ -59,9 +67,10 @@ SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
 void LetGo(SPending* p) {
   if (p->holders.fetch_sub(1) != 1) return;
   {
-    std::lock_guard<std::mutex> lk(g_pendingLock);
-    if (g_pendingFree.size() < kPendingKept) {
-      g_pendingFree.push_back(p);
+    SPendingCache& cache = PendingCache();
+    std::lock_guard<std::mutex> lk(cache.lock);
+    if (cache.free.size() < kPendingKept) {
+      cache.free.push_back(p);
       return;
     }
   }
