@@ -519,6 +519,7 @@ struct SUserFile {
   PDEVICE_OBJECT top = nullptr;
   std::recursive_mutex lock;
   std::condition_variable_any idle;
+  int idleWaiters = 0;  // closes waiting for the requests to end (under `lock`)
   std::vector<PIRP> inProgress;
 };
 
@@ -613,7 +614,7 @@ void UserRequestDone(PIRP irp) {
     std::lock_guard<std::recursive_mutex> lk(f->lock);
     auto& v = f->inProgress;
     v.erase(std::remove(v.begin(), v.end(), irp), v.end());
-    f->idle.notify_all();
+    if (f->idleWaiters) f->idle.notify_all();
   }
   IoFreeIrp(irp);
   done(context, st, info);
@@ -623,12 +624,8 @@ void UserRequestDone(PIRP irp) {
 
 NTSTATUS IoUserRequest(SUserFile* f, UCHAR major, ULONG code, const void* input, ULONG inputLength, void* output,
                        ULONG outputLength, PIO_USER_DONE done, void* context) {
-  bool deleted;
-  {
-    std::lock_guard<std::recursive_mutex> lk(Io().lock);
-    deleted = f->top->deletePending;
-  }
-  if (deleted) {
+  // The device stays while the file is open: its flag is read without the I/O manager's lock.
+  if (f->top->deletePending) {
     done(context, STATUS_DELETE_PENDING, 0);
     return STATUS_DELETE_PENDING;
   }
@@ -688,7 +685,9 @@ void IoUserClose(SUserFile* f) {
   IoUserCancel(f);
   {
     std::unique_lock<std::recursive_mutex> lk(f->lock);
+    ++f->idleWaiters;
     f->idle.wait(lk, [&] { return f->inProgress.empty(); });
+    --f->idleWaiters;
   }
   PDEVICE_OBJECT top = f->top;
   // The driver still sees the close of a file on a removed device: its extension is still there.

@@ -142,7 +142,7 @@ struct DEVICE_OBJECT {
   void (*ExtensionCleanup)(DEVICE_OBJECT*) = nullptr;
   std::vector<std::max_align_t> extensionStorage;
   int openFiles = 0;           // user files open on it; deletion waits for the last close
-  bool deletePending = false;
+  std::atomic<bool> deletePending{false};  // set under the I/O manager's lock, read without it
 };
 
 struct FILE_OBJECT {
