@@ -11,6 +11,9 @@
 //   completion routine (STATUS_MORE_PROCESSING_REQUIRED stops the walk, as the original). At the
 //   top, a request made by the I/O manager for a user call reports to that call; a request that a
 //   driver allocated is the driver's to free.
+// - IoFreeIrp keeps a few freed requests for the next IoAllocateIrp, which hands them out as new
+//   (every field as first made): the reads and writes of a running link take none from the heap.
+//   A user request keeps its own state (output, system buffer, memory descriptor) inside it.
 // - Cancel: IoCancelIrp sets Cancel and calls the cancel routine that IoSetCancelRoutine
 //   installed (exchanged atomically); there is no cancel spin lock to release.
 // - KEVENT: a lock and a condition of its own (a set wakes that event's waiters only).
