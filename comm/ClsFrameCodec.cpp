@@ -237,9 +237,8 @@ CommFrame CClsFrameCodec::BuildShow(BYTE param, const std::string& text) {
   return BuildFrame(0x02, 0x11, p.data(), p.size());
 }
 CommFrame CClsFrameCodec::BuildShowAck(BYTE status, WORD block) {
-  CommFrame p{status};
-  PutWord(p, block);
-  return BuildFrame(0x02, 0x14, p.data(), p.size());
+  const BYTE p[3] = {status, LOBYTE(block), HIBYTE(block)};
+  return BuildFrame(0x02, 0x14, p, sizeof p);
 }
 CommFrame CClsFrameCodec::BuildModel(BYTE model) { return BuildFrame(0x04, 0x03, &model, 1); }
 CommFrame CClsFrameCodec::BuildReset(BYTE kind) { return BuildFrame(0x04, 0x01, &kind, 1); }
@@ -262,9 +261,8 @@ CommFrame CClsFrameCodec::BuildTrace() {
   return BuildFrame(0x05, 0x05, &p, 1);
 }
 CommFrame CClsFrameCodec::BuildTraceAck(BYTE status, WORD block) {
-  CommFrame p{status};
-  PutWord(p, block);
-  return BuildFrame(0x05, 0x08, p.data(), p.size());
+  const BYTE p[3] = {status, LOBYTE(block), HIBYTE(block)};
+  return BuildFrame(0x05, 0x08, p, sizeof p);
 }
 CommFrame CClsFrameCodec::BuildAliveAnswer() {
   const BYTE p = 0;
@@ -461,13 +459,16 @@ CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t co
       const BYTE* text = data + 6;
       const std::size_t n = count - 7;
       if (show) {
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-          if (text[i] == 0) break;  // a NUL ends the text
-          if (text[i] == 0x0D) {
-            out.lines.emplace_back(reinterpret_cast<const char*>(text + start), i - start);
-            start = i + 1;
-          }
+        // A NUL ends the text; each CR ends a line (what follows the last one is no line).
+        const void* nul = std::memchr(text, 0, n);
+        const BYTE* end = nul ? static_cast<const BYTE*>(nul) : text + n;
+        out.lines.reserve(static_cast<std::size_t>(std::count(text, end, BYTE{0x0D})));
+        for (const BYTE* at = text; at < end;) {
+          const void* cr = std::memchr(at, 0x0D, static_cast<std::size_t>(end - at));
+          if (!cr) break;
+          const BYTE* lineEnd = static_cast<const BYTE*>(cr);
+          out.lines.emplace_back(reinterpret_cast<const char*>(at), static_cast<std::size_t>(lineEnd - at));
+          at = lineEnd + 1;
         }
         if (out.lines.empty()) {
           out.result = 90;
@@ -585,6 +586,14 @@ std::optional<CommFrame> CClsFrameCodec::ReceivedHead() const {
   std::lock_guard<std::mutex> lk(m_lock);
   if (m_received.empty()) return std::nullopt;
   return m_received.front();
+}
+
+std::optional<CommFrame> CClsFrameCodec::TakeReceivedHead() {
+  std::lock_guard<std::mutex> lk(m_lock);
+  if (m_received.empty()) return std::nullopt;
+  std::optional<CommFrame> head(std::move(m_received.front()));
+  m_received.pop_front();
+  return head;
 }
 
 bool CClsFrameCodec::ReceivedEmpty() const {

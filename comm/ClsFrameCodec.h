@@ -110,6 +110,7 @@ class CClsFrameCodec {
   std::optional<CommFrame> OutgoingHead() const;
   void PushReceived(const BYTE* data, std::size_t count);
   std::optional<CommFrame> ReceivedHead() const;
+  std::optional<CommFrame> TakeReceivedHead();  // the head, taken off the list
   bool ReceivedEmpty() const;
   std::size_t OutgoingCount() const;
   void MsgQueInit(int kind);

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 
 using namespace comm;
 
@@ -443,10 +444,11 @@ void CClsRequestMachine::FlushSends() {
   for (;;) {
     if (m_sendQueue.empty()) {
       if (m_posts.empty()) break;
-      std::vector<SPost> posts;
-      posts.swap(m_posts);
+      // Swapped with the writer's own list: both keep their room for the next answers.
+      m_postsOut.swap(m_posts);
       lk.unlock();
-      for (const SPost& p : posts) ::PostMessage(p.hwnd, p.message, p.wParam, p.lParam);
+      for (const SPost& p : m_postsOut) ::PostMessage(p.hwnd, p.message, p.wParam, p.lParam);
+      m_postsOut.clear();
       lk.lock();
       continue;
     }
@@ -691,9 +693,8 @@ void CClsRequestMachine::HandleEvent(Lock& lk, int step, int error) {
     if (CommRecvData(lk, m_step)) Notify(lk);
     return;
   }
-  std::optional<CommFrame> head = m_codec.ReceivedHead();
+  std::optional<CommFrame> head = m_codec.TakeReceivedHead();
   if (!head) return;
-  CommMsgQueInit(kQueRecvHead);
   const CommFrame& f = *head;
   const int current = m_step;
   if (IsModemStep(current)) {
@@ -895,8 +896,15 @@ int CClsRequestMachine::BlockDone(Lock& lk, int step) {
   const CClsFrameCodec::SDecoded& d = m_decoded;
   const long first = static_cast<long>(m_answerLines.size());
   if (show) {
-    m_answerLines.insert(m_answerLines.end(), d.lines.begin(), d.lines.end());
-    m_showMap[first] = static_cast<int>(d.lines.size());
+    // Moved: the decoded answer is the handler's only, and is decoded afresh for every block.
+    m_answerLines.insert(m_answerLines.end(), std::make_move_iterator(m_decoded.lines.begin()),
+                         std::make_move_iterator(m_decoded.lines.end()));
+    // Blocks come in line order: the map grows at its end.
+    if (!m_showMap.empty() && m_showMap.back().first == first) {
+      m_showMap.back().second = static_cast<int>(d.lines.size());
+    } else {
+      m_showMap.emplace_back(first, static_cast<int>(d.lines.size()));
+    }
   } else {
     m_trace.insert(m_trace.end(), d.data.begin(), d.data.end());
   }
@@ -1291,8 +1299,9 @@ int CClsRequestMachine::AnswerShowData(int& result, std::vector<std::string>& li
   m_answerResult = 0;
   m_result = 0;
   lines.clear();
-  const auto it = m_showMap.find(firstLine);
-  if (it == m_showMap.end() || it->second <= 0 || firstLine < 0) return 0;
+  const auto it = std::lower_bound(m_showMap.begin(), m_showMap.end(), firstLine,
+                                   [](const std::pair<long, int>& e, long line) { return e.first < line; });
+  if (it == m_showMap.end() || it->first != firstLine || it->second <= 0 || firstLine < 0) return 0;
   const std::size_t from = static_cast<std::size_t>(firstLine);
   const std::size_t to = std::min(m_answerLines.size(), from + static_cast<std::size_t>(it->second));
   if (from >= to) return 0;

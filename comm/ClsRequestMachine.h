@@ -17,7 +17,7 @@
 
 #include <atomic>
 #include <deque>
-#include <map>
+#include <utility>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -169,6 +169,7 @@ class CClsRequestMachine : public IDeviceOwner {
   };
   std::deque<SPendingFrame> m_sendQueue;  // frames built by the steps, not yet written
   std::vector<SPost> m_posts;             // answers to post once the frames are out
+  std::vector<SPost> m_postsOut;          // the answers the writer posts (FlushSends' own)
   bool m_sending = false;                 // a thread is writing the queue
   std::vector<std::shared_ptr<CClsDevice>> m_closing;  // closes handed to the receive thread
   CClsFrameCodec::SDecoded m_decoded;     // the answer the handler runs on
@@ -225,7 +226,7 @@ class CClsRequestMachine : public IDeviceOwner {
   std::string m_commandText;
   BYTE m_commandParam = 0;
   std::vector<std::string> m_answerLines;
-  std::map<long, int> m_showMap;
+  std::vector<std::pair<long, int>> m_showMap;  // first line -> line count of each block, in order
   bool m_stopShow = false;
   bool m_stopTrace = false;
   bool m_stopping = false;  // the block being acknowledged is the last (stop flag)

@@ -17,6 +17,19 @@ struct PIPE_ENTRY {
 };
 static_assert(sizeof(PIPE_ENTRY) == PIPE_ENTRY_SIZE, "PIPE_ENTRY is its wire form");
 
+// The state of the read or write in progress: its stage's URB and memory descriptor, where the
+// next stage begins. One request at a time per direction: each direction keeps its own.
+struct RW_CONTEXT {
+  URB Urb;
+  BYTE* VirtualAddress = nullptr;  // where the next stage begins
+  ULONG Remaining = 0;             // bytes not yet submitted
+  PMDL Mdl = nullptr;              // the current stage (StageMdl while a request runs)
+  MDL StageMdl;
+  ULONG Transferred = 0;           // bytes moved by the stages so far
+  ULONG StageLimit = 0;
+  bool Read = false;
+};
+
 struct DEVICE_EXTENSION {
   PDEVICE_OBJECT Pdo = nullptr;
   ULONG ConfigurationHandle = 0;
@@ -34,6 +47,8 @@ struct DEVICE_EXTENSION {
   PGENERIC_EXTENSION Generic = nullptr;
   DEVQUEUE ReadQueue;
   DEVQUEUE WriteQueue;
+  RW_CONTEXT ReadContext;
+  RW_CONTEXT WriteContext;
   BYTE DeviceDescriptor[USB_DEVICE_DESCRIPTOR_SIZE] = {};
   USHORT LanguageId = 0;
 };

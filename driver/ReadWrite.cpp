@@ -6,24 +6,13 @@
 
 namespace {
 
-constexpr ULONG kPoolTag = 0x206D6457;  // "Wdm "
-
-struct RW_CONTEXT {
-  URB Urb;
-  BYTE* VirtualAddress = nullptr;  // where the next stage begins
-  ULONG Remaining = 0;             // bytes not yet submitted
-  PMDL Mdl = nullptr;              // the current stage
-  ULONG Transferred = 0;           // bytes moved by the stages so far
-  ULONG StageLimit = 0;
-  bool Read = false;
-};
-
 NTSTATUS OnReadComplete(PDEVICE_OBJECT fdo, PIRP irp, void* context);
 NTSTATUS OnWriteComplete(PDEVICE_OBJECT fdo, PIRP irp, void* context);
 void OnCancelRead(PDEVICE_OBJECT fdo, PIRP irp);
 void OnCancelWrite(PDEVICE_OBJECT fdo, PIRP irp);
 
 PDEVQUEUE QueueOf(PDEVICE_EXTENSION pdx, bool read) { return read ? &pdx->ReadQueue : &pdx->WriteQueue; }
+RW_CONTEXT* ContextOf(PDEVICE_EXTENSION pdx, bool read) { return read ? &pdx->ReadContext : &pdx->WriteContext; }
 
 // Fails a request at its start: the queue goes on with its next request.
 void FailStart(PDEVICE_OBJECT fdo, PIRP irp, bool read, NTSTATUS status, bool releaseLock) {
@@ -62,17 +51,13 @@ void StartIo(PDEVICE_OBJECT fdo, PIRP irp, bool read) {
     FailStart(fdo, irp, read, locked, false);
     return;
   }
-  auto* ctx = static_cast<RW_CONTEXT*>(ExAllocatePoolWithTag(NonPagedPool, sizeof(RW_CONTEXT), kPoolTag));
-  if (!ctx) {
-    FailStart(fdo, irp, read, STATUS_INSUFFICIENT_RESOURCES, true);
-    return;
-  }
-  new (ctx) RW_CONTEXT;
+  // The direction's own context: its queue starts the next request only once this one ended.
+  RW_CONTEXT* ctx = ContextOf(pdx, read);
+  *ctx = RW_CONTEXT{};
   ctx->Read = read;
   ctx->StageLimit = read ? pdx->MaxTransferIn : pdx->MaxTransferOut;
   const ULONG length = irp->MdlAddress ? MmGetMdlByteCount(irp->MdlAddress) : 0;
   if (length == 0) {
-    ExFreePool(ctx);
     StartNextPacket(QueueOf(pdx, read), fdo);
     QDNUSB_CompleteRequest(irp, STATUS_SUCCESS, 0);
     IoReleaseRemoveLock(&pdx->RemoveLock, irp);
@@ -80,19 +65,14 @@ void StartIo(PDEVICE_OBJECT fdo, PIRP irp, bool read) {
   }
   const ULONG stage = length < ctx->StageLimit ? length : ctx->StageLimit;
   BYTE* va = static_cast<BYTE*>(MmGetMdlVirtualAddress(irp->MdlAddress));
-  ctx->Mdl = IoAllocateMdl(va, ctx->StageLimit, false, false, nullptr);
-  if (ctx->Mdl) {
-    IoBuildPartialMdl(irp->MdlAddress, ctx->Mdl, va, stage);
-    if (!MmGetSystemAddressForMdlSafe(ctx->Mdl, NormalPagePriority)) {
-      IoFreeMdl(ctx->Mdl);
-      ctx->Mdl = nullptr;
-    }
-  }
-  if (!ctx->Mdl) {
-    ExFreePool(ctx);
+  ctx->StageMdl.StartVa = va;
+  ctx->StageMdl.ByteCount = ctx->StageMdl.Capacity = ctx->StageLimit;
+  IoBuildPartialMdl(irp->MdlAddress, &ctx->StageMdl, va, stage);
+  if (!MmGetSystemAddressForMdlSafe(&ctx->StageMdl, NormalPagePriority)) {
     FailStart(fdo, irp, read, STATUS_INSUFFICIENT_RESOURCES, true);
     return;
   }
+  ctx->Mdl = &ctx->StageMdl;
   ctx->VirtualAddress = va + stage;
   ctx->Remaining = length - stage;
   ctx->Transferred = 0;
@@ -104,9 +84,7 @@ void StartIo(PDEVICE_OBJECT fdo, PIRP irp, bool read) {
 void EndRequest(PDEVICE_OBJECT fdo, PIRP irp, RW_CONTEXT* ctx) {
   PDEVICE_EXTENSION pdx = DeviceExtensionOf(fdo);
   const bool read = ctx->Read;
-  if (ctx->Mdl) IoFreeMdl(ctx->Mdl);
-  ctx->~RW_CONTEXT();
-  ExFreePool(ctx);
+  ctx->Mdl = nullptr;
   StartNextPacket(QueueOf(pdx, read), fdo);
   IoReleaseRemoveLock(&pdx->RemoveLock, irp);
 }

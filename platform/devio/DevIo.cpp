@@ -3,6 +3,7 @@
 
 #include "platform/base/Sync.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -18,14 +19,82 @@ struct SFile {
   bool overlapped = false;
 };
 
-// One request in progress of an overlapped call.
+// One request in progress. Two holders: the request until its end has been reported, and the
+// call that waits for it (the synchronous call itself, or GetOverlappedResult). Ended ones are
+// kept for the next requests: a read or write takes none from the heap once the traffic runs.
 struct SPending {
   std::mutex lock;
   std::condition_variable ended;
   bool done = false;
   NTSTATUS status = STATUS_PENDING;
   ULONG_PTR information = 0;
+  OVERLAPPED* ov = nullptr;  // an overlapped call's, else none
+  HANDLE event = 0;          // the event of the overlapped call
+  std::atomic<int> holders{0};
 };
+
+struct SPendingCache {
+  std::mutex lock;
+  std::vector<SPending*> free;
+};
+constexpr std::size_t kPendingKept = 32;
+
+SPendingCache& PendingCache() {
+  static SPendingCache* cache = new SPendingCache;  // never destroyed: bus threads may outlive statics
+  return *cache;
+}
+
+SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
+  SPending* p = nullptr;
+  {
+    SPendingCache& cache = PendingCache();
+    std::lock_guard<std::mutex> lk(cache.lock);
+    if (!cache.free.empty()) {
+      p = cache.free.back();
+      cache.free.pop_back();
+    }
+  }
+  if (!p) p = new SPending;
+  p->done = false;
+  p->status = STATUS_PENDING;
+  p->information = 0;
+  p->ov = ov;
+  p->event = event;
+  p->holders = 2;
+  return p;
+}
+
+void LetGo(SPending* p) {
+  if (p->holders.fetch_sub(1) != 1) return;
+  {
+    SPendingCache& cache = PendingCache();
+    std::lock_guard<std::mutex> lk(cache.lock);
+    if (cache.free.size() < kPendingKept) {
+      cache.free.push_back(p);
+      return;
+    }
+  }
+  delete p;
+}
+
+// The request's end: its result for the waiting call, the overlapped call's event set.
+void RequestEnded(void* context, NTSTATUS st, ULONG_PTR info) {
+  auto* p = static_cast<SPending*>(context);
+  const HANDLE event = p->event;
+  {
+    std::lock_guard<std::mutex> lk(p->lock);
+    p->done = true;
+    p->status = st;
+    p->information = info;
+    if (p->ov) {
+      p->ov->Internal = static_cast<ULONG_PTR>(st);
+      p->ov->InternalHigh = info;
+    }
+  }
+  p->ended.notify_one();  // the one call or GetOverlappedResult that waits
+  if (event) SetEvent(event);
+  LetGo(p);
+}
 
 std::mutex g_lock;
 std::map<HANDLE, std::shared_ptr<SFile>> g_files;
@@ -52,42 +121,32 @@ BOOL Run(HANDLE h, UCHAR major, DWORD code, const void* input, DWORD inputLength
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  auto p = std::make_shared<SPending>();
   HANDLE event = ov ? ov->hEvent : 0;
   if (ov) {
     ov->Internal = static_cast<ULONG_PTR>(STATUS_PENDING);
     ov->InternalHigh = 0;
     if (event) ResetEvent(event);
   }
-  IoUserRequest(f->file, major, code, input, inputLength, output, outputLength,
-                [p, ov, event, overlapped = f->overlapped](NTSTATUS st, ULONG_PTR info) {
-                  {
-                    std::lock_guard<std::mutex> lk(p->lock);
-                    p->done = true;
-                    p->status = st;
-                    p->information = info;
-                    if (overlapped && ov) {
-                      ov->Internal = static_cast<ULONG_PTR>(st);
-                      ov->InternalHigh = info;
-                    }
-                  }
-                  p->ended.notify_one();  // the one call or GetOverlappedResult that waits
-                  if (overlapped && event) SetEvent(event);
-                });
+  SPending* p = TakePending(f->overlapped ? ov : nullptr, f->overlapped ? event : 0);
+  IoUserRequest(f->file, major, code, input, inputLength, output, outputLength, &RequestEnded, p);
   std::unique_lock<std::mutex> lk(p->lock);
   if (f->overlapped) {
     if (!p->done) {
-      // Kept alive until GetOverlappedResult has seen the end.
-      ov->pending = new std::shared_ptr<SPending>(p);
+      // Held until GetOverlappedResult has seen the end.
+      ov->pending = p;
       SetLastError(ERROR_IO_PENDING);
       return FALSE;
     }
   } else {
     p->ended.wait(lk, [&] { return p->done; });
   }
-  if (transferred) *transferred = static_cast<DWORD>(p->information);
-  if (!NT_SUCCESS(p->status)) {
-    SetLastError(static_cast<DWORD>(ErrorFromStatus(p->status)));
+  const NTSTATUS status = p->status;
+  const ULONG_PTR information = p->information;
+  lk.unlock();
+  LetGo(p);
+  if (transferred) *transferred = static_cast<DWORD>(information);
+  if (!NT_SUCCESS(status)) {
+    SetLastError(static_cast<DWORD>(ErrorFromStatus(status)));
     return FALSE;
   }
   return TRUE;
@@ -204,17 +263,17 @@ BOOL GetOverlappedResult(HANDLE, OVERLAPPED* ov, DWORD* transferred, BOOL wait) 
     return FALSE;
   }
   if (ov->pending) {
-    auto* holder = static_cast<std::shared_ptr<SPending>*>(ov->pending);
-    std::shared_ptr<SPending> p = *holder;
-    std::unique_lock<std::mutex> lk(p->lock);
-    if (!p->done && !wait) {
-      SetLastError(ERROR_IO_INCOMPLETE);
-      return FALSE;
+    auto* p = static_cast<SPending*>(ov->pending);
+    {
+      std::unique_lock<std::mutex> lk(p->lock);
+      if (!p->done && !wait) {
+        SetLastError(ERROR_IO_INCOMPLETE);
+        return FALSE;
+      }
+      p->ended.wait(lk, [&] { return p->done; });
     }
-    p->ended.wait(lk, [&] { return p->done; });
-    lk.unlock();
-    delete holder;
     ov->pending = nullptr;
+    LetGo(p);
   }
   const NTSTATUS st = static_cast<NTSTATUS>(ov->Internal);
   if (transferred) *transferred = static_cast<DWORD>(ov->InternalHigh);

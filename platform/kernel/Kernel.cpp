@@ -215,16 +215,78 @@ PDEVICE_OBJECT IoGetAttachedDevice(PDEVICE_OBJECT device) {
 
 // ---- requests ----
 
+namespace {
+
+// Requests freed are kept for the next ones (every read and write of a user file takes one, and
+// it is mostly freed on another thread than the one that made it): a request comes from here
+// without reaching the heap once the traffic runs.
+struct SIrpCache {
+  std::mutex lock;
+  std::vector<PIRP> free;
+};
+constexpr std::size_t kIrpCacheMax = 32;
+
+SIrpCache& IrpCache() {
+  static SIrpCache* cache = new SIrpCache;  // never destroyed: bus threads may outlive statics
+  return *cache;
+}
+
+// A request as new: every field as IRP's own initialisers give it, its buffers kept.
+void ResetIrp(PIRP irp, CCHAR stackSize) {
+  irp->IoStatus = {};
+  irp->MdlAddress = nullptr;
+  irp->AssociatedIrp.SystemBuffer = nullptr;
+  irp->Cancel = false;
+  irp->CancelRoutine = nullptr;
+  irp->PendingReturned = false;
+  irp->Stack.assign(static_cast<std::size_t>(stackSize), IO_STACK_LOCATION{});
+  irp->Tail = {};
+  irp->OnTopCompletion = nullptr;
+  irp->UserEvent = nullptr;
+  irp->UserIosb = nullptr;
+  irp->User.file = nullptr;
+  irp->User.output = nullptr;
+  irp->User.outputLength = 0;
+  irp->User.system.clear();
+  irp->User.mdl = MDL{};
+  irp->User.done = nullptr;
+  irp->User.context = nullptr;
+}
+
+}  // namespace
+
 PIRP IoAllocateIrp(CCHAR stackSize, bool) {
   if (CountDown(g_poolFailIn)) return nullptr;
-  auto* irp = new IRP;
+  PIRP irp = nullptr;
+  {
+    SIrpCache& cache = IrpCache();
+    std::lock_guard<std::mutex> lk(cache.lock);
+    if (!cache.free.empty()) {
+      irp = cache.free.back();
+      cache.free.pop_back();
+    }
+  }
+  if (!irp) irp = new IRP;
+  ResetIrp(irp, stackSize);
   irp->StackCount = stackSize;
   irp->CurrentLocation = static_cast<CCHAR>(stackSize + 1);
-  irp->Stack.resize(static_cast<std::size_t>(stackSize));
   return irp;
 }
 
-void IoFreeIrp(PIRP irp) { delete irp; }
+void IoFreeIrp(PIRP irp) {
+  if (!irp) return;
+  // What the request still holds goes now, not at its next use.
+  irp->OnTopCompletion = nullptr;
+  {
+    SIrpCache& cache = IrpCache();
+    std::lock_guard<std::mutex> lk(cache.lock);
+    if (cache.free.size() < kIrpCacheMax) {
+      cache.free.push_back(irp);
+      return;
+    }
+  }
+  delete irp;
+}
 
 PIO_STACK_LOCATION IoGetCurrentIrpStackLocation(PIRP irp) {
   const int i = irp->CurrentLocation - 1;
@@ -457,6 +519,7 @@ struct SUserFile {
   PDEVICE_OBJECT top = nullptr;
   std::recursive_mutex lock;
   std::condition_variable_any idle;
+  int idleWaiters = 0;  // closes waiting for the requests to end (under `lock`)
   std::vector<PIRP> inProgress;
 };
 
@@ -530,31 +593,60 @@ NTSTATUS IoUserCreate(const std::string& path, SUserFile** file) {
   return st;
 }
 
-NTSTATUS IoUserRequest(SUserFile* f, UCHAR major, ULONG code, const void* input, ULONG inputLength, void* output,
-                       ULONG outputLength, std::function<void(NTSTATUS, ULONG_PTR)> done) {
-  bool deleted;
-  {
-    std::lock_guard<std::recursive_mutex> lk(Io().lock);
-    deleted = f->top->deletePending;
+namespace {
+
+// The top of a user request: the output of a device control copied back, the request out of the
+// file's list, then the caller's end.
+void UserRequestDone(PIRP irp) {
+  SUserFile* f = irp->User.file;
+  const NTSTATUS st = irp->IoStatus.Status;
+  ULONG_PTR info = irp->IoStatus.Information;
+  if (!irp->User.system.empty() && irp->User.output && NT_SUCCESS(st)) {
+    info = std::min<ULONG_PTR>(info, irp->User.outputLength);
+    std::memcpy(irp->User.output, irp->User.system.data(), info);
   }
-  if (deleted) {
-    done(STATUS_DELETE_PENDING, 0);
+  // A descriptor that a driver put in place of the request's own is the request's to free.
+  if (irp->MdlAddress != &irp->User.mdl) delete irp->MdlAddress;
+  irp->MdlAddress = nullptr;
+  const PIO_USER_DONE done = irp->User.done;
+  void* const context = irp->User.context;
+  {
+    std::lock_guard<std::recursive_mutex> lk(f->lock);
+    auto& v = f->inProgress;
+    v.erase(std::remove(v.begin(), v.end(), irp), v.end());
+    if (f->idleWaiters) f->idle.notify_all();
+  }
+  IoFreeIrp(irp);
+  done(context, st, info);
+}
+
+}  // namespace
+
+NTSTATUS IoUserRequest(SUserFile* f, UCHAR major, ULONG code, const void* input, ULONG inputLength, void* output,
+                       ULONG outputLength, PIO_USER_DONE done, void* context) {
+  // The device stays while the file is open: its flag is read without the I/O manager's lock.
+  if (f->top->deletePending) {
+    done(context, STATUS_DELETE_PENDING, 0);
     return STATUS_DELETE_PENDING;
   }
   PIRP irp = IoAllocateIrp(f->top->StackSize, false);
   if (!irp) {
-    done(STATUS_INSUFFICIENT_RESOURCES, 0);
+    done(context, STATUS_INSUFFICIENT_RESOURCES, 0);
     return STATUS_INSUFFICIENT_RESOURCES;
   }
   PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
   next->MajorFunction = major;
   next->FileObject = &f->file;
-  std::shared_ptr<std::vector<BYTE>> system;
+  irp->User.file = f;
+  irp->User.output = output;
+  irp->User.outputLength = outputLength;
+  irp->User.done = done;
+  irp->User.context = context;
   if (major == IRP_MJ_DEVICE_CONTROL) {
     // Buffered: one system buffer of the larger size, the input copied in, the output copied back.
-    system = std::make_shared<std::vector<BYTE>>(std::max(inputLength, outputLength) + 1, 0);
-    if (input && inputLength) std::memcpy(system->data(), input, inputLength);
-    irp->AssociatedIrp.SystemBuffer = system->data();
+    irp->User.system.assign(std::max(inputLength, outputLength) + 1, 0);
+    if (input && inputLength) std::memcpy(irp->User.system.data(), input, inputLength);
+    irp->AssociatedIrp.SystemBuffer = irp->User.system.data();
     next->Parameters.DeviceIoControl.IoControlCode = code;
     next->Parameters.DeviceIoControl.InputBufferLength = inputLength;
     next->Parameters.DeviceIoControl.OutputBufferLength = outputLength;
@@ -563,30 +655,14 @@ NTSTATUS IoUserRequest(SUserFile* f, UCHAR major, ULONG code, const void* input,
     void* buffer = major == IRP_MJ_WRITE ? const_cast<void*>(input) : output;
     const ULONG length = major == IRP_MJ_WRITE ? inputLength : outputLength;
     if (buffer && length) {
-      irp->MdlAddress = new MDL;
-      irp->MdlAddress->StartVa = static_cast<BYTE*>(buffer);
-      irp->MdlAddress->ByteCount = irp->MdlAddress->Capacity = length;
+      irp->User.mdl.StartVa = static_cast<BYTE*>(buffer);
+      irp->User.mdl.ByteCount = irp->User.mdl.Capacity = length;
+      irp->MdlAddress = &irp->User.mdl;
     }
     if (major == IRP_MJ_WRITE) next->Parameters.Write.Length = length;
     else next->Parameters.Read.Length = length;
   }
-  irp->OnTopCompletion = [f, system, output, outputLength, done = std::move(done)](PIRP irp) {
-    const NTSTATUS st = irp->IoStatus.Status;
-    ULONG_PTR info = irp->IoStatus.Information;
-    if (system && output && NT_SUCCESS(st)) {
-      info = std::min<ULONG_PTR>(info, outputLength);
-      std::memcpy(output, system->data(), info);
-    }
-    delete irp->MdlAddress;
-    {
-      std::lock_guard<std::recursive_mutex> lk(f->lock);
-      auto& v = f->inProgress;
-      v.erase(std::remove(v.begin(), v.end(), irp), v.end());
-      f->idle.notify_all();
-    }
-    IoFreeIrp(irp);
-    done(st, info);
-  };
+  irp->OnTopCompletion = [](PIRP done) { UserRequestDone(done); };
   {
     std::lock_guard<std::recursive_mutex> lk(f->lock);
     f->inProgress.push_back(irp);
@@ -609,7 +685,9 @@ void IoUserClose(SUserFile* f) {
   IoUserCancel(f);
   {
     std::unique_lock<std::recursive_mutex> lk(f->lock);
+    ++f->idleWaiters;
     f->idle.wait(lk, [&] { return f->inProgress.empty(); });
+    --f->idleWaiters;
   }
   PDEVICE_OBJECT top = f->top;
   // The driver still sees the close of a file on a removed device: its extension is still there.

@@ -11,6 +11,9 @@
 //   completion routine (STATUS_MORE_PROCESSING_REQUIRED stops the walk, as the original). At the
 //   top, a request made by the I/O manager for a user call reports to that call; a request that a
 //   driver allocated is the driver's to free.
+// - IoFreeIrp keeps a few freed requests for the next IoAllocateIrp, which hands them out as new
+//   (every field as first made): the reads and writes of a running link take none from the heap.
+//   A user request keeps its own state (output, system buffer, memory descriptor) inside it.
 // - Cancel: IoCancelIrp sets Cancel and calls the cancel routine that IoSetCancelRoutine
 //   installed (exchanged atomically); there is no cancel spin lock to release.
 // - KEVENT: a lock and a condition of its own (a set wakes that event's waiters only).
@@ -142,7 +145,7 @@ struct DEVICE_OBJECT {
   void (*ExtensionCleanup)(DEVICE_OBJECT*) = nullptr;
   std::vector<std::max_align_t> extensionStorage;
   int openFiles = 0;           // user files open on it; deletion waits for the last close
-  bool deletePending = false;
+  std::atomic<bool> deletePending{false};  // set under the I/O manager's lock, read without it
 };
 
 struct FILE_OBJECT {
@@ -187,6 +190,10 @@ struct IO_STACK_LOCATION {
 using PIO_STACK_LOCATION = IO_STACK_LOCATION*;
 
 struct KEVENT;
+struct SUserFile;
+
+// The end of a user request (IoUserRequest): runs once, on the thread that completes it.
+using PIO_USER_DONE = void (*)(void* context, NTSTATUS status, ULONG_PTR information);
 
 struct IRP {
   IO_STATUS_BLOCK IoStatus;
@@ -203,6 +210,17 @@ struct IRP {
   std::function<void(PIRP)> OnTopCompletion;
   KEVENT* UserEvent = nullptr;
   IO_STATUS_BLOCK* UserIosb = nullptr;
+  // The I/O manager's own state of a user request: kept in the request, so that a read or a
+  // write allocates nothing beside it.
+  struct {
+    SUserFile* file = nullptr;
+    void* output = nullptr;
+    ULONG outputLength = 0;
+    std::vector<BYTE> system;  // the buffer of a device control
+    MDL mdl;                   // describes the caller's buffer of a read or write
+    PIO_USER_DONE done = nullptr;
+    void* context = nullptr;
+  } User;
 };
 
 // Events.
@@ -315,11 +333,11 @@ std::vector<std::string> IoEnabledInterfaces(const GUID& guid);
 // Opens "<interface path><file name>": STATUS_OBJECT_NAME_NOT_FOUND for an unknown path, or the
 // driver's create status.
 NTSTATUS IoUserCreate(const std::string& path, SUserFile** file);
-// One read, write or device control on an open file; `done` runs exactly once, when the
-// request completes (possibly before this returns), with its status and information. Returns
-// the status that the dispatch routine returned.
+// One read, write or device control on an open file; `done(context, ...)` runs exactly once,
+// when the request completes (possibly before this returns), with its status and information.
+// Returns the status that the dispatch routine returned.
 NTSTATUS IoUserRequest(SUserFile* file, UCHAR major, ULONG code, const void* input, ULONG inputLength,
-                       void* output, ULONG outputLength, std::function<void(NTSTATUS, ULONG_PTR)> done);
+                       void* output, ULONG outputLength, PIO_USER_DONE done, void* context);
 // Cancels every request of the file that is still in progress.
 void IoUserCancel(SUserFile* file);
 // Sends IRP_MJ_CLEANUP and IRP_MJ_CLOSE and frees the file once its requests have ended.

@@ -9,11 +9,21 @@
 
 namespace {
 
+struct SRun;
+
 struct SPdo {
   std::shared_ptr<IUsbBusDevice> device;
   std::mutex lock;
-  std::map<PIRP, std::shared_ptr<SUsbTransfer>> pending;
+  // The transfers in flight, by their request (a few at most: searched in order).
+  std::vector<std::pair<PIRP, std::shared_ptr<SRun>>> pending;
   bool gone = false;
+};
+
+// One transfer of a request, with what its end needs: one allocation a transfer.
+struct SRun : SUsbTransfer {
+  std::shared_ptr<SPdo> pdo;
+  PIRP irp = nullptr;
+  PURB urb = nullptr;
 };
 
 DRIVER_OBJECT& BusDriver();
@@ -37,45 +47,69 @@ NTSTATUS Complete(PIRP irp, NTSTATUS status, ULONG_PTR information = 0) {
   return status;
 }
 
+std::shared_ptr<SRun> FindPending(SPdo* pdo, PIRP irp, bool take) {
+  for (auto it = pdo->pending.begin(); it != pdo->pending.end(); ++it) {
+    if (it->first != irp) continue;
+    if (!take) return it->second;
+    std::shared_ptr<SRun> run = std::move(it->second);
+    pdo->pending.erase(it);
+    return run;
+  }
+  return nullptr;
+}
+
 void OnCancelTransfer(PDEVICE_OBJECT device, PIRP irp) {
   SPdo* pdo = PdoOf(device);
-  std::shared_ptr<SUsbTransfer> t;
+  std::shared_ptr<SRun> t;
   {
     std::lock_guard<std::mutex> lk(pdo->lock);
-    auto it = pdo->pending.find(irp);
-    if (it != pdo->pending.end()) t = it->second;
+    t = FindPending(pdo, irp, false);
   }
   if (t) pdo->device->Cancel(t.get());
 }
 
+// The URB's result of a transfer that ended (none: the device was gone before it started).
+void FinishUrb(PURB urb, const SUsbTransfer* done) {
+  urb->Hdr.Status = done ? done->status : USBD_STATUS_DEVICE_GONE;
+  const ULONG actual = done ? done->actual : 0;
+  if (urb->Hdr.Function == URB_FUNCTION_GET_DESCRIPTOR_FROM_DEVICE) {
+    urb->ControlDescriptorRequest.TransferBufferLength = actual;
+  } else {
+    urb->UrbBulkOrInterruptTransfer.TransferBufferLength = actual;
+  }
+}
+
+// The device ended the transfer: the request completes.
+void TransferDone(SRun* run, SUsbTransfer* done) {
+  const std::shared_ptr<SPdo> pdo = run->pdo;
+  const PIRP irp = run->irp;
+  std::shared_ptr<SRun> keep;
+  {
+    std::lock_guard<std::mutex> lk(pdo->lock);
+    if (pdo->gone && done->status == USBD_STATUS_CANCELED) done->status = USBD_STATUS_DEVICE_GONE;
+    keep = FindPending(pdo.get(), irp, true);
+  }
+  IoSetCancelRoutine(irp, nullptr);
+  FinishUrb(run->urb, done);
+  Complete(irp, StatusOf(done->status));
+}
+
 // Runs a transfer for the request; the request completes when the device ends the transfer.
-NTSTATUS RunTransfer(PDEVICE_OBJECT device, PIRP irp, std::shared_ptr<SUsbTransfer> t,
-                     std::function<void(SUsbTransfer*)> finish) {
+NTSTATUS RunTransfer(PDEVICE_OBJECT device, PIRP irp, std::shared_ptr<SRun> t) {
   std::shared_ptr<SPdo> pdo = PdoShared(device);
   {
     std::lock_guard<std::mutex> lk(pdo->lock);
     if (pdo->gone) {
-      finish(nullptr);
+      FinishUrb(t->urb, nullptr);
       return Complete(irp, STATUS_DEVICE_NOT_CONNECTED);
     }
-    pdo->pending[irp] = t;
+    pdo->pending.emplace_back(irp, t);
   }
   IoMarkIrpPending(irp);
-  t->done = [pdo, irp, finish = std::move(finish)](SUsbTransfer* done) {
-    std::shared_ptr<SUsbTransfer> keep;
-    {
-      std::lock_guard<std::mutex> lk(pdo->lock);
-      if (pdo->gone && done->status == USBD_STATUS_CANCELED) done->status = USBD_STATUS_DEVICE_GONE;
-      auto it = pdo->pending.find(irp);
-      if (it != pdo->pending.end()) {
-        keep = it->second;
-        pdo->pending.erase(it);
-      }
-    }
-    IoSetCancelRoutine(irp, nullptr);
-    finish(done);
-    Complete(irp, StatusOf(done->status));
-  };
+  t->pdo = pdo;
+  t->irp = irp;
+  SRun* run = t.get();
+  t->done = [run](SUsbTransfer* done) { TransferDone(run, done); };
   IoSetCancelRoutine(irp, OnCancelTransfer);
   if (irp->Cancel && IoSetCancelRoutine(irp, nullptr)) {
     // Cancelled before it was started: the device never sees it.
@@ -140,21 +174,20 @@ NTSTATUS SubmitUrb(PDEVICE_OBJECT device, PIRP irp, PURB urb) {
   switch (urb->Hdr.Function) {
     case URB_FUNCTION_GET_DESCRIPTOR_FROM_DEVICE: {
       auto& r = urb->ControlDescriptorRequest;
-      auto t = std::make_shared<SUsbTransfer>();
+      auto t = std::make_shared<SRun>();
+      t->urb = urb;
       const BYTE setup[8] = {0x80, 6, r.Index, r.DescriptorType, static_cast<BYTE>(r.LanguageId & 0xFF),
                              static_cast<BYTE>(r.LanguageId >> 8), static_cast<BYTE>(r.TransferBufferLength & 0xFF),
                              static_cast<BYTE>((r.TransferBufferLength >> 8) & 0xFF)};
       std::memcpy(t->setup, setup, 8);
       t->buffer = static_cast<BYTE*>(r.TransferBuffer);
       t->length = r.TransferBufferLength;
-      return RunTransfer(device, irp, t, [urb](SUsbTransfer* done) {
-        urb->Hdr.Status = done ? done->status : USBD_STATUS_DEVICE_GONE;
-        urb->ControlDescriptorRequest.TransferBufferLength = done ? done->actual : 0;
-      });
+      return RunTransfer(device, irp, std::move(t));
     }
     case URB_FUNCTION_BULK_OR_INTERRUPT_TRANSFER: {
       auto& r = urb->UrbBulkOrInterruptTransfer;
-      auto t = std::make_shared<SUsbTransfer>();
+      auto t = std::make_shared<SRun>();
+      t->urb = urb;
       t->endpoint = static_cast<BYTE>(r.PipeHandle & 0xFF);
       t->buffer = r.TransferBufferMDL ? static_cast<BYTE*>(MmGetSystemAddressForMdlSafe(r.TransferBufferMDL, 0))
                                       : static_cast<BYTE*>(r.TransferBuffer);
@@ -163,10 +196,7 @@ NTSTATUS SubmitUrb(PDEVICE_OBJECT device, PIRP irp, PURB urb) {
         urb->Hdr.Status = USBD_STATUS_INVALID_PARAMETER;
         return Complete(irp, STATUS_INVALID_PARAMETER);
       }
-      return RunTransfer(device, irp, t, [urb](SUsbTransfer* done) {
-        urb->Hdr.Status = done ? done->status : USBD_STATUS_DEVICE_GONE;
-        urb->UrbBulkOrInterruptTransfer.TransferBufferLength = done ? done->actual : 0;
-      });
+      return RunTransfer(device, irp, std::move(t));
     }
     case URB_FUNCTION_SELECT_CONFIGURATION:
       return Complete(irp, SelectConfiguration(pdo, urb));
@@ -254,7 +284,7 @@ void UsbBusUnplug(PDEVICE_OBJECT pdo) {
   if (!pdo) return;
   auto* holder = *static_cast<std::shared_ptr<SPdo>**>(pdo->DeviceExtension);
   std::shared_ptr<SPdo> ext = *holder;
-  std::vector<std::shared_ptr<SUsbTransfer>> inFlight;
+  std::vector<std::shared_ptr<SRun>> inFlight;
   {
     std::lock_guard<std::mutex> lk(ext->lock);
     ext->gone = true;

@@ -45,30 +45,31 @@ void CPbxSimUsb::Unplug() {
 void CPbxSimUsb::FromPbx(const std::uint8_t* data, std::size_t length) {
   const std::size_t p = config_.packetSize;
   const std::size_t count = UsbSegmentCount(length, p);
-  std::vector<SUsbTransfer*> done;
+  SEnded done;
   {
-    // The message's packets as one chunk: one IN transfer takes as many of them as it holds.
-    std::vector<std::uint8_t> packets(count * p);
-    for (std::size_t i = 0; i < count; ++i) UsbBuildSegment(data, length, p, i, packets.data() + i * p);
     std::lock_guard<std::mutex> lk(lock_);
+    // The message's packets as one chunk: one IN transfer takes as many of them as it holds.
+    std::vector<std::uint8_t> packets = std::move(spareChunk_);
+    spareChunk_ = {};
+    packets.assign(count * p, 0);
+    for (std::size_t i = 0; i < count; ++i) UsbBuildSegment(data, length, p, i, packets.data() + i * p);
     inData_.push_back(std::move(packets));
-    done = MatchInLocked();
+    MatchInLocked(done);
   }
   End(done);
 }
 
 void CPbxSimUsb::QueueIn(const std::vector<std::uint8_t>& chunk) {
-  std::vector<SUsbTransfer*> done;
+  SEnded done;
   {
     std::lock_guard<std::mutex> lk(lock_);
     inData_.push_back(chunk);
-    done = MatchInLocked();
+    MatchInLocked(done);
   }
   End(done);
 }
 
-std::vector<SUsbTransfer*> CPbxSimUsb::MatchInLocked() {
-  std::vector<SUsbTransfer*> done;
+void CPbxSimUsb::MatchInLocked(SEnded& done) {
   while (!pendingIn_.empty() && !inData_.empty()) {
     SUsbTransfer* t = pendingIn_.front();
     pendingIn_.pop_front();
@@ -80,7 +81,7 @@ std::vector<SUsbTransfer*> CPbxSimUsb::MatchInLocked() {
       t->actual = 0;
       t->status = USBD_STATUS_STALL_PID;
       transfers_.push_back({t->endpoint, t->length, 0});
-      done.push_back(t);
+      done.Add(t);
       continue;
     }
     std::vector<std::uint8_t>& chunk = inData_.front();
@@ -89,16 +90,21 @@ std::vector<SUsbTransfer*> CPbxSimUsb::MatchInLocked() {
     if (inFault && n) t->buffer[0] ^= 0x01;  // single <-> first, middle <-> last
     t->actual = static_cast<ULONG>(n);
     t->status = USBD_STATUS_SUCCESS;
-    chunk.erase(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-    if (chunk.empty()) inData_.pop_front();
+    if (n == chunk.size()) {
+      chunk.clear();
+      if (chunk.capacity() > spareChunk_.capacity()) spareChunk_ = std::move(chunk);
+      inData_.pop_front();
+    } else {
+      chunk.erase(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+    }
     if (!reassembler_) transfers_.push_back({t->endpoint, t->length, t->actual});
-    done.push_back(t);
+    done.Add(t);
   }
-  return done;
 }
 
-void CPbxSimUsb::End(const std::vector<SUsbTransfer*>& done) {
-  for (SUsbTransfer* t : done) t->done(t);
+void CPbxSimUsb::End(const SEnded& done) {
+  for (std::size_t i = 0; i < done.count; ++i) done.first[i]->done(done.first[i]);
+  for (SUsbTransfer* t : done.more) t->done(t);
 }
 
 std::vector<std::uint8_t> CPbxSimUsb::Descriptor(std::uint8_t type, std::uint8_t index, std::uint16_t) const {
@@ -176,11 +182,11 @@ void CPbxSimUsb::Control(SUsbTransfer* t) {
 void CPbxSimUsb::Submit(SUsbTransfer* t) {
   if (t->endpoint == 0) return Control(t);
   if (t->endpoint & 0x80) {
-    std::vector<SUsbTransfer*> done;
+    SEnded done;
     {
       std::lock_guard<std::mutex> lk(lock_);
       pendingIn_.push_back(t);
-      done = MatchInLocked();
+      MatchInLocked(done);
     }
     return End(done);
   }
@@ -205,8 +211,10 @@ void CPbxSimUsb::Submit(SUsbTransfer* t) {
     t->status = USBD_STATUS_STALL_PID;
     return t->done(t);
   }
-  std::vector<std::vector<std::uint8_t>> messages;
-  std::vector<int> errors;
+  // The messages are delivered outside the lock; their buffers are this thread's own, kept for
+  // its next writes.
+  thread_local std::vector<std::vector<std::uint8_t>> messages;
+  std::size_t delivered = 0;
   {
     std::lock_guard<std::mutex> lk(lock_);
     if (!reassembler_) {
@@ -220,13 +228,15 @@ void CPbxSimUsb::Submit(SUsbTransfer* t) {
       std::size_t at = 0;
       for (; at + p <= outPartial_.size(); at += p) {
         reassembler_->Take(outPartial_.data() + at, [&](const std::uint8_t* d, std::size_t n, int error) {
-          if (error == 0 && n) messages.emplace_back(d, d + n);
+          if (error != 0 || n == 0) return;
+          if (delivered == messages.size()) messages.emplace_back();
+          messages[delivered++].assign(d, d + n);
         });
       }
       outPartial_.erase(outPartial_.begin(), outPartial_.begin() + static_cast<std::ptrdiff_t>(at));
     }
   }
-  for (const auto& m : messages) sim_->UsbDeliver(m.data(), m.size());
+  for (std::size_t i = 0; i < delivered; ++i) sim_->UsbDeliver(messages[i].data(), messages[i].size());
   t->actual = t->length;
   t->status = USBD_STATUS_SUCCESS;
   t->done(t);

@@ -109,10 +109,19 @@ class CPbxSimUsb : public IUsbBusDevice, public std::enable_shared_from_this<CPb
  private:
   std::vector<std::uint8_t> Descriptor(std::uint8_t type, std::uint8_t index, std::uint16_t language) const;
   void Control(SUsbTransfer* t);
-  // Moves queued IN data into pending IN transfers; the finished ones are returned to be ended
-  // outside the lock.
-  std::vector<SUsbTransfer*> MatchInLocked();
-  void End(const std::vector<SUsbTransfer*>& done);
+  // The transfers that a match finished, to be ended outside the lock (mostly one: kept inline).
+  struct SEnded {
+    SUsbTransfer* first[4] = {};
+    std::size_t count = 0;
+    std::vector<SUsbTransfer*> more;
+    void Add(SUsbTransfer* t) {
+      if (count < 4) first[count++] = t;
+      else more.push_back(t);
+    }
+  };
+  // Moves queued IN data into pending IN transfers; the finished ones go into `done`.
+  void MatchInLocked(SEnded& done);
+  void End(const SEnded& done);
   void FromPbx(const std::uint8_t* data, std::size_t length);
 
   SPbxSimUsbConfig config_;
@@ -122,6 +131,7 @@ class CPbxSimUsb : public IUsbBusDevice, public std::enable_shared_from_this<CPb
   std::deque<SUsbTransfer*> pendingIn_;
   std::vector<SUsbTransfer*> silent_;  // control transfers never answered, OUT transfers held
   std::deque<std::vector<std::uint8_t>> inData_;
+  std::vector<std::uint8_t> spareChunk_;  // the buffer of a chunk taken whole, for the next message
   std::vector<std::uint8_t> outBytes_;
   std::vector<std::uint8_t> outPartial_;
   std::vector<SPbxSimUsbTransfer> transfers_;

@@ -1,5 +1,5 @@
-// The kernel stand-in: the completion walk of a request through a stack of two drivers, the
-// remove lock, and event waits on the scaled clock.
+// The kernel stand-in: the completion walk of a request through a stack of two drivers, requests
+// kept for reuse, the remove lock, and event waits on the scaled clock.
 #include "platform/kernel/GenericKit.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +73,60 @@ TEST(Kernel, CompletionWalksUpThroughTheStackAndCanBeStopped) {
   IoDetachDevice(lower);
   IoDeleteDevice(upper);
   IoDeleteDevice(lower);
+}
+
+void CancelNothing(PDEVICE_OBJECT, PIRP) {}
+
+// Freed requests are kept for the next ones: what a request carried must not reach the next.
+TEST(Kernel, AFreedRequestComesBackAsNew) {
+  MDL mdl;
+  KEVENT event;
+  IO_STATUS_BLOCK iosb;
+  for (CCHAR size : {2, 3, 1}) {
+    PIRP irp = IoAllocateIrp(size, false);
+    ASSERT_NE(irp, nullptr);
+    EXPECT_EQ(irp->StackCount, size);
+    EXPECT_EQ(irp->CurrentLocation, size + 1);
+    ASSERT_EQ(irp->Stack.size(), static_cast<std::size_t>(size));
+    for (const IO_STACK_LOCATION& s : irp->Stack) {
+      EXPECT_EQ(s.MajorFunction, 0);
+      EXPECT_EQ(s.Control, 0);
+      EXPECT_EQ(s.CompletionRoutine, nullptr);
+      EXPECT_EQ(s.DeviceObject, nullptr);
+    }
+    EXPECT_FALSE(irp->Cancel);
+    EXPECT_EQ(irp->CancelRoutine.load(), nullptr);
+    EXPECT_FALSE(irp->PendingReturned);
+    EXPECT_EQ(irp->IoStatus.Status, STATUS_SUCCESS);
+    EXPECT_EQ(irp->IoStatus.Information, 0u);
+    EXPECT_EQ(irp->MdlAddress, nullptr);
+    EXPECT_EQ(irp->AssociatedIrp.SystemBuffer, nullptr);
+    EXPECT_EQ(irp->Tail.Overlay.DriverContext[0], nullptr);
+    EXPECT_FALSE(irp->OnTopCompletion);
+    EXPECT_EQ(irp->UserEvent, nullptr);
+    EXPECT_EQ(irp->UserIosb, nullptr);
+    EXPECT_EQ(irp->User.done, nullptr);
+    EXPECT_TRUE(irp->User.system.empty());
+    // Everything a driver or the I/O manager may leave in it.
+    for (IO_STACK_LOCATION& s : irp->Stack) {
+      s.MajorFunction = IRP_MJ_READ;
+      s.Control = SL_PENDING_RETURNED;
+      s.CompletionRoutine = [](PDEVICE_OBJECT, PIRP, void*) -> NTSTATUS { return STATUS_SUCCESS; };
+    }
+    irp->Cancel = true;
+    IoSetCancelRoutine(irp, CancelNothing);
+    irp->PendingReturned = true;
+    irp->IoStatus = {STATUS_CANCELLED, 7};
+    irp->MdlAddress = &mdl;
+    irp->AssociatedIrp.SystemBuffer = &mdl;
+    irp->Tail.Overlay.DriverContext[0] = &mdl;
+    irp->OnTopCompletion = [](PIRP) {};
+    irp->UserEvent = &event;
+    irp->UserIosb = &iosb;
+    irp->User.system.assign(16, 1);
+    irp->User.done = [](void*, NTSTATUS, ULONG_PTR) {};
+    IoFreeIrp(irp);
+  }
 }
 
 TEST(Kernel, RemovalWaitsForTheHoldersOfTheRemoveLock) {
