@@ -37,9 +37,17 @@ struct SUsbLocalSlot {
   std::atomic<int> Receiving{0};
   std::atomic<int> Ready{0};
   std::mutex SendLock;
+  // The sends in the library's code now. The end of the receive thread waits for none to be
+  // left: it raises CloseWaiting and sleeps on SendIdle, which the last send out then sets.
+  // Sends touch the event only while a close waits.
+  std::atomic<int> SendsInFlight{0};
+  std::atomic<int> CloseWaiting{0};
   // Made once per slot and kept for the library's life: a send that raced the thread's end
   // must never meet a destroyed event.
   Event SendIdle{true, true};
+  // Set with StopRequested by a close from outside: the receive thread sleeps on its read and
+  // this, so it needs no polling to see a close.
+  Event StopEvent{true, false};
   Event ThreadReady{false, false};
   Event WriteDone{true, false};  // the OUT pipe's overlapped write (used under SendLock)
   std::atomic<int> InPipeOpened{0};
@@ -61,6 +69,8 @@ struct SUsbLibrary {
 
 SUsbLibrary& UsbLibrary();
 
+// Asks the receive thread of a slot to end (StopRequested and StopEvent).
+void UsbRequestStop(SUsbLocalSlot& slot);
 // The receive thread of slot `n` (UsbTransfer.cpp).
 void UsbReceiveThread(int n);
 // IOCTL_PBXUSB_IS_WORKING on the device file: true only when the device answers "working".

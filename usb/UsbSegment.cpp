@@ -55,15 +55,15 @@ void UsbBuildSegment(const std::uint8_t* message, std::size_t length, std::size_
 CUsbReassembler::CUsbReassembler(std::size_t packetSize)
     : packet_(packetSize), h_(UsbLengthBytes(packetSize)), buffer_(kUsbMaxMessageLength) {}
 
-void CUsbReassembler::Refuse(const Deliver& deliver, int code) {
+SUsbDelivery CUsbReassembler::Refuse(int code) {
   // The partial message is dropped; the next segment of any type starts afresh.
   previous_ = USBSEG_NONE;
   messageLength_ = 0;
   accumulated_ = 0;
-  deliver(nullptr, 0, code);
+  return {true, nullptr, 0, code};
 }
 
-void CUsbReassembler::Take(const std::uint8_t* packet, const Deliver& deliver) {
+SUsbDelivery CUsbReassembler::Next(const std::uint8_t* packet) {
   const std::uint8_t type = packet[0] & 0x03;
   const std::size_t n = h_ == 2 ? (static_cast<std::size_t>(packet[1]) << 8 | packet[2]) : packet[1];
   const std::uint8_t before = previous_;
@@ -71,38 +71,36 @@ void CUsbReassembler::Take(const std::uint8_t* packet, const Deliver& deliver) {
   const std::uint8_t* data = packet + 1 + h_;
   switch (type) {
     case USBSEG_SINGLE:
-      if (before == USBSEG_FIRST) return Refuse(deliver, USBSEG_ERR_SINGLE_AFTER_FIRST);
-      if (before == USBSEG_MIDDLE) return Refuse(deliver, USBSEG_ERR_SINGLE_AFTER_MIDDLE);
-      if (n > SingleCapacity(packet_)) return Refuse(deliver, USBSEG_ERR_LENGTH);
+      if (before == USBSEG_FIRST) return Refuse(USBSEG_ERR_SINGLE_AFTER_FIRST);
+      if (before == USBSEG_MIDDLE) return Refuse(USBSEG_ERR_SINGLE_AFTER_MIDDLE);
+      if (n > SingleCapacity(packet_)) return Refuse(USBSEG_ERR_LENGTH);
       messageLength_ = accumulated_ = n;
-      deliver(data, n, 0);
-      return;
+      return {true, data, n, 0};
     case USBSEG_FIRST: {
-      if (before == USBSEG_FIRST) return Refuse(deliver, USBSEG_ERR_FIRST_AFTER_FIRST);
-      if (before == USBSEG_MIDDLE) return Refuse(deliver, USBSEG_ERR_FIRST_AFTER_MIDDLE);
+      if (before == USBSEG_FIRST) return Refuse(USBSEG_ERR_FIRST_AFTER_FIRST);
+      if (before == USBSEG_MIDDLE) return Refuse(USBSEG_ERR_FIRST_AFTER_MIDDLE);
       const std::size_t total = static_cast<std::size_t>(data[0]) << 8 | data[1];
       if (n > FirstCapacity(packet_) || total > kUsbMaxMessageLength || n > total) {
-        return Refuse(deliver, USBSEG_ERR_LENGTH);
+        return Refuse(USBSEG_ERR_LENGTH);
       }
       messageLength_ = total;
       std::memcpy(buffer_.data(), data + 2, n);
       accumulated_ = n;
-      return;
+      return {};
     }
     case USBSEG_MIDDLE:
-      if (before == USBSEG_SINGLE) return Refuse(deliver, USBSEG_ERR_MIDDLE_AFTER_SINGLE);
-      if (before == USBSEG_LAST) return Refuse(deliver, USBSEG_ERR_MIDDLE_AFTER_LAST);
-      if (n > SingleCapacity(packet_) || accumulated_ + n > messageLength_) return Refuse(deliver, USBSEG_ERR_LENGTH);
+      if (before == USBSEG_SINGLE) return Refuse(USBSEG_ERR_MIDDLE_AFTER_SINGLE);
+      if (before == USBSEG_LAST) return Refuse(USBSEG_ERR_MIDDLE_AFTER_LAST);
+      if (n > SingleCapacity(packet_) || accumulated_ + n > messageLength_) return Refuse(USBSEG_ERR_LENGTH);
       std::memcpy(buffer_.data() + accumulated_, data, n);
       accumulated_ += n;
-      return;
+      return {};
     default:  // last
-      if (before == USBSEG_SINGLE) return Refuse(deliver, USBSEG_ERR_LAST_AFTER_SINGLE);
-      if (before == USBSEG_LAST) return Refuse(deliver, USBSEG_ERR_LAST_AFTER_LAST);
-      if (n > SingleCapacity(packet_) || accumulated_ + n != messageLength_) return Refuse(deliver, USBSEG_ERR_LENGTH);
+      if (before == USBSEG_SINGLE) return Refuse(USBSEG_ERR_LAST_AFTER_SINGLE);
+      if (before == USBSEG_LAST) return Refuse(USBSEG_ERR_LAST_AFTER_LAST);
+      if (n > SingleCapacity(packet_) || accumulated_ + n != messageLength_) return Refuse(USBSEG_ERR_LENGTH);
       std::memcpy(buffer_.data() + accumulated_, data, n);
       accumulated_ += n;
-      deliver(buffer_.data(), accumulated_, 0);
-      return;
+      return {true, buffer_.data(), accumulated_, 0};
   }
 }

@@ -37,18 +37,34 @@ std::size_t UsbSegmentCount(std::size_t length, std::size_t packetSize);
 void UsbBuildSegment(const std::uint8_t* message, std::size_t length, std::size_t packetSize, std::size_t index,
                      std::uint8_t* out);
 
+// What one packet gives: a whole message (error 0), a refusal (data null, error set), or nothing yet.
+struct SUsbDelivery {
+  bool ready = false;
+  const std::uint8_t* data = nullptr;
+  std::size_t length = 0;
+  int error = 0;
+};
+
 // The receive side: takes packets one at a time and hands out whole messages or errors.
 class CUsbReassembler {
  public:
   using Deliver = std::function<void(const std::uint8_t* data, std::size_t length, int error)>;
   explicit CUsbReassembler(std::size_t packetSize);
-  // `packet` holds exactly the packet size.
-  void Take(const std::uint8_t* packet, const Deliver& deliver);
+  // `packet` holds exactly the packet size; `deliver(data, length, error)` is called when the
+  // packet ends a message or is refused. Any callable: the receive thread's own lambda is called
+  // directly, with no function object made per packet.
+  template <class F>
+  void Take(const std::uint8_t* packet, F&& deliver) {
+    const SUsbDelivery d = Next(packet);
+    if (d.ready) deliver(d.data, d.length, d.error);
+  }
+  // The same as one step: what the packet gives (the data stays valid to the next packet).
+  SUsbDelivery Next(const std::uint8_t* packet);
   std::uint8_t PreviousType() const { return previous_; }
   void SetPreviousType(std::uint8_t type) { previous_ = type; }  // tests
 
  private:
-  void Refuse(const Deliver& deliver, int code);
+  SUsbDelivery Refuse(int code);
 
   std::size_t packet_;
   std::size_t h_;

@@ -20,21 +20,26 @@ void CloseIfOpen(HANDLE& h) {
   h = INVALID_HANDLE_VALUE;
 }
 
-// Resets SendIdle and takes SendLock for the life of one send.
+// Counts the send in flight and takes SendLock for its life; the last send out sets SendIdle
+// when the end of the receive thread waits for it (see UsbReceiveThread).
 class CSendGuard {
  public:
   explicit CSendGuard(SUsbLocalSlot& s) : s_(s) {
-    s_.SendIdle.Reset();
+    s_.SendsInFlight.fetch_add(1);
     s_.SendLock.lock();
   }
   ~CSendGuard() {
     s_.SendLock.unlock();
-    s_.SendIdle.Set();
+    if (s_.SendsInFlight.fetch_sub(1) == 1 && s_.CloseWaiting.load() != 0) s_.SendIdle.Set();
   }
 
  private:
   SUsbLocalSlot& s_;
 };
+
+// Bounds the wait for a read, so that a stop flag raised without its event (the thread's own
+// failure path sets only the flag) is still seen; a close from outside sets the event as well.
+constexpr DWORD kUsbReadPollMs = 100;
 
 // One write of the OUT pipe, bounded in time: a device that does not take the data within
 // kUsbWriteWaitMs has the write cancelled. The bytes written (fewer than asked: a failure).
@@ -56,6 +61,11 @@ std::string UsbPipePath(const std::string& devicePath, int pipe) {
   char tail[32];
   std::snprintf(tail, sizeof tail, "\\if0pipe%01d", pipe);
   return devicePath + tail;
+}
+
+void UsbRequestStop(SUsbLocalSlot& slot) {
+  slot.StopRequested = 1;
+  slot.StopEvent.Set();
 }
 
 bool UsbDeviceWorking(HANDLE device) {
@@ -151,8 +161,10 @@ void UsbReceiveThread(int n) {
         failed = true;
       }
     } else {
-      const DWORD w = WaitForSingleObject(ov.hEvent, 1);
-      if (w == WAIT_TIMEOUT) continue;
+      // Ends on data, on a close (StopEvent) or, as a bound, after kUsbReadPollMs.
+      const HANDLE waits[2] = {ov.hEvent, s.StopEvent.Handle()};
+      const DWORD w = WaitForMultipleObjects(2, waits, FALSE, kUsbReadPollMs);
+      if (w == WAIT_TIMEOUT || w == WAIT_OBJECT_0 + 1) continue;
       if (w != WAIT_OBJECT_0) {
         failed = true;
       } else {
@@ -183,8 +195,12 @@ void UsbReceiveThread(int n) {
     CloseIfOpen(s.OutPipe);
   }
   s.Ready = 0;
-  // A send that took SendIdle before the close sees Receiving 0 and leaves at once.
-  s.SendIdle.Wait(kUsbReadyWaitMs);
+  // A send still in flight sees Receiving 0 and leaves at once; the last one out sets SendIdle
+  // when it finds CloseWaiting raised. The reset, the flag and the count are read in that order,
+  // so a send that ends after the look below sees the flag.
+  s.SendIdle.Reset();
+  s.CloseWaiting = 1;
+  if (s.SendsInFlight.load() != 0) s.SendIdle.Wait(kUsbReadyWaitMs);
   CloseIfOpen(s.Device);
   // The slot is freed even when the lock cannot be had: this process owns it and is alive.
   const bool locked = lib.table.Lock();

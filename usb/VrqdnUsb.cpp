@@ -182,7 +182,7 @@ struct SLoad {
     for (int i = 1; i < kUsbSlots; ++i) {
       SUsbLocalSlot& local = lib.local[i];
       if (local.ReceiveThread.joinable()) {
-        local.StopRequested = 1;
+        UsbRequestStop(local);
         local.ReceiveThread.join();  // the thread frees its slot as it ends
       }
       if (!lib.table.Attached()) continue;
@@ -246,7 +246,7 @@ VRQDNUSB_EXPORT int VRQDNUSB_Open(const char* hardwareId, VRQDNUSB_RECEIVE_CALLB
   if (n == 0) return unlock(1);
   SUsbLocalSlot& local = lib.local[n];
   if (local.ReceiveThread.joinable()) {
-    local.StopRequested = 1;
+    UsbRequestStop(local);
     local.ReceiveThread.join();
   }
   SUsbSharedSlot& shared = t->slots[n];
@@ -254,6 +254,8 @@ VRQDNUSB_EXPORT int VRQDNUSB_Open(const char* hardwareId, VRQDNUSB_RECEIVE_CALLB
   CopyField(shared.HardwareId, kind ? id.c_str() : "");
   CopyField(shared.Name, wanted.c_str());
   local.StopRequested = 0;
+  local.StopEvent.Reset();
+  local.CloseWaiting = 0;
   local.Callback = callback;
   local.Result = 0;
   local.OutPipe = INVALID_HANDLE_VALUE;
@@ -287,7 +289,7 @@ VRQDNUSB_EXPORT int VRQDNUSB_Open(const char* hardwareId, VRQDNUSB_RECEIVE_CALLB
   }
   // Bounded: the thread signals at once after its open of the IN pipe, which is itself bounded.
   if (local.ThreadReady.Wait(kUsbReadyWaitMs) != WAIT_OBJECT_0 || local.InPipeOpened == 0) {
-    local.StopRequested = 1;
+    UsbRequestStop(local);
     local.ReceiveThread.join();
     local.Ready = 0;
     CloseIfOpen(local.OutPipe);
@@ -308,7 +310,7 @@ VRQDNUSB_EXPORT int VRQDNUSB_Close(int handle) {
   SUsbLocalSlot& local = lib.local[handle];
   // The receive thread cannot wait for itself (a callback that closes its own handle).
   if (local.ReceiveThread.joinable() && local.ReceiveThread.get_id() == std::this_thread::get_id()) return 13;
-  local.StopRequested = 1;
+  UsbRequestStop(local);
   if (local.ReceiveThread.joinable()) local.ReceiveThread.join();
   return 0;
 }

@@ -1,6 +1,7 @@
 // The scaled clock: tick counts, sleeps and time-outs shrink together when tests set a scale.
 #include "platform/base/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -9,31 +10,55 @@
 #include <thread>
 
 namespace {
+// The scale and its anchor (the tick count at a real time). Read without a lock: a change (under
+// `lock`, rare) makes `version` odd while it writes, and a reader that saw it odd or changed
+// reads again. Every field is atomic; acquire reads keep each look in order.
 struct ClockState {
-  std::mutex lock;
-  double scale = 1.0;
-  std::chrono::steady_clock::time_point anchorReal = std::chrono::steady_clock::now();
-  double anchorTickMs = 0.0;
+  std::mutex lock;  // writers only
+  std::atomic<unsigned> version{0};
+  std::atomic<double> scale{1.0};
+  std::atomic<long long> anchorRealNs{0};
+  std::atomic<double> anchorTickMs{0.0};
 };
+
+long long NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 bool ValidScale(double s) { return std::isfinite(s) && s > 0.0 && s <= 1000.0; }
 
 ClockState& State() {
   static ClockState* state = [] {
     auto* s = new ClockState;  // never destroyed: used by threads ending at exit
+    s->anchorRealNs.store(NowNs());
     if (const char* env = std::getenv("VRLM_CLOCK_SCALE")) {
       char* end = nullptr;
       double value = std::strtod(env, &end);
-      if (end != env && ValidScale(value)) s->scale = value;
+      if (end != env && ValidScale(value)) s->scale.store(value);
     }
     return s;
   }();
   return *state;
 }
 
-double TickMsLocked(ClockState& s) {
-  auto real = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.anchorReal);
-  return s.anchorTickMs + real.count() / s.scale;
+struct SClockLook {
+  double scale;
+  long long anchorRealNs;
+  double anchorTickMs;
+};
+
+SClockLook Look(const ClockState& s) {
+  for (;;) {
+    const unsigned before = s.version.load(std::memory_order_acquire);
+    SClockLook look{s.scale.load(std::memory_order_acquire), s.anchorRealNs.load(std::memory_order_acquire),
+                    s.anchorTickMs.load(std::memory_order_acquire)};
+    if ((before & 1u) == 0 && s.version.load(std::memory_order_acquire) == before) return look;
+  }
+}
+
+double TickMs(const SClockLook& look, long long nowNs) {
+  return look.anchorTickMs + static_cast<double>(nowNs - look.anchorRealNs) / 1e6 / look.scale;
 }
 
 void FillTime(const std::tm& t, long ms, SYSTEMTIME* out) {
@@ -62,26 +87,26 @@ void NowTime(bool local, SYSTEMTIME* out) {
 }  // namespace
 
 ULONGLONG GetTickCount64() {
-  ClockState& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return static_cast<ULONGLONG>(TickMsLocked(s));
+  const SClockLook look = Look(State());
+  return static_cast<ULONGLONG>(TickMs(look, NowNs()));
 }
 
 DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64() & 0xFFFFFFFFu); }
 
-double GetClockScale() {
-  ClockState& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
-  return s.scale;
-}
+double GetClockScale() { return State().scale.load(std::memory_order_acquire); }
 
 void SetClockScale(double scale) {
   if (!ValidScale(scale)) return;
   ClockState& s = State();
   std::lock_guard<std::mutex> guard(s.lock);
-  s.anchorTickMs = TickMsLocked(s);
-  s.anchorReal = std::chrono::steady_clock::now();
-  s.scale = scale;
+  const SClockLook look = Look(s);
+  const long long now = NowNs();
+  const unsigned v = s.version.load(std::memory_order_relaxed);
+  s.version.store(v + 1, std::memory_order_release);
+  s.anchorTickMs.store(TickMs(look, now), std::memory_order_release);
+  s.anchorRealNs.store(now, std::memory_order_release);
+  s.scale.store(scale, std::memory_order_release);
+  s.version.store(v + 2, std::memory_order_release);
 }
 
 long long ScaledMicroseconds(DWORD ms) {

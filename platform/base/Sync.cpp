@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <map>
 #include <shared_mutex>
 #include <thread>
 
@@ -25,16 +24,44 @@ namespace vrlm::sync {
 
 namespace {
 // The handle table of the public events: looked up by every set, reset and wait, changed only by
-// create and close, so lookups share the lock.
+// create and close, so lookups share the lock. A handle is a slot's place and the slot's
+// generation, which every close moves on: a closed handle finds its slot of another generation
+// (or empty) and fails, and the table stays as large as the events open at once.
+constexpr unsigned kIndexBits = 24;
+constexpr HANDLE kIndexMask = (HANDLE{1} << kIndexBits) - 1;
+struct HandleSlot {
+  std::shared_ptr<SyncObject> object;
+  HANDLE generation = 1;
+};
 struct HandleTable {
   std::shared_mutex lock;
-  std::map<HANDLE, std::shared_ptr<SyncObject>> objects;
-  HANDLE next = 0x1000;
+  std::vector<HandleSlot> slots;
+  std::vector<std::size_t> free;
 };
 HandleTable& Table() {
   static auto* table = new HandleTable;  // never destroyed: used by thread-exit code
   return *table;
 }
+
+// The slot of an open handle (the table's lock held), or null.
+HandleSlot* SlotOf(HandleTable& table, HANDLE handle) {
+  const HANDLE place = handle & kIndexMask;
+  if (place == 0 || place > table.slots.size()) return nullptr;
+  HandleSlot& slot = table.slots[place - 1];
+  if (!slot.object || slot.generation != handle >> kIndexBits) return nullptr;
+  return &slot;
+}
+
+// A thread's waiter, kept from wait to wait (a post left by a signal of an earlier wait only
+// makes one look more). A wait within a wait of the same thread, or one at the thread's exit,
+// makes its own.
+thread_local bool tWaiterBusy = false;
+thread_local bool tWaiterGone = false;
+struct WaiterCache {
+  std::shared_ptr<Waiter> waiter;
+  ~WaiterCache() { tWaiterGone = true; }
+};
+thread_local WaiterCache tWaiterCache;
 
 // Wakes one waiter; called without any event's lock.
 void WakeWaiter(Waiter& waiter) { sem_post(&waiter.posted); }
@@ -51,11 +78,29 @@ bool SleepOn(Waiter& waiter, const timespec* until) {
 // Every waiter of an object, taken under its lock, to be woken once it is let go. Each waiter has
 // a semaphore of its own, so this is one post a waiter; an auto-reset event still goes to one of
 // them only, since the waiters take it under the object's lock.
-using Woken = std::vector<std::shared_ptr<Waiter>>;
-Woken WaitersOf(const SyncObject& object) { return object.waiters; }
-void WakeAll(const Woken& waiters) {
-  for (const auto& waiter : waiters) WakeWaiter(*waiter);
-}
+// The first few are held in place, so a set with a waiter or two takes nothing from the heap.
+class Woken {
+ public:
+  void Take(const SyncObject& object) {
+    for (const auto& waiter : object.waiters) {
+      if (count_ < kInPlace) {
+        inPlace_[count_++] = waiter;
+      } else {
+        more_.push_back(waiter);
+      }
+    }
+  }
+  void WakeAll() const {
+    for (std::size_t i = 0; i < count_; ++i) WakeWaiter(*inPlace_[i]);
+    for (const auto& waiter : more_) WakeWaiter(*waiter);
+  }
+
+ private:
+  static constexpr std::size_t kInPlace = 4;
+  std::shared_ptr<Waiter> inPlace_[kInPlace];
+  std::size_t count_ = 0;
+  std::vector<std::shared_ptr<Waiter>> more_;
+};
 
 // Takes one object when it is signalled (its lock held): kFailed closed, 1 taken, 0 not.
 int TakeLocked(SyncObject& object) {
@@ -128,16 +173,20 @@ std::shared_ptr<SyncObject> MakeEvent(bool manualReset, bool initialState) {
 }
 
 void Signal(SyncObject& object) {
+  // Already set: every waiter registered since it was last clear was woken by the set that set
+  // it, and a later one found it set, so there is nothing to do.
+  if (object.signaled.load(std::memory_order_acquire)) return;
   Woken waiters;
   {
     std::lock_guard<std::mutex> guard(object.lock);
     object.signaled = true;
-    waiters = WaitersOf(object);
+    waiters.Take(object);
   }
-  WakeAll(waiters);
+  waiters.WakeAll();
 }
 
 void Unsignal(SyncObject& object) {
+  if (!object.signaled.load(std::memory_order_acquire)) return;  // clear already
   std::lock_guard<std::mutex> guard(object.lock);
   object.signaled = false;
 }
@@ -149,7 +198,15 @@ int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long ti
   int result = look(nullptr);
   if (result != kTimeout || timeoutUs == 0) return result;
 
-  auto shared = std::make_shared<Waiter>();
+  const bool cached = !tWaiterBusy && !tWaiterGone;
+  std::shared_ptr<Waiter> shared;
+  if (cached) {
+    if (!tWaiterCache.waiter) tWaiterCache.waiter = std::make_shared<Waiter>();
+    shared = tWaiterCache.waiter;
+    tWaiterBusy = true;
+  } else {
+    shared = std::make_shared<Waiter>();
+  }
   Waiter& waiter = *shared;
   result = look(shared);
   // The deadline on the monotonic clock (that of std::chrono::steady_clock).
@@ -167,14 +224,15 @@ int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long ti
     if (timedOut) break;
   }
   Unregister(objects, count, shared);
+  if (cached) tWaiterBusy = false;
   return result;
 }
 
 std::shared_ptr<SyncObject> FromHandle(HANDLE handle) {
   HandleTable& table = Table();
   std::shared_lock<std::shared_mutex> guard(table.lock);
-  auto it = table.objects.find(handle);
-  return it == table.objects.end() ? nullptr : it->second;
+  const HandleSlot* slot = SlotOf(table, handle);
+  return slot ? slot->object : nullptr;
 }
 
 }  // namespace vrlm::sync
@@ -185,9 +243,21 @@ HANDLE CreateEvent(BOOL manualReset, BOOL initialState) {
   auto object = MakeEvent(manualReset != FALSE, initialState != FALSE);
   HandleTable& table = Table();
   std::lock_guard<std::shared_mutex> guard(table.lock);
-  HANDLE handle = table.next++;
-  table.objects.emplace(handle, std::move(object));
-  return handle;
+  std::size_t index = 0;
+  if (!table.free.empty()) {
+    index = table.free.back();
+    table.free.pop_back();
+  } else {
+    if (table.slots.size() >= kIndexMask - 1) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return 0;
+    }
+    index = table.slots.size();
+    table.slots.emplace_back();
+  }
+  HandleSlot& slot = table.slots[index];
+  slot.object = std::move(object);
+  return slot.generation << kIndexBits | static_cast<HANDLE>(index + 1);
 }
 
 namespace {
@@ -214,21 +284,23 @@ BOOL CloseHandle(HANDLE handle) {
   {
     HandleTable& table = Table();
     std::lock_guard<std::shared_mutex> guard(table.lock);
-    auto it = table.objects.find(handle);
-    if (it == table.objects.end()) {
+    HandleSlot* slot = SlotOf(table, handle);
+    if (!slot) {
       SetLastError(ERROR_INVALID_HANDLE);
       return FALSE;
     }
-    object = std::move(it->second);
-    table.objects.erase(it);
+    object = std::move(slot->object);
+    slot->object.reset();
+    ++slot->generation;
+    table.free.push_back(static_cast<std::size_t>(slot - table.slots.data()));
   }
   Woken waiters;
   {
     std::lock_guard<std::mutex> guard(object->lock);
     object->closed = true;
-    waiters = WaitersOf(*object);
+    waiters.Take(*object);
   }
-  WakeAll(waiters);
+  waiters.WakeAll();
   return TRUE;
 }
 
@@ -241,18 +313,17 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  std::vector<std::shared_ptr<SyncObject>> held;
-  std::vector<SyncObject*> objects;
+  std::shared_ptr<SyncObject> held[MAXIMUM_WAIT_OBJECTS];
+  SyncObject* objects[MAXIMUM_WAIT_OBJECTS];
   for (DWORD i = 0; i < count; ++i) {
-    auto object = FromHandle(handles[i]);
-    if (!object) {
+    held[i] = FromHandle(handles[i]);
+    if (!held[i]) {
       SetLastError(ERROR_INVALID_HANDLE);
       return WAIT_FAILED;
     }
-    objects.push_back(object.get());
-    held.push_back(std::move(object));
+    objects[i] = held[i].get();
   }
-  int result = WaitObjects(objects.data(), objects.size(), waitAll != FALSE,
+  int result = WaitObjects(objects, count, waitAll != FALSE,
                            ScaledMicroseconds(timeoutMs));
   if (result == kTimeout) return WAIT_TIMEOUT;
   if (result == kFailed) {

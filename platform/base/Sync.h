@@ -2,8 +2,8 @@
 //
 // Porting notes:
 // - CreateEvent/SetEvent/ResetEvent/CloseHandle: objects of a handle table of this layer (no
-//   kernel object, no names, no security attributes). Handles are not reused, so a closed handle
-//   fails (WAIT_FAILED, FALSE). Closing a handle that a thread waits on ends that wait with
+//   kernel object, no names, no security attributes). A handle carries its slot's generation, which
+//   every close moves on, so a closed handle fails (WAIT_FAILED, FALSE) and is not handed out again. Closing a handle that a thread waits on ends that wait with
 //   WAIT_FAILED rather than leaving it undefined.
 // - Each event has a lock of its own and each wait a condition of its own: a set wakes only the
 //   threads that wait on that event, each with one notify; no lock is shared between events.

@@ -12,6 +12,7 @@
 
 #include <semaphore.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -28,11 +29,12 @@ struct Waiter {
   sem_t posted;
 };
 
-// An event; every field is guarded by its own lock.
+// An event; every field is guarded by its own lock. `signaled` is changed only under it, and may
+// be read without it where a stale look is harmless (a set of a set event, a reset of a clear one).
 struct SyncObject {
   std::mutex lock;
   bool manualReset = false;
-  bool signaled = false;
+  std::atomic<bool> signaled{false};
   bool closed = false;
   std::vector<std::shared_ptr<Waiter>> waiters;
 };
