@@ -45,6 +45,10 @@ struct Queue {
   std::deque<MSG> posted;
   std::deque<std::shared_ptr<SentMessage>> sent;
   std::vector<Timer> timers;
+  // The sizes of `sent` and `timers`, written under the lock and read by the queue's own thread
+  // without it: a stale zero is harmless, since whoever adds one wakes the queue afterwards.
+  std::atomic<size_t> sentCount{0};
+  std::atomic<size_t> timerCount{0};
   UINT_PTR nextThreadTimerId = 0x7F00;
   std::shared_ptr<WakeHook> wakeHook;
   std::shared_ptr<ThreadMessageHook> threadHook;
@@ -172,6 +176,8 @@ struct ThreadQueueHolder {
       pending.swap(queue->sent);
       queue->posted.clear();
       queue->timers.clear();
+      queue->sentCount = 0;
+      queue->timerCount = 0;
       queue->wakeHook.reset();
       queue->threadHook.reset();
     }
@@ -232,12 +238,14 @@ bool Enqueue(Queue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // Answers one sent message of the calling thread's queue; false when none waits.
 bool AnswerOneSent(Queue& q) {
+  if (q.sentCount.load(std::memory_order_acquire) == 0) return false;
   std::shared_ptr<SentMessage> s;
   {
     std::lock_guard<std::mutex> guard(q.lock);
     if (q.sent.empty()) return false;
     s = q.sent.front();
     q.sent.pop_front();
+    q.sentCount = q.sent.size();
   }
   std::shared_ptr<Queue> owner;
   IMessageTarget* target = nullptr;
@@ -257,6 +265,7 @@ void AnswerAllSent(Queue& q) {
 // Queues WM_TIMER for every due timer without one pending; returns ms until the next due timer
 // that has none pending (INFINITE when none).
 DWORD MakeDueTimers(Queue& q) {
+  if (q.timerCount.load(std::memory_order_acquire) == 0) return INFINITE;
   ULONGLONG now = GetTickCount64();
   ULONGLONG next = ~0ULL;
   bool made = false;
@@ -315,9 +324,10 @@ bool TakeAndMark(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
 
 // Waits for the queue's wake or, with extra objects, for one of them.
 int WaitQueue(Queue& q, SyncObject* const* extra, size_t count, DWORD timeoutMs) {
-  std::vector<SyncObject*> objects(extra, extra + count);
-  objects.push_back(q.wake.get());
-  return vrlm::sync::WaitObjects(objects.data(), objects.size(), false, ScaledMicroseconds(timeoutMs));
+  SyncObject* objects[MAXIMUM_WAIT_OBJECTS + 1];
+  std::copy(extra, extra + count, objects);
+  objects[count] = q.wake.get();
+  return vrlm::sync::WaitObjects(objects, count + 1, false, ScaledMicroseconds(timeoutMs));
 }
 
 // Sets one of this thread's queue hooks; an empty hook clears it.
@@ -384,6 +394,7 @@ BOOL UnregisterWindow(HWND hwnd) {
     auto& timers = owner->timers;
     timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
                  timers.end());
+    owner->timerCount = timers.size();
   }
   return TRUE;
 }
@@ -446,6 +457,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::mutex> guard(owner->lock);
     if (owner->dead) return 0;
     owner->sent.push_back(s);
+    owner->sentCount = owner->sent.size();
   }
   Wake(*owner);
   owner.reset();
@@ -503,16 +515,23 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, DWORD timeou
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  std::vector<std::shared_ptr<SyncObject>> held;
-  std::vector<SyncObject*> objects;
+  // The objects are held for the wait; a few in place, so a wait takes nothing from the heap.
+  constexpr DWORD kInPlace = 4;
+  std::shared_ptr<SyncObject> inPlace[kInPlace];
+  std::vector<std::shared_ptr<SyncObject>> more;
+  std::shared_ptr<SyncObject>* held = inPlace;
+  if (count > kInPlace) {
+    more.resize(count);
+    held = more.data();
+  }
+  SyncObject* objects[MAXIMUM_WAIT_OBJECTS];
   for (DWORD i = 0; i < count; ++i) {
-    auto object = vrlm::sync::FromHandle(handles[i]);
-    if (!object) {
+    held[i] = vrlm::sync::FromHandle(handles[i]);
+    if (!held[i]) {
       SetLastError(ERROR_INVALID_HANDLE);
       return WAIT_FAILED;
     }
-    objects.push_back(object.get());
-    held.push_back(std::move(object));
+    objects[i] = held[i].get();
   }
   Queue& q = MyQueue();
   const ULONGLONG start = GetTickCount64();
@@ -529,7 +548,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, DWORD timeou
       DWORD left = elapsed >= timeoutMs ? 0 : static_cast<DWORD>(timeoutMs - elapsed);
       wait = std::min(wait, left);
     }
-    int r = WaitQueue(q, objects.data(), objects.size(), wait);
+    int r = WaitQueue(q, objects, count, wait);
     if (r == vrlm::sync::kFailed) return WAIT_FAILED;
     if (r >= 0 && static_cast<DWORD>(r) < count) return WAIT_OBJECT_0 + static_cast<DWORD>(r);
     if (r == vrlm::sync::kTimeout && timeoutMs != INFINITE && GetTickCount64() - start >= timeoutMs) {
@@ -571,6 +590,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
       t.hwnd = hwnd;
       t.id = result;
       q->timers.push_back(t);
+      q->timerCount = q->timers.size();
       it = q->timers.end() - 1;
     }
     it->elapse = elapse;
@@ -594,6 +614,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
                          [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (it == q->timers.end()) return FALSE;
   q->timers.erase(it);
+  q->timerCount = q->timers.size();
   auto& posted = q->posted;
   posted.erase(std::remove_if(posted.begin(), posted.end(),
                               [&](const MSG& m) { return m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == id; }),

@@ -55,10 +55,10 @@ HandleSlot* SlotOf(HandleTable& table, HANDLE handle) {
 // A thread's waiter, kept from wait to wait (a post left by a signal of an earlier wait only
 // makes one look more). A wait within a wait of the same thread, or one at the thread's exit,
 // makes its own.
-thread_local bool tWaiterBusy = false;
 thread_local bool tWaiterGone = false;
 struct WaiterCache {
   std::shared_ptr<Waiter> waiter;
+  bool busy = false;
   ~WaiterCache() { tWaiterGone = true; }
 };
 thread_local WaiterCache tWaiterCache;
@@ -198,12 +198,13 @@ int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long ti
   int result = look(nullptr);
   if (result != kTimeout || timeoutUs == 0) return result;
 
-  const bool cached = !tWaiterBusy && !tWaiterGone;
+  WaiterCache* cache = tWaiterGone ? nullptr : &tWaiterCache;
+  if (cache && cache->busy) cache = nullptr;
   std::shared_ptr<Waiter> shared;
-  if (cached) {
-    if (!tWaiterCache.waiter) tWaiterCache.waiter = std::make_shared<Waiter>();
-    shared = tWaiterCache.waiter;
-    tWaiterBusy = true;
+  if (cache) {
+    if (!cache->waiter) cache->waiter = std::make_shared<Waiter>();
+    shared = cache->waiter;
+    cache->busy = true;
   } else {
     shared = std::make_shared<Waiter>();
   }
@@ -224,7 +225,7 @@ int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long ti
     if (timedOut) break;
   }
   Unregister(objects, count, shared);
-  if (cached) tWaiterBusy = false;
+  if (cache) cache->busy = false;
   return result;
 }
 
@@ -313,7 +314,15 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  std::shared_ptr<SyncObject> held[MAXIMUM_WAIT_OBJECTS];
+  // The objects are held for the wait; a few in place, so a wait takes nothing from the heap.
+  constexpr DWORD kInPlace = 4;
+  std::shared_ptr<SyncObject> inPlace[kInPlace];
+  std::vector<std::shared_ptr<SyncObject>> more;
+  std::shared_ptr<SyncObject>* held = inPlace;
+  if (count > kInPlace) {
+    more.resize(count);
+    held = more.data();
+  }
   SyncObject* objects[MAXIMUM_WAIT_OBJECTS];
   for (DWORD i = 0; i < count; ++i) {
     held[i] = FromHandle(handles[i]);
