@@ -155,6 +155,30 @@ int LookAll(SyncObject* const* objects, size_t count, const std::shared_ptr<Wait
   return result;
 }
 
+// True when one of the objects looks set (read without their locks: a hint only).
+bool AnySetHint(SyncObject* const* objects, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (objects[i]->signaled.load(std::memory_order_acquire)) return true;
+  }
+  return false;
+}
+
+// A look at every object that also takes the waiter off each: the index taken (the first set
+// one), kFailed or kTimeout.
+int LookAnyLeaving(SyncObject* const* objects, size_t count, const std::shared_ptr<Waiter>& waiter) {
+  int result = kTimeout;
+  for (size_t i = 0; i < count; ++i) {
+    std::lock_guard<std::mutex> guard(objects[i]->lock);
+    auto& list = objects[i]->waiters;
+    list.erase(std::remove(list.begin(), list.end(), waiter), list.end());
+    if (result != kTimeout) continue;
+    const int r = TakeLocked(*objects[i]);
+    if (r == kFailed) result = kFailed;
+    if (r == 1) result = static_cast<int>(i);
+  }
+  return result;
+}
+
 void Unregister(SyncObject* const* objects, size_t count, const std::shared_ptr<Waiter>& waiter) {
   for (size_t i = 0; i < count; ++i) {
     std::lock_guard<std::mutex> guard(objects[i]->lock);
@@ -195,8 +219,12 @@ int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long ti
   auto look = [&](const std::shared_ptr<Waiter>& waiter) {
     return all ? LookAll(objects, count, waiter) : LookAny(objects, count, waiter);
   };
-  int result = look(nullptr);
-  if (result != kTimeout || timeoutUs == 0) return result;
+  // The first look without a waiter is only a shortcut for an object already set: a wait that
+  // will sleep goes straight to the look that registers it.
+  if (timeoutUs == 0 || all || AnySetHint(objects, count)) {
+    const int result = look(nullptr);
+    if (result != kTimeout || timeoutUs == 0) return result;
+  }
 
   WaiterCache* cache = tWaiterGone ? nullptr : &tWaiterCache;
   if (cache && cache->busy) cache = nullptr;
@@ -209,22 +237,33 @@ int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long ti
     shared = std::make_shared<Waiter>();
   }
   Waiter& waiter = *shared;
-  result = look(shared);
+  int result = look(shared);
   // The deadline on the monotonic clock (that of std::chrono::steady_clock).
   timespec deadline{};
-  clock_gettime(CLOCK_MONOTONIC, &deadline);
   if (timeoutUs > 0) {
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
     const long long ns = deadline.tv_nsec + (timeoutUs % 1000000) * 1000;
     deadline.tv_sec += static_cast<time_t>(timeoutUs / 1000000 + ns / 1000000000);
     deadline.tv_nsec = static_cast<long>(ns % 1000000000);
   }
+  bool registered = true;
   while (result == kTimeout) {
     // A post left by a signal of an earlier look only makes one look more.
     const bool timedOut = !SleepOn(waiter, timeoutUs < 0 ? nullptr : &deadline);
-    result = look(nullptr);
-    if (timedOut) break;
+    if (all) {
+      result = LookAll(objects, count, nullptr);
+      if (timedOut) break;
+      continue;
+    }
+    // Any: the look after a wake also leaves every object, one lock each; a wake that found
+    // nothing registers again.
+    result = LookAnyLeaving(objects, count, shared);
+    registered = false;
+    if (result != kTimeout || timedOut) break;
+    result = LookAny(objects, count, shared);
+    registered = true;
   }
-  Unregister(objects, count, shared);
+  if (registered) Unregister(objects, count, shared);
   if (cache) cache->busy = false;
   return result;
 }
