@@ -12,7 +12,8 @@
 namespace {
 // The scale and its anchor (the tick count at a real time). Read without a lock: a change (under
 // `lock`, rare) makes `version` odd while it writes, and a reader that saw it odd or changed
-// reads again. Every field is atomic; acquire reads keep each look in order.
+// reads again. Every field is atomic, and sequentially consistent (the default) so that each
+// look stays in order around the clock read between them.
 struct ClockState {
   std::mutex lock;  // writers only
   std::atomic<unsigned> version{0};
@@ -48,17 +49,20 @@ struct SClockLook {
   double anchorTickMs;
 };
 
-SClockLook Look(const ClockState& s) {
-  for (;;) {
-    const unsigned before = s.version.load(std::memory_order_acquire);
-    SClockLook look{s.scale.load(std::memory_order_acquire), s.anchorRealNs.load(std::memory_order_acquire),
-                    s.anchorTickMs.load(std::memory_order_acquire)};
-    if ((before & 1u) == 0 && s.version.load(std::memory_order_acquire) == before) return look;
-  }
-}
-
 double TickMs(const SClockLook& look, long long nowNs) {
   return look.anchorTickMs + static_cast<double>(nowNs - look.anchorRealNs) / 1e6 / look.scale;
+}
+
+// The tick count now. The real time is read between the two looks at the version, so it and
+// the anchor belong together: a change that took its time before ours made the version odd
+// first, and is either wholly seen or read again.
+double TickMsNow(const ClockState& s) {
+  for (;;) {
+    const unsigned before = s.version.load();
+    const SClockLook look{s.scale.load(), s.anchorRealNs.load(), s.anchorTickMs.load()};
+    const long long now = NowNs();
+    if ((before & 1u) == 0 && s.version.load() == before) return TickMs(look, now);
+  }
 }
 
 void FillTime(const std::tm& t, long ms, SYSTEMTIME* out) {
@@ -86,27 +90,26 @@ void NowTime(bool local, SYSTEMTIME* out) {
 }
 }  // namespace
 
-ULONGLONG GetTickCount64() {
-  const SClockLook look = Look(State());
-  return static_cast<ULONGLONG>(TickMs(look, NowNs()));
-}
+ULONGLONG GetTickCount64() { return static_cast<ULONGLONG>(TickMsNow(State())); }
 
 DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64() & 0xFFFFFFFFu); }
 
-double GetClockScale() { return State().scale.load(std::memory_order_acquire); }
+double GetClockScale() { return State().scale.load(); }
 
 void SetClockScale(double scale) {
   if (!ValidScale(scale)) return;
   ClockState& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
-  const SClockLook look = Look(s);
+  std::lock_guard<std::mutex> guard(s.lock);  // one change at a time: only it writes below
+  const SClockLook look{s.scale.load(), s.anchorRealNs.load(), s.anchorTickMs.load()};
+  const unsigned v = s.version.load();
+  s.version.store(v + 1);
+  // The anchor is taken after the version went odd, so no reader can have used the old scale
+  // at a later real time (the tick count never goes back).
   const long long now = NowNs();
-  const unsigned v = s.version.load(std::memory_order_relaxed);
-  s.version.store(v + 1, std::memory_order_release);
-  s.anchorTickMs.store(TickMs(look, now), std::memory_order_release);
-  s.anchorRealNs.store(now, std::memory_order_release);
-  s.scale.store(scale, std::memory_order_release);
-  s.version.store(v + 2, std::memory_order_release);
+  s.anchorTickMs.store(TickMs(look, now));
+  s.anchorRealNs.store(now);
+  s.scale.store(scale);
+  s.version.store(v + 2);
 }
 
 long long ScaledMicroseconds(DWORD ms) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 TEST(Clock, ScaleShortensSleepsAndSpeedsTheTickCount) {
@@ -12,6 +15,26 @@ TEST(Clock, ScaleShortensSleepsAndSpeedsTheTickCount) {
   EXPECT_GE(GetTickCount64() - before, 1000u);
   SetClockScale(old);
   EXPECT_GE(GetTickCount64(), before + 1000);  // monotonic across the change
+}
+
+// The tick count is read without a lock while the scale changes: it never goes back.
+TEST(Clock, TheTickCountNeverGoesBackWhileTheScaleChanges) {
+  const double old = GetClockScale();
+  std::atomic<bool> done{false};
+  std::thread changer([&] {
+    for (int i = 0; i < 2000; ++i) SetClockScale(i % 2 ? 0.001 : 1000.0);
+    done = true;
+  });
+  ULONGLONG last = GetTickCount64();
+  int backwards = 0;
+  while (!done) {
+    const ULONGLONG now = GetTickCount64();
+    if (now < last) ++backwards;
+    last = now;
+  }
+  changer.join();
+  SetClockScale(old);
+  EXPECT_EQ(backwards, 0);
 }
 
 }  // namespace

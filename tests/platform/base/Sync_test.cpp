@@ -67,10 +67,21 @@ TEST(Sync, SetAndResetChangeTheirEventAndRefuseAClosedHandle) {
   EXPECT_TRUE(ResetEvent(event));
   EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);
   CloseHandle(event);
+  // Events made after the close (in the closed one's room) have handles of their own: the closed
+  // handle still fails, and does not reach them.
+  std::vector<HANDLE> later;
+  for (int i = 0; i < 3; ++i) later.push_back(CreateEvent(TRUE, FALSE));
+  for (HANDLE h : later) EXPECT_NE(h, event);
   for (BOOL (*change)(HANDLE) : {SetEvent, ResetEvent}) {
     SetLastError(0);
     EXPECT_FALSE(change(event));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  }
+  EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_FAILED);
+  EXPECT_FALSE(CloseHandle(event));
+  for (HANDLE h : later) {
+    EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_TIMEOUT);
+    EXPECT_TRUE(CloseHandle(h));
   }
 }
 
