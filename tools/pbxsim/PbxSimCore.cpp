@@ -479,12 +479,15 @@ void CPbxSimCore::EmitFrame(std::uint8_t frameClass, std::uint8_t command, PbxSi
   constexpr std::size_t kParamsMax = 255 - 4;
   const std::size_t headLength = std::min(head.size(), kParamsMax);
   const std::size_t tailLength = std::min(tail.size(), kParamsMax - headLength);
-  PbxSimBytes frame(headLength + tailLength + 4);
-  frame[1] = frameClass;
-  frame[2] = command;
-  std::copy_n(head.begin(), headLength, frame.begin() + 3);
-  std::copy_n(tail.begin(), tailLength, frame.begin() + 3 + static_cast<std::ptrdiff_t>(headLength));
-  Seal(frame);
+  PbxSimBytes frame;
+  frame.reserve(headLength + tailLength + 4);
+  frame.push_back(static_cast<std::uint8_t>(headLength + tailLength + 4));
+  frame.push_back(frameClass);
+  frame.push_back(command);
+  frame.insert(frame.end(), head.begin(), head.begin() + static_cast<std::ptrdiff_t>(headLength));
+  frame.insert(frame.end(), tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(tailLength));
+  frame.push_back(0);
+  frame.back() = CheckByte(frame);
   Emit(std::move(frame), out);
 }
 
