@@ -172,17 +172,17 @@ struct CPbxSim::SImpl : public WorkerThread {
   // lateness would add up over the frames of a paced transfer. Without it, the sleep may end
   // late but never early (bytes inside a frame, which the receiver cannot use before the last).
   void SleepUntil(std::int64_t untilUs, bool exact = true) {
-    const std::int64_t margin = exact ? 200 : 0;
     while (!StopRequested()) {
-      const std::int64_t left = untilUs - NowUs();
+      const std::int64_t now = NowUs();
+      const std::int64_t left = untilUs - now;
       if (left <= 0) return;
-      if (left > margin + 50) {
-        const std::int64_t wakeUs = untilUs - margin - std::max<std::int64_t>(0, left - margin - 5000);
-        timespec at{static_cast<time_t>(wakeUs / 1000000), static_cast<long>(wakeUs % 1000000) * 1000};
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
-      } else if (exact) {
+      if (exact && left <= 250) {
         std::this_thread::yield();
+        continue;
       }
+      const std::int64_t wakeUs = std::min(untilUs - (exact ? 200 : 0), now + 5000);  // a stop is seen within 5 ms
+      const timespec at{static_cast<time_t>(wakeUs / 1000000), static_cast<long>(wakeUs % 1000000) * 1000};
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
     }
   }
 
