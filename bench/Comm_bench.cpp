@@ -418,8 +418,9 @@ void ReadAllData(benchmark::State& state) {
       if (msg.wParam == 2 || result != 0) break;
     }
     // The console's frames: the show request (5 bytes, empty text) and an acknowledge of 7
-    // bytes per block.
-    const std::size_t outBytes = 5 + 7 * blocks;
+    // bytes per block but the last, whose acknowledge is written as the run ends: neither the
+    // console's run nor the bare client's waits for it to cross the line.
+    const std::size_t outBytes = 5 + 7 * (blocks > 0 ? blocks - 1 : 0);
     wire = static_cast<double>(inBytes + outBytes) * 10.0 / baud;
     exchanges = blocks;
     return got == lines.size();

@@ -166,18 +166,23 @@ struct CPbxSim::SImpl : public WorkerThread {
     return PBXSIM_OK;
   }
 
-  // Waits in real time, ending early when a stop is asked for. The last 200 µs are spent
-  // yielding rather than sleeping, as a sleep overshoots by about that much, which would add up
-  // over the blocks of a paced transfer.
-  void SleepUntil(std::int64_t untilUs) {
+  // Waits in real time, ending early when a stop is asked for. A sleep wakes late by up to a
+  // thread's wake-up time (tens of microseconds, more on an idle machine), so with `exact` the
+  // last 200 µs are spent yielding rather than sleeping: where a byte that ends a frame is due,
+  // lateness would add up over the frames of a paced transfer. Without it, the sleep may end
+  // late but never early (bytes inside a frame, which the receiver cannot use before the last).
+  void SleepUntil(std::int64_t untilUs, bool exact = true) {
     while (!StopRequested()) {
-      const std::int64_t left = untilUs - NowUs();
+      const std::int64_t now = NowUs();
+      const std::int64_t left = untilUs - now;
       if (left <= 0) return;
-      if (left > 300) {
-        std::this_thread::sleep_for(std::chrono::microseconds(std::min<std::int64_t>(left - 200, 5000)));
-      } else {
+      if (exact && left <= 250) {
         std::this_thread::yield();
+        continue;
       }
+      const std::int64_t wakeUs = std::min(untilUs - (exact ? 200 : 0), now + 5000);  // a stop is seen within 5 ms
+      const timespec at{static_cast<time_t>(wakeUs / 1000000), static_cast<long>(wakeUs % 1000000) * 1000};
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
     }
   }
 
@@ -270,22 +275,48 @@ struct CPbxSim::SImpl : public WorkerThread {
     TakeCoreOutput(out, now, now, chunks);
   }
 
+  // Puts a chunk on the line: it starts when the line is free and the request it answers has
+  // crossed it (plus the PBX's answer delay), and each byte reaches the port when its own wire
+  // time is over, as a UART hands the receiver its bytes one by one: never earlier, and the last
+  // one no later than needed, with the receiver awake from the bytes before it.
   void Send(SChunk& chunk) {
     std::int64_t start = chunk.readyUs;
     if (chunk.answer) start += ScaledUs(answerDelayMs);
     start = std::max({start, outFreeUs, NowUs()});
-    const std::int64_t end = start + WireUs(chunk.bytes.size());
+    const std::size_t size = chunk.bytes.size();
+    const std::int64_t end = start + WireUs(size);
     if (lineBps > 0) outFreeUs = end;
-    SleepUntil(end);
-    if (StopRequested()) return;
     if (link == ELink::Usb) {
-      if (toHost) toHost(chunk.bytes.data(), chunk.bytes.size());
+      SleepUntil(end);
+      if (!StopRequested() && toHost) toHost(chunk.bytes.data(), size);
       return;
     }
-    DWORD written = 0;
-    const LONG result = port->Write(chunk.bytes.data(), static_cast<DWORD>(chunk.bytes.size()), &written,
-                                    PortTimeoutMs(1000000));
-    if (result != ERROR_SUCCESS) VRLM_TRACE("pbxsim", "write failed: %ld", static_cast<long>(result));
+    if (lineBps <= 0) {
+      SleepUntil(start);  // the answer delay of an unpaced line
+      if (StopRequested()) return;
+    }
+    std::size_t sent = 0;
+    while (sent < size) {
+      // The bytes whose wire time is over by now (all of them on an unpaced line).
+      std::size_t due = size;
+      if (lineBps > 0) {
+        const std::int64_t elapsed = NowUs() - start;
+        due = elapsed <= 0 ? 0 : std::min<std::size_t>(size, static_cast<std::size_t>(elapsed * lineBps / 1000000));
+      }
+      if (due == sent) {
+        SleepUntil(start + WireUs(sent + 1), sent + 1 == size);
+        if (StopRequested()) return;
+        continue;
+      }
+      DWORD written = 0;
+      const LONG result = port->Write(chunk.bytes.data() + sent, static_cast<DWORD>(due - sent), &written,
+                                      PortTimeoutMs(1000000));
+      if (result != ERROR_SUCCESS) {
+        VRLM_TRACE("pbxsim", "write failed: %ld", static_cast<long>(result));
+        return;
+      }
+      sent = due;
+    }
   }
 
   DWORD Run() override {

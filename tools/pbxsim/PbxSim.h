@@ -128,7 +128,7 @@ struct SPbxSimConfig {
   std::string bootVersion = "BOOT-01.00";     // at least 1 character
   int blockSize = 120;            // text bytes per show block and data bytes per trace block, 1..125
   int answerDelayMs = 0;          // pause before every answer
-  int lineBytesPerSecond = 0;     // emulated line speed in both directions; 0: as fast as it goes
+  int lineBytesPerSecond = 0;     // emulated line speed in both directions, byte by byte; 0: as fast as it goes
   std::string linesPath;          // fixture file; empty: DefaultLinesPath()
   std::vector<std::string> lines; // when not empty: the PBX data, instead of any file
   std::vector<std::uint8_t> traceData;  // answered to a trace request; empty: 300 pattern bytes

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -123,7 +124,7 @@ const SAnswerDesc* FindAnswer(std::uint8_t frameClass, std::uint8_t command) {
   return nullptr;
 }
 
-std::uint8_t CheckByte(const PbxSimBytes& frame) {
+std::uint8_t CheckByte(PbxSimFrame frame) {
   unsigned sum = 0;
   for (std::size_t i = 0; i + 1 < frame.size(); ++i) sum += frame[i];
   return static_cast<std::uint8_t>(~sum & 0xFFu);
@@ -134,13 +135,13 @@ void Seal(PbxSimBytes& frame) {
   frame.back() = CheckByte(frame);
 }
 
-bool CheckOk(const PbxSimBytes& frame) {
+bool CheckOk(PbxSimFrame frame) {
   unsigned sum = 0;
   for (std::uint8_t b : frame) sum += b;
   return !frame.empty() && (sum & 0xFFu) == 0xFFu;
 }
 
-bool LengthOk(const SRequestDesc& desc, const PbxSimBytes& frame) {
+bool LengthOk(const SRequestDesc& desc, PbxSimFrame frame) {
   const std::size_t n = frame.size();
   if (n < 5 || frame[0] != n) return false;
   switch (desc.len) {
@@ -158,7 +159,7 @@ bool LengthOk(const SRequestDesc& desc, const PbxSimBytes& frame) {
   return false;
 }
 
-std::uint32_t Read32(const PbxSimBytes& frame, std::size_t at) {
+std::uint32_t Read32(PbxSimFrame frame, std::size_t at) {
   return static_cast<std::uint32_t>(frame[at]) | (static_cast<std::uint32_t>(frame[at + 1]) << 8) |
          (static_cast<std::uint32_t>(frame[at + 2]) << 16) | (static_cast<std::uint32_t>(frame[at + 3]) << 24);
 }
@@ -173,7 +174,7 @@ void Put16(PbxSimBytes& bytes, std::uint16_t value) {
 }
 
 // A frame as hex for the trace; a password frame shows its class and command only.
-std::string TraceText(const PbxSimBytes& frame) {
+std::string TraceText(PbxSimFrame frame) {
   if (frame.size() > 2 && frame[1] == 0x00 && frame[2] == 0x01) return "00 01 (password, not shown)";
   std::string text;
   char hex[4];
@@ -270,6 +271,13 @@ void CPbxSimCore::ResetCounters() {
   m_counters = SPbxSimCounters{};
   m_receivedCounts.clear();
   m_received.clear();
+  m_receivedOldest = 0;
+}
+
+std::vector<PbxSimBytes> CPbxSimCore::ReceivedFrames() const {
+  std::vector<PbxSimBytes> frames(m_received.begin() + static_cast<std::ptrdiff_t>(m_receivedOldest), m_received.end());
+  frames.insert(frames.end(), m_received.begin(), m_received.begin() + static_cast<std::ptrdiff_t>(m_receivedOldest));
+  return frames;
 }
 
 int CPbxSimCore::ReceivedCount(std::uint8_t frameClass, std::uint8_t command) const {
@@ -307,9 +315,9 @@ void CPbxSimCore::OnBytes(const std::uint8_t* data, std::size_t length, std::int
     if (len == 0x08) {
       if (m_buffer.size() < 2) break;
       if (m_buffer[1] == 0x0D) {
-        const PbxSimBytes wake(m_buffer.begin(), m_buffer.begin() + 2);
+        m_frame.assign(m_buffer.begin(), m_buffer.begin() + 2);
         m_buffer.erase(m_buffer.begin(), m_buffer.begin() + 2);
-        TakeFrame(wake, nowUs, out);
+        TakeFrame(m_frame, nowUs, out);
         continue;
       }
     }
@@ -324,15 +332,16 @@ void CPbxSimCore::OnBytes(const std::uint8_t* data, std::size_t length, std::int
       break;
     }
     if (m_buffer.size() < len) break;
-    const PbxSimBytes frame(m_buffer.begin(), m_buffer.begin() + len);
+    // Taken out first: what the frame does may clear the buffer.
+    m_frame.assign(m_buffer.begin(), m_buffer.begin() + len);
     m_buffer.erase(m_buffer.begin(), m_buffer.begin() + len);
-    TakeFrame(frame, nowUs, out);
+    TakeFrame(m_frame, nowUs, out);
   }
 }
 
 void CPbxSimCore::OnMessage(const std::uint8_t* data, std::size_t length, std::int64_t nowUs, SPbxSimOutput& out) {
   if (length == 0) return;
-  TakeFrame(PbxSimBytes(data, data + length), nowUs, out);
+  TakeFrame(PbxSimFrame(data, length), nowUs, out);
 }
 
 void CPbxSimCore::BeginRestart(std::int64_t nowUs, SPbxSimOutput& out) {
@@ -380,16 +389,20 @@ void CPbxSimCore::OnTick(std::int64_t nowUs, SPbxSimOutput& out) {
   }
 }
 
-void CPbxSimCore::Record(const PbxSimBytes& frame) {
+void CPbxSimCore::Record(PbxSimFrame frame) {
   const bool wake = frame.size() == 2 && frame[0] == PBXSIM_WAKE_CLASS && frame[1] == PBXSIM_WAKE_COMMAND;
   const std::uint8_t frameClass = wake ? PBXSIM_WAKE_CLASS : (frame.size() > 1 ? frame[1] : PBXSIM_ANY);
   const std::uint8_t command = wake ? PBXSIM_WAKE_COMMAND : (frame.size() > 2 ? frame[2] : PBXSIM_ANY);
   ++m_receivedCounts[static_cast<std::uint16_t>(frameClass << 8 | command)];
-  m_received.push_back(frame);
-  if (m_received.size() > kReceivedKept) m_received.pop_front();
+  if (m_received.size() < kReceivedKept) {
+    m_received.emplace_back(frame.begin(), frame.end());
+    return;
+  }
+  m_received[m_receivedOldest].assign(frame.begin(), frame.end());
+  m_receivedOldest = (m_receivedOldest + 1) % m_received.size();
 }
 
-void CPbxSimCore::TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSimOutput& out) {
+void CPbxSimCore::TakeFrame(PbxSimFrame frame, std::int64_t nowUs, SPbxSimOutput& out) {
   VRLM_TRACE("pbxsim", "in  %s", TraceText(frame).c_str());
   Record(frame);
   m_lastActivityUs = nowUs;
@@ -460,17 +473,21 @@ void CPbxSimCore::TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSi
 
 // ---- output -----------------------------------------------------------------------------------
 
-void CPbxSimCore::EmitFrame(std::uint8_t frameClass, std::uint8_t command, const PbxSimBytes& params,
+void CPbxSimCore::EmitFrame(std::uint8_t frameClass, std::uint8_t command, PbxSimFrame head, PbxSimFrame tail,
                             SPbxSimOutput& out) {
+  // LEN is one byte: parameters beyond 251 bytes are cut.
+  constexpr std::size_t kParamsMax = 255 - 4;
+  const std::size_t headLength = std::min(head.size(), kParamsMax);
+  const std::size_t tailLength = std::min(tail.size(), kParamsMax - headLength);
   PbxSimBytes frame;
-  frame.reserve(params.size() + 4);
-  frame.push_back(0);
+  frame.reserve(headLength + tailLength + 4);
+  frame.push_back(static_cast<std::uint8_t>(headLength + tailLength + 4));
   frame.push_back(frameClass);
   frame.push_back(command);
-  frame.insert(frame.end(), params.begin(), params.end());
+  frame.insert(frame.end(), head.begin(), head.begin() + static_cast<std::ptrdiff_t>(headLength));
+  frame.insert(frame.end(), tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(tailLength));
   frame.push_back(0);
-  if (frame.size() > 255) frame.erase(frame.begin() + 254, frame.end() - 1);
-  Seal(frame);
+  frame.back() = CheckByte(frame);
   Emit(std::move(frame), out);
 }
 
@@ -537,7 +554,7 @@ void CPbxSimCore::SendAliveCheck(SPbxSimOutput& out) {
 
 // A request refused whole (by a RefuseRequest fault, or by the download state): answered with the
 // status, nothing done. False for a request whose answer has no status.
-bool CPbxSimCore::RefuseRequest(const PbxSimBytes& frame, std::uint8_t status, SPbxSimOutput& out) {
+bool CPbxSimCore::RefuseRequest(PbxSimFrame frame, std::uint8_t status, SPbxSimOutput& out) {
   switch (FindRequest(frame[1], frame[2])->what) {
     case EReq::Edit: EmitFrame(0x02, 0x02, {status}, out); return true;
     case EReq::Show: EmitFrame(0x02, 0x12, {status}, out); return true;
@@ -556,7 +573,7 @@ bool CPbxSimCore::RefuseRequest(const PbxSimBytes& frame, std::uint8_t status, S
   }
 }
 
-void CPbxSimCore::Handle(const PbxSimBytes& frame, SPbxSimOutput& out) {
+void CPbxSimCore::Handle(PbxSimFrame frame, SPbxSimOutput& out) {
   const SRequestDesc* desc = FindRequest(frame[1], frame[2]);
   const bool faulted = m_refuseRequest >= 0 && desc->what != EReq::Show;
   if (faulted && RefuseRequest(frame, static_cast<std::uint8_t>(m_refuseRequest), out)) return;
@@ -649,7 +666,7 @@ void CPbxSimCore::OnWake(SPbxSimOutput& out) {
   EmitFrame(0x00, 0x00, {status, m_config.pbxKind}, out);
 }
 
-void CPbxSimCore::OnPassword(const PbxSimBytes& frame, SPbxSimOutput& out) {
+void CPbxSimCore::OnPassword(PbxSimFrame frame, SPbxSimOutput& out) {
   const std::string given(frame.begin() + 4, frame.begin() + 4 + frame[3]);
   const bool accepted = !m_password.empty() && given == m_password;
   if (accepted) {
@@ -661,7 +678,7 @@ void CPbxSimCore::OnPassword(const PbxSimBytes& frame, SPbxSimOutput& out) {
   EmitFrame(0x00, 0x02, {static_cast<std::uint8_t>(accepted ? 0 : 1)}, out);
 }
 
-void CPbxSimCore::OnEdit(const PbxSimBytes& frame, SPbxSimOutput& out) {
+void CPbxSimCore::OnEdit(PbxSimFrame frame, SPbxSimOutput& out) {
   m_counters.lastEditParameter = frame[3];
   if (m_refuseEdit >= 0) {
     EmitFrame(0x02, 0x02, {static_cast<std::uint8_t>(m_refuseEdit)}, out);
@@ -767,7 +784,7 @@ void CPbxSimCore::RestoreDefaults() {
 // Every kind taken restarts the PBX after the answer: kinds 0 (normal) and 1 (to default) into
 // its normal work, kind 16 (before a software download) into its download state. Other kinds are
 // refused.
-void CPbxSimCore::OnReset(const PbxSimBytes& frame, SPbxSimOutput& out) {
+void CPbxSimCore::OnReset(PbxSimFrame frame, SPbxSimOutput& out) {
   const std::uint8_t kind = frame[3];
   m_counters.lastResetKind = kind;
   if (kind != 0 && kind != 1 && kind != 16) {
@@ -804,7 +821,7 @@ void CPbxSimCore::Install(const CPbxSimDownload::SUpdate& update, SPbxSimOutput&
 }
 
 // The model/country indexes are 0 to 26; another is refused.
-void CPbxSimCore::OnModel(const PbxSimBytes& frame, SPbxSimOutput& out) {
+void CPbxSimCore::OnModel(PbxSimFrame frame, SPbxSimOutput& out) {
   const std::uint8_t model = frame[3];
   m_counters.lastModel = model;
   if (model > 26) {
@@ -816,34 +833,37 @@ void CPbxSimCore::OnModel(const PbxSimBytes& frame, SPbxSimOutput& out) {
   EmitFrame(0x04, 0x04, {0x00}, out);
 }
 
-void CPbxSimCore::OnShow(const PbxSimBytes& frame, SPbxSimOutput& out) {
+void CPbxSimCore::OnShow(PbxSimFrame frame, SPbxSimOutput& out) {
   m_counters.lastShowParameter = frame[3];
-  std::string text(frame.begin() + 4, frame.end() - 1);
+  std::string_view text(reinterpret_cast<const char*>(frame.data()) + 4, frame.size() - 5);
   text = text.substr(0, text.find('\0'));
-  const std::vector<std::string> lines = m_lines.Answer(text);
+  m_lines.AnswerIndexes(text, m_answer);
   m_show.active = false;
-  if (lines.empty()) {
+  if (m_answer.empty()) {
     EmitFrame(0x02, 0x12, {0x01}, out);
     return;
   }
   // Whole lines per block, each closed by CR: the console drops what follows the last CR of a
   // block, so a line never spans two blocks (one longer than a block is cut).
   const std::size_t cap = static_cast<std::size_t>(std::clamp(m_config.blockSize, 2, static_cast<int>(kBlockTextMax)));
-  std::vector<PbxSimBytes> payloads;
-  PbxSimBytes current;
-  for (const std::string& line : lines) {
-    PbxSimBytes piece(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(std::min(line.size(), cap - 1)));
-    piece.push_back(0x0D);
-    if (current.size() + piece.size() > cap) {
-      payloads.push_back(std::move(current));
-      current.clear();
+  PbxSimBytes& data = m_show.data;
+  data.clear();
+  m_show.ends.clear();
+  std::size_t blockStart = 0;
+  for (const std::size_t index : m_answer) {
+    const std::string& line = m_lines.All()[index];
+    const std::size_t length = std::min(line.size(), cap - 1);
+    if (data.size() - blockStart + length + 1 > cap) {
+      m_show.ends.push_back(data.size());
+      blockStart = data.size();
     }
-    current.insert(current.end(), piece.begin(), piece.end());
+    data.insert(data.end(), line.begin(), line.begin() + static_cast<std::ptrdiff_t>(length));
+    data.push_back(0x0D);
   }
-  if (!current.empty()) payloads.push_back(std::move(current));
+  if (data.size() > blockStart) m_show.ends.push_back(data.size());
   ++m_counters.shows;
   EmitFrame(0x02, 0x12, {0x00}, out);
-  StartBlocks(m_show, 0x02, 0x13, std::move(payloads), out);
+  StartBlocks(m_show, 0x02, 0x13, out);
 }
 
 void CPbxSimCore::OnTrace(SPbxSimOutput& out) {
@@ -853,41 +873,37 @@ void CPbxSimCore::OnTrace(SPbxSimOutput& out) {
     return;
   }
   const std::size_t cap = static_cast<std::size_t>(std::clamp(m_config.blockSize, 1, static_cast<int>(kBlockTextMax)));
-  std::vector<PbxSimBytes> payloads;
-  for (std::size_t at = 0; at < m_traceData.size(); at += cap) {
-    const std::size_t end = std::min(m_traceData.size(), at + cap);
-    payloads.emplace_back(m_traceData.begin() + static_cast<std::ptrdiff_t>(at),
-                          m_traceData.begin() + static_cast<std::ptrdiff_t>(end));
-  }
+  m_trace.data = m_traceData;
+  m_trace.ends.clear();
+  for (std::size_t at = 0; at < m_traceData.size(); at += cap) m_trace.ends.push_back(std::min(m_traceData.size(), at + cap));
   ++m_counters.traces;
   EmitFrame(0x05, 0x06, {0x00}, out);
-  StartBlocks(m_trace, 0x05, 0x07, std::move(payloads), out);
+  StartBlocks(m_trace, 0x05, 0x07, out);
 }
 
-void CPbxSimCore::StartBlocks(SBlocks& blocks, std::uint8_t frameClass, std::uint8_t command,
-                              std::vector<PbxSimBytes> payloads, SPbxSimOutput& out) {
+void CPbxSimCore::StartBlocks(SBlocks& blocks, std::uint8_t frameClass, std::uint8_t command, SPbxSimOutput& out) {
   blocks.active = true;
   blocks.frameClass = frameClass;
   blocks.command = command;
-  blocks.payloads = std::move(payloads);
   SendBlock(blocks, 0, out);
 }
 
 // Block kinds: 0 the only block, 1 the first of several, 2 a middle one, 3 the last.
 void CPbxSimCore::SendBlock(SBlocks& blocks, std::size_t index, SPbxSimOutput& out) {
-  const std::size_t count = blocks.payloads.size();
+  const std::size_t count = blocks.Count();
   blocks.sent = index;
   const std::uint8_t kind = count == 1 ? 0 : index == 0 ? 1 : index + 1 == count ? 3 : 2;
-  PbxSimBytes params{kind};
-  Put16(params, static_cast<std::uint16_t>(index & 0xFFFF));
-  params.insert(params.end(), blocks.payloads[index].begin(), blocks.payloads[index].end());
+  const std::array<std::uint8_t, 3> head = {kind, static_cast<std::uint8_t>(index & 0xFF),
+                                            static_cast<std::uint8_t>((index >> 8) & 0xFF)};
+  const std::size_t begin = index == 0 ? 0 : blocks.ends[index - 1];
   if (blocks.command == 0x13) ++m_counters.showBlocks; else ++m_counters.traceBlocks;
-  EmitFrame(blocks.frameClass, blocks.command, params, out);
+  EmitFrame(blocks.frameClass, blocks.command, head,
+            PbxSimFrame(blocks.data.data() + begin, blocks.ends[index] - begin), out);
 }
 
 // The acknowledge carries a status (0 taken, 1 block number refused, 2 kind refused, 0x10 stop)
 // and the number of the last block that the console took (0xFFFF none).
-void CPbxSimCore::OnAcknowledge(SBlocks& blocks, const PbxSimBytes& frame, SPbxSimOutput& out) {
+void CPbxSimCore::OnAcknowledge(SBlocks& blocks, PbxSimFrame frame, SPbxSimOutput& out) {
   if (!blocks.active) return;
   const std::uint8_t status = frame[3];
   const std::uint16_t taken = static_cast<std::uint16_t>(frame[4] | frame[5] << 8);
@@ -897,7 +913,7 @@ void CPbxSimCore::OnAcknowledge(SBlocks& blocks, const PbxSimBytes& frame, SPbxS
   }
   const std::uint16_t sentNumber = static_cast<std::uint16_t>(blocks.sent & 0xFFFF);
   if (status == 0 && taken == sentNumber) {
-    if (blocks.sent + 1 < blocks.payloads.size()) {
+    if (blocks.sent + 1 < blocks.Count()) {
       SendBlock(blocks, blocks.sent + 1, out);
     } else {
       blocks.active = false;
@@ -910,7 +926,7 @@ void CPbxSimCore::OnAcknowledge(SBlocks& blocks, const PbxSimBytes& frame, SPbxS
   SendBlock(blocks, back <= blocks.sent ? blocks.sent - back : 0, out);
 }
 
-void CPbxSimCore::OnDownloadData(const PbxSimBytes& frame, SPbxSimOutput& out) {
+void CPbxSimCore::OnDownloadData(PbxSimFrame frame, SPbxSimOutput& out) {
   const std::uint16_t number = static_cast<std::uint16_t>(frame[3] | frame[4] << 8);
   bool repeat = false;
   const std::uint8_t status = m_download.OnData(number, Read32(frame, 5), frame.data() + 9, frame.size() - 10, repeat);
@@ -921,7 +937,7 @@ void CPbxSimCore::OnDownloadData(const PbxSimBytes& frame, SPbxSimOutput& out) {
   EmitFrame(0x01, 0x04, answer, out);
 }
 
-void CPbxSimCore::OnDownloadEnd(const PbxSimBytes& frame, SPbxSimOutput& out) {
+void CPbxSimCore::OnDownloadEnd(PbxSimFrame frame, SPbxSimOutput& out) {
   const bool receiving = m_download.Receiving();
   bool installed = false;
   CPbxSimDownload::SUpdate update;
@@ -938,7 +954,7 @@ void CPbxSimCore::OnDownloadEnd(const PbxSimBytes& frame, SPbxSimOutput& out) {
   if (installed) Install(update, out);
 }
 
-void CPbxSimCore::OnMemoryRead(const PbxSimBytes& frame, SPbxSimOutput& out) {
+void CPbxSimCore::OnMemoryRead(PbxSimFrame frame, SPbxSimOutput& out) {
   const std::uint32_t address = Read32(frame, 3);
   const std::uint8_t length = frame[7];
   PbxSimBytes answer;
@@ -961,7 +977,7 @@ void CPbxSimCore::OnMemoryRead(const PbxSimBytes& frame, SPbxSimOutput& out) {
   EmitFrame(0x05, 0x02, answer, out);
 }
 
-void CPbxSimCore::OnMemoryWrite(const PbxSimBytes& frame, SPbxSimOutput& out) {
+void CPbxSimCore::OnMemoryWrite(PbxSimFrame frame, SPbxSimOutput& out) {
   const std::uint32_t address = Read32(frame, 3);
   const std::size_t n = frame[7];
   if (!MemoryAllows(address, n, true)) {
@@ -993,7 +1009,7 @@ bool CPbxSimCore::MemoryAllows(std::uint32_t address, std::size_t length, bool w
   return true;
 }
 
-void CPbxSimCore::OnResend(const PbxSimBytes& frame, SPbxSimOutput& out) {
+void CPbxSimCore::OnResend(PbxSimFrame frame, SPbxSimOutput& out) {
   const auto found = m_lastSent.find(static_cast<std::uint16_t>(frame[3] << 8 | frame[4]));
   if (found == m_lastSent.end()) return;  // nothing of that kind was sent: nothing to repeat
   ++m_counters.resends;

@@ -9,12 +9,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 using PbxSimBytes = std::vector<std::uint8_t>;
+using PbxSimFrame = std::span<const std::uint8_t>;  // a frame in hand, wherever its bytes are
 
 // What one call of the core gives the transport.
 struct SPbxSimOutput {
@@ -60,7 +62,7 @@ class CPbxSimCore {
 
   const SPbxSimCounters& Counters() const { return m_counters; }
   int ReceivedCount(std::uint8_t frameClass, std::uint8_t command) const;
-  const std::deque<PbxSimBytes>& ReceivedFrames() const { return m_received; }
+  std::vector<PbxSimBytes> ReceivedFrames() const;  // the last ones, oldest first
   void ResetCounters();
 
  private:
@@ -69,34 +71,45 @@ class CPbxSimCore {
     bool active = false;
     std::uint8_t command = 0;  // 0x13 show (class 2), 0x07 trace (class 5)
     std::uint8_t frameClass = 0;
-    std::vector<PbxSimBytes> payloads;
-    std::size_t sent = 0;  // index of the block last sent
+    PbxSimBytes data;               // the bytes of every block, one after the other
+    std::vector<std::size_t> ends;  // where each block ends in `data`
+    std::size_t sent = 0;           // index of the block last sent
+    std::size_t Count() const { return ends.size(); }
   };
 
-  void TakeFrame(const PbxSimBytes& frame, std::int64_t nowUs, SPbxSimOutput& out);
-  void Record(const PbxSimBytes& frame);
-  void Handle(const PbxSimBytes& frame, SPbxSimOutput& out);
-  bool RefuseRequest(const PbxSimBytes& frame, std::uint8_t status, SPbxSimOutput& out);
+  void TakeFrame(PbxSimFrame frame, std::int64_t nowUs, SPbxSimOutput& out);
+  void Record(PbxSimFrame frame);
+  void Handle(PbxSimFrame frame, SPbxSimOutput& out);
+  bool RefuseRequest(PbxSimFrame frame, std::uint8_t status, SPbxSimOutput& out);
   void Emit(PbxSimBytes frame, SPbxSimOutput& out);
-  void EmitFrame(std::uint8_t frameClass, std::uint8_t command, const PbxSimBytes& params, SPbxSimOutput& out);
+  // A frame of the parameters `head` then `tail`, built in place.
+  void EmitFrame(std::uint8_t frameClass, std::uint8_t command, PbxSimFrame head, PbxSimFrame tail,
+                 SPbxSimOutput& out);
+  void EmitFrame(std::uint8_t frameClass, std::uint8_t command, const PbxSimBytes& params, SPbxSimOutput& out) {
+    EmitFrame(frameClass, command, params, PbxSimFrame(), out);
+  }
+  void EmitFrame(std::uint8_t frameClass, std::uint8_t command, std::initializer_list<std::uint8_t> params,
+                 SPbxSimOutput& out) {
+    EmitFrame(frameClass, command, PbxSimFrame(params.begin(), params.size()), PbxSimFrame(), out);
+  }
   void Report(std::uint8_t reportCommand, std::uint8_t frameClass, std::uint8_t command, SPbxSimOutput& out);
   void SendBlock(SBlocks& blocks, std::size_t index, SPbxSimOutput& out);
-  void OnAcknowledge(SBlocks& blocks, const PbxSimBytes& frame, SPbxSimOutput& out);
-  void StartBlocks(SBlocks& blocks, std::uint8_t frameClass, std::uint8_t command,
-                   std::vector<PbxSimBytes> payloads, SPbxSimOutput& out);
+  void OnAcknowledge(SBlocks& blocks, PbxSimFrame frame, SPbxSimOutput& out);
+  // The blocks are in `blocks.data` and `blocks.ends`.
+  void StartBlocks(SBlocks& blocks, std::uint8_t frameClass, std::uint8_t command, SPbxSimOutput& out);
 
   void OnWake(SPbxSimOutput& out);
-  void OnPassword(const PbxSimBytes& frame, SPbxSimOutput& out);
-  void OnEdit(const PbxSimBytes& frame, SPbxSimOutput& out);
-  void OnShow(const PbxSimBytes& frame, SPbxSimOutput& out);
-  void OnDownloadData(const PbxSimBytes& frame, SPbxSimOutput& out);
-  void OnDownloadEnd(const PbxSimBytes& frame, SPbxSimOutput& out);
-  void OnMemoryRead(const PbxSimBytes& frame, SPbxSimOutput& out);
-  void OnMemoryWrite(const PbxSimBytes& frame, SPbxSimOutput& out);
+  void OnPassword(PbxSimFrame frame, SPbxSimOutput& out);
+  void OnEdit(PbxSimFrame frame, SPbxSimOutput& out);
+  void OnShow(PbxSimFrame frame, SPbxSimOutput& out);
+  void OnDownloadData(PbxSimFrame frame, SPbxSimOutput& out);
+  void OnDownloadEnd(PbxSimFrame frame, SPbxSimOutput& out);
+  void OnMemoryRead(PbxSimFrame frame, SPbxSimOutput& out);
+  void OnMemoryWrite(PbxSimFrame frame, SPbxSimOutput& out);
   void OnTrace(SPbxSimOutput& out);
-  void OnReset(const PbxSimBytes& frame, SPbxSimOutput& out);
-  void OnModel(const PbxSimBytes& frame, SPbxSimOutput& out);
-  void OnResend(const PbxSimBytes& frame, SPbxSimOutput& out);
+  void OnReset(PbxSimFrame frame, SPbxSimOutput& out);
+  void OnModel(PbxSimFrame frame, SPbxSimOutput& out);
+  void OnResend(PbxSimFrame frame, SPbxSimOutput& out);
   void EndRestartWhenDue(std::int64_t nowUs, SPbxSimOutput& out);
   // A link lost for a while (the LinkLost fault): nothing comes in or goes out until then.
   bool Silent(std::int64_t nowUs) const { return nowUs < m_silentUntilUs; }
@@ -118,6 +131,8 @@ class CPbxSimCore {
   std::string m_password;             // the logon password in force (program 002)
   bool m_configured = false;
   PbxSimBytes m_buffer;           // reassembly of a byte-stream line
+  PbxSimBytes m_frame;            // the frame taken out of it
+  std::vector<std::size_t> m_answer;  // the lines of a show answer
   std::int64_t m_lastByteUs = 0;
   std::int64_t m_lastActivityUs = 0;
   bool m_activityKnown = false;
@@ -133,5 +148,6 @@ class CPbxSimCore {
   std::map<std::uint16_t, PbxSimBytes> m_lastSent;  // by class << 8 | command, before faults
   SPbxSimCounters m_counters;
   std::map<std::uint16_t, int> m_receivedCounts;
-  std::deque<PbxSimBytes> m_received;
+  std::vector<PbxSimBytes> m_received;  // a ring once full: each new frame takes the room of the oldest
+  std::size_t m_receivedOldest = 0;
 };

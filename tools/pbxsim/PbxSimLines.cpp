@@ -1,6 +1,7 @@
 // The PBX data of the simulator: program lines keyed by their header, in the order first seen.
 #include "tools/pbxsim/PbxSimLines.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -19,14 +20,16 @@ bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; 
 // read once, keeping the set of request positions it can have reached (and the stars still
 // taking digits), so the time grows with the product of the two lengths, never exponentially
 // with the number of stars.
-bool Matches(const std::string& request, const std::string& header) {
+bool Matches(std::string_view request, std::string_view header) {
   const std::size_t m = request.size();
   std::vector<char> at(m + 1, 0);    // about to match request[r]
   std::vector<char> star(m + 1, 0);  // inside the star at r, one digit or more taken
+  std::vector<char> nextAt(m + 1, 0);
+  std::vector<char> nextStar(m + 1, 0);
   at[0] = 1;
   for (const char c : header) {
-    std::vector<char> nextAt(m + 1, 0);
-    std::vector<char> nextStar(m + 1, 0);
+    std::fill(nextAt.begin(), nextAt.end(), 0);
+    std::fill(nextStar.begin(), nextStar.end(), 0);
     for (std::size_t r = 0; r < m; ++r) {
       if (at[r]) {
         if (request[r] == '*') {
@@ -155,36 +158,47 @@ void CPbxSimLines::RestoreArea(char area, const std::vector<std::string>& defaul
 }
 
 std::vector<std::string> CPbxSimLines::Answer(const std::string& showText) const {
-  std::vector<std::string> requests;
-  std::string current;
-  for (char c : showText) {
-    if (c == '\r' || c == '\n') {
-      if (!current.empty()) requests.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) requests.push_back(current);
-  if (requests.empty()) return m_lines;
-
-  // Each line once, where it is first named ("009S00" and "009S*" both name 009S00).
+  std::vector<std::size_t> indexes;
+  AnswerIndexes(showText, indexes);
   std::vector<std::string> answer;
-  std::vector<bool> named(m_lines.size(), false);
+  answer.reserve(indexes.size());
+  for (const std::size_t index : indexes) answer.push_back(m_lines[index]);
+  return answer;
+}
+
+void CPbxSimLines::AnswerIndexes(std::string_view showText, std::vector<std::size_t>& indexes) const {
+  indexes.clear();
+  // Each line once, where it is first named ("009S00" and "009S*" both name 009S00).
+  std::vector<bool> named;
   auto take = [&](std::size_t index) {
     if (named[index]) return;
     named[index] = true;
-    answer.push_back(m_lines[index]);
+    indexes.push_back(index);
   };
-  for (const std::string& request : requests) {
-    if (request.find('*') == std::string::npos) {
-      const auto found = m_index.find(request);
+  bool anyRequest = false;
+  std::size_t begin = 0;
+  while (begin < showText.size()) {
+    std::size_t end = showText.find_first_of("\r\n", begin);
+    if (end == std::string_view::npos) end = showText.size();
+    const std::string_view request = showText.substr(begin, end - begin);
+    begin = end + 1;
+    if (request.empty()) continue;
+    if (!anyRequest) {
+      anyRequest = true;
+      named.assign(m_lines.size(), false);
+    }
+    if (request.find('*') == std::string_view::npos) {
+      const auto found = m_index.find(std::string(request));
       if (found != m_index.end()) take(found->second);
       continue;
     }
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-      if (RequestNames(request, HeaderOf(m_lines[i]))) take(i);
+      const std::string_view line = m_lines[i];
+      const std::size_t slash = line.find('/');
+      if (Matches(request, slash == std::string_view::npos ? std::string_view() : line.substr(0, slash))) take(i);
     }
   }
-  return answer;
+  if (anyRequest) return;
+  indexes.resize(m_lines.size());
+  for (std::size_t i = 0; i < indexes.size(); ++i) indexes[i] = i;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,8 @@ class CPbxSimLines {
   // The lines that a show text names: the text holds requests separated by CR (or LF); an
   // empty text names every line. Lines come per request, in store order, each line once.
   std::vector<std::string> Answer(const std::string& showText) const;
+  // The same as indexes into All(); `indexes` keeps its room from call to call.
+  void AnswerIndexes(std::string_view showText, std::vector<std::size_t>& indexes) const;
 
  private:
   std::vector<std::string> m_lines;

@@ -203,6 +203,39 @@ TEST_F(PbxSimTest, ShowAnswersTheNamedLinesInAcknowledgedBlocks) {
   EXPECT_EQ(peer->Expect(0x02, 0x12), (MakeFrame(0x02, 0x12, {0x01})));
 }
 
+// On a paced line each byte reaches the port as its own wire time ends, as a UART hands them
+// on: a block comes in many reads, and no byte is there before the request and the bytes up to
+// it have crossed the line.
+TEST_F(PbxSimTest, APacedLineHandsOnEachByteNoEarlierThanItsWireTime) {
+  Start(Config());
+  LogOn();
+  SPbxSimConfig paced = sim->GetConfig();
+  paced.lineBytesPerSecond = 2000;  // 500 µs a byte
+  sim->SetConfig(paced);
+
+  const Bytes request = TextFrame(0x11, 0x00, "001S*\r");
+  using Clock = std::chrono::steady_clock;
+  const auto sent = Clock::now();
+  ASSERT_TRUE(peer->Send(request));
+  Bytes got;
+  int reads = 0;
+  std::size_t answerSize = 0;  // the show answer and the first block, once its length byte is in
+  while (answerSize == 0 || got.size() < answerSize) {
+    std::uint8_t chunk[512];
+    DWORD count = 0;
+    ASSERT_EQ(port.Read(chunk, sizeof chunk, &count, 5000), ERROR_SUCCESS);
+    const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count();
+    got.insert(got.end(), chunk, chunk + count);
+    ++reads;
+    EXPECT_GE(elapsedUs, static_cast<long long>(request.size() + got.size()) * 500) << got.size() << " bytes";
+    if (got.size() > 5) answerSize = 5 + got[5];
+  }
+  EXPECT_EQ(got.size(), answerSize);
+  EXPECT_EQ(Bytes(got.begin(), got.begin() + 5), (MakeFrame(0x02, 0x12, {0x00})));
+  EXPECT_GE(got[5], 40);
+  EXPECT_GT(reads, 4);
+}
+
 TEST_F(PbxSimTest, ShowRepeatsARefusedOrReportedBlockAndStopsWhenAsked) {
   SPbxSimConfig config = Config();
   config.blockSize = 20;
