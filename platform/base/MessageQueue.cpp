@@ -515,24 +515,9 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, DWORD timeou
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  // The objects are held for the wait; a few in place, so a wait takes nothing from the heap.
-  constexpr DWORD kInPlace = 4;
-  std::shared_ptr<SyncObject> inPlace[kInPlace];
-  std::vector<std::shared_ptr<SyncObject>> more;
-  std::shared_ptr<SyncObject>* held = inPlace;
-  if (count > kInPlace) {
-    more.resize(count);
-    held = more.data();
-  }
-  SyncObject* objects[MAXIMUM_WAIT_OBJECTS];
-  for (DWORD i = 0; i < count; ++i) {
-    held[i] = vrlm::sync::FromHandle(handles[i]);
-    if (!held[i]) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return WAIT_FAILED;
-    }
-    objects[i] = held[i].get();
-  }
+  vrlm::sync::HeldObjects held;
+  if (!held.Take(handles, count)) return WAIT_FAILED;
+  SyncObject* const* objects = held.Objects();
   Queue& q = MyQueue();
   const ULONGLONG start = GetTickCount64();
   for (;;) {

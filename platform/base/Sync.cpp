@@ -268,6 +268,23 @@ int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long ti
   return result;
 }
 
+bool HeldObjects::Take(const HANDLE* handles, DWORD count) {
+  std::shared_ptr<SyncObject>* held = inPlace_;
+  if (count > kInPlace) {
+    more_.resize(count);
+    held = more_.data();
+  }
+  for (DWORD i = 0; i < count; ++i) {
+    held[i] = FromHandle(handles[i]);
+    if (!held[i]) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return false;
+    }
+    objects_[i] = held[i].get();
+  }
+  return true;
+}
+
 std::shared_ptr<SyncObject> FromHandle(HANDLE handle) {
   HandleTable& table = Table();
   std::shared_lock<std::shared_mutex> guard(table.lock);
@@ -353,25 +370,9 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  // The objects are held for the wait; a few in place, so a wait takes nothing from the heap.
-  constexpr DWORD kInPlace = 4;
-  std::shared_ptr<SyncObject> inPlace[kInPlace];
-  std::vector<std::shared_ptr<SyncObject>> more;
-  std::shared_ptr<SyncObject>* held = inPlace;
-  if (count > kInPlace) {
-    more.resize(count);
-    held = more.data();
-  }
-  SyncObject* objects[MAXIMUM_WAIT_OBJECTS];
-  for (DWORD i = 0; i < count; ++i) {
-    held[i] = FromHandle(handles[i]);
-    if (!held[i]) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return WAIT_FAILED;
-    }
-    objects[i] = held[i].get();
-  }
-  int result = WaitObjects(objects, count, waitAll != FALSE,
+  HeldObjects held;
+  if (!held.Take(handles, count)) return WAIT_FAILED;
+  int result = WaitObjects(held.Objects(), count, waitAll != FALSE,
                            ScaledMicroseconds(timeoutMs));
   if (result == kTimeout) return WAIT_TIMEOUT;
   if (result == kFailed) {

@@ -8,6 +8,7 @@
 // holds anything while it sleeps.
 #pragma once
 
+#include "platform/base/Sync.h"
 #include "platform/base/Types.h"
 
 #include <semaphore.h>
@@ -51,5 +52,21 @@ int WaitObjects(SyncObject* const* objects, size_t count, bool all, long long ti
 
 // Handle table of the public events.
 std::shared_ptr<SyncObject> FromHandle(HANDLE handle);
+
+// The objects of one wait, looked up by their handles and held for it; a few in place, so a wait
+// takes nothing from the heap.
+class HeldObjects {
+ public:
+  // False, with the last error set, when a handle is not open (count at most
+  // MAXIMUM_WAIT_OBJECTS).
+  bool Take(const HANDLE* handles, DWORD count);
+  SyncObject* const* Objects() const { return objects_; }
+
+ private:
+  static constexpr DWORD kInPlace = 4;
+  std::shared_ptr<SyncObject> inPlace_[kInPlace];
+  std::vector<std::shared_ptr<SyncObject>> more_;
+  SyncObject* objects_[MAXIMUM_WAIT_OBJECTS] = {};
+};
 
 }  // namespace vrlm::sync
