@@ -17,13 +17,11 @@
 void CClsCommLog::Configure(const SCommLogSettings& settings) {
   std::lock_guard<std::mutex> lk(m_lock);
   m_settings = settings;
+  m_on.store(m_settings.on, std::memory_order_release);
   if (!m_settings.on) m_queue.clear();
 }
 
-bool CClsCommLog::IsOn() const {
-  std::lock_guard<std::mutex> lk(m_lock);
-  return m_settings.on;
-}
+bool CClsCommLog::IsOn() const { return m_on.load(std::memory_order_acquire); }
 
 void CClsCommLog::MaskPassword(std::vector<BYTE>& frame) {
   // LEN 00 01 n password... 0D check: the password bytes and the check byte become '*'.
@@ -34,6 +32,8 @@ void CClsCommLog::MaskPassword(std::vector<BYTE>& frame) {
 }
 
 bool CClsCommLog::Queue(int type, const BYTE* data, std::size_t count, DWORD value) {
+  // A log that is off costs the frame's way no lock.
+  if (!m_on.load(std::memory_order_acquire)) return false;
   std::lock_guard<std::mutex> lk(m_lock);
   if (!m_settings.on || m_queue.size() >= kMaxPending) return false;
   SEntry e;
@@ -53,6 +53,7 @@ bool CClsCommLog::Queue(int type, const BYTE* data, std::size_t count, DWORD val
 }
 
 bool CClsCommLog::QueueUsbEvent(int kind, BYTE event, DWORD value) {
+  if (!m_on.load(std::memory_order_acquire)) return false;
   std::lock_guard<std::mutex> lk(m_lock);
   if (!m_settings.on || m_queue.size() >= kMaxPending) return false;
   SEntry e;
@@ -174,6 +175,7 @@ void CClsCommLog::WriteOne(bool (*diskLen)(DWORD*)) {
   if (!ok) {
     // Any failure switches the log off for the rest of the run; communication goes on.
     m_settings.on = false;
+    m_on.store(false, std::memory_order_release);
     m_queue.clear();
   }
 }

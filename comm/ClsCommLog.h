@@ -4,6 +4,7 @@
 
 #include "platform/base/Types.h"
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -52,6 +53,7 @@ class CClsCommLog {
 
   mutable std::mutex m_lock;
   SCommLogSettings m_settings;
+  std::atomic<bool> m_on{false};  // m_settings.on, read without the lock by the queueing threads
   std::deque<SEntry> m_queue;
   std::string m_file;  // current file; empty until the first record of this run
 };

@@ -343,10 +343,35 @@ int CClsFrameCodec::ReportResult(bool checkError, BYTE cls, BYTE cmd) {
   return checkError ? kReportOtherCheck : kReportOtherLength;
 }
 
+void CClsFrameCodec::SDecoded::Clear(int forStep) {
+  step = forStep;
+  result = 0;
+  status = 0;
+  reportError = false;
+  errClass = 0;
+  errCmd = 0;
+  pbxType = -1;
+  versionCode = -1;
+  text.clear();
+  detail.clear();
+  lines.clear();
+  data.clear();
+  ackStatus = 0;
+  blockAccepted = false;
+  moreBlocks = false;
+  firstLine = 0;
+  speed.clear();
+}
+
 CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t count, int step,
                                                 const SContext& ctx) {
   SDecoded out;
-  out.step = step;
+  Decode(data, count, step, ctx, out);
+  return out;
+}
+
+void CClsFrameCodec::Decode(const BYTE* data, std::size_t count, int step, const SContext& ctx, SDecoded& out) {
+  out.Clear(step);
   // A frame too short to name its class and command is taken as the answer awaited (and its
   // error report names that answer); it cannot pass the length check.
   BYTE cls = 0, cmd = 0;
@@ -355,12 +380,12 @@ CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t co
     cmd = data[2];
   } else if (count == 0 || !AwaitedAnswer(step, cls, cmd)) {
     out.result = COMM_ERR_COMMUNICATION;
-    return out;
+    return;
   }
   const SAnswerDesc* d = FindAnswer(cls, cmd);
   if (!d) {
     out.result = COMM_ERR_COMMUNICATION;  // an answer of an unknown kind
-    return out;
+    return;
   }
   // 1. The check byte, before the length.
   BYTE sum = 0;
@@ -370,7 +395,7 @@ CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t co
     out.reportError = true;
     out.errClass = cls;
     out.errCmd = cmd;
-    return out;
+    return;
   }
   // 2. The length: the count must equal LEN and the answer's own rule.
   const bool lenOk = count == data[0] && (d->rule == kExact ? count == d->len : count > d->len);
@@ -379,7 +404,7 @@ CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t co
     out.reportError = true;
     out.errClass = cls;
     out.errCmd = cmd;
-    return out;
+    return;
   }
   const BYTE status = data[3];
   out.status = status;
@@ -462,7 +487,6 @@ CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t co
         // A NUL ends the text; each CR ends a line (what follows the last one is no line).
         const void* nul = std::memchr(text, 0, n);
         const BYTE* end = nul ? static_cast<const BYTE*>(nul) : text + n;
-        out.lines.reserve(static_cast<std::size_t>(std::count(text, end, BYTE{0x0D})));
         for (const BYTE* at = text; at < end;) {
           const void* cr = std::memchr(at, 0x0D, static_cast<std::size_t>(end - at));
           if (!cr) break;
@@ -501,7 +525,6 @@ CClsFrameCodec::SDecoded CClsFrameCodec::Decode(const BYTE* data, std::size_t co
       out.result = d->refused == 0 ? COMM_ERR_COMMUNICATION : status != 0 ? d->refused : 0;
       break;
   }
-  return out;
 }
 
 CClsFrameCodec::SDecoded CClsFrameCodec::DecodeModem(const BYTE* data, std::size_t count, int step) {
@@ -579,13 +602,25 @@ std::optional<CommFrame> CClsFrameCodec::OutgoingHead() const {
 void CClsFrameCodec::PushReceived(const BYTE* data, std::size_t count) {
   count = std::min(count, kMaxFrame);
   std::lock_guard<std::mutex> lk(m_lock);
-  m_received.emplace_back(data, data + count);
+  m_receivedRoom.assign(data, data + count);
+  m_received.push_back(std::move(m_receivedRoom));
+  m_receivedRoom = CommFrame();
 }
 
 std::optional<CommFrame> CClsFrameCodec::ReceivedHead() const {
   std::lock_guard<std::mutex> lk(m_lock);
   if (m_received.empty()) return std::nullopt;
   return m_received.front();
+}
+
+bool CClsFrameCodec::TakeReceivedHead(CommFrame& into) {
+  std::lock_guard<std::mutex> lk(m_lock);
+  if (m_received.empty()) return false;
+  into.swap(m_received.front());
+  // The room of the frame taken before is kept, unless a frame still waiting already holds it.
+  if (m_receivedRoom.capacity() < m_received.front().capacity()) m_receivedRoom.swap(m_received.front());
+  m_received.pop_front();
+  return true;
 }
 
 std::optional<CommFrame> CClsFrameCodec::TakeReceivedHead() {

@@ -84,11 +84,17 @@ class CClsFrameCodec {
     bool moreBlocks = false;         // accepted block of kind 1 or 2
     std::size_t firstLine = 0;       // index of the block's first line
     std::string speed;               // modem CONNECT speed
+
+    // Back to a fresh answer of `step`; the texts and lists keep their room for the next one.
+    void Clear(int forStep);
   };
 
   // Decodes one PBX frame as the answer of `step` (the Classify result) and updates the block
   // state when a block is accepted. Never reads past `count`.
   SDecoded Decode(const BYTE* data, std::size_t count, int step, const SContext& ctx);
+  // The same into `out` (cleared first), whose texts and lists are used again: the handler
+  // decodes every block into one answer.
+  void Decode(const BYTE* data, std::size_t count, int step, const SContext& ctx, SDecoded& out);
   // Reads a modem answer of steps 1 to 7: result 0 when a line begins with the expected word.
   static SDecoded DecodeModem(const BYTE* data, std::size_t count, int step);
   // True when a line of the text begins "ERROR" or "NO CARRIER" (the line failed).
@@ -111,6 +117,9 @@ class CClsFrameCodec {
   void PushReceived(const BYTE* data, std::size_t count);
   std::optional<CommFrame> ReceivedHead() const;
   std::optional<CommFrame> TakeReceivedHead();  // the head, taken off the list
+  // The head, taken off the list into `into` (false, and `into` untouched, when there is none);
+  // the room `into` had goes back to the list for the next frame received.
+  bool TakeReceivedHead(CommFrame& into);
   bool ReceivedEmpty() const;
   std::size_t OutgoingCount() const;
   void MsgQueInit(int kind);
@@ -119,6 +128,7 @@ class CClsFrameCodec {
   mutable std::mutex m_lock;
   std::deque<CommFrame> m_outgoing;
   std::deque<CommFrame> m_received;  // each node keeps its own length
+  CommFrame m_receivedRoom;          // the room of a frame taken, for the next one received
 
   // Multi-block and wake state, under the same lock (acknowledges are built on the send thread).
   BYTE m_lastKind = 255;

@@ -456,20 +456,24 @@ void CClsRequestMachine::FlushSends() {
     m_sendQueue.pop_front();
     std::shared_ptr<CClsDevice> device = m_device;
     const bool report = pending.step == kStepLengthErr || pending.step == kStepCheckErr;
+    // Written from the writer's own copy (its room kept from frame to frame); the frame itself
+    // goes to the outgoing list.
+    CommFrame& out = m_sendingFrame;
+    out.assign(pending.frame.begin(), pending.frame.end());
     if (report) {
-      m_codec.PushOutgoingFront(pending.frame);
+      m_codec.PushOutgoingFront(std::move(pending.frame));
     } else {
-      m_codec.PushOutgoing(pending.frame);
+      m_codec.PushOutgoing(std::move(pending.frame));
     }
     const bool connected = m_connState != kConnNone;
     lk.unlock();
 
-    if (m_log.Queue(CClsCommLog::kTypeSent, pending.frame.data(), pending.frame.size(), 0)) {
+    if (m_log.Queue(CClsCommLog::kTypeSent, out.data(), out.size(), 0)) {
       m_logThread->PostThreadMessage(WM_COMM_LOG, 0, 0);
     }
-    VRLM_TRACE("comm", "send step=%d len=%zu", pending.step, pending.frame.size());
+    VRLM_TRACE("comm", "send step=%d len=%zu", pending.step, out.size());
     int rc = COMM_ERR_COMMUNICATION;
-    if (device && connected) rc = device->Send(pending.frame.data(), pending.frame.size());
+    if (device && connected) rc = device->Send(out.data(), out.size());
     device.reset();  // a device is let go on this thread only while the lock is not held
 
     lk.lock();
@@ -693,9 +697,18 @@ void CClsRequestMachine::HandleEvent(Lock& lk, int step, int error) {
     if (CommRecvData(lk, m_step)) Notify(lk);
     return;
   }
-  std::optional<CommFrame> head = m_codec.TakeReceivedHead();
-  if (!head) return;
-  const CommFrame& f = *head;
+  // The frame is taken into the room of the one before (kept under the lock, given back on
+  // every way out), so that a block costs the codec no new buffer.
+  struct SHeadRoom {
+    CommFrame& room;
+    CommFrame frame;
+    explicit SHeadRoom(CommFrame& r) : room(r) { frame.swap(room); }
+    ~SHeadRoom() { room.swap(frame); }
+    SHeadRoom(const SHeadRoom&) = delete;
+    SHeadRoom& operator=(const SHeadRoom&) = delete;
+  } head(m_headRoom);
+  if (!m_codec.TakeReceivedHead(head.frame)) return;
+  const CommFrame& f = head.frame;
   const int current = m_step;
   if (IsModemStep(current)) {
     m_decoded = CClsFrameCodec::DecodeModem(f.data(), f.size(), current);
@@ -722,7 +735,7 @@ void CClsRequestMachine::HandleEvent(Lock& lk, int step, int error) {
       // must not become the start of the answer to the resend.
       m_device->ClearReassembly();
     }
-    m_decoded = m_codec.Decode(f.data(), f.size(), answered, ctx);
+    m_codec.Decode(f.data(), f.size(), answered, ctx, m_decoded);
     if (m_decoded.reportError) {
       m_errClass = m_decoded.errClass;
       m_errCmd = m_decoded.errCmd;

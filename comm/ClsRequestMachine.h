@@ -171,8 +171,10 @@ class CClsRequestMachine : public IDeviceOwner {
   std::vector<SPost> m_posts;             // answers to post once the frames are out
   std::vector<SPost> m_postsOut;          // the answers the writer posts (FlushSends' own)
   bool m_sending = false;                 // a thread is writing the queue
+  CommFrame m_sendingFrame;               // the frame being written (the writer's own)
   std::vector<std::shared_ptr<CClsDevice>> m_closing;  // closes handed to the receive thread
   CClsFrameCodec::SDecoded m_decoded;     // the answer the handler runs on
+  CommFrame m_headRoom;                   // the room of the last frame handled (HandleEvent)
   HWND m_requestWnd = 0;
   HWND m_mainWnd = 0;
   UINT m_message = 0;

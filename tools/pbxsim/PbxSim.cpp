@@ -31,6 +31,7 @@ namespace {
 
 constexpr std::size_t kUsbQueueMax = 1024;
 constexpr std::size_t kUsbMessageMax = 4096;
+constexpr std::size_t kUsbRoomKept = 4;  // rooms of served messages kept for the next ones
 constexpr std::int64_t kPollUs = 10000;  // real time between looks at the line
 
 std::int64_t NowUs() {
@@ -95,6 +96,11 @@ struct CPbxSim::SImpl : public WorkerThread {
   std::mutex usbLock;
   sem_t usbPosted;
   std::deque<PbxSimBytes> usbQueue;
+  // The room of messages served, for the next ones delivered: a message costs no new buffer, and
+  // none is freed on another thread than the one that took it.
+  std::vector<PbxSimBytes> usbRoom;
+  // The list of the core's frames of the last message, kept for the next (serving thread only).
+  std::vector<PbxSimBytes> framesRoom;
 
   SImpl() { sem_init(&usbPosted, 0, 0); }
   ~SImpl() override {
@@ -104,8 +110,9 @@ struct CPbxSim::SImpl : public WorkerThread {
 
   void WakeForUsb() { sem_post(&usbPosted); }
 
-  // Waits up to `us` for a post (or a stop); then the next message, if any.
-  PbxSimBytes NextUsbMessage(std::int64_t us) {
+  // Waits up to `us` for a post (or a stop); then the next message, if any, into `message`
+  // (empty when none came), whose room goes back for the messages to come.
+  void NextUsbMessage(std::int64_t us, PbxSimBytes& message) {
     timespec until{};
     clock_gettime(CLOCK_MONOTONIC, &until);
     until.tv_nsec += static_cast<long>(us % 1000000) * 1000;
@@ -113,13 +120,14 @@ struct CPbxSim::SImpl : public WorkerThread {
     until.tv_nsec %= 1000000000;
     while (sem_clockwait(&usbPosted, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) {
     }
-    PbxSimBytes message;
     std::lock_guard<std::mutex> guard(usbLock);
-    if (!usbQueue.empty()) {
-      message = std::move(usbQueue.front());
-      usbQueue.pop_front();
+    if (usbQueue.empty()) {
+      message.clear();
+      return;
     }
-    return message;
+    if (message.capacity() != 0 && usbRoom.size() < kUsbRoomKept) usbRoom.push_back(std::move(message));
+    message = std::move(usbQueue.front());
+    usbQueue.pop_front();
   }
 
   int EnsureLoaded() {
@@ -240,8 +248,11 @@ struct CPbxSim::SImpl : public WorkerThread {
     }
     if (link == ELink::Usb) {
       SPbxSimOutput out;
+      out.frames.swap(framesRoom);
       core.OnMessage(data, length, now, out);
       TakeCoreOutput(out, now, readyUs, chunks);
+      out.frames.clear();
+      out.frames.swap(framesRoom);
     } else if (useModem) {
       SPbxSimModemOutput mout;
       modem.OnBytes(data, length, now, core.AtFrameBoundary(), mout);
@@ -322,10 +333,11 @@ struct CPbxSim::SImpl : public WorkerThread {
   DWORD Run() override {
     std::uint8_t buffer[1024];
     std::vector<SChunk> chunks;
+    PbxSimBytes message;
     while (!StopRequested()) {
       chunks.clear();
       if (link == ELink::Usb) {
-        const PbxSimBytes message = NextUsbMessage(kPollUs);
+        NextUsbMessage(kPollUs, message);
         if (!message.empty()) OnInput(message.data(), message.size(), chunks);
       } else {
         DWORD got = 0;
@@ -448,7 +460,13 @@ int CPbxSim::UsbDeliver(const std::uint8_t* data, std::size_t length) {
   {
     std::lock_guard<std::mutex> usb(m_impl->usbLock);
     if (m_impl->usbQueue.size() >= kUsbQueueMax) return PBXSIM_ERR_LINK;
-    m_impl->usbQueue.emplace_back(data, data + length);
+    PbxSimBytes message;
+    if (!m_impl->usbRoom.empty()) {
+      message = std::move(m_impl->usbRoom.back());
+      m_impl->usbRoom.pop_back();
+    }
+    message.assign(data, data + length);
+    m_impl->usbQueue.push_back(std::move(message));
   }
   // After the lock is let go: the serving thread does not wake only to wait for it.
   m_impl->WakeForUsb();
