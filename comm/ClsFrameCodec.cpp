@@ -354,7 +354,8 @@ void CClsFrameCodec::SDecoded::Clear(int forStep) {
   versionCode = -1;
   text.clear();
   detail.clear();
-  lines.clear();
+  lineText.clear();
+  lineEnds.clear();
   data.clear();
   ackStatus = 0;
   blockAccepted = false;
@@ -491,10 +492,11 @@ void CClsFrameCodec::Decode(const BYTE* data, std::size_t count, int step, const
           const void* cr = std::memchr(at, 0x0D, static_cast<std::size_t>(end - at));
           if (!cr) break;
           const BYTE* lineEnd = static_cast<const BYTE*>(cr);
-          out.lines.emplace_back(reinterpret_cast<const char*>(at), static_cast<std::size_t>(lineEnd - at));
+          out.lineText.append(reinterpret_cast<const char*>(at), static_cast<std::size_t>(lineEnd - at));
+          out.lineEnds.push_back(out.lineText.size());
           at = lineEnd + 1;
         }
-        if (out.lines.empty()) {
+        if (out.lineEnds.empty()) {
           out.result = 90;
           break;
         }

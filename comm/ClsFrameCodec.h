@@ -77,7 +77,8 @@ class CClsFrameCodec {
     INT versionCode = -1;   // version answer byte 4
     std::string text;       // version text, or boot-program text
     std::string detail;     // version detail
-    std::vector<std::string> lines;  // show block lines
+    std::string lineText;                // show block lines, one after the other, without their CR
+    std::vector<std::size_t> lineEnds;   // where each line ends in lineText (one entry a line)
     std::vector<BYTE> data;          // memory read / trace block data
     BYTE ackStatus = 0;              // acknowledge status of a show or trace block
     bool blockAccepted = false;

@@ -729,7 +729,7 @@ void CClsRequestMachine::HandleEvent(Lock& lk, int step, int error) {
                         ? static_cast<WORD>(m_downloadFrames[m_downloadIndex][3] | (m_downloadFrames[m_downloadIndex][4] << 8))
                         : 0;
     ctx.traceCount = m_trace.size();
-    ctx.lineCount = m_answerLines.size();
+    ctx.lineCount = m_answerLineEnds.size();
     if (f.size() >= 3 && f[1] == 0xF0 && (f[2] == 0xFD || f[2] == 0xFE) && m_device && !m_device->IsUsb()) {
       // The PBX's error report: what is left of the bad exchange in the reassembly buffer
       // must not become the start of the answer to the resend.
@@ -825,7 +825,8 @@ int CClsRequestMachine::CommRecvData(Lock& lk, int step) {
         m_retryCount = 0;
         m_codec.AcceptCommand(step);
         if (step == kStepShow) {
-          m_answerLines.clear();
+          m_answerText.clear();
+          m_answerLineEnds.clear();
           m_showMap.clear();
         }
         m_step = step == kStepShow ? kStepShowAck : kStepTraceAck;
@@ -907,16 +908,16 @@ int CClsRequestMachine::CommRecvData(Lock& lk, int step) {
 int CClsRequestMachine::BlockDone(Lock& lk, int step) {
   const bool show = step == kStepShowAck;
   const CClsFrameCodec::SDecoded& d = m_decoded;
-  const long first = static_cast<long>(m_answerLines.size());
+  const long first = static_cast<long>(m_answerLineEnds.size());
   if (show) {
-    // Moved: the decoded answer is the handler's only, and is decoded afresh for every block.
-    m_answerLines.insert(m_answerLines.end(), std::make_move_iterator(m_decoded.lines.begin()),
-                         std::make_move_iterator(m_decoded.lines.end()));
+    const std::size_t base = m_answerText.size();
+    m_answerText += d.lineText;
+    for (const std::size_t end : d.lineEnds) m_answerLineEnds.push_back(base + end);
     // Blocks come in line order: the map grows at its end.
     if (!m_showMap.empty() && m_showMap.back().first == first) {
-      m_showMap.back().second = static_cast<int>(d.lines.size());
+      m_showMap.back().second = static_cast<int>(d.lineEnds.size());
     } else {
-      m_showMap.emplace_back(first, static_cast<int>(d.lines.size()));
+      m_showMap.emplace_back(first, static_cast<int>(d.lineEnds.size()));
     }
   } else {
     m_trace.insert(m_trace.end(), d.data.begin(), d.data.end());
@@ -1292,7 +1293,8 @@ int CClsRequestMachine::DemandShowData(HWND wnd, const std::vector<std::string>&
   if (!JoinCommandLines(lines, text)) return 0;
   m_commandText = std::move(text);
   m_commandParam = static_cast<BYTE>(param & 0xFF);
-  m_answerLines.clear();
+  m_answerText.clear();
+  m_answerLineEnds.clear();
   m_showMap.clear();
   m_stopShow = false;
   StartRequest(wnd, WM_COMM_SHOWDATA_ANSWER);
@@ -1316,9 +1318,13 @@ int CClsRequestMachine::AnswerShowData(int& result, std::vector<std::string>& li
                                    [](const std::pair<long, int>& e, long line) { return e.first < line; });
   if (it == m_showMap.end() || it->first != firstLine || it->second <= 0 || firstLine < 0) return 0;
   const std::size_t from = static_cast<std::size_t>(firstLine);
-  const std::size_t to = std::min(m_answerLines.size(), from + static_cast<std::size_t>(it->second));
+  const std::size_t to = std::min(m_answerLineEnds.size(), from + static_cast<std::size_t>(it->second));
   if (from >= to) return 0;
-  lines.assign(m_answerLines.begin() + static_cast<std::ptrdiff_t>(from), m_answerLines.begin() + static_cast<std::ptrdiff_t>(to));
+  lines.reserve(to - from);
+  for (std::size_t i = from; i < to; ++i) {
+    const std::size_t begin = i == 0 ? 0 : m_answerLineEnds[i - 1];
+    lines.emplace_back(m_answerText, begin, m_answerLineEnds[i] - begin);
+  }
   return (result == 0 || result == 1) ? 1 : 0;
 }
 

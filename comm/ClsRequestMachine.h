@@ -227,7 +227,10 @@ class CClsRequestMachine : public IDeviceOwner {
   // Request data.
   std::string m_commandText;
   BYTE m_commandParam = 0;
-  std::vector<std::string> m_answerLines;
+  // The show answer's lines, one after the other, and where each ends: a block's lines are
+  // appended without a string of their own each.
+  std::string m_answerText;
+  std::vector<std::size_t> m_answerLineEnds;
   std::vector<std::pair<long, int>> m_showMap;  // first line -> line count of each block, in order
   bool m_stopShow = false;
   bool m_stopTrace = false;

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const CClsFrameCodec::SDecoded d = codec.Decode(head->data(), head->size(), answered, ctx);
       if (d.blockAccepted) {
         ctx.traceCount += d.data.size();
-        ctx.lineCount += d.lines.size();
+        ctx.lineCount += d.lineEnds.size();
       }
       if (d.reportError) CClsFrameCodec::ReportResult(in.ConsumeBool(), d.errClass, d.errCmd);
     }

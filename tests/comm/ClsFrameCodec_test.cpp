@@ -214,7 +214,7 @@ TEST(ClsFrameCodec, MultiBlockKindsAndNumbers) {
       if (d.result == 0) {
         EXPECT_EQ(d.firstLine, lines) << c.name;
       }
-      lines += d.lines.size();
+      lines += d.lineEnds.size();
     }
   }
   CClsFrameCodec codec;
@@ -222,7 +222,9 @@ TEST(ClsFrameCodec, MultiBlockKindsAndNumbers) {
   codec.AcceptCommand(kStepShow);
   const CommFrame f = Block(0x02, 0x13, 0, 0, "001 1\r002 2\rtail");
   const auto d = codec.Decode(f.data(), f.size(), kStepShowAck, {});
-  EXPECT_EQ(d.lines, (std::vector<std::string>{"001 1", "002 2"}));  // bytes after the last CR dropped
+  // Bytes after the last CR dropped.
+  EXPECT_EQ(d.lineText, "001 1002 2");
+  EXPECT_EQ(d.lineEnds, (std::vector<std::size_t>{5, 10}));
 }
 
 TEST(ClsFrameCodec, TraceBufferLimit) {
