@@ -174,9 +174,11 @@ int CClsUsbDevice::Send(const BYTE* data, std::size_t count) {
   ++m_sendsInLibrary;
   lk.unlock();
   const int rc = sendFn(handle, data, static_cast<int>(count));
-  lk.lock();
-  if (--m_sendsInLibrary == 0) m_usbIdle.notify_all();
-  lk.unlock();
+  if (m_sendsInLibrary.fetch_sub(1) == 1 && m_closingNow.load()) {
+    lk.lock();
+    m_usbIdle.notify_all();
+    lk.unlock();
+  }
   if (rc != 0) {
     m_owner.DeviceUsbEvent(1, kEvSendFailed, static_cast<DWORD>(rc));
     return COMM_ERR_PORT_SETTINGS;

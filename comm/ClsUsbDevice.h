@@ -6,6 +6,7 @@
 #include "comm/ClsDevice.h"
 #include "comm/UsbAccessApi.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -35,8 +36,11 @@ class CClsUsbDevice : public CClsDevice {
 
   mutable std::mutex m_usbLock;  // library handle, functions, device handle and the counts below
   std::condition_variable m_usbIdle;
-  int m_sendsInLibrary = 0;      // sends that run in the library without the lock
-  bool m_closingNow = false;     // a Close runs; another Close waits for its end
+  // Sends that run in the library without the lock: counted up under it, down without it. The
+  // last one out takes the lock to wake a Close only when one runs (both read the other's
+  // change after their own, in one order, so a Close never waits for a wake that went by).
+  std::atomic<int> m_sendsInLibrary{0};
+  std::atomic<bool> m_closingNow{false};  // a Close runs; another Close waits for its end
   HMODULE m_module = 0;
   PFN_VRQDNUSB_EnumPBX m_enum = nullptr;
   PFN_VRQDNUSB_Open m_open = nullptr;
