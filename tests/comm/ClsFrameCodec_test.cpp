@@ -227,6 +227,62 @@ TEST(ClsFrameCodec, MultiBlockKindsAndNumbers) {
   EXPECT_EQ(d.lineEnds, (std::vector<std::size_t>{5, 10}));
 }
 
+TEST(ClsFrameCodec, AnAnswerDecodedIntoTheOneBeforeKeepsNothingOfIt) {
+  // The handler decodes every answer into one reused record: texts, lines, data and flags of
+  // the answer before must not show through.
+  CClsFrameCodec codec;
+  codec.StartMultiBlock();
+  codec.AcceptCommand(kStepShow);
+  CClsFrameCodec::SDecoded d;
+  const CommFrame first = Block(0x02, 0x13, 1, 0, "001 1\r002 2\r");
+  codec.Decode(first.data(), first.size(), kStepShowAck, {}, d);
+  ASSERT_EQ(d.result, 0);
+  EXPECT_TRUE(d.moreBlocks);
+  CommFrame bad = Block(0x02, 0x13, 2, 1, "003 3\r");
+  bad.back() ^= 0x01;
+  codec.Decode(bad.data(), bad.size(), kStepShowAck, {}, d);
+  EXPECT_EQ(d.result, 91);
+  EXPECT_TRUE(d.reportError);
+  EXPECT_TRUE(d.lineText.empty());
+  EXPECT_TRUE(d.lineEnds.empty());
+  EXPECT_FALSE(d.blockAccepted);
+  EXPECT_FALSE(d.moreBlocks);
+  const CommFrame last = Block(0x02, 0x13, 3, 1, "3\r");
+  CClsFrameCodec::SContext ctx;
+  ctx.lineCount = 2;
+  codec.Decode(last.data(), last.size(), kStepShowAck, ctx, d);
+  EXPECT_EQ(d.result, 0);
+  EXPECT_FALSE(d.reportError);
+  EXPECT_EQ(d.lineText, "3");
+  EXPECT_EQ(d.lineEnds, (std::vector<std::size_t>{1}));
+  EXPECT_EQ(d.firstLine, 2u);
+  EXPECT_FALSE(d.moreBlocks);
+}
+
+TEST(ClsFrameCodec, ReceivedFramesComeOutWholeAndInOrderWhateverRoomTheyReuse) {
+  // Long, short, empty-handed and long again: each frame taken is exactly the one pushed, never
+  // the tail of a longer one whose room it took.
+  CClsFrameCodec codec;
+  const CommFrame frames[] = {CommFrame(200, 0xAA), Bytes({1, 2, 3}), CommFrame(120, 0x55), Bytes({9})};
+  CommFrame into;
+  EXPECT_FALSE(codec.TakeReceivedHead(into));
+  for (const CommFrame& f : frames) {
+    codec.PushReceived(f.data(), f.size());
+    ASSERT_TRUE(codec.TakeReceivedHead(into));
+    EXPECT_EQ(into, f);
+  }
+  codec.PushReceived(frames[0].data(), frames[0].size());
+  codec.PushReceived(frames[1].data(), frames[1].size());
+  codec.PushReceived(frames[3].data(), frames[3].size());
+  for (const int i : {0, 1, 3}) {
+    ASSERT_TRUE(codec.TakeReceivedHead(into));
+    EXPECT_EQ(into, frames[i]);
+  }
+  EXPECT_TRUE(codec.ReceivedEmpty());
+  EXPECT_FALSE(codec.TakeReceivedHead(into));
+  EXPECT_EQ(into, frames[3]);  // untouched when there is none
+}
+
 TEST(ClsFrameCodec, TraceBufferLimit) {
   CClsFrameCodec codec;
   codec.StartMultiBlock();
