@@ -72,7 +72,7 @@ struct CPbxSim::SImpl : public WorkerThread {
   CPbxSimCore core{faults};
   CPbxSimModem modem{faults};
   bool loaded = false;
-  ELink link = ELink::None;
+  std::atomic<ELink> link{ELink::None};  // changed under the lock; a USB delivery reads it without
   ISerialPort* port = nullptr;
   std::unique_ptr<CPtyPair> pty;
   std::unique_ptr<CSerialPort> adopted;
@@ -237,10 +237,8 @@ struct CPbxSim::SImpl : public WorkerThread {
     }
   }
 
-  void OnInput(const std::uint8_t* data, std::size_t length, std::vector<SChunk>& chunks) {
-    const std::int64_t now = NowUs();
-    std::lock_guard<std::mutex> guard(lock);
-    TakeSettings();
+  // Under the lock (as OnTimers, in the same hold): bytes or a message that came at `now`.
+  void OnInput(const std::uint8_t* data, std::size_t length, std::int64_t now, std::vector<SChunk>& chunks) {
     std::int64_t readyUs = now;
     if (lineBps > 0) {
       inFreeUs = std::max(inFreeUs, now) + WireUs(length);
@@ -264,10 +262,8 @@ struct CPbxSim::SImpl : public WorkerThread {
     }
   }
 
-  void OnTimers(std::vector<SChunk>& chunks) {
+  void OnTimers(std::vector<SChunk>& chunks) {  // under the lock
     const std::int64_t now = NowUs();
-    std::lock_guard<std::mutex> guard(lock);
-    TakeSettings();
     if (useModem) {
       SPbxSimModemOutput mout;
       modem.OnTick(now, mout);
@@ -336,19 +332,32 @@ struct CPbxSim::SImpl : public WorkerThread {
     PbxSimBytes message;
     while (!StopRequested()) {
       chunks.clear();
+      const std::uint8_t* input = nullptr;
+      std::size_t inputLength = 0;
       if (link == ELink::Usb) {
         NextUsbMessage(kPollUs, message);
-        if (!message.empty()) OnInput(message.data(), message.size(), chunks);
+        if (!message.empty()) {
+          input = message.data();
+          inputLength = message.size();
+        }
       } else {
         DWORD got = 0;
         const LONG result = port->Read(buffer, sizeof buffer, &got, PortTimeoutMs(kPollUs));
         if (result == ERROR_SUCCESS && got > 0) {
-          OnInput(buffer, got, chunks);
+          input = buffer;
+          inputLength = got;
         } else if (result != ERROR_TIMEOUT) {
           SleepUntil(NowUs() + kPollUs);  // a hung-up or failing line: look again later
         }
       }
-      OnTimers(chunks);
+      {
+        // What came and the timers in one hold of the lock.
+        const std::int64_t inputUs = input ? NowUs() : 0;
+        std::lock_guard<std::mutex> guard(lock);
+        TakeSettings();
+        if (input) OnInput(input, inputLength, inputUs, chunks);
+        OnTimers(chunks);
+      }
       for (SChunk& chunk : chunks) Send(chunk);
     }
     return 0;
@@ -453,10 +462,7 @@ int CPbxSim::StartUsbUnit(std::function<void(const std::uint8_t*, std::size_t)> 
 
 int CPbxSim::UsbDeliver(const std::uint8_t* data, std::size_t length) {
   if (data == nullptr || length == 0 || length > kUsbMessageMax) return PBXSIM_ERR_ARGUMENT;
-  {
-    std::lock_guard<std::mutex> guard(m_impl->lock);
-    if (m_impl->link != SImpl::ELink::Usb || !m_impl->IsRunning()) return PBXSIM_ERR_NOT_RUNNING;
-  }
+  if (m_impl->link != SImpl::ELink::Usb || !m_impl->IsRunning()) return PBXSIM_ERR_NOT_RUNNING;
   {
     std::lock_guard<std::mutex> usb(m_impl->usbLock);
     if (m_impl->usbQueue.size() >= kUsbQueueMax) return PBXSIM_ERR_LINK;
