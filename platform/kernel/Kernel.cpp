@@ -150,8 +150,6 @@ void* MmGetSystemAddressForMdlSafe(PMDL mdl, int) {
   mdl->Mapped = true;
   return mdl->StartVa;
 }
-void* MmGetMdlVirtualAddress(PMDL mdl) { return mdl->StartVa; }
-ULONG MmGetMdlByteCount(PMDL mdl) { return mdl->ByteCount; }
 void MmFailMappingAfter(int nth) { g_mapFailIn = nth; }
 
 // ---- device objects ----
@@ -288,18 +286,6 @@ void IoFreeIrp(PIRP irp) {
   delete irp;
 }
 
-PIO_STACK_LOCATION IoGetCurrentIrpStackLocation(PIRP irp) {
-  const int i = irp->CurrentLocation - 1;
-  return (i >= 0 && i < irp->StackCount) ? &irp->Stack[static_cast<std::size_t>(i)] : nullptr;
-}
-
-PIO_STACK_LOCATION IoGetNextIrpStackLocation(PIRP irp) {
-  const int i = irp->CurrentLocation - 2;
-  return (i >= 0 && i < irp->StackCount) ? &irp->Stack[static_cast<std::size_t>(i)] : nullptr;
-}
-
-void IoSkipCurrentIrpStackLocation(PIRP irp) { ++irp->CurrentLocation; }
-
 void IoCopyCurrentIrpStackLocationToNext(PIRP irp) {
   PIO_STACK_LOCATION cur = IoGetCurrentIrpStackLocation(irp);
   PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
@@ -308,20 +294,6 @@ void IoCopyCurrentIrpStackLocationToNext(PIRP irp) {
   next->CompletionRoutine = nullptr;
   next->Context = nullptr;
   next->Control = 0;
-}
-
-void IoSetCompletionRoutine(PIRP irp, PIO_COMPLETION_ROUTINE routine, void* context, bool onSuccess,
-                            bool onError, bool onCancel) {
-  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
-  if (!next) return;
-  next->CompletionRoutine = routine;
-  next->Context = context;
-  next->Control = static_cast<UCHAR>((onSuccess ? SL_INVOKE_ON_SUCCESS : 0) | (onError ? SL_INVOKE_ON_ERROR : 0) |
-                                     (onCancel ? SL_INVOKE_ON_CANCEL : 0));
-}
-
-void IoMarkIrpPending(PIRP irp) {
-  if (PIO_STACK_LOCATION cur = IoGetCurrentIrpStackLocation(irp)) cur->Control |= SL_PENDING_RETURNED;
 }
 
 NTSTATUS IoCallDriver(PDEVICE_OBJECT device, PIRP irp) {
@@ -366,13 +338,11 @@ void IoCompleteRequest(PIRP irp, CCHAR) {
   // The top: a request of the I/O manager reports to its caller.
   if (irp->UserIosb) *irp->UserIosb = irp->IoStatus;
   if (irp->UserEvent) KeSetEvent(irp->UserEvent, 0, false);
-  if (irp->OnTopCompletion) {
-    auto done = std::move(irp->OnTopCompletion);
+  if (const auto done = irp->OnTopCompletion) {
+    irp->OnTopCompletion = nullptr;
     done(irp);
   }
 }
-
-PDRIVER_CANCEL IoSetCancelRoutine(PIRP irp, PDRIVER_CANCEL routine) { return irp->CancelRoutine.exchange(routine); }
 
 bool IoCancelIrp(PIRP irp) {
   irp->Cancel = true;
@@ -662,7 +632,7 @@ NTSTATUS IoUserRequest(SUserFile* f, UCHAR major, ULONG code, const void* input,
     if (major == IRP_MJ_WRITE) next->Parameters.Write.Length = length;
     else next->Parameters.Read.Length = length;
   }
-  irp->OnTopCompletion = [](PIRP done) { UserRequestDone(done); };
+  irp->OnTopCompletion = UserRequestDone;
   {
     std::lock_guard<std::recursive_mutex> lk(f->lock);
     f->inProgress.push_back(irp);
