@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,7 +26,8 @@ struct SFile {
 struct SPending {
   std::mutex lock;
   std::condition_variable ended;
-  bool done = false;
+  // Set under the lock after the result; a call that finds it set reads the result without it.
+  std::atomic<bool> done{false};
   NTSTATUS status = STATUS_PENDING;
   ULONG_PTR information = 0;
   OVERLAPPED* ov = nullptr;  // an overlapped call's, else none
@@ -44,9 +46,17 @@ SPendingCache& PendingCache() {
   return *cache;
 }
 
+// A request that ends on the thread that made it (a write the device takes at once) gives its
+// state back to that thread's own spare, and the thread's next request takes it without a lock.
+struct SPendingSpare {
+  SPending* kept = nullptr;
+  ~SPendingSpare() { delete kept; }
+};
+thread_local SPendingSpare t_pendingSpare;
+
 SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
-  SPending* p = nullptr;
-  {
+  SPending* p = std::exchange(t_pendingSpare.kept, nullptr);
+  if (!p) {
     SPendingCache& cache = PendingCache();
     std::lock_guard<std::mutex> lk(cache.lock);
     if (!cache.free.empty()) {
@@ -66,6 +76,10 @@ SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
 
 void LetGo(SPending* p) {
   if (p->holders.fetch_sub(1) != 1) return;
+  if (!t_pendingSpare.kept) {
+    t_pendingSpare.kept = p;
+    return;
+  }
   {
     SPendingCache& cache = PendingCache();
     std::lock_guard<std::mutex> lk(cache.lock);
@@ -83,13 +97,13 @@ void RequestEnded(void* context, NTSTATUS st, ULONG_PTR info) {
   const HANDLE event = p->event;
   {
     std::lock_guard<std::mutex> lk(p->lock);
-    p->done = true;
     p->status = st;
     p->information = info;
     if (p->ov) {
       p->ov->Internal = static_cast<ULONG_PTR>(st);
       p->ov->InternalHigh = info;
     }
+    p->done.store(true, std::memory_order_release);  // last: a call that sees it reads the rest
   }
   p->ended.notify_one();  // the one call or GetOverlappedResult that waits
   if (event) SetEvent(event);
@@ -129,20 +143,21 @@ BOOL Run(HANDLE h, UCHAR major, DWORD code, const void* input, DWORD inputLength
   }
   SPending* p = TakePending(f->overlapped ? ov : nullptr, f->overlapped ? event : 0);
   IoUserRequest(f->file, major, code, input, inputLength, output, outputLength, &RequestEnded, p);
-  std::unique_lock<std::mutex> lk(p->lock);
-  if (f->overlapped) {
-    if (!p->done) {
-      // Held until GetOverlappedResult has seen the end.
-      ov->pending = p;
-      SetLastError(ERROR_IO_PENDING);
-      return FALSE;
+  if (!p->done.load(std::memory_order_acquire)) {
+    std::unique_lock<std::mutex> lk(p->lock);
+    if (f->overlapped) {
+      if (!p->done) {
+        // Held until GetOverlappedResult has seen the end.
+        ov->pending = p;
+        SetLastError(ERROR_IO_PENDING);
+        return FALSE;
+      }
+    } else {
+      p->ended.wait(lk, [&] { return p->done.load(); });
     }
-  } else {
-    p->ended.wait(lk, [&] { return p->done; });
   }
   const NTSTATUS status = p->status;
   const ULONG_PTR information = p->information;
-  lk.unlock();
   LetGo(p);
   if (transferred) *transferred = static_cast<DWORD>(information);
   if (!NT_SUCCESS(status)) {
@@ -264,13 +279,13 @@ BOOL GetOverlappedResult(HANDLE, OVERLAPPED* ov, DWORD* transferred, BOOL wait) 
   }
   if (ov->pending) {
     auto* p = static_cast<SPending*>(ov->pending);
-    {
+    if (!p->done.load(std::memory_order_acquire)) {
       std::unique_lock<std::mutex> lk(p->lock);
       if (!p->done && !wait) {
         SetLastError(ERROR_IO_INCOMPLETE);
         return FALSE;
       }
-      p->ended.wait(lk, [&] { return p->done; });
+      p->ended.wait(lk, [&] { return p->done.load(); });
     }
     ov->pending = nullptr;
     LetGo(p);

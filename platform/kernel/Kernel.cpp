@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -229,6 +230,14 @@ SIrpCache& IrpCache() {
   return *cache;
 }
 
+// A request freed on the thread that made it (a write the device takes at once) goes to that
+// thread's own spare, which its next request takes without a lock.
+struct SIrpSpare {
+  PIRP kept = nullptr;
+  ~SIrpSpare() { delete kept; }
+};
+thread_local SIrpSpare t_irpSpare;
+
 // A request as new: every field as IRP's own initialisers give it, its buffers kept.
 void ResetIrp(PIRP irp, CCHAR stackSize) {
   irp->IoStatus = {};
@@ -255,8 +264,8 @@ void ResetIrp(PIRP irp, CCHAR stackSize) {
 
 PIRP IoAllocateIrp(CCHAR stackSize, bool) {
   if (CountDown(g_poolFailIn)) return nullptr;
-  PIRP irp = nullptr;
-  {
+  PIRP irp = std::exchange(t_irpSpare.kept, nullptr);
+  if (!irp) {
     SIrpCache& cache = IrpCache();
     std::lock_guard<std::mutex> lk(cache.lock);
     if (!cache.free.empty()) {
@@ -275,6 +284,10 @@ void IoFreeIrp(PIRP irp) {
   if (!irp) return;
   // What the request still holds goes now, not at its next use.
   irp->OnTopCompletion = nullptr;
+  if (!t_irpSpare.kept) {
+    t_irpSpare.kept = irp;
+    return;
+  }
   {
     SIrpCache& cache = IrpCache();
     std::lock_guard<std::mutex> lk(cache.lock);

@@ -18,7 +18,9 @@ struct SRun : SUsbTransfer {
   SPdo* pdo = nullptr;
   PIRP irp = nullptr;
   PURB urb = nullptr;
-  bool pending = false;       // in flight (under the device's lock)
+  // In flight: set under the device's lock, cleared at the transfer's end without it (after
+  // everything the end needs of the run was read).
+  std::atomic<bool> pending{false};
   // Callers that still use the run outside the lock (the submit, a cancel): taken under the
   // lock, given back without it. A run is free for another transfer once neither holds.
   std::atomic<int> holds{0};
@@ -56,7 +58,7 @@ NTSTATUS Complete(PIRP irp, NTSTATUS status, ULONG_PTR information = 0) {
 // The run in flight for the request (under the device's lock).
 SRun* FindPending(SPdo* pdo, PIRP irp) {
   for (const auto& run : pdo->runs) {
-    if (run->pending && run->irp == irp) return run.get();
+    if (run->pending.load(std::memory_order_acquire) && run->irp == irp) return run.get();
   }
   return nullptr;
 }
@@ -64,7 +66,9 @@ SRun* FindPending(SPdo* pdo, PIRP irp) {
 // A free run for a new transfer, made when none is (under the device's lock).
 SRun* TakeRun(SPdo* pdo) {
   for (const auto& run : pdo->runs) {
-    if (!run->pending && run->holds.load(std::memory_order_acquire) == 0) return run.get();
+    if (!run->pending.load(std::memory_order_acquire) && run->holds.load(std::memory_order_acquire) == 0) {
+      return run.get();
+    }
   }
   pdo->runs.push_back(std::make_unique<SRun>());
   return pdo->runs.back().get();
@@ -102,15 +106,10 @@ void TransferDone(SUsbTransfer* done) {
   SPdo* const pdo = run->pdo;
   const PIRP irp = run->irp;
   const PURB urb = run->urb;
-  USBD_STATUS status;
-  ULONG actual;
-  {
-    std::lock_guard<std::mutex> lk(pdo->lock);
-    status = run->status;
-    if (pdo->gone.load(std::memory_order_relaxed) && status == USBD_STATUS_CANCELED) status = USBD_STATUS_DEVICE_GONE;
-    actual = run->actual;
-    run->pending = false;
-  }
+  USBD_STATUS status = run->status;
+  const ULONG actual = run->actual;
+  if (status == USBD_STATUS_CANCELED && pdo->gone.load()) status = USBD_STATUS_DEVICE_GONE;
+  run->pending.store(false, std::memory_order_release);
   IoSetCancelRoutine(irp, nullptr);
   FinishUrb(urb, status, actual);
   Complete(irp, StatusOf(status));
@@ -126,8 +125,11 @@ NTSTATUS RunTransfer(PDEVICE_OBJECT device, PIRP irp, PURB urb, const SUsbTransf
     std::lock_guard<std::mutex> lk(pdo->lock);
     if (!pdo->gone.load(std::memory_order_relaxed)) {
       t = TakeRun(pdo);
-      t->pending = true;
+      t->pending.store(true, std::memory_order_relaxed);
       t->holds.store(1, std::memory_order_relaxed);  // this submit's
+      t->pdo = pdo;
+      t->irp = irp;  // read by a cancel's search under the lock
+      t->urb = urb;
     }
   }
   if (!t) {
@@ -141,9 +143,6 @@ NTSTATUS RunTransfer(PDEVICE_OBJECT device, PIRP irp, PURB urb, const SUsbTransf
   t->actual = 0;
   t->status = USBD_STATUS_SUCCESS;
   t->done = TransferDone;
-  t->pdo = pdo;
-  t->irp = irp;
-  t->urb = urb;
   IoMarkIrpPending(irp);
   IoSetCancelRoutine(irp, OnCancelTransfer);
   if (irp->Cancel && IoSetCancelRoutine(irp, nullptr)) {
@@ -314,7 +313,7 @@ void UsbBusUnplug(PDEVICE_OBJECT pdo) {
     std::lock_guard<std::mutex> lk(ext->lock);
     ext->gone = true;
     for (const auto& run : ext->runs) {
-      if (!run->pending) continue;
+      if (!run->pending.load(std::memory_order_acquire)) continue;
       run->holds.fetch_add(1, std::memory_order_relaxed);
       inFlight.push_back(run.get());
     }
