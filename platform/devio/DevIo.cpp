@@ -116,10 +116,27 @@ std::map<HDEVINFO, std::vector<std::string>> g_sets;
 HANDLE g_nextHandle = 0x10000;
 HDEVINFO g_nextSet = 0x20000;
 
+// Bumped at every close (under g_lock): a thread's last file found stays valid until then.
+// Handles are never given twice, so a handle seen again is the same file.
+std::atomic<unsigned> g_closes{0};
+struct SLastFile {
+  HANDLE handle = 0;
+  unsigned closes = 0;
+  std::shared_ptr<SFile> file;
+};
+thread_local SLastFile t_lastFile;
+
 std::shared_ptr<SFile> Find(HANDLE h) {
+  SLastFile& last = t_lastFile;
+  const unsigned closes = g_closes.load(std::memory_order_acquire);
+  if (last.file && last.handle == h && last.closes == closes) return last.file;
   std::lock_guard<std::mutex> lk(g_lock);
   auto it = g_files.find(h);
-  return it == g_files.end() ? nullptr : it->second;
+  if (it == g_files.end()) return nullptr;
+  last.handle = h;
+  last.closes = g_closes.load(std::memory_order_relaxed);
+  last.file = it->second;
+  return it->second;
 }
 
 // Runs one request: synchronous handles wait for its end; overlapped ones return at once.
@@ -320,6 +337,7 @@ BOOL CloseDeviceFile(HANDLE file) {
     }
     f = it->second;
     g_files.erase(it);
+    g_closes.fetch_add(1, std::memory_order_release);
   }
   IoUserClose(f->file);
   return TRUE;
