@@ -26,8 +26,12 @@ struct SFile {
 struct SPending {
   std::mutex lock;
   std::condition_variable ended;
-  // Set under the lock after the result; a call that finds it set reads the result without it.
+  // Set after the result; a call that finds it set reads the result without the lock. A call
+  // that waits counts itself in `waiting` under the lock before it looks at `done`, and the end
+  // looks at `waiting` after it set `done`: one of the two sees the other, so the end takes the
+  // lock and wakes only when a call waits.
   std::atomic<bool> done{false};
+  std::atomic<int> waiting{0};
   NTSTATUS status = STATUS_PENDING;
   ULONG_PTR information = 0;
   OVERLAPPED* ov = nullptr;  // an overlapped call's, else none
@@ -95,17 +99,18 @@ void LetGo(SPending* p) {
 void RequestEnded(void* context, NTSTATUS st, ULONG_PTR info) {
   auto* p = static_cast<SPending*>(context);
   const HANDLE event = p->event;
-  {
-    std::lock_guard<std::mutex> lk(p->lock);
-    p->status = st;
-    p->information = info;
-    if (p->ov) {
-      p->ov->Internal = static_cast<ULONG_PTR>(st);
-      p->ov->InternalHigh = info;
-    }
-    p->done.store(true, std::memory_order_release);  // last: a call that sees it reads the rest
+  p->status = st;
+  p->information = info;
+  if (p->ov) {
+    p->ov->Internal = static_cast<ULONG_PTR>(st);
+    p->ov->InternalHigh = info;
   }
-  p->ended.notify_one();  // the one call or GetOverlappedResult that waits
+  p->done.store(true);  // last: a call that sees it reads the rest
+  if (p->waiting.load() > 0) {
+    // The one call or GetOverlappedResult that waits: the lock orders this wake after its wait began.
+    { std::lock_guard<std::mutex> lk(p->lock); }
+    p->ended.notify_one();
+  }
   if (event) SetEvent(event);
   LetGo(p);
 }
@@ -139,6 +144,13 @@ std::shared_ptr<SFile> Find(HANDLE h) {
   return it->second;
 }
 
+// Waits for the request's end (`lk` holds its lock).
+void WaitEnd(SPending* p, std::unique_lock<std::mutex>& lk) {
+  p->waiting.fetch_add(1);
+  p->ended.wait(lk, [&] { return p->done.load(); });
+  p->waiting.fetch_sub(1);
+}
+
 // Runs one request: synchronous handles wait for its end; overlapped ones return at once.
 BOOL Run(HANDLE h, UCHAR major, DWORD code, const void* input, DWORD inputLength, void* output, DWORD outputLength,
          DWORD* transferred, OVERLAPPED* ov) {
@@ -170,7 +182,7 @@ BOOL Run(HANDLE h, UCHAR major, DWORD code, const void* input, DWORD inputLength
         return FALSE;
       }
     } else {
-      p->ended.wait(lk, [&] { return p->done.load(); });
+      WaitEnd(p, lk);
     }
   }
   const NTSTATUS status = p->status;
@@ -302,7 +314,7 @@ BOOL GetOverlappedResult(HANDLE, OVERLAPPED* ov, DWORD* transferred, BOOL wait) 
         SetLastError(ERROR_IO_INCOMPLETE);
         return FALSE;
       }
-      p->ended.wait(lk, [&] { return p->done.load(); });
+      WaitEnd(p, lk);
     }
     ov->pending = nullptr;
     LetGo(p);
