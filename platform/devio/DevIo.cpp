@@ -50,16 +50,36 @@ SPendingCache& PendingCache() {
   return *cache;
 }
 
+// Puts an ended request's state into the shared cache (or frees it when the cache is full).
+void CachePending(SPending* p) {
+  {
+    SPendingCache& cache = PendingCache();
+    std::lock_guard<std::mutex> lk(cache.lock);
+    if (cache.free.size() < kPendingKept) {
+      cache.free.push_back(p);
+      return;
+    }
+  }
+  delete p;
+}
+
 // A request that ends on the thread that made it (a write the device takes at once) gives its
 // state back to that thread's own spare, and the thread's next request takes it without a lock.
-struct SPendingSpare {
-  SPending* kept = nullptr;
-  ~SPendingSpare() { delete kept; }
+// At the thread's end the spare goes to the shared cache, and later calls of the thread (of
+// destructors that run after it) use the cache only.
+thread_local SPending* t_pendingSpare = nullptr;
+thread_local bool t_pendingSpareClosed = false;
+struct SPendingSpareGuard {
+  bool armed = false;
+  ~SPendingSpareGuard() {
+    t_pendingSpareClosed = true;
+    if (SPending* p = std::exchange(t_pendingSpare, nullptr)) CachePending(p);
+  }
 };
-thread_local SPendingSpare t_pendingSpare;
+thread_local SPendingSpareGuard t_pendingSpareGuard;
 
 SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
-  SPending* p = std::exchange(t_pendingSpare.kept, nullptr);
+  SPending* p = std::exchange(t_pendingSpare, nullptr);
   if (!p) {
     SPendingCache& cache = PendingCache();
     std::lock_guard<std::mutex> lk(cache.lock);
@@ -80,19 +100,12 @@ SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
 
 void LetGo(SPending* p) {
   if (p->holders.fetch_sub(1) != 1) return;
-  if (!t_pendingSpare.kept) {
-    t_pendingSpare.kept = p;
+  if (!t_pendingSpare && !t_pendingSpareClosed) {
+    t_pendingSpareGuard.armed = true;  // the guard hands the spare on at the thread's end
+    t_pendingSpare = p;
     return;
   }
-  {
-    SPendingCache& cache = PendingCache();
-    std::lock_guard<std::mutex> lk(cache.lock);
-    if (cache.free.size() < kPendingKept) {
-      cache.free.push_back(p);
-      return;
-    }
-  }
-  delete p;
+  CachePending(p);
 }
 
 // The request's end: its result for the waiting call, the overlapped call's event set.
@@ -121,26 +134,49 @@ std::map<HDEVINFO, std::vector<std::string>> g_sets;
 HANDLE g_nextHandle = 0x10000;
 HDEVINFO g_nextSet = 0x20000;
 
-// Bumped at every close (under g_lock): a thread's last file found stays valid until then.
-// Handles are never given twice, so a handle seen again is the same file.
+// Bumped at every close (under g_lock): the files a thread found last stay valid until then.
+// Handles are never given twice, so a handle seen again is the same file. A few are kept: a
+// thread mostly works on a pipe pair (reads on one, writes on the other).
 std::atomic<unsigned> g_closes{0};
-struct SLastFile {
-  HANDLE handle = 0;
+struct SLastFiles {
+  static constexpr std::size_t kKept = 4;
+  HANDLE handle[kKept] = {};
+  std::shared_ptr<SFile> file[kKept];
   unsigned closes = 0;
-  std::shared_ptr<SFile> file;
+  std::size_t next = 0;
 };
-thread_local SLastFile t_lastFile;
+thread_local bool t_lastFilesGone = false;  // set as the thread's own list goes at its end
+struct SLastFilesOwner {
+  SLastFiles files;
+  ~SLastFilesOwner() { t_lastFilesGone = true; }
+};
+thread_local SLastFilesOwner t_lastFiles;
 
-std::shared_ptr<SFile> Find(HANDLE h) {
-  SLastFile& last = t_lastFile;
-  const unsigned closes = g_closes.load(std::memory_order_acquire);
-  if (last.file && last.handle == h && last.closes == closes) return last.file;
+std::shared_ptr<SFile> FindInTable(HANDLE h) {
   std::lock_guard<std::mutex> lk(g_lock);
   auto it = g_files.find(h);
+  return it == g_files.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<SFile> Find(HANDLE h) {
+  if (t_lastFilesGone) return FindInTable(h);
+  SLastFiles& last = t_lastFiles.files;
+  if (last.closes == g_closes.load(std::memory_order_acquire)) {
+    for (std::size_t i = 0; i < SLastFiles::kKept; ++i) {
+      if (last.handle[i] == h && last.file[i]) return last.file[i];
+    }
+  }
+  std::lock_guard<std::mutex> lk(g_lock);
+  const unsigned closes = g_closes.load(std::memory_order_relaxed);
+  if (last.closes != closes) {
+    last = SLastFiles{};
+    last.closes = closes;
+  }
+  auto it = g_files.find(h);
   if (it == g_files.end()) return nullptr;
-  last.handle = h;
-  last.closes = g_closes.load(std::memory_order_relaxed);
-  last.file = it->second;
+  last.handle[last.next] = h;
+  last.file[last.next] = it->second;
+  last.next = (last.next + 1) % SLastFiles::kKept;
   return it->second;
 }
 

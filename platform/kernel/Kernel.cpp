@@ -230,21 +230,42 @@ SIrpCache& IrpCache() {
   return *cache;
 }
 
+// Puts a freed request into the shared cache (or frees it when the cache is full).
+void CacheIrp(PIRP irp) {
+  {
+    SIrpCache& cache = IrpCache();
+    std::lock_guard<std::mutex> lk(cache.lock);
+    if (cache.free.size() < kIrpCacheMax) {
+      cache.free.push_back(irp);
+      return;
+    }
+  }
+  delete irp;
+}
+
 // A request freed on the thread that made it (a write the device takes at once) goes to that
-// thread's own spare, which its next request takes without a lock.
-struct SIrpSpare {
-  PIRP kept = nullptr;
-  ~SIrpSpare() { delete kept; }
+// thread's own spare, which its next request takes without a lock. At the thread's end the spare
+// goes to the shared cache, and the thread's later requests (of destructors that run after it)
+// use the cache only.
+thread_local PIRP t_irpSpare = nullptr;
+thread_local bool t_irpSpareClosed = false;
+struct SIrpSpareGuard {
+  bool armed = false;
+  ~SIrpSpareGuard() {
+    t_irpSpareClosed = true;
+    if (PIRP irp = std::exchange(t_irpSpare, nullptr)) CacheIrp(irp);
+  }
 };
-thread_local SIrpSpare t_irpSpare;
+thread_local SIrpSpareGuard t_irpSpareGuard;
 
 // A request as new: every field as IRP's own initialisers give it, its buffers kept.
 void ResetIrp(PIRP irp, CCHAR stackSize) {
   irp->IoStatus = {};
   irp->MdlAddress = nullptr;
   irp->AssociatedIrp.SystemBuffer = nullptr;
-  irp->Cancel = false;
-  irp->CancelRoutine = nullptr;
+  // The request is this thread's alone until it is sent: nothing to order with.
+  irp->Cancel.store(false, std::memory_order_relaxed);
+  irp->CancelRoutine.store(nullptr, std::memory_order_relaxed);
   irp->PendingReturned = false;
   irp->Stack.assign(static_cast<std::size_t>(stackSize), IO_STACK_LOCATION{});
   irp->Tail = {};
@@ -264,7 +285,7 @@ void ResetIrp(PIRP irp, CCHAR stackSize) {
 
 PIRP IoAllocateIrp(CCHAR stackSize, bool) {
   if (CountDown(g_poolFailIn)) return nullptr;
-  PIRP irp = std::exchange(t_irpSpare.kept, nullptr);
+  PIRP irp = std::exchange(t_irpSpare, nullptr);
   if (!irp) {
     SIrpCache& cache = IrpCache();
     std::lock_guard<std::mutex> lk(cache.lock);
@@ -284,19 +305,12 @@ void IoFreeIrp(PIRP irp) {
   if (!irp) return;
   // What the request still holds goes now, not at its next use.
   irp->OnTopCompletion = nullptr;
-  if (!t_irpSpare.kept) {
-    t_irpSpare.kept = irp;
+  if (!t_irpSpare && !t_irpSpareClosed) {
+    t_irpSpareGuard.armed = true;  // the guard hands the spare on at the thread's end
+    t_irpSpare = irp;
     return;
   }
-  {
-    SIrpCache& cache = IrpCache();
-    std::lock_guard<std::mutex> lk(cache.lock);
-    if (cache.free.size() < kIrpCacheMax) {
-      cache.free.push_back(irp);
-      return;
-    }
-  }
-  delete irp;
+  CacheIrp(irp);
 }
 
 void IoCopyCurrentIrpStackLocationToNext(PIRP irp) {

@@ -216,17 +216,28 @@ void CPbxSimUsb::Submit(SUsbTransfer* t) {
       t->actual = t->length;
       t->status = USBD_STATUS_SUCCESS;
     } else {
-      outPartial_.insert(outPartial_.end(), t->buffer, t->buffer + t->length);
+      // Whole packets are taken from the transfer itself; a part of one waits for the rest.
+      const std::uint8_t* bytes = t->buffer;
+      std::size_t size = t->length;
+      if (!outPartial_.empty()) {
+        outPartial_.insert(outPartial_.end(), t->buffer, t->buffer + t->length);
+        bytes = outPartial_.data();
+        size = outPartial_.size();
+      }
       const std::size_t p = config_.packetSize;
       std::size_t at = 0;
-      for (; at + p <= outPartial_.size(); at += p) {
-        reassembler_->Take(outPartial_.data() + at, [&](const std::uint8_t* d, std::size_t n, int error) {
+      for (; at + p <= size; at += p) {
+        reassembler_->Take(bytes + at, [&](const std::uint8_t* d, std::size_t n, int error) {
           if (error != 0 || n == 0) return;
           if (delivered == messages.size()) messages.emplace_back();
           messages[delivered++].assign(d, d + n);
         });
       }
-      outPartial_.erase(outPartial_.begin(), outPartial_.begin() + static_cast<std::ptrdiff_t>(at));
+      if (bytes == outPartial_.data()) {
+        outPartial_.erase(outPartial_.begin(), outPartial_.begin() + static_cast<std::ptrdiff_t>(at));
+      } else {
+        outPartial_.assign(bytes + at, bytes + size);
+      }
       t->actual = t->length;
       t->status = USBD_STATUS_SUCCESS;
     }
