@@ -67,19 +67,24 @@ void CachePending(SPending* p) {
 // state back to that thread's own spare, and the thread's next request takes it without a lock.
 // At the thread's end the spare goes to the shared cache, and later calls of the thread (of
 // destructors that run after it) use the cache only.
-thread_local SPending* t_pendingSpare = nullptr;
-thread_local bool t_pendingSpareClosed = false;
-struct SPendingSpareGuard {
+struct SPendingThread {  // trivially destructible: usable until the thread is gone
+  SPending* spare = nullptr;
+  bool armed = false;  // the end below is registered
+  bool ended = false;  // the thread's end has begun: nothing more is kept
+};
+thread_local SPendingThread t_pendings;
+struct SPendingThreadEnd {
   bool armed = false;
-  ~SPendingSpareGuard() {
-    t_pendingSpareClosed = true;
-    if (SPending* p = std::exchange(t_pendingSpare, nullptr)) CachePending(p);
+  ~SPendingThreadEnd() {
+    SPendingThread& t = t_pendings;
+    t.ended = true;
+    if (SPending* p = std::exchange(t.spare, nullptr)) CachePending(p);
   }
 };
-thread_local SPendingSpareGuard t_pendingSpareGuard;
+thread_local SPendingThreadEnd t_pendingsEnd;
 
 SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
-  SPending* p = std::exchange(t_pendingSpare, nullptr);
+  SPending* p = std::exchange(t_pendings.spare, nullptr);
   if (!p) {
     SPendingCache& cache = PendingCache();
     std::lock_guard<std::mutex> lk(cache.lock);
@@ -100,9 +105,13 @@ SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
 
 void LetGo(SPending* p) {
   if (p->holders.fetch_sub(1) != 1) return;
-  if (!t_pendingSpare && !t_pendingSpareClosed) {
-    t_pendingSpareGuard.armed = true;  // the guard hands the spare on at the thread's end
-    t_pendingSpare = p;
+  SPendingThread& t = t_pendings;
+  if (!t.spare && !t.ended) {
+    if (!t.armed) {
+      t_pendingsEnd.armed = true;  // its end hands the spare on to the cache
+      t.armed = true;
+    }
+    t.spare = p;
     return;
   }
   CachePending(p);
@@ -145,12 +154,20 @@ struct SLastFiles {
   unsigned closes = 0;
   std::size_t next = 0;
 };
-thread_local bool t_lastFilesGone = false;  // set as the thread's own list goes at its end
-struct SLastFilesOwner {
-  SLastFiles files;
-  ~SLastFilesOwner() { t_lastFilesGone = true; }
+struct SFilesThread {  // trivially destructible: usable until the thread is gone
+  SLastFiles* last = nullptr;  // made at the thread's first look-up
+  bool ended = false;          // the thread's end has begun: nothing more is kept
 };
-thread_local SLastFilesOwner t_lastFiles;
+thread_local SFilesThread t_files;
+struct SFilesThreadEnd {
+  bool armed = false;
+  ~SFilesThreadEnd() {
+    SFilesThread& t = t_files;
+    t.ended = true;
+    delete std::exchange(t.last, nullptr);
+  }
+};
+thread_local SFilesThreadEnd t_filesEnd;
 
 std::shared_ptr<SFile> FindInTable(HANDLE h) {
   std::lock_guard<std::mutex> lk(g_lock);
@@ -159,8 +176,13 @@ std::shared_ptr<SFile> FindInTable(HANDLE h) {
 }
 
 std::shared_ptr<SFile> Find(HANDLE h) {
-  if (t_lastFilesGone) return FindInTable(h);
-  SLastFiles& last = t_lastFiles.files;
+  SFilesThread& t = t_files;
+  if (t.ended) return FindInTable(h);
+  if (!t.last) {
+    t_filesEnd.armed = true;  // its end lets the list go
+    t.last = new SLastFiles;
+  }
+  SLastFiles& last = *t.last;
   if (last.closes == g_closes.load(std::memory_order_acquire)) {
     for (std::size_t i = 0; i < SLastFiles::kKept; ++i) {
       if (last.handle[i] == h && last.file[i]) return last.file[i];

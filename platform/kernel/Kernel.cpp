@@ -247,16 +247,21 @@ void CacheIrp(PIRP irp) {
 // thread's own spare, which its next request takes without a lock. At the thread's end the spare
 // goes to the shared cache, and the thread's later requests (of destructors that run after it)
 // use the cache only.
-thread_local PIRP t_irpSpare = nullptr;
-thread_local bool t_irpSpareClosed = false;
-struct SIrpSpareGuard {
+struct SIrpThread {  // trivially destructible: usable until the thread is gone
+  PIRP spare = nullptr;
+  bool armed = false;  // the end below is registered
+  bool ended = false;  // the thread's end has begun: nothing more is kept
+};
+thread_local SIrpThread t_irps;
+struct SIrpThreadEnd {
   bool armed = false;
-  ~SIrpSpareGuard() {
-    t_irpSpareClosed = true;
-    if (PIRP irp = std::exchange(t_irpSpare, nullptr)) CacheIrp(irp);
+  ~SIrpThreadEnd() {
+    SIrpThread& t = t_irps;
+    t.ended = true;
+    if (PIRP irp = std::exchange(t.spare, nullptr)) CacheIrp(irp);
   }
 };
-thread_local SIrpSpareGuard t_irpSpareGuard;
+thread_local SIrpThreadEnd t_irpsEnd;
 
 // A request as new: every field as IRP's own initialisers give it, its buffers kept.
 void ResetIrp(PIRP irp, CCHAR stackSize) {
@@ -285,7 +290,7 @@ void ResetIrp(PIRP irp, CCHAR stackSize) {
 
 PIRP IoAllocateIrp(CCHAR stackSize, bool) {
   if (CountDown(g_poolFailIn)) return nullptr;
-  PIRP irp = std::exchange(t_irpSpare, nullptr);
+  PIRP irp = std::exchange(t_irps.spare, nullptr);
   if (!irp) {
     SIrpCache& cache = IrpCache();
     std::lock_guard<std::mutex> lk(cache.lock);
@@ -305,9 +310,13 @@ void IoFreeIrp(PIRP irp) {
   if (!irp) return;
   // What the request still holds goes now, not at its next use.
   irp->OnTopCompletion = nullptr;
-  if (!t_irpSpare && !t_irpSpareClosed) {
-    t_irpSpareGuard.armed = true;  // the guard hands the spare on at the thread's end
-    t_irpSpare = irp;
+  SIrpThread& t = t_irps;
+  if (!t.spare && !t.ended) {
+    if (!t.armed) {
+      t_irpsEnd.armed = true;  // its end hands the spare on to the cache
+      t.armed = true;
+    }
+    t.spare = irp;
     return;
   }
   CacheIrp(irp);
