@@ -32,7 +32,7 @@
 // wait for the last holder at removal.
 struct IO_REMOVE_LOCK {
   std::mutex lock;
-  std::condition_variable_any released;
+  std::condition_variable released;
   std::atomic<long> count{1};
   std::atomic<bool> removed{false};
 };
@@ -53,7 +53,7 @@ struct DEVQUEUE {
   PDEVICE_OBJECT device = nullptr;
   int stallCount = 0;
   NTSTATUS abortStatus = STATUS_SUCCESS;
-  std::condition_variable_any idle;
+  std::condition_variable idle;  // waited on with `lock`: a notify without a waiter costs nothing
 };
 using PDEVQUEUE = DEVQUEUE*;
 
