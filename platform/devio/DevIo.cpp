@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,7 +26,12 @@ struct SFile {
 struct SPending {
   std::mutex lock;
   std::condition_variable ended;
-  bool done = false;
+  // Set after the result; a call that finds it set reads the result without the lock. A call
+  // that waits counts itself in `waiting` under the lock before it looks at `done`, and the end
+  // looks at `waiting` after it set `done`: one of the two sees the other, so the end takes the
+  // lock and wakes only when a call waits.
+  std::atomic<bool> done{false};
+  std::atomic<int> waiting{0};
   NTSTATUS status = STATUS_PENDING;
   ULONG_PTR information = 0;
   OVERLAPPED* ov = nullptr;  // an overlapped call's, else none
@@ -44,9 +50,42 @@ SPendingCache& PendingCache() {
   return *cache;
 }
 
-SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
-  SPending* p = nullptr;
+// Puts an ended request's state into the shared cache (or frees it when the cache is full).
+void CachePending(SPending* p) {
   {
+    SPendingCache& cache = PendingCache();
+    std::lock_guard<std::mutex> lk(cache.lock);
+    if (cache.free.size() < kPendingKept) {
+      cache.free.push_back(p);
+      return;
+    }
+  }
+  delete p;
+}
+
+// A request that ends on the thread that made it (a write the device takes at once) gives its
+// state back to that thread's own spare, and the thread's next request takes it without a lock.
+// At the thread's end the spare goes to the shared cache, and later calls of the thread (of
+// destructors that run after it) use the cache only.
+struct SPendingThread {  // trivially destructible: usable until the thread is gone
+  SPending* spare = nullptr;
+  bool armed = false;  // the end below is registered
+  bool ended = false;  // the thread's end has begun: nothing more is kept
+};
+thread_local SPendingThread t_pendings;
+struct SPendingThreadEnd {
+  bool armed = false;
+  ~SPendingThreadEnd() {
+    SPendingThread& t = t_pendings;
+    t.ended = true;
+    if (SPending* p = std::exchange(t.spare, nullptr)) CachePending(p);
+  }
+};
+thread_local SPendingThreadEnd t_pendingsEnd;
+
+SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
+  SPending* p = std::exchange(t_pendings.spare, nullptr);
+  if (!p) {
     SPendingCache& cache = PendingCache();
     std::lock_guard<std::mutex> lk(cache.lock);
     if (!cache.free.empty()) {
@@ -66,32 +105,34 @@ SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
 
 void LetGo(SPending* p) {
   if (p->holders.fetch_sub(1) != 1) return;
-  {
-    SPendingCache& cache = PendingCache();
-    std::lock_guard<std::mutex> lk(cache.lock);
-    if (cache.free.size() < kPendingKept) {
-      cache.free.push_back(p);
-      return;
+  SPendingThread& t = t_pendings;
+  if (!t.spare && !t.ended) {
+    if (!t.armed) {
+      t_pendingsEnd.armed = true;  // its end hands the spare on to the cache
+      t.armed = true;
     }
+    t.spare = p;
+    return;
   }
-  delete p;
+  CachePending(p);
 }
 
 // The request's end: its result for the waiting call, the overlapped call's event set.
 void RequestEnded(void* context, NTSTATUS st, ULONG_PTR info) {
   auto* p = static_cast<SPending*>(context);
   const HANDLE event = p->event;
-  {
-    std::lock_guard<std::mutex> lk(p->lock);
-    p->done = true;
-    p->status = st;
-    p->information = info;
-    if (p->ov) {
-      p->ov->Internal = static_cast<ULONG_PTR>(st);
-      p->ov->InternalHigh = info;
-    }
+  p->status = st;
+  p->information = info;
+  if (p->ov) {
+    p->ov->Internal = static_cast<ULONG_PTR>(st);
+    p->ov->InternalHigh = info;
   }
-  p->ended.notify_one();  // the one call or GetOverlappedResult that waits
+  p->done.store(true);  // last: a call that sees it reads the rest
+  if (p->waiting.load() > 0) {
+    // The one call or GetOverlappedResult that waits: the lock orders this wake after its wait began.
+    { std::lock_guard<std::mutex> lk(p->lock); }
+    p->ended.notify_one();
+  }
   if (event) SetEvent(event);
   LetGo(p);
 }
@@ -102,10 +143,70 @@ std::map<HDEVINFO, std::vector<std::string>> g_sets;
 HANDLE g_nextHandle = 0x10000;
 HDEVINFO g_nextSet = 0x20000;
 
-std::shared_ptr<SFile> Find(HANDLE h) {
+// Bumped at every close (under g_lock): the files a thread found last stay valid until then.
+// Handles are never given twice, so a handle seen again is the same file. A few are kept: a
+// thread mostly works on a pipe pair (reads on one, writes on the other).
+std::atomic<unsigned> g_closes{0};
+struct SLastFiles {
+  static constexpr std::size_t kKept = 4;
+  HANDLE handle[kKept] = {};
+  std::shared_ptr<SFile> file[kKept];
+  unsigned closes = 0;
+  std::size_t next = 0;
+};
+struct SFilesThread {  // trivially destructible: usable until the thread is gone
+  SLastFiles* last = nullptr;  // made at the thread's first look-up
+  bool ended = false;          // the thread's end has begun: nothing more is kept
+};
+thread_local SFilesThread t_files;
+struct SFilesThreadEnd {
+  bool armed = false;
+  ~SFilesThreadEnd() {
+    SFilesThread& t = t_files;
+    t.ended = true;
+    delete std::exchange(t.last, nullptr);
+  }
+};
+thread_local SFilesThreadEnd t_filesEnd;
+
+std::shared_ptr<SFile> FindInTable(HANDLE h) {
   std::lock_guard<std::mutex> lk(g_lock);
   auto it = g_files.find(h);
   return it == g_files.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<SFile> Find(HANDLE h) {
+  SFilesThread& t = t_files;
+  if (t.ended) return FindInTable(h);
+  if (!t.last) {
+    t_filesEnd.armed = true;  // its end lets the list go
+    t.last = new SLastFiles;
+  }
+  SLastFiles& last = *t.last;
+  if (last.closes == g_closes.load(std::memory_order_acquire)) {
+    for (std::size_t i = 0; i < SLastFiles::kKept; ++i) {
+      if (last.handle[i] == h && last.file[i]) return last.file[i];
+    }
+  }
+  std::lock_guard<std::mutex> lk(g_lock);
+  const unsigned closes = g_closes.load(std::memory_order_relaxed);
+  if (last.closes != closes) {
+    last = SLastFiles{};
+    last.closes = closes;
+  }
+  auto it = g_files.find(h);
+  if (it == g_files.end()) return nullptr;
+  last.handle[last.next] = h;
+  last.file[last.next] = it->second;
+  last.next = (last.next + 1) % SLastFiles::kKept;
+  return it->second;
+}
+
+// Waits for the request's end (`lk` holds its lock).
+void WaitEnd(SPending* p, std::unique_lock<std::mutex>& lk) {
+  p->waiting.fetch_add(1);
+  p->ended.wait(lk, [&] { return p->done.load(); });
+  p->waiting.fetch_sub(1);
 }
 
 // Runs one request: synchronous handles wait for its end; overlapped ones return at once.
@@ -129,20 +230,21 @@ BOOL Run(HANDLE h, UCHAR major, DWORD code, const void* input, DWORD inputLength
   }
   SPending* p = TakePending(f->overlapped ? ov : nullptr, f->overlapped ? event : 0);
   IoUserRequest(f->file, major, code, input, inputLength, output, outputLength, &RequestEnded, p);
-  std::unique_lock<std::mutex> lk(p->lock);
-  if (f->overlapped) {
-    if (!p->done) {
-      // Held until GetOverlappedResult has seen the end.
-      ov->pending = p;
-      SetLastError(ERROR_IO_PENDING);
-      return FALSE;
+  if (!p->done.load(std::memory_order_acquire)) {
+    std::unique_lock<std::mutex> lk(p->lock);
+    if (f->overlapped) {
+      if (!p->done) {
+        // Held until GetOverlappedResult has seen the end.
+        ov->pending = p;
+        SetLastError(ERROR_IO_PENDING);
+        return FALSE;
+      }
+    } else {
+      WaitEnd(p, lk);
     }
-  } else {
-    p->ended.wait(lk, [&] { return p->done; });
   }
   const NTSTATUS status = p->status;
   const ULONG_PTR information = p->information;
-  lk.unlock();
   LetGo(p);
   if (transferred) *transferred = static_cast<DWORD>(information);
   if (!NT_SUCCESS(status)) {
@@ -264,13 +366,13 @@ BOOL GetOverlappedResult(HANDLE, OVERLAPPED* ov, DWORD* transferred, BOOL wait) 
   }
   if (ov->pending) {
     auto* p = static_cast<SPending*>(ov->pending);
-    {
+    if (!p->done.load(std::memory_order_acquire)) {
       std::unique_lock<std::mutex> lk(p->lock);
       if (!p->done && !wait) {
         SetLastError(ERROR_IO_INCOMPLETE);
         return FALSE;
       }
-      p->ended.wait(lk, [&] { return p->done; });
+      WaitEnd(p, lk);
     }
     ov->pending = nullptr;
     LetGo(p);
@@ -305,6 +407,7 @@ BOOL CloseDeviceFile(HANDLE file) {
     }
     f = it->second;
     g_files.erase(it);
+    g_closes.fetch_add(1, std::memory_order_release);
   }
   IoUserClose(f->file);
   return TRUE;

@@ -26,23 +26,30 @@ void IoInitializeRemoveLock(PIO_REMOVE_LOCK lock, ULONG, ULONG, ULONG) {
   lock->removed = false;
 }
 
-NTSTATUS IoAcquireRemoveLock(PIO_REMOVE_LOCK lock, void*) {
-  std::lock_guard<std::mutex> lk(lock->lock);
-  if (lock->removed) return STATUS_DELETE_PENDING;
-  ++lock->count;
+NTSTATUS IoAcquireRemoveLock(PIO_REMOVE_LOCK lock, void* tag) {
+  if (lock->removed.load()) return STATUS_DELETE_PENDING;
+  lock->count.fetch_add(1);
+  // The removal began meanwhile: this hold is given back at once. A removal that began after the
+  // hold was counted waits for it.
+  if (lock->removed.load()) {
+    IoReleaseRemoveLock(lock, tag);
+    return STATUS_DELETE_PENDING;
+  }
   return STATUS_SUCCESS;
 }
 
 void IoReleaseRemoveLock(PIO_REMOVE_LOCK lock, void*) {
+  if (lock->count.fetch_sub(1) != 1) return;
+  // The last holder: the removal's wait checks the count under the lock, so it cannot miss this.
   std::lock_guard<std::mutex> lk(lock->lock);
-  if (--lock->count == 0) lock->released.notify_all();
+  lock->released.notify_all();
 }
 
 void IoReleaseRemoveLockAndWait(PIO_REMOVE_LOCK lock, void*) {
   std::unique_lock<std::mutex> lk(lock->lock);
   lock->removed = true;
   lock->count -= 2;  // the caller's own hold and the bias taken at initialisation
-  lock->released.wait(lk, [&] { return lock->count <= 0; });
+  lock->released.wait(lk, [&] { return lock->count.load() <= 0; });
 }
 
 // ---- queues ----

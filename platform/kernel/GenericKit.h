@@ -23,15 +23,18 @@
 
 #include "platform/kernel/Kernel.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <list>
 #include <mutex>
 
+// Taken and given back on every request without a lock; the lock and the condition serve only the
+// wait for the last holder at removal.
 struct IO_REMOVE_LOCK {
   std::mutex lock;
-  std::condition_variable_any released;
-  long count = 1;
-  bool removed = false;
+  std::condition_variable released;
+  std::atomic<long> count{1};
+  std::atomic<bool> removed{false};
 };
 using PIO_REMOVE_LOCK = IO_REMOVE_LOCK*;
 
@@ -50,7 +53,7 @@ struct DEVQUEUE {
   PDEVICE_OBJECT device = nullptr;
   int stallCount = 0;
   NTSTATUS abortStatus = STATUS_SUCCESS;
-  std::condition_variable_any idle;
+  std::condition_variable idle;  // waited on with `lock`: a notify without a waiter costs nothing
 };
 using PDEVQUEUE = DEVQUEUE*;
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -150,8 +151,6 @@ void* MmGetSystemAddressForMdlSafe(PMDL mdl, int) {
   mdl->Mapped = true;
   return mdl->StartVa;
 }
-void* MmGetMdlVirtualAddress(PMDL mdl) { return mdl->StartVa; }
-ULONG MmGetMdlByteCount(PMDL mdl) { return mdl->ByteCount; }
 void MmFailMappingAfter(int nth) { g_mapFailIn = nth; }
 
 // ---- device objects ----
@@ -231,13 +230,47 @@ SIrpCache& IrpCache() {
   return *cache;
 }
 
+// Puts a freed request into the shared cache (or frees it when the cache is full).
+void CacheIrp(PIRP irp) {
+  {
+    SIrpCache& cache = IrpCache();
+    std::lock_guard<std::mutex> lk(cache.lock);
+    if (cache.free.size() < kIrpCacheMax) {
+      cache.free.push_back(irp);
+      return;
+    }
+  }
+  delete irp;
+}
+
+// A request freed on the thread that made it (a write the device takes at once) goes to that
+// thread's own spare, which its next request takes without a lock. At the thread's end the spare
+// goes to the shared cache, and the thread's later requests (of destructors that run after it)
+// use the cache only.
+struct SIrpThread {  // trivially destructible: usable until the thread is gone
+  PIRP spare = nullptr;
+  bool armed = false;  // the end below is registered
+  bool ended = false;  // the thread's end has begun: nothing more is kept
+};
+thread_local SIrpThread t_irps;
+struct SIrpThreadEnd {
+  bool armed = false;
+  ~SIrpThreadEnd() {
+    SIrpThread& t = t_irps;
+    t.ended = true;
+    if (PIRP irp = std::exchange(t.spare, nullptr)) CacheIrp(irp);
+  }
+};
+thread_local SIrpThreadEnd t_irpsEnd;
+
 // A request as new: every field as IRP's own initialisers give it, its buffers kept.
 void ResetIrp(PIRP irp, CCHAR stackSize) {
   irp->IoStatus = {};
   irp->MdlAddress = nullptr;
   irp->AssociatedIrp.SystemBuffer = nullptr;
-  irp->Cancel = false;
-  irp->CancelRoutine = nullptr;
+  // The request is this thread's alone until it is sent: nothing to order with.
+  irp->Cancel.store(false, std::memory_order_relaxed);
+  irp->CancelRoutine.store(nullptr, std::memory_order_relaxed);
   irp->PendingReturned = false;
   irp->Stack.assign(static_cast<std::size_t>(stackSize), IO_STACK_LOCATION{});
   irp->Tail = {};
@@ -257,8 +290,8 @@ void ResetIrp(PIRP irp, CCHAR stackSize) {
 
 PIRP IoAllocateIrp(CCHAR stackSize, bool) {
   if (CountDown(g_poolFailIn)) return nullptr;
-  PIRP irp = nullptr;
-  {
+  PIRP irp = std::exchange(t_irps.spare, nullptr);
+  if (!irp) {
     SIrpCache& cache = IrpCache();
     std::lock_guard<std::mutex> lk(cache.lock);
     if (!cache.free.empty()) {
@@ -277,28 +310,17 @@ void IoFreeIrp(PIRP irp) {
   if (!irp) return;
   // What the request still holds goes now, not at its next use.
   irp->OnTopCompletion = nullptr;
-  {
-    SIrpCache& cache = IrpCache();
-    std::lock_guard<std::mutex> lk(cache.lock);
-    if (cache.free.size() < kIrpCacheMax) {
-      cache.free.push_back(irp);
-      return;
+  SIrpThread& t = t_irps;
+  if (!t.spare && !t.ended) {
+    if (!t.armed) {
+      t_irpsEnd.armed = true;  // its end hands the spare on to the cache
+      t.armed = true;
     }
+    t.spare = irp;
+    return;
   }
-  delete irp;
+  CacheIrp(irp);
 }
-
-PIO_STACK_LOCATION IoGetCurrentIrpStackLocation(PIRP irp) {
-  const int i = irp->CurrentLocation - 1;
-  return (i >= 0 && i < irp->StackCount) ? &irp->Stack[static_cast<std::size_t>(i)] : nullptr;
-}
-
-PIO_STACK_LOCATION IoGetNextIrpStackLocation(PIRP irp) {
-  const int i = irp->CurrentLocation - 2;
-  return (i >= 0 && i < irp->StackCount) ? &irp->Stack[static_cast<std::size_t>(i)] : nullptr;
-}
-
-void IoSkipCurrentIrpStackLocation(PIRP irp) { ++irp->CurrentLocation; }
 
 void IoCopyCurrentIrpStackLocationToNext(PIRP irp) {
   PIO_STACK_LOCATION cur = IoGetCurrentIrpStackLocation(irp);
@@ -308,20 +330,6 @@ void IoCopyCurrentIrpStackLocationToNext(PIRP irp) {
   next->CompletionRoutine = nullptr;
   next->Context = nullptr;
   next->Control = 0;
-}
-
-void IoSetCompletionRoutine(PIRP irp, PIO_COMPLETION_ROUTINE routine, void* context, bool onSuccess,
-                            bool onError, bool onCancel) {
-  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
-  if (!next) return;
-  next->CompletionRoutine = routine;
-  next->Context = context;
-  next->Control = static_cast<UCHAR>((onSuccess ? SL_INVOKE_ON_SUCCESS : 0) | (onError ? SL_INVOKE_ON_ERROR : 0) |
-                                     (onCancel ? SL_INVOKE_ON_CANCEL : 0));
-}
-
-void IoMarkIrpPending(PIRP irp) {
-  if (PIO_STACK_LOCATION cur = IoGetCurrentIrpStackLocation(irp)) cur->Control |= SL_PENDING_RETURNED;
 }
 
 NTSTATUS IoCallDriver(PDEVICE_OBJECT device, PIRP irp) {
@@ -366,13 +374,11 @@ void IoCompleteRequest(PIRP irp, CCHAR) {
   // The top: a request of the I/O manager reports to its caller.
   if (irp->UserIosb) *irp->UserIosb = irp->IoStatus;
   if (irp->UserEvent) KeSetEvent(irp->UserEvent, 0, false);
-  if (irp->OnTopCompletion) {
-    auto done = std::move(irp->OnTopCompletion);
+  if (const auto done = irp->OnTopCompletion) {
+    irp->OnTopCompletion = nullptr;
     done(irp);
   }
 }
-
-PDRIVER_CANCEL IoSetCancelRoutine(PIRP irp, PDRIVER_CANCEL routine) { return irp->CancelRoutine.exchange(routine); }
 
 bool IoCancelIrp(PIRP irp) {
   irp->Cancel = true;
@@ -662,7 +668,7 @@ NTSTATUS IoUserRequest(SUserFile* f, UCHAR major, ULONG code, const void* input,
     if (major == IRP_MJ_WRITE) next->Parameters.Write.Length = length;
     else next->Parameters.Read.Length = length;
   }
-  irp->OnTopCompletion = [](PIRP done) { UserRequestDone(done); };
+  irp->OnTopCompletion = UserRequestDone;
   {
     std::lock_guard<std::recursive_mutex> lk(f->lock);
     f->inProgress.push_back(irp);

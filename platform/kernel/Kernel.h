@@ -206,8 +206,9 @@ struct IRP {
   CCHAR CurrentLocation = 0;  // index of the current location + 1; StackCount + 1 before the first call
   std::vector<IO_STACK_LOCATION> Stack;
   struct { struct { void* DriverContext[4]; } Overlay; } Tail = {};
-  // Filled by the I/O manager for its own requests: reports the end of the request to the caller.
-  std::function<void(PIRP)> OnTopCompletion;
+  // Filled by the I/O manager for its own requests: reports the end of the request to the caller
+  // (runs once, when the completion reaches the top; cleared before it runs).
+  void (*OnTopCompletion)(PIRP) = nullptr;
   KEVENT* UserEvent = nullptr;
   IO_STATUS_BLOCK* UserIosb = nullptr;
   // The I/O manager's own state of a user request: kept in the request, so that a read or a
@@ -264,8 +265,8 @@ void IoFreeMdl(PMDL mdl);
 void IoBuildPartialMdl(PMDL source, PMDL target, void* virtualAddress, ULONG length);
 void MmPrepareMdlForReuse(PMDL mdl);
 void* MmGetSystemAddressForMdlSafe(PMDL mdl, int priority);
-void* MmGetMdlVirtualAddress(PMDL mdl);
-ULONG MmGetMdlByteCount(PMDL mdl);
+inline void* MmGetMdlVirtualAddress(PMDL mdl) { return mdl->StartVa; }
+inline ULONG MmGetMdlByteCount(PMDL mdl) { return mdl->ByteCount; }
 constexpr int NormalPagePriority = 16;
 // Tests: the nth mapping from now fails (0 switches it off).
 void MmFailMappingAfter(int nth);
@@ -282,16 +283,34 @@ int IoDeviceObjectCount();
 // Requests.
 PIRP IoAllocateIrp(CCHAR stackSize, bool chargeQuota);
 void IoFreeIrp(PIRP irp);
-PIO_STACK_LOCATION IoGetCurrentIrpStackLocation(PIRP irp);
-PIO_STACK_LOCATION IoGetNextIrpStackLocation(PIRP irp);
-void IoSkipCurrentIrpStackLocation(PIRP irp);
+// The stack locations are reached on every request of every layer: these few stay inline.
+inline PIO_STACK_LOCATION IoGetCurrentIrpStackLocation(PIRP irp) {
+  const int i = irp->CurrentLocation - 1;
+  return (i >= 0 && i < irp->StackCount) ? &irp->Stack[static_cast<std::size_t>(i)] : nullptr;
+}
+inline PIO_STACK_LOCATION IoGetNextIrpStackLocation(PIRP irp) {
+  const int i = irp->CurrentLocation - 2;
+  return (i >= 0 && i < irp->StackCount) ? &irp->Stack[static_cast<std::size_t>(i)] : nullptr;
+}
+inline void IoSkipCurrentIrpStackLocation(PIRP irp) { ++irp->CurrentLocation; }
 void IoCopyCurrentIrpStackLocationToNext(PIRP irp);
-void IoSetCompletionRoutine(PIRP irp, PIO_COMPLETION_ROUTINE routine, void* context, bool onSuccess,
-                            bool onError, bool onCancel);
-void IoMarkIrpPending(PIRP irp);
+inline void IoSetCompletionRoutine(PIRP irp, PIO_COMPLETION_ROUTINE routine, void* context, bool onSuccess,
+                                   bool onError, bool onCancel) {
+  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
+  if (!next) return;
+  next->CompletionRoutine = routine;
+  next->Context = context;
+  next->Control = static_cast<UCHAR>((onSuccess ? SL_INVOKE_ON_SUCCESS : 0) | (onError ? SL_INVOKE_ON_ERROR : 0) |
+                                     (onCancel ? SL_INVOKE_ON_CANCEL : 0));
+}
+inline void IoMarkIrpPending(PIRP irp) {
+  if (PIO_STACK_LOCATION cur = IoGetCurrentIrpStackLocation(irp)) cur->Control |= SL_PENDING_RETURNED;
+}
 NTSTATUS IoCallDriver(PDEVICE_OBJECT device, PIRP irp);
 void IoCompleteRequest(PIRP irp, CCHAR priorityBoost);
-PDRIVER_CANCEL IoSetCancelRoutine(PIRP irp, PDRIVER_CANCEL routine);
+inline PDRIVER_CANCEL IoSetCancelRoutine(PIRP irp, PDRIVER_CANCEL routine) {
+  return irp->CancelRoutine.exchange(routine);
+}
 bool IoCancelIrp(PIRP irp);
 // An internal device-control request for `device` with the event and status block to report to
 // (the I/O manager frees it after its completion reaches the top).

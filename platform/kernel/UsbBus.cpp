@@ -3,27 +3,35 @@
 
 #include "platform/base/Trace.h"
 
+#include <atomic>
 #include <cstring>
-#include <map>
+#include <memory>
 #include <mutex>
 
 namespace {
 
-struct SRun;
+struct SPdo;
+
+// One transfer of a request, with what its end needs. The runs of a device are kept for its next
+// transfers: a transfer takes none from the heap once the traffic runs.
+struct SRun : SUsbTransfer {
+  SPdo* pdo = nullptr;
+  PIRP irp = nullptr;
+  PURB urb = nullptr;
+  // In flight: set under the device's lock, cleared at the transfer's end without it (after
+  // everything the end needs of the run was read).
+  std::atomic<bool> pending{false};
+  // Callers that still use the run outside the lock (the submit, a cancel): taken under the
+  // lock, given back without it. A run is free for another transfer once neither holds.
+  std::atomic<int> holds{0};
+};
 
 struct SPdo {
   std::shared_ptr<IUsbBusDevice> device;
   std::mutex lock;
-  // The transfers in flight, by their request (a few at most: searched in order).
-  std::vector<std::pair<PIRP, std::shared_ptr<SRun>>> pending;
-  bool gone = false;
-};
-
-// One transfer of a request, with what its end needs: one allocation a transfer.
-struct SRun : SUsbTransfer {
-  std::shared_ptr<SPdo> pdo;
-  PIRP irp = nullptr;
-  PURB urb = nullptr;
+  // The runs in flight and the free ones (a few at most: searched in order).
+  std::vector<std::unique_ptr<SRun>> runs;
+  std::atomic<bool> gone{false};  // set under the lock; read without it after a submit
 };
 
 DRIVER_OBJECT& BusDriver();
@@ -47,31 +55,43 @@ NTSTATUS Complete(PIRP irp, NTSTATUS status, ULONG_PTR information = 0) {
   return status;
 }
 
-std::shared_ptr<SRun> FindPending(SPdo* pdo, PIRP irp, bool take) {
-  for (auto it = pdo->pending.begin(); it != pdo->pending.end(); ++it) {
-    if (it->first != irp) continue;
-    if (!take) return it->second;
-    std::shared_ptr<SRun> run = std::move(it->second);
-    pdo->pending.erase(it);
-    return run;
+// The run in flight for the request (under the device's lock).
+SRun* FindPending(SPdo* pdo, PIRP irp) {
+  for (const auto& run : pdo->runs) {
+    if (run->pending.load(std::memory_order_acquire) && run->irp == irp) return run.get();
   }
   return nullptr;
 }
 
-void OnCancelTransfer(PDEVICE_OBJECT device, PIRP irp) {
-  SPdo* pdo = PdoOf(device);
-  std::shared_ptr<SRun> t;
-  {
-    std::lock_guard<std::mutex> lk(pdo->lock);
-    t = FindPending(pdo, irp, false);
+// A free run for a new transfer, made when none is (under the device's lock).
+SRun* TakeRun(SPdo* pdo) {
+  for (const auto& run : pdo->runs) {
+    if (!run->pending.load(std::memory_order_acquire) && run->holds.load(std::memory_order_acquire) == 0) {
+      return run.get();
+    }
   }
-  if (t) pdo->device->Cancel(t.get());
+  pdo->runs.push_back(std::make_unique<SRun>());
+  return pdo->runs.back().get();
 }
 
-// The URB's result of a transfer that ended (none: the device was gone before it started).
-void FinishUrb(PURB urb, const SUsbTransfer* done) {
-  urb->Hdr.Status = done ? done->status : USBD_STATUS_DEVICE_GONE;
-  const ULONG actual = done ? done->actual : 0;
+void LetGoRun(SRun* run) { run->holds.fetch_sub(1, std::memory_order_acq_rel); }
+
+void OnCancelTransfer(PDEVICE_OBJECT device, PIRP irp) {
+  SPdo* pdo = PdoOf(device);
+  SRun* t = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(pdo->lock);
+    t = FindPending(pdo, irp);
+    if (t) t->holds.fetch_add(1, std::memory_order_relaxed);
+  }
+  if (!t) return;
+  pdo->device->Cancel(t);
+  LetGoRun(t);
+}
+
+// The URB's result of a transfer that ended.
+void FinishUrb(PURB urb, USBD_STATUS status, ULONG actual) {
+  urb->Hdr.Status = status;
   if (urb->Hdr.Function == URB_FUNCTION_GET_DESCRIPTOR_FROM_DEVICE) {
     urb->ControlDescriptorRequest.TransferBufferLength = actual;
   } else {
@@ -79,52 +99,63 @@ void FinishUrb(PURB urb, const SUsbTransfer* done) {
   }
 }
 
-// The device ended the transfer: the request completes.
-void TransferDone(SRun* run, SUsbTransfer* done) {
-  const std::shared_ptr<SPdo> pdo = run->pdo;
+// The device ended the transfer: the request completes. The run may serve another transfer as
+// soon as it is no longer pending, so what the end needs is taken before.
+void TransferDone(SUsbTransfer* done) {
+  auto* run = static_cast<SRun*>(done);
+  SPdo* const pdo = run->pdo;
   const PIRP irp = run->irp;
-  std::shared_ptr<SRun> keep;
-  {
-    std::lock_guard<std::mutex> lk(pdo->lock);
-    if (pdo->gone && done->status == USBD_STATUS_CANCELED) done->status = USBD_STATUS_DEVICE_GONE;
-    keep = FindPending(pdo.get(), irp, true);
-  }
+  const PURB urb = run->urb;
+  USBD_STATUS status = run->status;
+  const ULONG actual = run->actual;
+  if (status == USBD_STATUS_CANCELED && pdo->gone.load()) status = USBD_STATUS_DEVICE_GONE;
+  run->pending.store(false, std::memory_order_release);
   IoSetCancelRoutine(irp, nullptr);
-  FinishUrb(run->urb, done);
-  Complete(irp, StatusOf(done->status));
+  FinishUrb(urb, status, actual);
+  Complete(irp, StatusOf(status));
 }
 
-// Runs a transfer for the request; the request completes when the device ends the transfer.
-NTSTATUS RunTransfer(PDEVICE_OBJECT device, PIRP irp, std::shared_ptr<SRun> t) {
-  std::shared_ptr<SPdo> pdo = PdoShared(device);
+// Runs a transfer for the request (`what` gives its endpoint, setup and buffer); the request
+// completes when the device ends the transfer.
+NTSTATUS RunTransfer(PDEVICE_OBJECT device, PIRP irp, PURB urb, const SUsbTransfer& what) {
+  const std::shared_ptr<SPdo> keep = PdoShared(device);
+  SPdo* const pdo = keep.get();
+  SRun* t = nullptr;
   {
     std::lock_guard<std::mutex> lk(pdo->lock);
-    if (pdo->gone) {
-      FinishUrb(t->urb, nullptr);
-      return Complete(irp, STATUS_DEVICE_NOT_CONNECTED);
+    if (!pdo->gone.load(std::memory_order_relaxed)) {
+      t = TakeRun(pdo);
+      t->pending.store(true, std::memory_order_relaxed);
+      t->holds.store(1, std::memory_order_relaxed);  // this submit's
+      t->pdo = pdo;
+      t->irp = irp;  // read by a cancel's search under the lock
+      t->urb = urb;
     }
-    pdo->pending.emplace_back(irp, t);
   }
+  if (!t) {
+    FinishUrb(urb, USBD_STATUS_DEVICE_GONE, 0);
+    return Complete(irp, STATUS_DEVICE_NOT_CONNECTED);
+  }
+  t->endpoint = what.endpoint;
+  std::memcpy(t->setup, what.setup, sizeof t->setup);
+  t->buffer = what.buffer;
+  t->length = what.length;
+  t->actual = 0;
+  t->status = USBD_STATUS_SUCCESS;
+  t->done = TransferDone;
   IoMarkIrpPending(irp);
-  t->pdo = pdo;
-  t->irp = irp;
-  SRun* run = t.get();
-  t->done = [run](SUsbTransfer* done) { TransferDone(run, done); };
   IoSetCancelRoutine(irp, OnCancelTransfer);
   if (irp->Cancel && IoSetCancelRoutine(irp, nullptr)) {
     // Cancelled before it was started: the device never sees it.
     t->status = USBD_STATUS_CANCELED;
-    t->done(t.get());
+    TransferDone(t);
+    LetGoRun(t);
     return STATUS_PENDING;
   }
-  pdo->device->Submit(t.get());
+  pdo->device->Submit(t);
   // Unplugged while it was being submitted: it must not stay pending on a device that is gone.
-  bool gone;
-  {
-    std::lock_guard<std::mutex> lk(pdo->lock);
-    gone = pdo->gone;
-  }
-  if (gone) pdo->device->Cancel(t.get());
+  if (pdo->gone.load()) pdo->device->Cancel(t);
+  LetGoRun(t);
   return STATUS_PENDING;
 }
 
@@ -174,29 +205,27 @@ NTSTATUS SubmitUrb(PDEVICE_OBJECT device, PIRP irp, PURB urb) {
   switch (urb->Hdr.Function) {
     case URB_FUNCTION_GET_DESCRIPTOR_FROM_DEVICE: {
       auto& r = urb->ControlDescriptorRequest;
-      auto t = std::make_shared<SRun>();
-      t->urb = urb;
+      SUsbTransfer t;
       const BYTE setup[8] = {0x80, 6, r.Index, r.DescriptorType, static_cast<BYTE>(r.LanguageId & 0xFF),
                              static_cast<BYTE>(r.LanguageId >> 8), static_cast<BYTE>(r.TransferBufferLength & 0xFF),
                              static_cast<BYTE>((r.TransferBufferLength >> 8) & 0xFF)};
-      std::memcpy(t->setup, setup, 8);
-      t->buffer = static_cast<BYTE*>(r.TransferBuffer);
-      t->length = r.TransferBufferLength;
-      return RunTransfer(device, irp, std::move(t));
+      std::memcpy(t.setup, setup, 8);
+      t.buffer = static_cast<BYTE*>(r.TransferBuffer);
+      t.length = r.TransferBufferLength;
+      return RunTransfer(device, irp, urb, t);
     }
     case URB_FUNCTION_BULK_OR_INTERRUPT_TRANSFER: {
       auto& r = urb->UrbBulkOrInterruptTransfer;
-      auto t = std::make_shared<SRun>();
-      t->urb = urb;
-      t->endpoint = static_cast<BYTE>(r.PipeHandle & 0xFF);
-      t->buffer = r.TransferBufferMDL ? static_cast<BYTE*>(MmGetSystemAddressForMdlSafe(r.TransferBufferMDL, 0))
-                                      : static_cast<BYTE*>(r.TransferBuffer);
-      t->length = r.TransferBufferLength;
-      if ((r.PipeHandle & 0x100) == 0 || (t->length && !t->buffer)) {
+      SUsbTransfer t;
+      t.endpoint = static_cast<BYTE>(r.PipeHandle & 0xFF);
+      t.buffer = r.TransferBufferMDL ? static_cast<BYTE*>(MmGetSystemAddressForMdlSafe(r.TransferBufferMDL, 0))
+                                     : static_cast<BYTE*>(r.TransferBuffer);
+      t.length = r.TransferBufferLength;
+      if ((r.PipeHandle & 0x100) == 0 || (t.length && !t.buffer)) {
         urb->Hdr.Status = USBD_STATUS_INVALID_PARAMETER;
         return Complete(irp, STATUS_INVALID_PARAMETER);
       }
-      return RunTransfer(device, irp, std::move(t));
+      return RunTransfer(device, irp, urb, t);
     }
     case URB_FUNCTION_SELECT_CONFIGURATION:
       return Complete(irp, SelectConfiguration(pdo, urb));
@@ -217,12 +246,7 @@ NTSTATUS PdoInternalControl(PDEVICE_OBJECT device, PIRP irp) {
       return SubmitUrb(device, irp, static_cast<PURB>(s->Parameters.Others.Argument1));
     case IOCTL_INTERNAL_USB_GET_PORT_STATUS: {
       auto* status = static_cast<ULONG*>(s->Parameters.Others.Argument1);
-      bool gone;
-      {
-        std::lock_guard<std::mutex> lk(pdo->lock);
-        gone = pdo->gone;
-      }
-      if (status) *status = gone ? 0 : pdo->device->PortStatus();
+      if (status) *status = pdo->gone.load() ? 0 : pdo->device->PortStatus();
       return Complete(irp, STATUS_SUCCESS);
     }
     case IOCTL_INTERNAL_USB_RESET_PORT:
@@ -284,17 +308,24 @@ void UsbBusUnplug(PDEVICE_OBJECT pdo) {
   if (!pdo) return;
   auto* holder = *static_cast<std::shared_ptr<SPdo>**>(pdo->DeviceExtension);
   std::shared_ptr<SPdo> ext = *holder;
-  std::vector<std::shared_ptr<SRun>> inFlight;
+  std::vector<SRun*> inFlight;
   {
     std::lock_guard<std::mutex> lk(ext->lock);
     ext->gone = true;
-    for (auto& [irp, t] : ext->pending) inFlight.push_back(t);
+    for (const auto& run : ext->runs) {
+      if (!run->pending.load(std::memory_order_acquire)) continue;
+      run->holds.fetch_add(1, std::memory_order_relaxed);
+      inFlight.push_back(run.get());
+    }
   }
   // The stack learns of the removal first, then the transfers in flight end as the device is
   // gone (the device ends them as cancelled; the status seen above is that of a device that left
   // the bus), then the stack is removed (which waits for the requests in progress).
   IoSendPnp(pdo, IRP_MN_SURPRISE_REMOVAL);
-  for (auto& t : inFlight) ext->device->Cancel(t.get());
+  for (SRun* t : inFlight) {
+    ext->device->Cancel(t);
+    LetGoRun(t);
+  }
   IoReportDeviceGone(pdo, false);
   ext->device->Unplugged();
   IoDeleteDevice(pdo);

@@ -29,7 +29,8 @@ struct SUsbTransfer {
   ULONG length = 0;
   ULONG actual = 0;
   USBD_STATUS status = USBD_STATUS_SUCCESS;
-  std::function<void(SUsbTransfer*)> done;
+  // The end of the transfer, called by the device with the transfer itself.
+  void (*done)(SUsbTransfer*) = nullptr;
 };
 
 class IUsbBusDevice {

@@ -190,8 +190,11 @@ void CPbxSimUsb::Submit(SUsbTransfer* t) {
     }
     return End(done);
   }
-  // OUT: taken at once; bound to the PBX, the bytes are packets of the segment road.
-  bool stalled = false;
+  // OUT: taken at once; bound to the PBX, the bytes are packets of the segment road. The
+  // messages are delivered outside the lock; their buffers are this thread's own, kept for its
+  // next writes.
+  thread_local std::vector<std::vector<std::uint8_t>> messages;
+  std::size_t delivered = 0;
   {
     std::lock_guard<std::mutex> lk(lock_);
     if (fault_ == EPbxSimUsbFault::HoldOut && ++faultCount_ >= faultNth_) {
@@ -203,42 +206,43 @@ void CPbxSimUsb::Submit(SUsbTransfer* t) {
     if (fault_ == EPbxSimUsbFault::StallOut && ++faultCount_ == faultNth_) {
       ++faultsFired_;
       transfers_.push_back({t->endpoint, t->length, 0});
-      stalled = true;
-    }
-  }
-  if (stalled) {
-    t->actual = 0;
-    t->status = USBD_STATUS_STALL_PID;
-    return t->done(t);
-  }
-  // The messages are delivered outside the lock; their buffers are this thread's own, kept for
-  // its next writes.
-  thread_local std::vector<std::vector<std::uint8_t>> messages;
-  std::size_t delivered = 0;
-  {
-    std::lock_guard<std::mutex> lk(lock_);
-    if (!reassembler_) {
+      t->actual = 0;
+      t->status = USBD_STATUS_STALL_PID;
+    } else if (!reassembler_) {
       // Kept for the tests of a bare device only: bound to the PBX the record would grow for as
       // long as the unit serves.
       outBytes_.insert(outBytes_.end(), t->buffer, t->buffer + t->length);
       transfers_.push_back({t->endpoint, t->length, t->length});
+      t->actual = t->length;
+      t->status = USBD_STATUS_SUCCESS;
     } else {
-      outPartial_.insert(outPartial_.end(), t->buffer, t->buffer + t->length);
+      // Whole packets are taken from the transfer itself; a part of one waits for the rest.
+      const std::uint8_t* bytes = t->buffer;
+      std::size_t size = t->length;
+      if (!outPartial_.empty()) {
+        outPartial_.insert(outPartial_.end(), t->buffer, t->buffer + t->length);
+        bytes = outPartial_.data();
+        size = outPartial_.size();
+      }
       const std::size_t p = config_.packetSize;
       std::size_t at = 0;
-      for (; at + p <= outPartial_.size(); at += p) {
-        reassembler_->Take(outPartial_.data() + at, [&](const std::uint8_t* d, std::size_t n, int error) {
+      for (; at + p <= size; at += p) {
+        reassembler_->Take(bytes + at, [&](const std::uint8_t* d, std::size_t n, int error) {
           if (error != 0 || n == 0) return;
           if (delivered == messages.size()) messages.emplace_back();
           messages[delivered++].assign(d, d + n);
         });
       }
-      outPartial_.erase(outPartial_.begin(), outPartial_.begin() + static_cast<std::ptrdiff_t>(at));
+      if (bytes == outPartial_.data()) {
+        outPartial_.erase(outPartial_.begin(), outPartial_.begin() + static_cast<std::ptrdiff_t>(at));
+      } else {
+        outPartial_.assign(bytes + at, bytes + size);
+      }
+      t->actual = t->length;
+      t->status = USBD_STATUS_SUCCESS;
     }
   }
   for (std::size_t i = 0; i < delivered; ++i) sim_->UsbDeliver(messages[i].data(), messages[i].size());
-  t->actual = t->length;
-  t->status = USBD_STATUS_SUCCESS;
   t->done(t);
 }
 

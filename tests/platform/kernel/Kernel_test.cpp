@@ -55,10 +55,11 @@ TEST(Kernel, CompletionWalksUpThroughTheStackAndCanBeStopped) {
   for (bool keep : {false, true}) {
     g_trace.clear();
     g_keep = keep;
-    bool top = false;
+    static bool top;
+    top = false;
     PIRP irp = IoAllocateIrp(upper->StackSize, false);
     IoGetNextIrpStackLocation(irp)->MajorFunction = IRP_MJ_READ;
-    irp->OnTopCompletion = [&top](PIRP) { top = true; };
+    irp->OnTopCompletion = [](PIRP) { top = true; };
     EXPECT_EQ(IoCallDriver(upper, irp), STATUS_PENDING);
     g_held->IoStatus.Status = STATUS_SUCCESS;
     IoCompleteRequest(g_held, IO_NO_INCREMENT);
