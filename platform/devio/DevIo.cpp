@@ -1,6 +1,7 @@
 // User-side device calls on the kernel stand-in's I/O manager.
 #include "platform/devio/DevIo.h"
 
+#include "platform/base/Recycler.h"
 #include "platform/base/Sync.h"
 
 #include <atomic>
@@ -39,60 +40,10 @@ struct SPending {
   std::atomic<int> holders{0};
 };
 
-struct SPendingCache {
-  std::mutex lock;
-  std::vector<SPending*> free;
-};
-constexpr std::size_t kPendingKept = 32;
-
-SPendingCache& PendingCache() {
-  static SPendingCache* cache = new SPendingCache;  // never destroyed: bus threads may outlive statics
-  return *cache;
-}
-
-// Puts an ended request's state into the shared cache (or frees it when the cache is full).
-void CachePending(SPending* p) {
-  {
-    SPendingCache& cache = PendingCache();
-    std::lock_guard<std::mutex> lk(cache.lock);
-    if (cache.free.size() < kPendingKept) {
-      cache.free.push_back(p);
-      return;
-    }
-  }
-  delete p;
-}
-
-// A request that ends on the thread that made it (a write the device takes at once) gives its
-// state back to that thread's own spare, and the thread's next request takes it without a lock.
-// At the thread's end the spare goes to the shared cache, and later calls of the thread (of
-// destructors that run after it) use the cache only.
-struct SPendingThread {  // trivially destructible: usable until the thread is gone
-  SPending* spare = nullptr;
-  bool armed = false;  // the end below is registered
-  bool ended = false;  // the thread's end has begun: nothing more is kept
-};
-thread_local SPendingThread t_pendings;
-struct SPendingThreadEnd {
-  bool armed = false;
-  ~SPendingThreadEnd() {
-    SPendingThread& t = t_pendings;
-    t.ended = true;
-    if (SPending* p = std::exchange(t.spare, nullptr)) CachePending(p);
-  }
-};
-thread_local SPendingThreadEnd t_pendingsEnd;
+using CPendingRecycler = CRecycler<SPending, 32>;
 
 SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
-  SPending* p = std::exchange(t_pendings.spare, nullptr);
-  if (!p) {
-    SPendingCache& cache = PendingCache();
-    std::lock_guard<std::mutex> lk(cache.lock);
-    if (!cache.free.empty()) {
-      p = cache.free.back();
-      cache.free.pop_back();
-    }
-  }
+  SPending* p = CPendingRecycler::Take();
   if (!p) p = new SPending;
   p->done = false;
   p->status = STATUS_PENDING;
@@ -104,17 +55,7 @@ SPending* TakePending(OVERLAPPED* ov, HANDLE event) {
 }
 
 void LetGo(SPending* p) {
-  if (p->holders.fetch_sub(1) != 1) return;
-  SPendingThread& t = t_pendings;
-  if (!t.spare && !t.ended) {
-    if (!t.armed) {
-      t_pendingsEnd.armed = true;  // its end hands the spare on to the cache
-      t.armed = true;
-    }
-    t.spare = p;
-    return;
-  }
-  CachePending(p);
+  if (p->holders.fetch_sub(1) == 1) CPendingRecycler::Give(p);
 }
 
 // The request's end: its result for the waiting call, the overlapped call's event set.

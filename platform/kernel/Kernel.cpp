@@ -3,6 +3,7 @@
 #include "platform/kernel/Kernel.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Recycler.h"
 #include "platform/base/Trace.h"
 
 #include <algorithm>
@@ -219,49 +220,7 @@ namespace {
 // Requests freed are kept for the next ones (every read and write of a user file takes one, and
 // it is mostly freed on another thread than the one that made it): a request comes from here
 // without reaching the heap once the traffic runs.
-struct SIrpCache {
-  std::mutex lock;
-  std::vector<PIRP> free;
-};
-constexpr std::size_t kIrpCacheMax = 32;
-
-SIrpCache& IrpCache() {
-  static SIrpCache* cache = new SIrpCache;  // never destroyed: bus threads may outlive statics
-  return *cache;
-}
-
-// Puts a freed request into the shared cache (or frees it when the cache is full).
-void CacheIrp(PIRP irp) {
-  {
-    SIrpCache& cache = IrpCache();
-    std::lock_guard<std::mutex> lk(cache.lock);
-    if (cache.free.size() < kIrpCacheMax) {
-      cache.free.push_back(irp);
-      return;
-    }
-  }
-  delete irp;
-}
-
-// A request freed on the thread that made it (a write the device takes at once) goes to that
-// thread's own spare, which its next request takes without a lock. At the thread's end the spare
-// goes to the shared cache, and the thread's later requests (of destructors that run after it)
-// use the cache only.
-struct SIrpThread {  // trivially destructible: usable until the thread is gone
-  PIRP spare = nullptr;
-  bool armed = false;  // the end below is registered
-  bool ended = false;  // the thread's end has begun: nothing more is kept
-};
-thread_local SIrpThread t_irps;
-struct SIrpThreadEnd {
-  bool armed = false;
-  ~SIrpThreadEnd() {
-    SIrpThread& t = t_irps;
-    t.ended = true;
-    if (PIRP irp = std::exchange(t.spare, nullptr)) CacheIrp(irp);
-  }
-};
-thread_local SIrpThreadEnd t_irpsEnd;
+using CIrpRecycler = CRecycler<IRP, 32>;
 
 // A request as new: every field as IRP's own initialisers give it, its buffers kept.
 void ResetIrp(PIRP irp, CCHAR stackSize) {
@@ -290,15 +249,7 @@ void ResetIrp(PIRP irp, CCHAR stackSize) {
 
 PIRP IoAllocateIrp(CCHAR stackSize, bool) {
   if (CountDown(g_poolFailIn)) return nullptr;
-  PIRP irp = std::exchange(t_irps.spare, nullptr);
-  if (!irp) {
-    SIrpCache& cache = IrpCache();
-    std::lock_guard<std::mutex> lk(cache.lock);
-    if (!cache.free.empty()) {
-      irp = cache.free.back();
-      cache.free.pop_back();
-    }
-  }
+  PIRP irp = CIrpRecycler::Take();
   if (!irp) irp = new IRP;
   ResetIrp(irp, stackSize);
   irp->StackCount = stackSize;
@@ -310,16 +261,7 @@ void IoFreeIrp(PIRP irp) {
   if (!irp) return;
   // What the request still holds goes now, not at its next use.
   irp->OnTopCompletion = nullptr;
-  SIrpThread& t = t_irps;
-  if (!t.spare && !t.ended) {
-    if (!t.armed) {
-      t_irpsEnd.armed = true;  // its end hands the spare on to the cache
-      t.armed = true;
-    }
-    t.spare = irp;
-    return;
-  }
-  CacheIrp(irp);
+  CIrpRecycler::Give(irp);
 }
 
 void IoCopyCurrentIrpStackLocationToNext(PIRP irp) {
