@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 #include "console/connect/ClsCommunicationLink.h"
@@ -304,16 +305,19 @@ TEST_F(ConnectDialogs, AfterARefusalTheNextConnectGoesOutAndConnects) {
   // Each message is the console's modal box, answered by a click on its button; what the user
   // would meet there is noted: a wait cursor, or the mouse held by the dialog behind it.
   std::vector<std::string> unanswerable;
+  // When the last message was answered: the user reads it before the next try, as a user does.
+  auto answeredAt = std::chrono::steady_clock::now();
   host_.onMessage = [&](const SStoreMessage& m) {
     CDlgMessageDialog box;
     box.SetStyle(m.icon, m.buttons, m.defaultButton);
     box.SetText(m.text);
     QTimer click;
     click.setSingleShot(true);
-    QObject::connect(&click, &QTimer::timeout, [&box, &unanswerable, code = m.code] {
+    QObject::connect(&click, &QTimer::timeout, [&box, &unanswerable, &answeredAt, code = m.code] {
       if (CWnd::GetCapture() != nullptr) unanswerable.push_back(code + " under the dialog's capture");
       if (QGuiApplication::overrideCursor() != nullptr) unanswerable.push_back(code + " under the wait cursor");
       ClickOn(box, CDlgMessageDialog::kButtonFirst);
+      answeredAt = std::chrono::steady_clock::now();
     });
     click.start(30);
     QTimer late;
@@ -364,6 +368,7 @@ TEST_F(ConnectDialogs, AfterARefusalTheNextConnectGoesOutAndConnects) {
       QObject::connect(&user, &QTimer::timeout, [&] {
         if (connect.IsRequestRunning() || TopModal<CDialog>() != &connect) return;
         if (host_.messages.size() < static_cast<std::size_t>(attempts)) return;
+        if (std::chrono::steady_clock::now() - answeredAt < std::chrono::milliseconds(300)) return;
         if (last) {
           // Told once more after the right attempt: it did not connect.
           if (host_.messages.size() > static_cast<std::size_t>(c.refusals)) connect.EndDialog(-1);
