@@ -206,7 +206,11 @@ LRESULT CDlgConnectBase::OnConnectAnswer(WPARAM, LPARAM) {
   if (!m_requestRunning) return 0;
   EndRequest();
   EnableWindow(TRUE);
+  // Its messages are up while it runs, and a refusal hangs up after them: an OK that reaches the
+  // dialog meanwhile (a second Enter as the message closes) starts nothing the hang-up would end.
+  m_answering = true;
   const int outcome = m_sequence.OnAnswer(m_hWnd);
+  m_answering = false;
   if (outcome == CONNECT_PASSWORD) {
     if (CWnd* edit = GetDlgItem(kPassword)) {
       edit->SetFocus();

@@ -74,6 +74,7 @@ class CDlgConnectBase : public CDialog {
   SProfileInfo m_profile;
   SConnectInfo m_request{};
   bool m_requestRunning = false;
+  bool m_answering = false;  // the last connect's answer is being handled
   CEditCtrlEx m_passwordEdit;
   std::unique_ptr<CFont> m_font;
 };

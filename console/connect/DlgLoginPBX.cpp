@@ -71,7 +71,7 @@ void CDlgLoginPBX::Reconnect() {
 }
 
 void CDlgLoginPBX::OnOK() {
-  if (m_requestRunning || m_mode != 1 || !PasswordLengthOk()) return;
+  if (m_requestRunning || m_answering || m_mode != 1 || !PasswordLengthOk()) return;
   SetTimer(2, 100);
   StartConnect();
 }

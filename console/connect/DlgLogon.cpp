@@ -94,7 +94,7 @@ void CDlgLogon::OnConnectCheck() {
 }
 
 void CDlgLogon::OnOK() {
-  if (m_requestRunning) return;
+  if (m_requestRunning || m_answering) return;
   std::string code;
   GetDlgItemText(kCode, code);
   const int level = CheckProgrammerCode(code);

@@ -412,6 +412,54 @@ TEST_F(ConnectDialogs, AfterARefusalTheNextConnectGoesOutAndConnects) {
   }
 }
 
+// A PBX of the other kind is told and then hung up; an OK that reaches the dialog as that message
+// closes (a second Enter) starts no connect for the hang-up to end, and the next OK connects.
+TEST_F(ConnectDialogs, AnOkAsTheRefusalClosesStartsNothingAndTheNextConnects) {
+  Start();
+  host_.mode = 2;
+  host_.pbxType = 2;
+  host_.connectionKind = 0;
+  CDlgLoginPBX connect;
+  connect.SetMode(1);
+  bool earlyOkIgnored = false;
+  host_.onMessage = [&](const SStoreMessage& m) {
+    CDlgMessageDialog box;
+    box.SetStyle(m.icon, m.buttons, m.defaultButton);
+    box.SetText(m.text);
+    QTimer click;
+    click.setSingleShot(true);
+    QObject::connect(&click, &QTimer::timeout, [&] {
+      ClickOn(box, CDlgMessageDialog::kButtonFirst);
+      host_.pbxType = 1;
+      ClickOn(connect, IDOK);  // while the refusal is still being handled
+      earlyOkIgnored = !connect.IsRequestRunning();
+    });
+    click.start(30);
+    return static_cast<int>(box.DoModal());
+  };
+  bool again = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (again || host_.messages.empty() || connect.IsRequestRunning() || TopModal<CDialog>() != &connect) return;
+    again = true;
+    ClickOn(connect, IDOK);
+  });
+  const INT_PTR result = RunModal(connect, [&] {
+    ClickOn(connect, CDlgConnectBase::kRs232c);
+    TypePassword(connect, "1234");
+    ClickOn(connect, IDOK);
+    user.start(300);
+  });
+  user.stop();
+  EXPECT_TRUE(earlyOkIgnored);
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(host_.messages[0].code, "01213408");
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(host_.mode, 5);
+  EXPECT_EQ(sim_->GetCounters().logons, 2);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(ConnectDialogs, SilentReconnectAndDisconnect) {
   SPbxSimConfig config;
   config.password = "4321";
