@@ -276,6 +276,26 @@ T* TopModal() {
   return dynamic_cast<T*>(CWnd::FromWidget(QApplication::activeModalWidget()));
 }
 
+// Shows the console's message box for `m` modally; `answer` runs 30 ms after it is up (and is to
+// close it), `late`, when given, 3 s after.
+int ShowMessageBox(const SStoreMessage& m, const std::function<void(CDlgMessageDialog&)>& answer,
+                   const std::function<void(CDlgMessageDialog&)>& late = {}) {
+  CDlgMessageDialog box;
+  box.SetStyle(m.icon, m.buttons, m.defaultButton);
+  box.SetText(m.text);
+  QTimer click;
+  click.setSingleShot(true);
+  QObject::connect(&click, &QTimer::timeout, [&] { answer(box); });
+  click.start(30);
+  QTimer lateTimer;
+  lateTimer.setSingleShot(true);
+  if (late) {
+    QObject::connect(&lateTimer, &QTimer::timeout, [&] { late(box); });
+    lateTimer.start(3000);
+  }
+  return static_cast<int>(box.DoModal());
+}
+
 // How a connect attempt is refused before the right one goes out.
 enum class ERefusal { Password, NoAnswer, OtherKind, AtOnce };
 
@@ -308,26 +328,18 @@ TEST_F(ConnectDialogs, AfterARefusalTheNextConnectGoesOutAndConnects) {
   // When the last message was answered: the user reads it before the next try, as a user does.
   auto answeredAt = std::chrono::steady_clock::now();
   host_.onMessage = [&](const SStoreMessage& m) {
-    CDlgMessageDialog box;
-    box.SetStyle(m.icon, m.buttons, m.defaultButton);
-    box.SetText(m.text);
-    QTimer click;
-    click.setSingleShot(true);
-    QObject::connect(&click, &QTimer::timeout, [&box, &unanswerable, &answeredAt, code = m.code] {
-      if (CWnd::GetCapture() != nullptr) unanswerable.push_back(code + " under the dialog's capture");
-      if (QGuiApplication::overrideCursor() != nullptr) unanswerable.push_back(code + " under the wait cursor");
-      ClickOn(box, CDlgMessageDialog::kButtonFirst);
-      answeredAt = std::chrono::steady_clock::now();
-    });
-    click.start(30);
-    QTimer late;
-    late.setSingleShot(true);
-    QObject::connect(&late, &QTimer::timeout, [&box, &unanswerable, code = m.code] {
-      unanswerable.push_back(code + " not closed by its button");
-      box.EndDialog(IDOK);
-    });
-    late.start(3000);
-    return static_cast<int>(box.DoModal());
+    return ShowMessageBox(
+        m,
+        [&unanswerable, &answeredAt, code = m.code](CDlgMessageDialog& box) {
+          if (CWnd::GetCapture() != nullptr) unanswerable.push_back(code + " under the dialog's capture");
+          if (QGuiApplication::overrideCursor() != nullptr) unanswerable.push_back(code + " under the wait cursor");
+          ClickOn(box, CDlgMessageDialog::kButtonFirst);
+          answeredAt = std::chrono::steady_clock::now();
+        },
+        [&unanswerable, code = m.code](CDlgMessageDialog& box) {
+          unanswerable.push_back(code + " not closed by its button");
+          box.EndDialog(IDOK);
+        });
   };
   for (bool modem : {false, true}) {
     const int radio = modem ? CDlgConnectBase::kModem : CDlgConnectBase::kRs232c;
@@ -423,19 +435,12 @@ TEST_F(ConnectDialogs, AnOkAsTheRefusalClosesStartsNothingAndTheNextConnects) {
   connect.SetMode(1);
   bool earlyOkIgnored = false;
   host_.onMessage = [&](const SStoreMessage& m) {
-    CDlgMessageDialog box;
-    box.SetStyle(m.icon, m.buttons, m.defaultButton);
-    box.SetText(m.text);
-    QTimer click;
-    click.setSingleShot(true);
-    QObject::connect(&click, &QTimer::timeout, [&] {
+    return ShowMessageBox(m, [&](CDlgMessageDialog& box) {
       ClickOn(box, CDlgMessageDialog::kButtonFirst);
       host_.pbxType = 1;
       ClickOn(connect, IDOK);  // while the refusal is still being handled
       earlyOkIgnored = !connect.IsRequestRunning();
     });
-    click.start(30);
-    return static_cast<int>(box.DoModal());
   };
   bool again = false;
   QTimer user;
