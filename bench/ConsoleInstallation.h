@@ -43,6 +43,7 @@ class CConsoleInstallation {
 
   bool Ready() const { return m_ready; }
   const std::string& ResourceFolder() const { return m_res; }
+  std::string DefaultDataFile() const { return m_dir + "/data/Default.vzd"; }
 
  private:
   std::string m_dir;

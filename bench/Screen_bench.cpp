@@ -1,5 +1,5 @@
-// Opening the settings screens of the System and Extension areas in the console (logged on, a
-// new document, offscreen), each against a bare Qt window that holds the same widgets: a
+// Opening the settings screens of the console (every area built: System, Extension, CO Line,
+// Speed Dial, TRS and ARS; logged on, a new document, offscreen), each against a bare Qt window that holds the same widgets: a
 // sub-window of a Qt main window (menu bar, status bar, MDI area) with a scroll area, and in it
 // the screen's controls as plain Qt widgets of the same kinds, places, texts and items (a grid
 // as a table widget of the same rows, columns and cell texts). A screen is open when it has
@@ -11,9 +11,14 @@
 // - the heap and the widgets left after one screen was opened and closed 100 times (aim: no
 //   growth), beside the same for its bare window.
 //
+// A screen that only some models offer (the CO lines' DRD of model 13, the local carrier of model
+// 1) is opened by a run of this program of its own, on an installation of that model; its row
+// joins the table and the largest ratio, not the memory figures.
+//
 //   Screen_bench [rounds]      (default 5 rounds; VRLM_SCREEN_BENCH_SCREENS=id,id,... opens
 //                              only those; VRLM_SCREEN_BENCH_REPEAT names the screen opened and
-//                              closed 100 times, default 204)
+//                              closed 100 times, default 204; VRLM_SCREEN_BENCH_MODEL the
+//                              installation's model, default 0, with no runs for other models)
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -46,6 +51,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +63,10 @@
 
 #include "bench/ConsoleInstallation.h"
 #include "console/connect/DlgLogon.h"
+#include "console/core/ClsRegistry.h"
+#include "console/core/DataFileHeader.h"
 #include "console/shell/ChildFrm.h"
+#include "console/shell/ClsScreenHost.h"
 #include "console/shell/ClsWindowManager.h"
 #include "console/shell/ConsoleParts.h"
 #include "console/shell/MainFrame.h"
@@ -72,8 +81,65 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-constexpr int kScreens[] = {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
-                            201, 202, 203, 204, 205, 206};
+constexpr int kScreens[] = {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 201, 202, 203, 204,
+                            205, 206, 301, 302, 303, 304, 305, 401, 501, 502, 503, 504, 601, 602, 603};
+
+// The screens of one model only, and that model.
+struct SModelScreen {
+  int screen;
+  int model;
+};
+constexpr SModelScreen kModelScreens[] = {{304, 13}, {305, 1}};
+
+// An installation of another model: its setting, and its default data file's (the first header's).
+bool SetModel(const benchsupport::CConsoleInstallation& installation, int model) {
+  CClsRegistry registry;
+  if (registry.Open(HKEY_LOCAL_MACHINE, kProgramKey, 1) != ERROR_SUCCESS ||
+      registry.SetDword("Model", static_cast<DWORD>(model)) != ERROR_SUCCESS) {
+    return false;
+  }
+  std::fstream file(installation.DefaultDataFile(), std::ios::in | std::ios::out | std::ios::binary);
+  const char bytes[4] = {static_cast<char>(model & 0xFF), static_cast<char>((model >> 8) & 0xFF),
+                         static_cast<char>((model >> 16) & 0xFF), static_cast<char>((model >> 24) & 0xFF)};
+  file.seekp(offsetof(SDataFileHeader, model));
+  file.write(bytes, sizeof bytes);
+  return static_cast<bool>(file.flush());
+}
+
+// The table's rows and largest ratio from a run of this program for one screen on another model
+// (its other lines are dropped); false when it did not run.
+bool RunForModel(const SModelScreen& variant, int rounds, std::string& rows, double& worst) {
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return false;
+  exe[n] = 0;
+  std::string command = "'";
+  for (const char* c = exe; *c != 0; ++c) command += *c == '\'' ? std::string("'\\''") : std::string(1, *c);
+  command += "' " + std::to_string(rounds);
+  setenv("VRLM_SCREEN_BENCH_MODEL", std::to_string(variant.model).c_str(), 1);
+  setenv("VRLM_SCREEN_BENCH_SCREENS", std::to_string(variant.screen).c_str(), 1);
+  setenv("VRLM_SCREEN_BENCH_REPEAT", "0", 1);
+  std::fflush(stdout);
+  FILE* child = popen(command.c_str(), "r");
+  unsetenv("VRLM_SCREEN_BENCH_MODEL");
+  unsetenv("VRLM_SCREEN_BENCH_SCREENS");
+  unsetenv("VRLM_SCREEN_BENCH_REPEAT");
+  if (child == nullptr) return false;
+  char line[512];
+  bool found = false;
+  while (std::fgets(line, sizeof line, child) != nullptr) {
+    int id = 0;
+    double ratio = 0;
+    if (std::sscanf(line, " %d %*f %*f %lf", &id, &ratio) == 2 && id == variant.screen) {
+      std::string row(line);
+      if (!row.empty() && row.back() == '\n') row.pop_back();
+      rows += row + ", model " + std::to_string(variant.model) + "\n";
+      worst = ratio;
+      found = true;
+    }
+  }
+  return pclose(child) == 0 && found;
+}
 
 // Paints of any widget, counted by an application-wide filter.
 long g_paints = 0;
@@ -339,6 +405,10 @@ class CBench {
     m_app.reset();
   }
 
+  bool Offered(int screen) const {
+    CClsScreenHost* host = CClsScreenHost::Get();
+    return host != nullptr && host->IsScreenOffered(screen) != 0;
+  }
   CWnd* View(int screen) const {
     const HWND h = m_app->GetWindowManager()->FindScreen(screen);
     return h != 0 ? CWnd::FromHandle(h) : nullptr;
@@ -434,8 +504,13 @@ int main(int argc, char** argv) {
   const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
   int repeatScreen = 204;
   if (const char* env = std::getenv("VRLM_SCREEN_BENCH_REPEAT")) repeatScreen = std::atoi(env);
+  const char* modelEnv = std::getenv("VRLM_SCREEN_BENCH_MODEL");
   benchsupport::CConsoleInstallation installation(VRLM_BENCH_SOURCE_DIR);
   if (!installation.Ready()) return 1;
+  if (modelEnv != nullptr && !SetModel(installation, std::atoi(modelEnv))) {
+    std::fprintf(stderr, "cannot set the model\n");
+    return 1;
+  }
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   CBench bench;
   int qtArgc = 1;
@@ -467,6 +542,11 @@ int main(int argc, char** argv) {
     if (CChildFrame::GetScreenViewClass(screen) == nullptr) {
       std::printf("screen %d: not in this build, left out\n", screen);
       continue;
+    }
+    if (modelEnv == nullptr && !bench.Offered(screen) &&
+        std::any_of(std::begin(kModelScreens), std::end(kModelScreens),
+                    [screen](const SModelScreen& v) { return v.screen == screen; })) {
+      continue;  // run on its own model below
     }
     if (bench.OpenConsole(screen) < 0 || !bench.Shape(screen, shape)) {
       std::printf("screen %d: not opened here, left out\n", screen);
@@ -506,6 +586,26 @@ int main(int argc, char** argv) {
     if (c / b > worst) {
       worst = c / b;
       worstScreen = screens[i];
+    }
+  }
+  if (modelEnv == nullptr) {
+    for (const SModelScreen& variant : kModelScreens) {
+      if (std::find(wanted.begin(), wanted.end(), variant.screen) == wanted.end() ||
+          std::find(screens.begin(), screens.end(), variant.screen) != screens.end()) {
+        continue;
+      }
+      std::string rows;
+      double ratio = 0;
+      if (!RunForModel(variant, rounds, rows, ratio)) {
+        std::printf("%6d  did not open on model %d\n", variant.screen, variant.model);
+        status = 1;
+        continue;
+      }
+      std::fputs(rows.c_str(), stdout);
+      if (ratio > worst) {
+        worst = ratio;
+        worstScreen = variant.screen;
+      }
     }
   }
   std::printf("largest ratio console / bare: %.2f (screen %d; aim: 2 at most)\n", worst, worstScreen);
