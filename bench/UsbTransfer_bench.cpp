@@ -9,7 +9,8 @@
 // block's lines to the window thread (the benchmark's thread), which takes them as the
 // requesting window takes the road's answers. Both begin with the show command and its answer.
 // So each block crosses the same two thread hand-offs on its way (PBX -> reader -> PBX) and one
-// more to the window; what the road takes above the pipes is its own.
+// more to the window; what the road takes above the pipes is its own. The bare client's threads
+// live for the whole run, as the road's do from connect to disconnect.
 //
 // Rounds: the first (both runs) warms up and is not counted; then the road and the pipes run one
 // after the other, in turns of which goes first, so both meet the same load. Each round runs so
@@ -132,60 +133,94 @@ class CPacketReader {
   std::size_t used_ = 0;
 };
 
-// The bare client over pipes: the time of one whole read of `blocks`.
-double ThroughPipes(const std::vector<std::vector<std::string>>& blocks) {
-  int down[2], up[2];
-  if (pipe(down) != 0) return 0;
-  if (pipe(up) != 0) {
-    close(down[0]);
-    close(down[1]);
-    return 0;
+// The bare client over pipes. Its threads live from its making to its end, as the road's live
+// from connect to disconnect, so both meet the same placement on the cores: Read() is the time
+// of one whole read of `blocks`.
+class CPipeClient {
+ public:
+  explicit CPipeClient(const std::vector<std::vector<std::string>>& blocks) : blocks_(blocks) {
+    if (pipe(down_) != 0) return;
+    if (pipe(up_) != 0) {
+      close(down_[0]);
+      close(down_[1]);
+      return;
+    }
+    open_ = true;
+    pbx_ = std::thread([this] { Serve(); });
+    reader_ = std::thread([this] { Take(); });
   }
-  std::mutex lock;
-  std::condition_variable ready;
-  std::deque<std::vector<std::string>> handed;  // the reader's blocks for the window thread
-  bool ended = false;
+  ~CPipeClient() {
+    if (!open_) return;
+    close(up_[1]);  // the PBX thread ends, and closes its end: so does the reader
+    pbx_.join();
+    reader_.join();
+    for (int fd : {down_[0], up_[0]}) close(fd);
+  }
+  CPipeClient(const CPipeClient&) = delete;
+  CPipeClient& operator=(const CPipeClient&) = delete;
 
-  // Each side closes its write end when it ends, so that the other never waits on it for ever.
-  std::atomic<bool> upOpen{true};
-  auto closeUp = [&] {
-    if (upOpen.exchange(false)) close(up[1]);
-  };
-  std::thread pbx([&] {
-    CPacketReader in(up[0]);
+  // The window thread: sends the command, then takes the blocks as they come; 0 on a failure.
+  double Read() {
+    if (!open_) return 0;
+    {
+      std::lock_guard<std::mutex> lk(lock_);
+      if (broken_) return 0;
+      handed_.clear();
+      ended_ = false;
+    }
+    const auto start = Clock::now();
+    std::size_t got = 0;
+    if (!WritePackets(up_[1], Frame(0x02, 0x11, {0x00}))) return 0;
+    for (bool done = false; !done;) {
+      std::unique_lock<std::mutex> lk(lock_);
+      ready_.wait(lk, [&] { return !handed_.empty() || broken_; });
+      if (broken_) return 0;
+      while (!handed_.empty()) {
+        std::vector<std::string> block = std::move(handed_.front());
+        handed_.pop_front();
+        got += block.size();
+      }
+      done = ended_;
+    }
+    const double took = Since(start);
+    std::size_t want = 0;
+    for (const auto& b : blocks_) want += b.size();
+    return got == want ? took : 0;
+  }
+
+ private:
+  // The PBX thread: for each command, the show answer, then each block after the acknowledge of
+  // the one before. It closes its write end when it ends, so that the reader ends too.
+  void Serve() {
+    CPacketReader in(up_[0]);
     Bytes message;
-    auto serve = [&] {
-      if (!in.Next(message) || !WritePackets(down[1], Frame(0x02, 0x12, {0x00}))) return;
-      for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const std::uint8_t kind = blocks.size() == 1 ? 0 : i == 0 ? 1 : i + 1 == blocks.size() ? 3 : 2;
+    while (in.Next(message) && FrameOk(message.data(), message.size()) && message[2] == 0x11) {
+      if (!WritePackets(down_[1], Frame(0x02, 0x12, {0x00}))) break;
+      bool ok = true;
+      for (std::size_t i = 0; i < blocks_.size() && ok; ++i) {
+        const std::uint8_t kind = blocks_.size() == 1 ? 0 : i == 0 ? 1 : i + 1 == blocks_.size() ? 3 : 2;
         Bytes params{kind, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
-        for (const std::string& line : blocks[i]) {
+        for (const std::string& line : blocks_[i]) {
           params.insert(params.end(), line.begin(), line.end());
           params.push_back(0x0D);
         }
-        if (!WritePackets(down[1], Frame(0x02, 0x13, params)) || !in.Next(message)) return;
-        if (!FrameOk(message.data(), message.size()) || message[2] != 0x14) return;
+        ok = WritePackets(down_[1], Frame(0x02, 0x13, params)) && in.Next(message) &&
+             FrameOk(message.data(), message.size()) && message[2] == 0x14;
       }
-    };
-    serve();
-    close(down[1]);
-  });
-  std::thread reader([&] {
-    CPacketReader in(down[0]);
+      if (!ok) break;
+    }
+    close(down_[1]);
+  }
+
+  // The reader thread: puts each frame back together, checks it, acknowledges a block and hands
+  // its lines to the window thread.
+  void Take() {
+    CPacketReader in(down_[0]);
     Bytes message;
-    auto hand = [&](std::vector<std::string> lines, bool last) {
-      {
-        std::lock_guard<std::mutex> lk(lock);
-        handed.push_back(std::move(lines));
-        ended = ended || last;
-      }
-      ready.notify_one();
-    };
-    bool last = false;
-    while (!last && in.Next(message)) {
+    while (in.Next(message)) {
       if (!FrameOk(message.data(), message.size())) break;
       if (message[2] == 0x12) {
-        hand({}, false);
+        Hand({}, false);
         continue;
       }
       std::vector<std::string> lines;
@@ -197,36 +232,38 @@ double ThroughPipes(const std::vector<std::vector<std::string>>& blocks) {
         lines.emplace_back(text, cr);
         text = cr + 1;
       }
-      last = message[3] == 0 || message[3] == 3;
-      if (!WritePackets(up[1], Frame(0x02, 0x14, {0x00, message[4], message[5]}))) break;
-      hand(std::move(lines), last);
+      const bool last = message[3] == 0 || message[3] == 3;
+      if (!WritePackets(up_[1], Frame(0x02, 0x14, {0x00, message[4], message[5]}))) break;
+      Hand(std::move(lines), last);
     }
-    closeUp();
-    hand({}, true);
-  });
-  // The window thread: sends the command, then takes the blocks as they come.
-  const auto start = Clock::now();
-  std::size_t got = 0;
-  if (!WritePackets(up[1], Frame(0x02, 0x11, {0x00}))) closeUp();
-  for (bool done = false; !done;) {
-    std::unique_lock<std::mutex> lk(lock);
-    ready.wait(lk, [&] { return !handed.empty(); });
-    while (!handed.empty()) {
-      std::vector<std::string> block = std::move(handed.front());
-      handed.pop_front();
-      got += block.size();
+    {
+      std::lock_guard<std::mutex> lk(lock_);
+      broken_ = true;
     }
-    done = ended;
+    ready_.notify_one();
   }
-  const double took = Since(start);
-  closeUp();
-  pbx.join();
-  reader.join();
-  for (int fd : {down[0], up[0]}) close(fd);
-  std::size_t want = 0;
-  for (const auto& b : blocks) want += b.size();
-  return got == want ? took : 0;
-}
+
+  void Hand(std::vector<std::string> lines, bool last) {
+    {
+      std::lock_guard<std::mutex> lk(lock_);
+      handed_.push_back(std::move(lines));
+      ended_ = ended_ || last;
+    }
+    ready_.notify_one();
+  }
+
+  const std::vector<std::vector<std::string>>& blocks_;
+  int down_[2] = {-1, -1};
+  int up_[2] = {-1, -1};
+  bool open_ = false;
+  std::mutex lock_;
+  std::condition_variable ready_;
+  std::deque<std::vector<std::string>> handed_;  // the reader's blocks for the window thread
+  bool ended_ = false;
+  bool broken_ = false;  // the reader has ended
+  std::thread pbx_;
+  std::thread reader_;
+};
 
 // Puts every thread of this process on `cpus` (threads made later inherit the caller's).
 void PinProcess(const cpu_set_t& cpus) {
@@ -327,7 +364,9 @@ void ReadAllDataOverUsb(benchmark::State& state) {
         for (auto _ : state) {
           // The warm-up round, which also takes the blocks that the pipes carry.
           std::size_t got = 0;
-          const bool warm = OverUsb(comm, win, blocks) > 0 && ThroughPipes(blocks) > 0;
+          const bool read = OverUsb(comm, win, blocks) > 0;
+          CPipeClient client(blocks);
+          const bool warm = read && client.Read() > 0;
           for (const auto& b : blocks) got += b.size();
           if (!warm || got != count) {
             state.SkipWithError("incomplete read");
@@ -351,7 +390,7 @@ void ReadAllDataOverUsb(benchmark::State& state) {
               };
               auto pipes = [&] {
                 const double before = Switches();
-                piped = ThroughPipes(blocks);
+                piped = client.Read();
                 pipeSwitches = Switches() - before;
               };
               if (r % 2 == 0) {
