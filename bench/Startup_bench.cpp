@@ -7,7 +7,7 @@
 // (bench/FirstExpose.h): on an X screen, when the server has mapped it. VRLM_STARTUP_PHASES=1
 // prints the phases of each child since its main.
 //
-//   Startup_bench [runs]      (default 7 runs each, the medians are compared)
+//   Startup_bench [runs]      (default 15 runs each, the medians are compared)
 #include <QApplication>
 #include <QWindow>
 
@@ -152,7 +152,7 @@ bool Compare(const std::string& self, const std::string& bareProgram, const std:
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--console") return RunConsole(argc, argv, argv[2]);
 
-  const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
+  const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 15;
   benchsupport::CConsoleInstallation installation(VRLM_BENCH_SOURCE_DIR);
   if (!installation.Ready()) return 1;
   int status = 0;
