@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the console need (only what is missing).
 set -euo pipefail
 pkgs=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev
-      libexpat1-dev fonts-liberation2 fontconfig libfontconfig-dev)
+      libexpat1-dev fonts-liberation2 fontconfig libfontconfig-dev libpng-dev)
 pkgs+=(libusb-1.0-0-dev pkg-config)  # USB main units of this machine (the real USB bus)
 pkgs+=(xvfb xdotool)  # the user-level tests: a virtual X screen and input through the X server
 missing=()

@@ -25,6 +25,7 @@
 #include <QFile>
 
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/ImageFile.h"
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/UiPrivate.h"
 
@@ -216,9 +217,9 @@ BOOL CBitmap::LoadBitmap(UINT resourceId) {
     std::lock_guard<std::mutex> guard(lock);
     auto it = decoded.find(*path);
     if (it == decoded.end()) {
-      QImage file(QString::fromStdString(*path));
+      QImage file = ReadImageFile(*path);
       if (file.isNull()) return FALSE;
-      it = decoded.emplace(*path, file.convertToFormat(QImage::Format_ARGB32)).first;
+      it = decoded.emplace(*path, std::move(file)).first;
     }
     img = it->second;
   }
@@ -333,9 +334,8 @@ HICON LoadIconResource(UINT resourceId, int width, int height) {
   if (it != cache.end()) return it->second.get();
   const std::string* path = AppResources().FindImage(ImageKind::Icon, resourceId);
   if (!path) return nullptr;
-  QImage img(QString::fromStdString(*path));
+  QImage img = ReadImageFile(*path);
   if (img.isNull()) return nullptr;
-  img = img.convertToFormat(QImage::Format_ARGB32);
   if (width > 0 && height > 0 && (img.width() != width || img.height() != height)) {
     img = img.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
@@ -351,10 +351,10 @@ HCURSOR LoadCursorResource(UINT resourceId) {
   if (it != cache.end()) return it->second.get();
   const std::string* path = AppResources().FindImage(ImageKind::Cursor, resourceId);
   if (!path) return nullptr;
-  QImage img(QString::fromStdString(*path));
+  QImage img = ReadImageFile(*path);
   if (img.isNull()) return nullptr;
   auto h = std::make_unique<IconHandle>();
-  h->image = img.convertToFormat(QImage::Format_ARGB32);
+  h->image = img;
   h->cursor = QCursor(QPixmap::fromImage(h->image), 0, 0);
   h->isCursor = true;
   h->shared = true;
