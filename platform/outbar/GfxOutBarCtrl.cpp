@@ -154,6 +154,16 @@ void OutBarWidget::paintEvent(QPaintEvent*) {
   const CImageList* images = d.smallIcons ? d.smallImages : d.largeImages;
   const int iconSize = d.smallIcons ? 16 : 32;
   const auto& items = d.folders[d.sel].items;
+  // The scroll arrows stand over the items' right corner: a label beside one ends before it.
+  std::vector<QRect> arrows;
+  if (d.CanScrollUp()) arrows.push_back(QRect(d.UpArrow().left, d.UpArrow().top, kArrowSize, kArrowSize));
+  if (d.CanScrollDown()) arrows.push_back(QRect(d.DownArrow().left, d.DownArrow().top, kArrowSize, kArrowSize));
+  auto clearOfArrows = [&](QRect label) {
+    for (const QRect& a : arrows) {
+      if (label.intersects(a)) label.setRight(a.left() - 3);
+    }
+    return label;
+  };
   for (int i = d.scroll; i < static_cast<int>(items.size()); ++i) {
     const CRect r = d.ItemRect(i);
     if (r.top >= area.bottom) break;
@@ -176,7 +186,7 @@ void OutBarWidget::paintEvent(QPaintEvent*) {
     p.setPen(Qt::white);
     const int flags = d.smallIcons ? (Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine)
                                    : (Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
-    p.drawText(label, flags, ToQString(items[i].text));
+    p.drawText(clearOfArrows(label), flags, ToQString(items[i].text));
   }
   // Scroll arrows.
   auto arrow = [&](const CRect& r, bool up) {
