@@ -115,5 +115,15 @@ TEST_F(SmallControlsTest, TransparentPicture) {
   ASSERT_FALSE(shot.isNull());
   EXPECT_EQ(shot.pixelColor(shot.width() - 2, shot.height() / 2), QColor(0, 0, 200));
   EXPECT_NE(shot.pixelColor(1, shot.height() / 2), QColor(255, 0, 255));
+
+  // The drawn picture is kept for the next paints and screens; a picture changed since is drawn
+  // anew.
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = img.width() / 2; x < img.width(); ++x) img.setPixelColor(x, y, QColor(0, 160, 0));
+  picture.Invalidate();
+  ui_test::Pump();
+  const QImage changed = ui_test::Grab(picture);
+  EXPECT_EQ(changed.pixelColor(changed.width() - 2, changed.height() / 2), QColor(0, 160, 0));
+  EXPECT_EQ(changed.pixelColor(1, changed.height() / 2), shot.pixelColor(1, shot.height() / 2));
   picture.SetBitmap(nullptr);
 }
