@@ -3,65 +3,36 @@
 
 #include <QString>
 
-#include <cstdio>
-#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
-#ifdef VRLM_HAVE_PNG
-#include <png.h>
-#endif
+#include "platform/ui/PngDecode.h"
 
 namespace {
 
-#ifdef VRLM_HAVE_PNG
-// Larger pictures than this are no resource of ours: refused before any memory is taken for them.
-constexpr png_uint_32 kMaxSide = 4096;
-
-bool IsPngFile(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  unsigned char head[8] = {};
-  const bool png = std::fread(head, 1, sizeof head, f) == sizeof head && png_sig_cmp(head, 0, sizeof head) == 0;
-  std::fclose(f);
-  return png;
-}
-
-// A PNG file decoded by libpng's own checks (its chunks' lengths and sums, the image's sizes);
-// null on any fault.
-QImage ReadPng(const std::string& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-    png_image_free(&image);
-    return {};
-  }
-  // QImage's ARGB32 holds each pixel as one native 32-bit word 0xAARRGGBB: on a little-endian
-  // machine the bytes B, G, R, A.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-  image.format = PNG_FORMAT_BGRA;
-#else
-  image.format = PNG_FORMAT_ARGB;
-#endif
-  QImage out(static_cast<int>(image.width), static_cast<int>(image.height), QImage::Format_ARGB32);
-  if (out.isNull()) {
-    png_image_free(&image);
-    return {};
-  }
-  const png_int_32 stride = static_cast<png_int_32>(out.bytesPerLine());
-  if (png_image_finish_read(&image, nullptr, out.bits(), stride, nullptr) == 0) {
-    png_image_free(&image);
-    return {};
-  }
-  return out;
-}
-#endif
+// A resource picture's file is small; a larger one is no picture of ours.
+constexpr std::streamoff kMaxFileBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
 QImage ReadImageFile(const std::string& path) {
 #ifdef VRLM_HAVE_PNG
-  if (IsPngFile(path)) return ReadPng(path);
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[8] = {};
+  if (in && in.read(reinterpret_cast<char*>(head), sizeof head) && IsPngData(head, sizeof head)) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > kMaxFileBytes) return {};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    SPngPicture picture;
+    if (!DecodePng(bytes.data(), bytes.size(), picture)) return {};
+    const QImage view(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
+                      picture.width * 4, QImage::Format_ARGB32);
+    return view.copy();  // its own pixels, the decoded ones go with `picture`
+  }
 #endif
   QImage img(QString::fromStdString(path));
   if (img.isNull()) return {};

@@ -1,7 +1,7 @@
 // The pictures of the program's resources (icons, cursors, bitmaps) read from their files.
 //
-// Porting notes: a PNG file is decoded here with libpng, straight into a 32-bit ARGB image, so
-// that showing the first icon does not make Qt look through its image-format plugins (about a
+// Porting notes: a PNG file is decoded here with libpng (PngDecode.h), straight into 32-bit ARGB,
+// so that showing the first icon does not make Qt look through its image-format plugins (about a
 // millisecond at start-up); any other file, or a build without libpng, goes to QImage's reader.
 #pragma once
 
