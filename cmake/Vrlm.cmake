@@ -41,6 +41,19 @@ function(vrlm_library)
   vrlm_warnings(${A_NAME})
 endfunction()
 
+# vrlm_optional_link(target found imported-target DEFINE name MISSING "what the build goes without")
+# Links a library that was looked for before, and defines `name` for the code that uses it; when
+# it was not found, says what the build goes without.
+function(vrlm_optional_link target found library)
+  cmake_parse_arguments(A "" "DEFINE;MISSING" "" ${ARGN})
+  if(found)
+    target_link_libraries(${target} PRIVATE ${library})
+    target_compile_definitions(${target} PRIVATE ${A_DEFINE})
+  else()
+    message(STATUS "${A_MISSING}")
+  endif()
+endfunction()
+
 # The test main, built once and linked into every test. It exports VRLM_SOURCE_DIR,
 # VRLM_BINARY_DIR and VRLM_TEST_DATA, and sets QT_QPA_PLATFORM=offscreen, unless the
 # environment has them already.

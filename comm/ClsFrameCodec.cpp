@@ -625,14 +625,6 @@ bool CClsFrameCodec::TakeReceivedHead(CommFrame& into) {
   return true;
 }
 
-std::optional<CommFrame> CClsFrameCodec::TakeReceivedHead() {
-  std::lock_guard<std::mutex> lk(m_lock);
-  if (m_received.empty()) return std::nullopt;
-  std::optional<CommFrame> head(std::move(m_received.front()));
-  m_received.pop_front();
-  return head;
-}
-
 bool CClsFrameCodec::ReceivedEmpty() const {
   std::lock_guard<std::mutex> lk(m_lock);
   return m_received.empty();

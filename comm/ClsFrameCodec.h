@@ -117,7 +117,6 @@ class CClsFrameCodec {
   std::optional<CommFrame> OutgoingHead() const;
   void PushReceived(const BYTE* data, std::size_t count);
   std::optional<CommFrame> ReceivedHead() const;
-  std::optional<CommFrame> TakeReceivedHead();  // the head, taken off the list
   // The head, taken off the list into `into` (false, and `into` untouched, when there is none);
   // the room `into` had goes back to the list for the next frame received.
   bool TakeReceivedHead(CommFrame& into);

@@ -40,7 +40,7 @@ struct SCanvasKey {
 };
 constexpr std::size_t kCanvasesKept = 8;  // a few screens' pictures at a size or two
 
-const CBitmap* Canvas(CDC& dc, const CBitmap& bitmap, int w, int h) {
+CBitmap* Canvas(CDC& dc, const CBitmap& bitmap, int w, int h) {
   static std::map<SCanvasKey, std::unique_ptr<CBitmap>> canvases;
   const SIZE target = CTransparentStatic::ScaledSize(w, h);
   const SCanvasKey key{bitmap.Image().cacheKey(), w, h, target.cx, target.cy};
@@ -81,12 +81,12 @@ LRESULT CTransparentStatic::OnPaint(WPARAM, LPARAM) {
   const int w = client.right - client.left;
   const int h = client.bottom - client.top;
   if (w <= 0 || h <= 0) return 0;
-  const CBitmap* canvas = Canvas(dc, *bitmap, w, h);
+  CBitmap* canvas = Canvas(dc, *bitmap, w, h);
   if (canvas == nullptr) return 0;
   // Copy through the colour key: magenta pixels leave the window's background as it is.
   CDC picture;
   picture.CreateCompatibleDC(&dc);
-  CBitmap* oldCanvas = picture.SelectObject(const_cast<CBitmap*>(canvas));
+  CBitmap* oldCanvas = picture.SelectObject(canvas);
   dc.TransparentBlt(0, 0, w, h, &picture, 0, 0, w, h, kTransparentColour);
   picture.SelectObject(oldCanvas);
   picture.DeleteDC();
