@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "console/core/ClsAppServices.h"
 #include "console/core/ClsRegistry.h"
 #include "console/shell/ShellCommands.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
@@ -232,9 +233,22 @@ void CMainFrame::OnSize(UINT kind, int cx, int cy) {
 }
 
 void CMainFrame::FitStatusPanes(int cx) {
-  if (cx > 952 && m_status.IsWindow()) {
-    m_firstPaneWidth = cx - 402;
+  if (!m_status.IsWindow()) return;
+  // The panes' widths are those of a 96-dpi display. A window wide enough for them at the
+  // display's scale gives the two right panes their scaled widths, as their texts grow with the
+  // scale, and the first pane the rest; a narrower one keeps the 96-dpi widths, so that the
+  // status bar never asks for a wider window than it did.
+  const bool scaled = cx > CClsAppServices::ScaleLength(952);
+  const int second = scaled ? CClsAppServices::ScaleLength(200) : 200;
+  const int third = scaled ? CClsAppServices::ScaleLength(150) : 150;
+  if (cx > 952) {
+    m_firstPaneWidth = cx - 52 - second - third;
     m_status.SetPaneInfo(0, ID_SEPARATOR, SBPS_NORMAL, m_firstPaneWidth);
+  }
+  if (scaled != m_scaledPanes) {
+    m_scaledPanes = scaled;
+    m_status.SetPaneInfo(1, ID_SEPARATOR, SBPS_NORMAL, second);
+    m_status.SetPaneInfo(2, ID_SEPARATOR, SBPS_NORMAL, third);
   }
 }
 

@@ -141,5 +141,6 @@ class CMainFrame : public CSZBMDIFrameWndSizeDock {
   int m_screensClosed = 0;
   CFileDialog* m_fileDialog = nullptr;
   int m_firstPaneWidth = 550;
+  bool m_scaledPanes = false;  // the two right panes at the display's scale (FitStatusPanes)
   bool m_barsMade = false;
 };

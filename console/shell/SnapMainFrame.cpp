@@ -1,6 +1,6 @@
 // Pictures of the console's main window for the snap tool: offline with the default data open
 // (side menu bar, status bar with the file) and online with a PBX's identity (status bar with its
-// version and model). Each sets up a private installation in a temporary folder first.
+// version and model), also in a wide window. Each sets up a private installation in a temporary folder first.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -65,5 +65,11 @@ CWnd* BuildMainFrame(bool online) {
 
 VRLM_SNAP_SCREEN("MainFrameOffline", [](CWnd*) { return BuildMainFrame(false); });
 VRLM_SNAP_SCREEN("MainFrameOnline", [](CWnd*) { return BuildMainFrame(true); });
+// Wide enough for the status bar's panes at 150 %: the right panes take their scaled widths.
+VRLM_SNAP_SCREEN("MainFrameOnlineWide", [](CWnd*) {
+  CWnd* frame = BuildMainFrame(true);
+  if (frame != nullptr) frame->MoveWindow(0, 0, 1600, 900);
+  return frame;
+});
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "console/shell/ShellCommands.h"
 #include "console/shell/ConsoleParts.h"
 #include "console/shell/VRLMMainteConsoleApp.h"
+#include "platform/ui/UiPlatform.h"
 #include "tools/pbxsim/PbxSim.h"
 #include "tests/console/shell/ConsoleAppFixture.h"
 
@@ -112,6 +113,35 @@ TEST_F(ConsoleApp, ASecondStartHandsItsFileToTheFirstThroughOpen) {
   EXPECT_EQ(app_->GetSystemDataPath(0), file);
   EXPECT_TRUE(Frame().GetSideBar().IsWindowVisible());
   EXPECT_NE(Frame().GetStatusBar().GetPaneText(0).find("handed.vzd"), std::string::npos);
+}
+
+// The status bar's right panes take their scaled widths (their texts grow with the display's
+// scale) where the window has room for them, and their 96-dpi widths where it has not, so the
+// bar never asks for a wider window than it did; at 100 % they are always the 96-dpi widths.
+TEST_F(ConsoleApp, TheStatusBarsRightPanesGrowWithTheDisplayScaleWhereTheWindowHasRoom) {
+  struct SRestore {
+    ~SRestore() { UiSetDisplayDpi(96); }
+  } restore;
+  struct SCase {
+    int dpi, width, second, third;
+  };
+  for (const SCase& c : {SCase{96, 1200, 200, 150}, SCase{144, 1200, 200, 150}, SCase{144, 1600, 300, 225}}) {
+    SCOPED_TRACE(testing::Message() << c.dpi << " dpi, " << c.width << " px");
+    app_.reset();
+    UiSetDisplayDpi(c.dpi);
+    ASSERT_TRUE(Start());
+    Frame().MoveWindow(0, 0, c.width, 800);
+    CStatusBar& bar = Frame().GetStatusBar();
+    UINT id = 0, style = 0;
+    int widths[3] = {};
+    ASSERT_TRUE(PumpUntil([&] {
+      for (int i = 0; i < 3; ++i) bar.GetPaneInfo(i, id, style, widths[i]);
+      return widths[1] == c.second && widths[2] == c.third;
+    }, 5.0)) << widths[1] << " " << widths[2];
+    RECT client{};
+    Frame().GetClientRect(&client);
+    EXPECT_EQ(widths[0], client.right - 52 - c.second - c.third);
+  }
 }
 
 TEST_F(ConsoleApp, NewSaveAsSaveAndTheQuestionsThatKeepUnsavedEdits) {
