@@ -127,7 +127,7 @@ TEST_F(ConsoleApp, TheStatusBarsRightPanesGrowWithTheDisplayScaleWhereTheWindowH
   };
   for (const SCase& c : {SCase{96, 1200, 200, 150}, SCase{144, 1200, 200, 150}, SCase{144, 1600, 300, 225}}) {
     SCOPED_TRACE(testing::Message() << c.dpi << " dpi, " << c.width << " px");
-    app_.reset();
+    TearDown();  // the start before, with its windows
     UiSetDisplayDpi(c.dpi);
     ASSERT_TRUE(Start());
     Frame().MoveWindow(0, 0, c.width, 800);
